@@ -1,0 +1,35 @@
+// 8-bit code-page text <-> Unicode, by our own tables (never the locale).
+#pragma once
+#include <QString>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// Windows font character set -> code page: 238 -> 1250, 204 -> 1251,
+// 0 (and anything else) -> 1252.
+int CodePageForCharset(int charset);
+
+// One byte to its UTF-16 unit in code page 1250, 1251 or 1252.
+// Any other code page is taken as 1250.
+char16_t ByteToUnicode(unsigned char byte, int codePage);
+
+// Bytes to text; every byte gives exactly one UTF-16 unit.
+QString ToUnicode(std::string_view bytes, int codePage);
+
+// Text to bytes. A character the code page cannot hold becomes '?', and
+// *lossless (when given) is set to false.
+std::string FromUnicode(const QString& text, int codePage, bool* lossless = nullptr);
+
+// Convenience for the interface text, which is always in code page 1250.
+inline QString Ui(std::string_view bytes) { return ToUnicode(bytes, 1250); }
+// A UTF-8 literal of ours (messages, captions) to interface bytes.
+std::string UiBytes(std::string_view utf8);
+
+// Letter-case helpers for code-page bytes (ASCII and the accented letters).
+char ToLowerByte(char c, int codePage);
+char ToUpperByte(char c, int codePage);
+std::string ToLower(std::string_view s, int codePage);
+std::string ToUpper(std::string_view s, int codePage);
+
+}  // namespace platform

@@ -1,0 +1,92 @@
+#include "platform/textfile.h"
+
+#include "platform/paths.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+namespace platform {
+
+std::optional<std::string> ReadFileBytes(std::string_view path) {
+  const std::string real = Resolve(path);
+  if (real.empty()) return std::nullopt;
+  int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return std::nullopt;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return std::nullopt;
+  }
+  std::string data;
+  data.resize(static_cast<size_t>(st.st_size));
+  size_t got = 0;
+  while (true) {
+    if (got == data.size()) data.resize(data.size() + 4096);
+    ssize_t n = ::read(fd, data.data() + got, data.size() - got);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      return std::nullopt;
+    }
+    if (n == 0) break;
+    got += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  data.resize(got);
+  return data;
+}
+
+std::vector<std::string> SplitLines(std::string_view bytes) {
+  std::vector<std::string> lines;
+  size_t start = 0;
+  while (start < bytes.size()) {
+    size_t lf = bytes.find('\n', start);
+    size_t end = lf == std::string_view::npos ? bytes.size() : lf;
+    size_t textEnd = end;
+    if (textEnd > start && bytes[textEnd - 1] == '\r') --textEnd;
+    lines.emplace_back(bytes.substr(start, textEnd - start));
+    if (lf == std::string_view::npos) break;
+    start = lf + 1;
+  }
+  return lines;
+}
+
+std::optional<std::vector<std::string>> ReadLines(std::string_view path) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) return std::nullopt;
+  return SplitLines(*bytes);
+}
+
+LineReader::LineReader(std::vector<std::string> lines, std::string fileName)
+    : lines_(std::move(lines)), fileName_(std::move(fileName)) {}
+
+bool LineReader::Open(std::string_view path) {
+  auto lines = ReadLines(path);
+  if (!lines) return false;
+  lines_ = std::move(*lines);
+  next_ = 0;
+  fileName_ = std::string(path);
+  return true;
+}
+
+std::string LineReader::Next() {
+  if (next_ >= lines_.size()) {
+    ++next_;
+    return {};
+  }
+  return lines_[next_++];
+}
+
+bool LineReader::NextKeep(std::string& line) {
+  if (next_ >= lines_.size()) {
+    ++next_;
+    return false;
+  }
+  line = lines_[next_++];
+  return true;
+}
+
+}  // namespace platform

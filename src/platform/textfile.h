@@ -1,0 +1,50 @@
+// Reading course text files line by line, bytes as they are.
+//
+// A line ends at LF or CR LF; the last line needs no line break. The bytes
+// are not converted: course text stays in its code page.
+#pragma once
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// Reads the whole file (found through Resolve). nullopt when it cannot be
+// opened.
+std::optional<std::string> ReadFileBytes(std::string_view path);
+
+// Splits bytes into lines by the rules above.
+std::vector<std::string> SplitLines(std::string_view bytes);
+
+// Reads the file's lines; nullopt when it cannot be opened.
+std::optional<std::vector<std::string>> ReadLines(std::string_view path);
+
+// A sequential reader over a file's lines that counts line numbers for error
+// messages.
+class LineReader {
+ public:
+  LineReader() = default;
+  explicit LineReader(std::vector<std::string> lines, std::string fileName = {});
+  // Opens the file; false when it cannot be opened.
+  bool Open(std::string_view path);
+
+  bool AtEnd() const { return next_ >= lines_.size(); }
+  // The next line, or "" past the end.
+  std::string Next();
+  // Reads the next line into `line`; past the end `line` keeps the text it
+  // had (the previous line's), and false is returned.
+  bool NextKeep(std::string& line);
+
+  std::size_t LineNumber() const { return next_; }  // 1-based number of the last line read
+  std::size_t LineCount() const { return lines_.size(); }
+  const std::string& FileName() const { return fileName_; }
+
+ private:
+  std::vector<std::string> lines_;
+  std::size_t next_ = 0;
+  std::string fileName_;
+};
+
+}  // namespace platform

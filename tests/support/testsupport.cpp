@@ -1,0 +1,62 @@
+#include "support/testsupport.h"
+
+#include "platform/codepage.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testing_support {
+
+TempDir::TempDir() {
+  QString base = QDir::tempPath() + "/lexavo-test-XXXXXX";
+  QByteArray tmpl = base.toUtf8();
+  char* made = ::mkdtemp(tmpl.data());
+  if (!made) throw std::runtime_error("mkdtemp failed");
+  path_ = std::string(made) + "/";
+}
+
+TempDir::~TempDir() { QDir(QString::fromStdString(path_)).removeRecursively(); }
+
+void TempDir::Write(const std::string& rel, const std::string& bytes) const {
+  const QString full = QString::fromStdString(path_ + rel);
+  QDir().mkpath(QFileInfo(full).absolutePath());
+  QFile f(full);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) throw std::runtime_error("cannot write " + rel);
+  f.write(bytes.data(), static_cast<qint64>(bytes.size()));
+}
+
+std::string TempDir::Read(const std::string& rel) const {
+  QFile f(QString::fromStdString(path_ + rel));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  return f.readAll().toStdString();
+}
+
+MessageCatcher::MessageCatcher(bool a) : answer(a) {
+  previous_ = platform::SetMessageHandler([this](const platform::Message& m) {
+    messages.push_back(m);
+    return m.kind == platform::MessageKind::Question ? answer : true;
+  });
+}
+
+MessageCatcher::~MessageCatcher() { platform::SetMessageHandler(std::move(previous_)); }
+
+static std::string EnvOr(const char* name, const std::string& fallback) {
+  const char* v = std::getenv(name);
+  return v && *v ? std::string(v) : fallback;
+}
+
+std::string SourceDir() { return EnvOr("LEXAVO_SOURCE_DIR", ".") + "/"; }
+std::string ProgramDir() { return EnvOr("LEXAVO_PROGRAM_DIR", "program") + "/"; }
+std::string OutputDir() {
+  std::string d = EnvOr("LEXAVO_TEST_OUTPUT", QDir::tempPath().toStdString() + "/lexavo-test-output") + "/";
+  QDir().mkpath(QString::fromStdString(d));
+  return d;
+}
+
+std::string Cp1250(const char* utf8) { return platform::UiBytes(utf8); }
+
+}  // namespace testing_support

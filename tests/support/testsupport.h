@@ -1,0 +1,49 @@
+// Shared helpers for the tests.
+#pragma once
+#include "platform/dialogs.h"
+
+#include <QString>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// A fresh folder under the system temp folder, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& path() const { return path_; }  // with a trailing "/"
+  // Writes a file (creating folders on the way); `rel` uses "/".
+  void Write(const std::string& rel, const std::string& bytes) const;
+  std::string Read(const std::string& rel) const;
+
+ private:
+  std::string path_;
+};
+
+// Collects every message box instead of showing it; answers questions with
+// `answer`. Restores the previous handler when it goes.
+class MessageCatcher {
+ public:
+  explicit MessageCatcher(bool answer = true);
+  ~MessageCatcher();
+  std::vector<platform::Message> messages;
+  bool answer;
+
+ private:
+  platform::MessageHandler previous_;
+};
+
+// The source tree, the program folder with the demo course, and a folder
+// for pictures the tests render.
+std::string SourceDir();
+std::string ProgramDir();
+std::string OutputDir();
+
+// Latin-1/UTF-8 literal helpers: a UTF-8 literal in code page 1250 bytes.
+std::string Cp1250(const char* utf8);
+
+}  // namespace testing_support

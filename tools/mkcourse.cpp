@@ -1,0 +1,421 @@
+// Builds a program folder from the demo course sources.
+//
+//   lexavo_mkcourse OUT LAYER...
+//
+// Each layer is a folder with:
+//   tree/          files copied into OUT; text files (by extension) are kept
+//                  in UTF-8 here and written in their code page with CR LF
+//   codepages.txt  "glob=codepage" lines choosing a code page per text file
+//                  (default 1250); the glob is matched against the path
+//                  under tree/, without regard to case
+//   pictures.txt   pictures drawn here (see DrawPicture)
+//   sounds.txt     "path | voice | text": spoken with espeak-ng
+// Later layers override earlier ones. A file is written only when its bytes
+// change, so rebuilding is cheap. Files the program made (users) are kept.
+#include "platform/codepage.h"
+
+#include <QColor>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QFont>
+#include <QGuiApplication>
+#include <QImage>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QPainterPath>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTextStream>
+#include <QBuffer>
+#include <cstdio>
+#include <map>
+
+namespace {
+
+QString g_out;
+int g_written = 0;
+std::map<QString, QString> g_cache;  // path -> hash of the recipe that made it
+
+void Fail(const QString& msg) {
+  std::fprintf(stderr, "mkcourse: %s\n", qPrintable(msg));
+  std::exit(1);
+}
+
+bool WriteIfChanged(const QString& rel, const QByteArray& bytes) {
+  const QString full = g_out + "/" + rel;
+  QFile old(full);
+  if (old.open(QIODevice::ReadOnly) && old.readAll() == bytes) return false;
+  old.close();
+  QDir().mkpath(QFileInfo(full).absolutePath());
+  QFile f(full);
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) Fail("cannot write " + full);
+  f.write(bytes);
+  ++g_written;
+  return true;
+}
+
+QStringList ReadManifest(const QString& path) {
+  QStringList lines;
+  QFile f(path);
+  if (!f.open(QIODevice::ReadOnly)) return lines;
+  const QString all = QString::fromUtf8(f.readAll());
+  for (QString line : all.split('\n')) {
+    line = line.trimmed();
+    if (line.isEmpty() || line.startsWith('#')) continue;
+    lines << line;
+  }
+  return lines;
+}
+
+// ---- text files -------------------------------------------------------
+
+bool IsTextFile(const QString& rel) {
+  static const QStringList ext = {"txt", "ini", "t", "htm", "html", "css", "bc3", "fcs", "b3"};
+  return ext.contains(QFileInfo(rel).suffix().toLower());
+}
+
+struct CodePageRule {
+  QRegularExpression re;
+  int codePage;
+};
+
+std::vector<CodePageRule> g_codePages;
+
+void ReadCodePages(const QString& layer) {
+  for (const QString& line : ReadManifest(layer + "/codepages.txt")) {
+    const int eq = line.lastIndexOf('=');
+    if (eq < 0) Fail("bad code page line: " + line);
+    const QString glob = line.left(eq).trimmed();
+    const QString re = QRegularExpression::wildcardToRegularExpression(glob, QRegularExpression::UnanchoredWildcardConversion);
+    g_codePages.push_back({QRegularExpression("^" + re + "$", QRegularExpression::CaseInsensitiveOption),
+                           line.mid(eq + 1).trimmed().toInt()});
+  }
+}
+
+int CodePageFor(const QString& rel) {
+  int cp = 1250;
+  for (const auto& r : g_codePages)
+    if (r.re.match(rel).hasMatch()) cp = r.codePage;
+  return cp;
+}
+
+void CopyTree(const QString& layer) {
+  const QString root = layer + "/tree";
+  QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString full = it.next();
+    const QString rel = QDir(root).relativeFilePath(full);
+    QFile f(full);
+    if (!f.open(QIODevice::ReadOnly)) Fail("cannot read " + full);
+    QByteArray bytes = f.readAll();
+    if (IsTextFile(rel)) {
+      QString text = QString::fromUtf8(bytes);
+      text.replace("\r\n", "\n");
+      text.replace("\n", "\r\n");
+      bool lossless = true;
+      const int cp = CodePageFor(rel);
+      const std::string out = platform::FromUnicode(text, cp, &lossless);
+      if (!lossless) Fail(rel + ": a character that code page " + QString::number(cp) + " cannot hold");
+      bytes = QByteArray(out.data(), static_cast<qsizetype>(out.size()));
+    }
+    WriteIfChanged(rel, bytes);
+  }
+}
+
+// ---- pictures -----------------------------------------------------------
+//
+// pictures.txt: "path | width | height | frames | kind | caption | colour"
+// A strip of `frames` frames side by side, each width/frames wide.
+//   bg       a background: soft gradient, caption as a title at the top left
+//   header   a title banner with the caption
+//   button   a rounded button with the caption; frames: normal, hover,
+//            pressed, disabled
+//   icon:X   a round button with the drawn icon X (play, left, right, back,
+//            search, print, exit, ok, check, mic, speaker, next, start,
+//            cancel, question, book, letters)
+//   tile     a framed square tile with the caption in the middle
+//   plain    a flat colour with the caption in the middle
+// colour is a palette name (navy, sky, orange, green, cream, red, violet,
+// teal, grey, gold, white, black) or #rrggbb.
+
+QColor PaletteColour(const QString& name) {
+  static const std::map<QString, QColor> pal = {
+      {"navy", QColor(0x1F, 0x3A, 0x5F)},  {"sky", QColor(0x3C, 0x7D, 0xC4)},
+      {"orange", QColor(0xE8, 0x83, 0x3A)}, {"green", QColor(0x4C, 0x9A, 0x2A)},
+      {"cream", QColor(0xF5, 0xEF, 0xE0)},  {"red", QColor(0xC0, 0x39, 0x2B)},
+      {"violet", QColor(0x7D, 0x4E, 0xA8)}, {"teal", QColor(0x1A, 0x8C, 0x8C)},
+      {"grey", QColor(0x8A, 0x8F, 0x98)},   {"gold", QColor(0xE8, 0xB9, 0x30)},
+      {"white", QColor(0xFF, 0xFF, 0xFF)},  {"black", QColor(0, 0, 0)},
+      {"magenta", QColor(0xFF, 0x00, 0xFF)}};
+  if (name.startsWith('#')) return QColor(name);
+  auto it = pal.find(name.toLower());
+  return it == pal.end() ? QColor(0x3C, 0x7D, 0xC4) : it->second;
+}
+
+void DrawIcon(QPainter& p, const QString& shape, const QRectF& r, const QColor& fg) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing);
+  const QPointF c = r.center();
+  const qreal s = std::min(r.width(), r.height()) * 0.32;
+  QPen pen(fg, std::max<qreal>(2.0, s * 0.28), Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
+  p.setPen(pen);
+  p.setBrush(fg);
+  auto tri = [&](qreal dir) {
+    QPolygonF poly;
+    poly << QPointF(c.x() - s * 0.7 * dir, c.y() - s) << QPointF(c.x() + s * dir, c.y())
+         << QPointF(c.x() - s * 0.7 * dir, c.y() + s);
+    p.drawPolygon(poly);
+  };
+  if (shape == "play" || shape == "right" || shape == "next" || shape == "start") {
+    tri(1);
+  } else if (shape == "left" || shape == "back") {
+    tri(-1);
+  } else if (shape == "exit" || shape == "cancel") {
+    p.drawLine(QPointF(c.x() - s, c.y() - s), QPointF(c.x() + s, c.y() + s));
+    p.drawLine(QPointF(c.x() + s, c.y() - s), QPointF(c.x() - s, c.y() + s));
+  } else if (shape == "ok" || shape == "check") {
+    p.setBrush(Qt::NoBrush);
+    p.drawPolyline(QPolygonF() << QPointF(c.x() - s, c.y()) << QPointF(c.x() - s * 0.3, c.y() + s * 0.8)
+                               << QPointF(c.x() + s, c.y() - s * 0.8));
+  } else if (shape == "search") {
+    p.setBrush(Qt::NoBrush);
+    p.drawEllipse(QPointF(c.x() - s * 0.25, c.y() - s * 0.25), s * 0.6, s * 0.6);
+    p.drawLine(QPointF(c.x() + s * 0.2, c.y() + s * 0.2), QPointF(c.x() + s, c.y() + s));
+  } else if (shape == "print") {
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(c.x() - s, c.y() - s * 0.3, 2 * s, s * 0.9));
+    p.drawRect(QRectF(c.x() - s * 0.6, c.y() - s, 1.2 * s, s * 0.7));
+  } else if (shape == "mic") {
+    p.drawRoundedRect(QRectF(c.x() - s * 0.35, c.y() - s, s * 0.7, s * 1.3), s * 0.35, s * 0.35);
+    p.drawLine(QPointF(c.x(), c.y() + s * 0.5), QPointF(c.x(), c.y() + s));
+  } else if (shape == "speaker") {
+    QPolygonF poly;
+    poly << QPointF(c.x() - s, c.y() - s * 0.35) << QPointF(c.x() - s * 0.4, c.y() - s * 0.35)
+         << QPointF(c.x() + s * 0.2, c.y() - s) << QPointF(c.x() + s * 0.2, c.y() + s)
+         << QPointF(c.x() - s * 0.4, c.y() + s * 0.35) << QPointF(c.x() - s, c.y() + s * 0.35);
+    p.drawPolygon(poly);
+    p.setBrush(Qt::NoBrush);
+    p.drawArc(QRectF(c.x() - s * 0.2, c.y() - s * 0.7, s * 1.2, s * 1.4), -60 * 16, 120 * 16);
+  } else if (shape == "question") {
+    QFont f("Liberation Sans");
+    f.setPixelSize(static_cast<int>(s * 2.6));
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, "?");
+  } else if (shape == "book") {
+    p.setBrush(Qt::NoBrush);
+    p.drawRect(QRectF(c.x() - s, c.y() - s * 0.8, s, s * 1.6));
+    p.drawRect(QRectF(c.x(), c.y() - s * 0.8, s, s * 1.6));
+  } else if (shape == "letters") {
+    QFont f("Liberation Sans");
+    f.setPixelSize(static_cast<int>(s * 1.6));
+    f.setBold(true);
+    p.setFont(f);
+    p.drawText(r, Qt::AlignCenter, "Aa");
+  } else {
+    p.drawEllipse(c, s * 0.5, s * 0.5);
+  }
+  p.restore();
+}
+
+void DrawCaption(QPainter& p, const QRectF& r, const QString& text, const QColor& fg, int flags, qreal maxPx) {
+  if (text.isEmpty()) return;
+  QFont f("Liberation Sans");
+  f.setBold(true);
+  qreal px = std::min(maxPx, r.height() * 0.5);
+  for (; px > 7; px -= 1) {
+    f.setPixelSize(static_cast<int>(px));
+    QFontMetricsF fm(f);
+    if (fm.horizontalAdvance(text) <= r.width() - 6) break;
+  }
+  p.setFont(f);
+  p.setPen(fg);
+  p.drawText(r.adjusted(3, 0, -3, 0), flags, text);
+}
+
+QColor FrameTint(const QColor& base, int frame, int frames) {
+  if (frames <= 1) return base;
+  switch (frame) {
+    case 0: return base;
+    case 1: return base.lighter(125);
+    case 2: return frames == 3 ? base.darker(130) : base.darker(125);
+    default: return QColor(0xB8, 0xBB, 0xC0);
+  }
+}
+
+void DrawPicture(const QStringList& f) {
+  if (f.size() < 5) Fail("bad picture line: " + f.join('|'));
+  const QString rel = f[0];
+  const QString recipe = QString::fromLatin1(QCryptographicHash::hash(f.join('|').toUtf8(), QCryptographicHash::Sha1).toHex());
+  if (g_cache[rel] == recipe && QFileInfo::exists(g_out + "/" + rel)) return;
+  g_cache[rel] = recipe;
+  const int w = f[1].toInt(), h = f[2].toInt(), frames = std::max(1, f[3].toInt());
+  const QString kind = f[4];
+  const QString caption = f.value(5);
+  const QColor colour = PaletteColour(f.value(6, "sky"));
+  if (w <= 0 || h <= 0 || w % frames != 0) Fail(rel + ": width must be a positive multiple of the frame count");
+  QImage img(w, h, QImage::Format_RGB32);
+  img.fill(kind == "bg" || kind == "plain" ? colour : QColor(0xFF, 0xFF, 0xFF));
+  QPainter p(&img);
+  p.setRenderHint(QPainter::Antialiasing);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  const int fw = w / frames;
+  for (int i = 0; i < frames; ++i) {
+    const QRectF r(i * fw, 0, fw, h);
+    const QColor tint = FrameTint(colour, i, frames);
+    if (kind == "bg") {
+      QLinearGradient g(r.topLeft(), r.bottomLeft());
+      g.setColorAt(0, colour.lighter(140));
+      g.setColorAt(1, colour);
+      p.fillRect(r, g);
+      p.setPen(QPen(colour.darker(115), 1));
+      for (int y = 40; y < h; y += 48) p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
+      if (!caption.isEmpty()) {
+        p.fillRect(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(64, h / 4.0)), colour.darker(160));
+        DrawCaption(p, QRectF(r.left() + 16, r.top(), r.width() - 32, std::min<qreal>(64, h / 4.0)), caption,
+                    Qt::white, Qt::AlignVCenter | Qt::AlignLeft, 34);
+      }
+    } else if (kind == "header") {
+      QLinearGradient g(r.topLeft(), r.topRight());
+      g.setColorAt(0, colour.darker(140));
+      g.setColorAt(1, colour);
+      p.fillRect(r, g);
+      DrawCaption(p, r.adjusted(10, 0, -10, 0), caption, Qt::white, Qt::AlignVCenter | Qt::AlignLeft, 28);
+    } else if (kind == "button") {
+      p.fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+      QRectF b = r.adjusted(1.5, 1.5, -1.5, -1.5);
+      if (frames >= 3 && i == 2) b.translate(1, 1);
+      p.setPen(QPen(tint.darker(150), 1.5));
+      p.setBrush(tint);
+      p.drawRoundedRect(b, std::min<qreal>(8, h / 4.0), std::min<qreal>(8, h / 4.0));
+      DrawCaption(p, b, caption, Qt::white, Qt::AlignCenter, 18);
+    } else if (kind.startsWith("icon:")) {
+      p.fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+      const qreal d = std::min(r.width(), r.height()) - 3;
+      QRectF b(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
+      if (frames >= 3 && i == 2) b.translate(1, 1);
+      p.setPen(QPen(tint.darker(150), 1.5));
+      p.setBrush(tint);
+      p.drawEllipse(b);
+      DrawIcon(p, kind.mid(5), b, Qt::white);
+    } else if (kind == "tile") {
+      p.fillRect(r, colour.lighter(170));
+      p.setPen(QPen(colour.darker(130), 3));
+      p.setBrush(Qt::NoBrush);
+      p.drawRoundedRect(r.adjusted(3, 3, -3, -3), 10, 10);
+      DrawCaption(p, r.adjusted(8, 8, -8, -8), caption, colour.darker(160), Qt::AlignCenter | Qt::TextWordWrap, 30);
+    } else {  // plain
+      p.fillRect(r, tint);
+      DrawCaption(p, r, caption, colour.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white),
+                  Qt::AlignCenter, 24);
+    }
+  }
+  p.end();
+  const QString suffix = QFileInfo(rel).suffix().toLower();
+  QByteArray bytes;
+  const QString full = g_out + "/" + rel;
+  QDir().mkpath(QFileInfo(full).absolutePath());
+  const QString tmp = full + ".new";
+  if (!img.save(tmp, suffix == "jpg" || suffix == "jpeg" ? "JPG" : "BMP", 90)) Fail("cannot save " + full);
+  QFile t(tmp);
+  t.open(QIODevice::ReadOnly);
+  bytes = t.readAll();
+  t.close();
+  QFile::remove(tmp);
+  WriteIfChanged(rel, bytes);
+}
+
+// ---- sounds -----------------------------------------------------------
+
+QByteArray SilentWave(int ms) {
+  const int rate = 22050, samples = rate * ms / 1000;
+  QByteArray b;
+  auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
+  auto u16 = [&](quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
+  b.append("RIFF");
+  u32(36 + samples * 2);
+  b.append("WAVEfmt ");
+  u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+  b.append("data");
+  u32(samples * 2);
+  b.append(QByteArray(samples * 2, '\0'));
+  return b;
+}
+
+void Speak(const QStringList& f, const QString& espeak) {
+  if (f.size() < 3) Fail("bad sound line: " + f.join('|'));
+  const QString rel = f[0], voice = f[1], text = f[2];
+  const QString recipe = QString::fromLatin1(
+      QCryptographicHash::hash((voice + "|" + text + (espeak.isEmpty() ? "|silent" : "|spoken")).toUtf8(), QCryptographicHash::Sha1).toHex());
+  const QString full = g_out + "/" + rel;
+  if (g_cache[rel] == recipe && QFileInfo::exists(full)) return;
+  if (espeak.isEmpty()) {
+    WriteIfChanged(rel, SilentWave(300));
+  } else {
+    QDir().mkpath(QFileInfo(full).absolutePath());
+    const QString tmp = full + ".new";
+    QProcess pr;
+    pr.start(espeak, {"-v", voice, "-s", "150", "-w", tmp, text});
+    if (!pr.waitForFinished(60000) || pr.exitCode() != 0) Fail("espeak-ng failed for " + rel);
+    QFile t(tmp);
+    t.open(QIODevice::ReadOnly);
+    const QByteArray bytes = t.readAll();
+    t.close();
+    QFile::remove(tmp);
+    WriteIfChanged(rel, bytes);
+  }
+  g_cache[rel] = recipe;
+}
+
+void LoadCache() {
+  QFile f(g_out + "/.mkcourse-cache");
+  if (!f.open(QIODevice::ReadOnly)) return;
+  for (const QByteArray& line : f.readAll().split('\n')) {
+    const int tab = line.indexOf('\t');
+    if (tab > 0) g_cache[QString::fromUtf8(line.left(tab))] = QString::fromUtf8(line.mid(tab + 1));
+  }
+}
+
+void SaveCache() {
+  QByteArray b;
+  for (const auto& [k, v] : g_cache) b += k.toUtf8() + '\t' + v.toUtf8() + '\n';
+  WriteIfChanged(".mkcourse-cache", b);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: lexavo_mkcourse OUT LAYER...\n");
+    return 2;
+  }
+  g_out = QString::fromLocal8Bit(argv[1]);
+  QDir().mkpath(g_out);
+  LoadCache();
+  const QString espeak = QStandardPaths::findExecutable("espeak-ng");
+  if (espeak.isEmpty()) std::fprintf(stderr, "mkcourse: espeak-ng not found; sounds will be silent\n");
+  for (int i = 2; i < argc; ++i) ReadCodePages(QString::fromLocal8Bit(argv[i]));
+  for (int i = 2; i < argc; ++i) {
+    const QString layer = QString::fromLocal8Bit(argv[i]);
+    CopyTree(layer);
+    for (const QString& line : ReadManifest(layer + "/pictures.txt")) {
+      QStringList f = line.split('|');
+      for (QString& s : f) s = s.trimmed();
+      DrawPicture(f);
+    }
+    for (const QString& line : ReadManifest(layer + "/sounds.txt")) {
+      QStringList f = line.split('|');
+      for (QString& s : f) s = s.trimmed();
+      Speak(f, espeak);
+    }
+  }
+  SaveCache();
+  std::printf("mkcourse: %s ready (%d files written)\n", qPrintable(g_out), g_written);
+  return 0;
+}
