@@ -5,11 +5,11 @@
 // Each layer is a folder with:
 //   tree/          files copied into OUT; text files (by extension) are kept
 //                  in UTF-8 here and written in their code page with CR LF
-//   codepages.txt  "glob=codepage" lines choosing a code page per text file
+//   codepages*.txt "glob=codepage" lines choosing a code page per text file
 //                  (default 1250); the glob is matched against the path
 //                  under tree/, without regard to case
-//   pictures.txt   pictures drawn here (see DrawPicture)
-//   sounds.txt     "path | voice | text": spoken with espeak-ng
+//   pictures*.txt  pictures drawn here (see DrawPicture)
+//   sounds*.txt    "path | voice | text": spoken with espeak-ng
 // Later layers override earlier ones. A file is written only when its bytes
 // change, so rebuilding is cheap. Files the program made (users) are kept.
 #include "platform/codepage.h"
@@ -71,6 +71,15 @@ QStringList ReadManifest(const QString& path) {
   return lines;
 }
 
+// Every manifest of a layer whose name matches `pattern` ("pictures*.txt"),
+// in name order, so that each part of the course keeps its own list.
+QStringList ReadManifests(const QString& layer, const QString& pattern) {
+  QStringList lines;
+  for (const QString& name : QDir(layer).entryList({pattern}, QDir::Files, QDir::Name))
+    lines << ReadManifest(layer + "/" + name);
+  return lines;
+}
+
 // ---- text files -------------------------------------------------------
 
 bool IsTextFile(const QString& rel) {
@@ -86,7 +95,7 @@ struct CodePageRule {
 std::vector<CodePageRule> g_codePages;
 
 void ReadCodePages(const QString& layer) {
-  for (const QString& line : ReadManifest(layer + "/codepages.txt")) {
+  for (const QString& line : ReadManifests(layer, "codepages*.txt")) {
     const int eq = line.lastIndexOf('=');
     if (eq < 0) Fail("bad code page line: " + line);
     const QString glob = line.left(eq).trimmed();
@@ -404,12 +413,12 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     const QString layer = QString::fromLocal8Bit(argv[i]);
     CopyTree(layer);
-    for (const QString& line : ReadManifest(layer + "/pictures.txt")) {
+    for (const QString& line : ReadManifests(layer, "pictures*.txt")) {
       QStringList f = line.split('|');
       for (QString& s : f) s = s.trimmed();
       DrawPicture(f);
     }
-    for (const QString& line : ReadManifest(layer + "/sounds.txt")) {
+    for (const QString& line : ReadManifests(layer, "sounds*.txt")) {
       QStringList f = line.split('|');
       for (QString& s : f) s = s.trimmed();
       Speak(f, espeak);
