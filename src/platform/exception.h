@@ -1,0 +1,28 @@
+// The one exception tree of the program. Library code throws these; the
+// program body reports what reaches it in a message box and goes on.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+class Exception : public std::runtime_error {
+ public:
+  explicit Exception(const std::string& message) : std::runtime_error(message) {}
+};
+
+// A text that should hold a number does not.
+class EConvertError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A file could not be opened, read or written.
+class EInOutError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// Malformed input to a parser or decoder.
+class EParseError : public Exception {
+ public:
+  using Exception::Exception;
+};
