@@ -1,0 +1,3 @@
+#include "frame/form5.h"
+
+TForm5* Form5 = nullptr;

@@ -1,0 +1,3 @@
+#include "frame/opcje_form.h"
+
+TOpcjeForm* OpcjeForm = nullptr;

@@ -1,0 +1,3 @@
+#include "frame/question_form.h"
+
+TQuestionForm* QuestionForm = nullptr;

@@ -1,0 +1,3 @@
+#include "frame/sound.h"
+
+void PlayUISound(const std::string&) {}

@@ -1,0 +1,4 @@
+#include "frame/text_catalogue.h"
+
+void LoadTextCatalogue() {}
+std::string GetText(int) { return {}; }

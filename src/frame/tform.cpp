@@ -1,0 +1,66 @@
+#include "frame/tform.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QGuiApplication>
+#include <QScreen>
+
+TForm::TForm(QWidget* parent) : QWidget(parent, Qt::Window) {
+  setAttribute(Qt::WA_DeleteOnClose, false);
+  setWindowTitle(QStringLiteral("Lexavo"));
+}
+
+TForm::~TForm() {
+  if (loop_) loop_->exit(0);
+}
+
+void TForm::SetModalResult(int r) {
+  modalResult_ = r;
+  if (r != 0 && loop_) hide();
+}
+
+int TForm::ShowModal() {
+  if (loop_) return modalResult_;
+  modalResult_ = 0;
+  setWindowModality(Qt::ApplicationModal);
+  QEventLoop loop;
+  loop_ = &loop;
+  show();
+  raise();
+  activateWindow();
+  if (isVisible()) loop.exec(QEventLoop::DialogExec);
+  loop_ = nullptr;
+  setWindowModality(Qt::NonModal);
+  if (isVisible()) hide();
+  return modalResult_;
+}
+
+void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
+
+void TForm::CentreOnScreen() {
+  if (QScreen* s = QGuiApplication::primaryScreen()) {
+    const QRect g = s->geometry();
+    move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 2);
+  }
+}
+
+void TForm::showEvent(QShowEvent* e) {
+  QWidget::showEvent(e);
+  if (!e->spontaneous()) {
+    FormShow();
+    emit shown();
+  }
+}
+
+void TForm::closeEvent(QCloseEvent* e) {
+  QWidget::closeEvent(e);
+  if (e->isAccepted()) {
+    FormClose();
+    emit closed();
+  }
+}
+
+void TForm::hideEvent(QHideEvent* e) {
+  QWidget::hideEvent(e);
+  if (loop_ && !e->spontaneous()) loop_->exit(modalResult_);
+}

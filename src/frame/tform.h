@@ -1,0 +1,48 @@
+// The base of every window of the program: a top-level widget that is
+// created once and afterwards only shown, hidden and refilled.
+#pragma once
+#include <QWidget>
+
+class QEventLoop;
+
+class TForm : public QWidget {
+  Q_OBJECT
+ public:
+  explicit TForm(QWidget* parent = nullptr);
+  ~TForm() override;
+
+  // Called once by the program body right after the form is constructed, in
+  // the order forms are created; loads whatever the form needs for the run.
+  virtual void FormCreate() {}
+
+  int Tag = 0;
+  // Set by a modal form's buttons; setting it (non-zero) ends ShowModal.
+  void SetModalResult(int r);
+  int ModalResult() const { return modalResult_; }
+
+  // Shows the form modally and runs the events until it closes or gets a
+  // modal result; returns the modal result (0 when just closed).
+  int ShowModal();
+  bool IsModal() const { return loop_ != nullptr; }
+
+  // The client area size: the window is not resizable.
+  void SetClientSize(int w, int h);
+  void CentreOnScreen();
+
+ signals:
+  void shown();
+  void closed();
+
+ protected:
+  // Run on every show and close, after Qt's own handling.
+  virtual void FormShow() {}
+  virtual void FormClose() {}
+
+  void showEvent(QShowEvent* e) override;
+  void closeEvent(QCloseEvent* e) override;
+  void hideEvent(QHideEvent* e) override;
+
+ private:
+  QEventLoop* loop_ = nullptr;
+  int modalResult_ = 0;
+};

@@ -1,0 +1,3 @@
+#include "textbook/form20.h"
+
+TForm20* Form20 = nullptr;
