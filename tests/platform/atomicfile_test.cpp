@@ -1,0 +1,66 @@
+#include "platform/atomicfile.h"
+
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <random>
+
+namespace {
+
+TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
+  testing_support::TempDir dir;
+  dir.Write("User/cw_info.txt", "old");
+  ::chmod((dir.path() + "User/cw_info.txt").c_str(), 0600);
+  std::string error;
+  ASSERT_TRUE(platform::WriteFileAtomic(dir.path() + "user\\CW_INFO.TXT", "new bytes", &error)) << error;
+  EXPECT_EQ(dir.Read("User/cw_info.txt"), "new bytes");
+  struct stat st {};
+  ASSERT_EQ(::stat((dir.path() + "User/cw_info.txt").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
+  testing_support::TempDir dir;
+  std::string error;
+  EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "Missing\\x.txt", "data", &error));
+  EXPECT_NE(error.find("x.txt"), std::string::npos);
+
+  if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
+  dir.Write("ro/f.txt", "old");
+  ::chmod((dir.path() + "ro").c_str(), 0500);
+  EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "ro/f.txt", "new", &error));
+  ::chmod((dir.path() + "ro").c_str(), 0700);
+  EXPECT_EQ(dir.Read("ro/f.txt"), "old");
+}
+
+// A child process rewrites the file over and over with two different
+// contents and is killed at a random moment. What is left must be one of
+// the two contents whole, never a mix or a truncated file.
+TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWhole) {
+  testing_support::TempDir dir;
+  const std::string a(200000, 'a');
+  const std::string b(130000, 'b');
+  const std::string path = dir.path() + "cw_info.txt";
+  ASSERT_TRUE(platform::WriteFileAtomic(path, a));
+  std::mt19937 rng(12345);
+  for (int round = 0; round < 40; ++round) {
+    pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      for (int i = 0;; ++i) platform::WriteFileAtomic(path, (i % 2) ? a : b);
+    }
+    ::usleep(std::uniform_int_distribution<int>(0, 30000)(rng));
+    ::kill(pid, SIGKILL);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    const std::string now = dir.Read("cw_info.txt");
+    ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+  }
+}
+
+}  // namespace
