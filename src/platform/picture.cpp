@@ -1,0 +1,98 @@
+#include "platform/picture.h"
+
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+extern "C" {
+#include <jpeglib.h>
+}
+
+namespace platform {
+namespace {
+
+struct JpegError {
+  jpeg_error_mgr mgr;
+  jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void OnJpegError(j_common_ptr cinfo) {
+  auto* err = reinterpret_cast<JpegError*>(cinfo->err);
+  (*cinfo->err->format_message)(cinfo, err->message);
+  std::longjmp(err->jump, 1);
+}
+
+void OnJpegMessage(j_common_ptr, int) {}
+
+std::string LowerExtension(std::string_view path) {
+  const auto dot = path.rfind('.');
+  const auto slash = path.find_last_of("/\\");
+  if (dot == std::string_view::npos || (slash != std::string_view::npos && dot < slash)) return {};
+  std::string ext(path.substr(dot + 1));
+  for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return ext;
+}
+
+}  // namespace
+
+QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
+  jpeg_decompress_struct cinfo;
+  JpegError err;
+  std::memset(&cinfo, 0, sizeof cinfo);
+  cinfo.err = jpeg_std_error(&err.mgr);
+  err.mgr.error_exit = OnJpegError;
+  err.mgr.emit_message = OnJpegMessage;
+  err.message[0] = 0;
+  QImage image;
+  if (setjmp(err.jump)) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = std::string("JPEG: ") + err.message;
+    return QImage();
+  }
+  jpeg_create_decompress(&cinfo);
+  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(&cinfo, TRUE);
+  cinfo.out_color_space = JCS_EXT_BGRX;  // matches QImage::Format_RGB32 in memory
+  if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > 64ull * 1024 * 1024) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = "JPEG: picture too large";
+    return QImage();
+  }
+  jpeg_start_decompress(&cinfo);
+  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB32);
+  if (image.isNull()) {
+    jpeg_destroy_decompress(&cinfo);
+    if (error) *error = "JPEG: out of memory";
+    return QImage();
+  }
+  while (cinfo.output_scanline < cinfo.output_height) {
+    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
+    jpeg_read_scanlines(&cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(&cinfo);
+  jpeg_destroy_decompress(&cinfo);
+  return image;
+}
+
+QImage LoadPicture(std::string_view path, std::string* error) {
+  auto bytes = ReadFileBytes(path);
+  if (!bytes) {
+    if (error) *error = "cannot open " + std::string(path);
+    return QImage();
+  }
+  const std::string ext = LowerExtension(path);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+  if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes->size(), error);
+  QImage image;
+  if (!image.loadFromData(data, static_cast<int>(bytes->size()), ext == "bmp" ? "BMP" : nullptr)) {
+    if (error) *error = "cannot read the picture " + std::string(path);
+    return QImage();
+  }
+  return image;
+}
+
+}  // namespace platform
