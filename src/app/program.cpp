@@ -1,14 +1,49 @@
 #include "app/program.h"
 
+#include "app/forms.h"
+#include "app/main_form.h"
+#include "app/placeholder_forms.h"
+#include "app/podklad_form.h"
+#include "frame/application.h"
+#include "platform/dialogs.h"
+#include "platform/screen.h"
+
 #include <QApplication>
-#include <QWidget>
+
+namespace {
+
+const char* const kDpiAdvice =
+    "Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
+    "programu mogą wyświetlać się niepoprawnie.";
+const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1024x768.";
+
+}  // namespace
+
+int RunStartUp() {
+  CreateForms();
+  if (ApplicationTerminated() && !Main_Form) return 1;
+
+  const platform::ScreenInfo screen = platform::PrimaryScreen();
+  if (platform::ScreenNot96Dpi(screen)) platform::ShowMessage(QString::fromUtf8(kDpiAdvice));
+  if (platform::ScreenTooSmall(screen)) {
+    platform::ShowMessage(QString::fromUtf8(kResolutionMessage));
+    ApplicationTerminate();
+    return 1;
+  }
+  PodkladForm->show();
+  // The sign-in dialog decides whether the run goes on; until it exists
+  // start-up goes straight to the main window.
+  if (ApplicationTerminated()) return 0;
+  Main_Form->show();
+  return 0;
+}
 
 int RunProgram(int argc, char** argv) {
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexavo"));
-  QWidget w;
-  w.setWindowTitle(QStringLiteral("Lexavo"));
-  w.setFixedSize(1024, 768);
-  w.show();
-  return app.exec();
+  QApplication::setApplicationDisplayName(QStringLiteral("Lexavo"));
+  int rc = RunStartUp();
+  if (rc == 0 && !ApplicationTerminated()) rc = app.exec();
+  DestroyForms();
+  return rc;
 }

@@ -1,0 +1,140 @@
+#include "app/forms.h"
+
+#include "app/main_form.h"
+#include "app/placeholder_forms.h"
+#include "app/podklad_form.h"
+#include "frame/form5.h"
+#include "frame/opcje_form.h"
+#include "frame/question_form.h"
+#include "textbook/form20.h"
+#include "platform/dialogs.h"
+#include "platform/exception.h"
+
+#include <QString>
+
+namespace {
+
+// Runs a form's creation handler. What it throws is reported in an error
+// box, the rest of that handler is skipped, and start-up goes on.
+void RunFormCreate(TForm* form) {
+  try {
+    form->FormCreate();
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+  }
+}
+
+std::vector<TForm*>& Registry() {
+  static std::vector<TForm*> all;
+  return all;
+}
+
+template <class T>
+void Create(T*& global, std::vector<TForm*>& all) {
+  global = new T();
+  all.push_back(global);
+  RunFormCreate(global);
+}
+
+}  // namespace
+
+const std::vector<TForm*>& CreateForms() {
+  auto& all = Registry();
+  if (!all.empty()) return all;
+  Create(Main_Form, all);
+  Create(PodkladForm, all);
+  Create(Podrecznik_Form, all);
+  Create(Prezentacje_Form, all);
+  Create(Szukaj_Form, all);
+  Create(Form20, all);
+  Create(Form3, all);
+  Create(Form5, all);
+  Create(Form4, all);
+  Create(Form6, all);
+  Create(Form25, all);
+  Create(Form27, all);
+  Create(Form8, all);
+  Create(Cw3Form, all);
+  Create(Form50, all);
+  Create(RozumienieForm, all);
+  Create(Form10, all);
+  Create(Form9, all);
+  Create(Dialogi_Form, all);
+  Create(CW_WpisTabForm, all);
+  Create(CW_Wpisywanie1Form, all);
+  Create(AlfabetForm, all);
+  Create(GramatykaWybor, all);
+  Create(QuestionForm, all);
+  Create(Alfabet2Form, all);
+  Create(Alfabet4Form, all);
+  Create(AnimkaForm, all);
+  Create(Alfabet3Form, all);
+  Create(Alfabet6Form, all);
+  Create(OpcjeForm, all);
+  Create(Alfabet5Form, all);
+  Create(Wprow_Dialog_Form, all);
+  Create(Wprow_Tekst_Form, all);
+  Create(C_MC_Form, all);
+  Create(C_DefForm, all);
+  Create(ZdaniaForm, all);
+  Create(KlawiszeForm, all);
+  Create(WstepneForm, all);
+  Create(WybCwForm, all);
+  Create(WavWievForm, all);
+  Create(Zdania_13Form, all);
+  Create(StatForm, all);
+  Create(WynikiForm, all);
+  Create(GramSmallForm, all);
+  return all;
+}
+
+void DestroyForms() {
+  auto& all = Registry();
+  // Freed in the reverse order of creation.
+  for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;
+  all.clear();
+  Main_Form = nullptr;
+  PodkladForm = nullptr;
+  Podrecznik_Form = nullptr;
+  Prezentacje_Form = nullptr;
+  Szukaj_Form = nullptr;
+  Form20 = nullptr;
+  Form3 = nullptr;
+  Form5 = nullptr;
+  Form4 = nullptr;
+  Form6 = nullptr;
+  Form25 = nullptr;
+  Form27 = nullptr;
+  Form8 = nullptr;
+  Cw3Form = nullptr;
+  Form50 = nullptr;
+  RozumienieForm = nullptr;
+  Form10 = nullptr;
+  Form9 = nullptr;
+  Dialogi_Form = nullptr;
+  CW_WpisTabForm = nullptr;
+  CW_Wpisywanie1Form = nullptr;
+  AlfabetForm = nullptr;
+  GramatykaWybor = nullptr;
+  QuestionForm = nullptr;
+  Alfabet2Form = nullptr;
+  Alfabet4Form = nullptr;
+  AnimkaForm = nullptr;
+  Alfabet3Form = nullptr;
+  Alfabet6Form = nullptr;
+  OpcjeForm = nullptr;
+  Alfabet5Form = nullptr;
+  Wprow_Dialog_Form = nullptr;
+  Wprow_Tekst_Form = nullptr;
+  C_MC_Form = nullptr;
+  C_DefForm = nullptr;
+  ZdaniaForm = nullptr;
+  KlawiszeForm = nullptr;
+  WstepneForm = nullptr;
+  WybCwForm = nullptr;
+  WavWievForm = nullptr;
+  Zdania_13Form = nullptr;
+  StatForm = nullptr;
+  WynikiForm = nullptr;
+  GramSmallForm = nullptr;
+}

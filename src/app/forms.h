@@ -1,0 +1,15 @@
+// Every window of the program is created once, at start-up, in a fixed
+// order: later forms' creation handlers may read what earlier ones set, and
+// the first (the main window) is the application's main form.
+#pragma once
+#include <vector>
+
+class TForm;
+
+// Creates the 44 forms in order, each followed by its creation handler; an
+// exception from a handler is reported and start-up goes on. Returns the
+// forms in creation order. Creating twice returns the same forms.
+const std::vector<TForm*>& CreateForms();
+
+// Frees the forms in the reverse order of creation.
+void DestroyForms();
