@@ -1,0 +1,92 @@
+#include "frame/controls/myimagelist.h"
+
+#include "platform/exception.h"
+#include "platform/paths.h"
+
+#include <QBitmap>
+#include <QPainter>
+
+QImage LoadPictureFile(const std::string& fileName) {
+  const std::string real = platform::Resolve(fileName);
+  if (real.empty()) return {};
+  QImage img(QString::fromStdString(real));
+  return img;
+}
+
+QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+  const QRgb key = transparent | 0xFF000000u;
+  for (int y = 0; y < argb.height(); ++y) {
+    QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+    for (int x = 0; x < argb.width(); ++x)
+      if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+  }
+  return QPixmap::fromImage(argb);
+}
+
+int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
+  const QImage img = LoadPictureFile(fileName);
+  if (img.isNull()) throw EInOutError("Nie można wczytać obrazka: " + fileName);
+  return AddFromImage(img, frames, left, top);
+}
+
+int TMyImageList::AddFromImage(const QImage& image, int frames, int left, int top) {
+  // A frame count of 0 (or less) has no frame width; refuse it the same way
+  // as a width the count does not divide.
+  if (frames <= 0 || image.width() % frames != 0)
+    throw Exception("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek");
+  auto s = std::make_unique<TMyBitmap>();
+  s->Bitmap = image;
+  s->FrameWidth = image.width() / frames;
+  s->Left = left;
+  s->Top = top;
+  const QRgb bottomLeft = image.height() > 0 && image.width() > 0 ? image.pixel(0, image.height() - 1) : 0;
+  s->Masked = MaskedPixmap(image, bottomLeft);
+  strips_.push_back(std::move(s));
+  return Count() - 1;
+}
+
+int TMyImageList::AddPlaceholder() {
+  strips_.push_back(std::make_unique<TMyBitmap>());
+  return Count() - 1;
+}
+
+const TMyBitmap* TMyImageList::Strip(int index) const {
+  if (index < 0 || index >= Count()) return nullptr;
+  const TMyBitmap* s = strips_[index].get();
+  return s->Bitmap.isNull() ? nullptr : s;
+}
+
+void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int frame) const {
+  const TMyBitmap* s = Strip(index);
+  if (!s) return;
+  // Only the frame itself is drawn, never a neighbour's pixels.
+  const QRect c = clip.intersected(QRect(0, 0, s->FrameWidth, s->Bitmap.height()));
+  if (c.isEmpty() || frame < 0) return;
+  // The source rectangle is the clip box shifted into the frame.
+  const QRect src(frame * s->FrameWidth + c.left(), c.top(), c.width(), c.height());
+  canvas.drawPixmap(c.topLeft(), s->Masked, src);
+}
+
+int TMyImageList::FrameWidth(int index) const {
+  const TMyBitmap* s = Strip(index);
+  return s ? s->FrameWidth : 33;
+}
+int TMyImageList::FrameHeight(int index) const {
+  const TMyBitmap* s = Strip(index);
+  return s ? s->Bitmap.height() : 33;
+}
+int TMyImageList::Left(int index) const {
+  const TMyBitmap* s = Strip(index);
+  return s ? s->Left : 33;
+}
+int TMyImageList::Top(int index) const {
+  const TMyBitmap* s = Strip(index);
+  return s ? s->Top : 33;
+}
+void TMyImageList::SetLeft(int index, int left) {
+  if (index >= 0 && index < Count()) strips_[index]->Left = left;
+}
+void TMyImageList::SetTop(int index, int top) {
+  if (index >= 0 && index < Count()) strips_[index]->Top = top;
+}

@@ -1,0 +1,145 @@
+#include "frame/controls/navi_panel.h"
+
+#include "frame/controls/myimagelist.h"
+
+#include <QMouseEvent>
+#include <QPainter>
+
+TnaviPanelLum4::TnaviPanelLum4(QWidget* parent) : QWidget(parent) {
+  setMouseTracking(true);
+  resize(600, 30);
+}
+
+void TnaviPanelLum4::SetPic(Pic& p, const QImage& b) {
+  p.image = b;
+  p.masked = b.isNull() ? QPixmap() : MaskedPixmap(b, b.pixel(0, b.height() - 1));
+  Relayout();
+  update();
+}
+
+void TnaviPanelLum4::SetRys_Zakladka_normal(const QImage& b) { SetPic(normal_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_click(const QImage& b) { SetPic(click_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_disabled(const QImage& b) { SetPic(disabled_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_poprzed(const QImage& b) { SetPic(poprzed_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_nast(const QImage& b) { SetPic(nast_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_poprzed_cwicz(const QImage& b) { SetPic(poprzedCwicz_, b); }
+void TnaviPanelLum4::SetRys_Zakladka_nast_cwicz(const QImage& b) { SetPic(nastCwicz_, b); }
+
+void TnaviPanelLum4::SetKolorTla(TColor c) {
+  kolorTla_ = c;
+  update();
+}
+void TnaviPanelLum4::SetNazwaCwiczenia(const std::string& s) {
+  nazwa_ = s;
+  update();
+}
+void TnaviPanelLum4::SetZaklad_x(int v) {
+  tabs_.Zaklad_x = v;
+  Relayout();
+  update();
+}
+void TnaviPanelLum4::SetZaklad_y(int v) {
+  tabs_.Zaklad_y = v;
+  Relayout();
+  update();
+}
+void TnaviPanelLum4::SetIle_zakl_wysw(int v) {
+  tabs_.Ile_zakl_wysw = v;
+  Relayout();
+  update();
+}
+void TnaviPanelLum4::SetSelectedTab(int t) {
+  tabs_.SelectedTab = t;
+  Relayout();
+  update();
+}
+void TnaviPanelLum4::SetTabOffset(int o) {
+  tabs_.TabOffset = o;
+  Relayout();
+  update();
+}
+
+void TnaviPanelLum4::DodajZakladke(unsigned char state) {
+  tabs_.DodajZakladke(state);
+  Relayout();
+  update();
+}
+
+void TnaviPanelLum4::KasujZakladki() {
+  tabs_.KasujZakladki();
+  Relayout();
+}
+
+void TnaviPanelLum4::SelectTab(int i) {
+  tabs_.SelectTab(i);
+  Relayout();
+  update();
+}
+
+TNaviPictureSizes TnaviPanelLum4::Sizes() const {
+  return {normal_.image.size(), poprzed_.image.size(), nast_.image.size(), poprzedCwicz_.image.size(),
+          nastCwicz_.image.size()};
+}
+
+void TnaviPanelLum4::Relayout() { tabs_.Layout(Sizes()); }
+
+void TnaviPanelLum4::paintEvent(QPaintEvent*) {
+  const TNaviLayout lay = tabs_.Layout(Sizes());
+  QPainter p(this);
+  p.setRenderHint(QPainter::TextAntialiasing);
+  QFont f = font();
+  f.setPointSize(8);
+  f.setBold(false);
+  if (tabs_.Count() >= 1) {
+    QFont b = f;
+    b.setBold(true);
+    p.setFont(b);
+    p.setPen(Qt::white);
+    const QFontMetrics fm(b);
+    p.drawText(lay.counterAt.x(), lay.counterAt.y() + fm.ascent(), QString::fromStdString(tabs_.CounterText()));
+  }
+  QFont small = f;
+  small.setPointSize(6);
+  const QFontMetrics sfm(small);
+  for (const auto& it : lay.items) {
+    const Pic* pic = nullptr;
+    QColor text = Qt::white;
+    switch (it.picture) {
+      case TNaviLayout::Normal: pic = &normal_; break;
+      case TNaviLayout::Click: pic = &click_; text = QColor(255, 207, 0); break;
+      case TNaviLayout::Disabled: pic = &disabled_; text = QColor(180, 180, 180); break;
+      case TNaviLayout::Poprzed: pic = &poprzed_; break;
+      case TNaviLayout::Nast: pic = &nast_; break;
+      case TNaviLayout::PoprzedCwicz: pic = &poprzedCwicz_; break;
+      case TNaviLayout::NastCwicz: pic = &nastCwicz_; break;
+    }
+    if (!pic->masked.isNull()) p.drawPixmap(it.x, it.y, pic->masked);
+    if (it.tab > 0) {
+      const QString cap = QString::fromStdString(tabs_.Tab(it.tab).Caption);
+      p.setFont(small);
+      p.setPen(text);
+      const int tx = it.x - 1 + (normal_.image.width() - sfm.horizontalAdvance(cap)) / 2;
+      p.drawText(tx, tabs_.Zaklad_y + 7 + sfm.ascent(), cap);
+    }
+  }
+}
+
+void TnaviPanelLum4::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint pt = e->position().toPoint();
+  const bool fire = tabs_.Press(pt.x(), pt.y());
+  Relayout();
+  update();
+  if (fire && Wybrano_Zakladke) Wybrano_Zakladke(this);
+}
+
+void TnaviPanelLum4::mouseDoubleClickEvent(QMouseEvent* e) { mousePressEvent(e); }
+
+void TnaviPanelLum4::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  const bool over = tabs_.OverSomething(pt.x(), pt.y());
+  if (over != hand_) {
+    hand_ = over;
+    setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
+  }
+}
