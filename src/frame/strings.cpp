@@ -122,3 +122,12 @@ double StrToFloat(std::string_view text) {
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return v;
 }
+
+std::string LineErrorText(std::string_view fileName, std::size_t line, std::string_view what) {
+  std::string s(fileName);
+  s += ", line ";
+  s += std::to_string(line);
+  s += ": ";
+  s += what;
+  return s;
+}

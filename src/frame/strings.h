@@ -1,6 +1,7 @@
 // Small string routines every loader and screen shares. Text is 8-bit
 // code-page bytes; positions are 1-based, and absence is -1.
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -40,3 +41,6 @@ std::string TrimRight(std::string_view s);
 std::string Copy(std::string_view s, int index, int count);
 
 std::string IntToStr(long long n);
+
+// "<file>, line <n>: <what>": the text of an error about one line of a file.
+std::string LineErrorText(std::string_view fileName, std::size_t line, std::string_view what);
