@@ -212,7 +212,7 @@ void DrawTaggedText(std::string_view text, QWidget* paintBox) {
   DrawTaggedText(text, painter, paintBox->width());
 }
 
-const char* const DictionaryProgramName = "slownik";
+std::string DictionaryProgramName = "slownik";
 
 bool IsProgramRunning(std::string_view fileName) {
   const std::string wanted = AsciiLower(fileName);

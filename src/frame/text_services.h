@@ -33,8 +33,9 @@ void DrawTaggedText(std::string_view text, QPainter& painter, int boxWidth);
 // The same on a widget's own surface (call it from the widget's paint event).
 void DrawTaggedText(std::string_view text, QWidget* paintBox);
 
-// The file name of the separate dictionary program in the program folder.
-extern const char* const DictionaryProgramName;
+// The file name of the separate dictionary program in the program folder
+// ("slownik").
+extern std::string DictionaryProgramName;
 
 // Plays "butony", then starts the dictionary program from the program folder
 // unless a process of that name already runs. Nothing is reported when it
