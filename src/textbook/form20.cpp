@@ -1,3 +1,142 @@
 #include "textbook/form20.h"
 
+#include "frame/controls/image_controls.h"
+#include "frame/controls/myimagelist.h"
+#include "frame/controls/transparent_button.h"
+#include "frame/globals.h"
+#include "frame/text_catalogue.h"
+#include "platform/codepage.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QMouseEvent>
+
 TForm20* Form20 = nullptr;
+std::function<void()> TForm20::OpenHelpPage;
+
+namespace {
+
+const char* const kAdvice[6] = {
+    "Porady jak korzystać i uczyć się z programu znajdziesz w Pomocy. W każdej chwili możesz wywołać Pomoc "
+    "wciskając klawisz F1.",
+    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać niemieckie znaki znajdziesz w "
+    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać francuskie znaki znajdziesz w "
+    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać hiszpańskie znaki znajdziesz w "
+    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać włoskie znaki znajdziesz w "
+    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać rosyjskie znaki znajdziesz w "
+    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+};
+
+}  // namespace
+
+bool TForm20::IsFirstUseAdvice(const QString& text) {
+  for (const char* a : kAdvice)
+    if (text == QString::fromUtf8(a)) return true;
+  return false;
+}
+
+TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
+  setObjectName(QStringLiteral("Form20"));
+  setWindowFlag(Qt::FramelessWindowHint);
+  SetClientSize(450, 200);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
+  pal.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
+  setPalette(pal);
+
+  Image1 = new TImage(this);
+  Image1->setGeometry(0, 0, 450, 200);
+  Image1->Stretch = true;
+  img_nag = new TImage(this);
+  img_nag->move(9, 26);
+  img_nag->SetAutoSize(true);
+
+  Label1 = new QLabel(this);
+  Label1->setObjectName(QStringLiteral("Label1"));
+  Label1->setGeometry(24, 58, 421, 119);
+  Label1->setWordWrap(true);
+  Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  QFont f(QStringLiteral("Verdana"));
+  f.setPixelSize(13);
+  Label1->setFont(f);
+
+  lbl_pomoc = new QLabel(this);
+  lbl_pomoc->setObjectName(QStringLiteral("lbl_pomoc"));
+  lbl_pomoc->move(24, 180);
+  QFont u(QStringLiteral("Verdana"));
+  u.setPixelSize(11);
+  u.setUnderline(true);
+  lbl_pomoc->setFont(u);
+  lbl_pomoc->installEventFilter(this);
+
+  B_OK = new TTransparentButton(this);
+  B_OK->setObjectName(QStringLiteral("B_OK"));
+  B_OK->move(410, 17);
+  B_OK->setToolTip(QString::fromUtf8("Wyjście"));
+  B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+}
+
+TForm20::~TForm20() { delete icons_; }
+
+void TForm20::FormCreate() {
+  img_nag->LoadFromFile(ExeDir + LangDir + "gfx\\nag_informacja.bmp");
+  lbl_pomoc->setText(platform::Ui(GetText(87)));
+  lbl_pomoc->adjustSize();
+  // The close button is the "Anuluj.bmp" icon of the main window's strips.
+  try {
+    icons_->AddFromFile(ProgramDir + "Ikony\\Anuluj.bmp", 2, 0, 0);
+  } catch (const std::exception&) {
+    icons_->AddPlaceholder();
+  }
+  B_OK->SetImageList(icons_);
+  B_OK->SetBitmapNormal(0);
+  B_OK->Style = tbs_Highlighted | tbs_Pressed;
+  // A wide strip would run past the box: keep the button inside it.
+  if (B_OK->x() + B_OK->width() > width()) B_OK->move(width() - B_OK->width() - 6, 17);
+  B_OK->SetHandCursor();
+  lbl_pomoc->setCursor(Qt::PointingHandCursor);
+}
+
+void TForm20::SetMessage(const std::string& text) { Label1->setText(platform::Ui(text)); }
+
+void TForm20::ShowText(const std::string& text) {
+  SetMessage(text);
+  ShowModal();
+}
+
+void TForm20::FormShow() {
+  lbl_pomoc->setVisible(!IsFirstUseAdvice(Label1->text()));
+  Image1->LoadFromFile(DataDir + "Gfx\\informacja.bmp");
+  CentreOnScreen();
+}
+
+void TForm20::FormClose() { Image1->ClearPicture(); }
+
+void TForm20::B_OKClick() { close(); }
+
+void TForm20::lbl_pomocClick() {
+  close();
+  if (OpenHelpPage) OpenHelpPage();
+}
+
+void TForm20::keyPressEvent(QKeyEvent* e) {
+  if (e->key() == Qt::Key_Escape || ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && B_OK->isVisible())) {
+    close();
+    return;
+  }
+  TForm::keyPressEvent(e);
+}
+
+bool TForm20::eventFilter(QObject* o, QEvent* e) {
+  if (o == lbl_pomoc && e->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(e)->button() == Qt::LeftButton) {
+    lbl_pomocClick();
+    return true;
+  }
+  return TForm::eventFilter(o, e);
+}

@@ -1,17 +1,13 @@
 #include "frame/controls/myimagelist.h"
 
+#include "platform/codepage.h"
 #include "platform/exception.h"
-#include "platform/paths.h"
+#include "platform/picture.h"
 
 #include <QBitmap>
 #include <QPainter>
 
-QImage LoadPictureFile(const std::string& fileName) {
-  const std::string real = platform::Resolve(fileName);
-  if (real.empty()) return {};
-  QImage img(QString::fromStdString(real));
-  return img;
-}
+QImage LoadPictureFile(const std::string& fileName) { return platform::LoadPicture(fileName); }
 
 QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
   QImage argb = image.convertToFormat(QImage::Format_ARGB32);
@@ -26,7 +22,7 @@ QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
 
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
   const QImage img = LoadPictureFile(fileName);
-  if (img.isNull()) throw EInOutError("Nie można wczytać obrazka: " + fileName);
+  if (img.isNull()) throw EInOutError(platform::UiBytes("Nie można wczytać obrazka: ") + fileName);
   return AddFromImage(img, frames, left, top);
 }
 
