@@ -145,7 +145,7 @@ void CopyTree(const QString& layer) {
 //            pressed, disabled
 //   icon:X   a round button with the drawn icon X (play, left, right, back,
 //            search, print, exit, ok, check, mic, speaker, next, start,
-//            cancel, question, book, letters)
+//            cancel, question, book, letters, note, wave)
 //   tile     a framed square tile with the caption in the middle
 //   plain    a flat colour with the caption in the middle
 // colour is a palette name (navy, sky, orange, green, cream, red, violet,
@@ -225,6 +225,18 @@ void DrawIcon(QPainter& p, const QString& shape, const QRectF& r, const QColor& 
     f.setBold(true);
     p.setFont(f);
     p.drawText(r, Qt::AlignCenter, "Aa");
+  } else if (shape == "note") {
+    p.drawEllipse(QPointF(c.x() - s * 0.35, c.y() + s * 0.6), s * 0.35, s * 0.28);
+    p.drawLine(QPointF(c.x(), c.y() + s * 0.6), QPointF(c.x(), c.y() - s));
+    p.drawLine(QPointF(c.x(), c.y() - s), QPointF(c.x() + s * 0.6, c.y() - s * 0.6));
+  } else if (shape == "wave") {
+    p.setBrush(Qt::NoBrush);
+    QPainterPath path(QPointF(c.x() - s, c.y()));
+    for (int i = 0; i < 4; ++i) {
+      const qreal x0 = c.x() - s + i * s * 0.5;
+      path.quadTo(QPointF(x0 + s * 0.25, c.y() + (i % 2 ? s : -s)), QPointF(x0 + s * 0.5, c.y()));
+    }
+    p.drawPath(path);
   } else {
     p.drawEllipse(c, s * 0.5, s * 0.5);
   }

@@ -143,3 +143,20 @@ void TnaviPanelLum4::mouseMoveEvent(QMouseEvent* e) {
     setCursor(over ? Qt::PointingHandCursor : Qt::ArrowCursor);
   }
 }
+
+bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder) {
+  bool all = true;
+  auto load = [&](const char* name) {
+    QImage img = LoadPictureFile(folder + name);
+    if (img.isNull()) all = false;
+    return img;
+  };
+  panel.SetRys_Zakladka_normal(load("zakladka_normal.bmp"));
+  panel.SetRys_Zakladka_click(load("zakladka_click.bmp"));
+  panel.SetRys_Zakladka_disabled(load("zakladka_disabled.bmp"));
+  panel.SetRys_Zakladka_poprzed(load("zakladka_poprzed.bmp"));
+  panel.SetRys_Zakladka_nast(load("zakladka_nast.bmp"));
+  panel.SetRys_Zakladka_poprzed_cwicz(load("zakladka_poprzed_cwicz.bmp"));
+  panel.SetRys_Zakladka_nast_cwicz(load("zakladka_nast_cwicz.bmp"));
+  return all;
+}

@@ -69,3 +69,9 @@ class TnaviPanelLum4 : public QWidget {
   std::string nazwa_;
   bool hand_ = false;
 };
+
+// Loads the seven pictures "zakladka_normal.bmp", "zakladka_click.bmp",
+// "zakladka_disabled.bmp", "zakladka_poprzed.bmp", "zakladka_nast.bmp",
+// "zakladka_poprzed_cwicz.bmp" and "zakladka_nast_cwicz.bmp" from a course
+// folder (ending with a backslash); false when one is missing.
+bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder);
