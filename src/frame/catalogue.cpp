@@ -1,0 +1,308 @@
+#include "frame/catalogue.h"
+
+#include "frame/course_items.h"
+#include "frame/globals.h"
+#include "frame/strings.h"
+#include "platform/atomicfile.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/exception.h"
+#include "platform/paths.h"
+#include "platform/textfile.h"
+
+#include <algorithm>
+#include <cstring>
+#include <ctime>
+#include <vector>
+
+TExerciseInfoTable ExerciseInfoTable;
+
+namespace {
+
+// Field offsets of a record.
+constexpr size_t kId = 0, kIdMax = 100;
+constexpr size_t kData = 101, kDataMax = 250;
+constexpr size_t kType = 352;
+constexpr size_t kDate = 356;
+constexpr size_t kPercent = 364;
+constexpr size_t kAttempts = 368;
+constexpr size_t kPrefix = 373, kPrefixMax = 12;
+
+bool g_whole = false;  // the table is a whole catalogue that may be saved
+
+const char* const kFileName = "cw_info.txt";
+
+void PutString(uint8_t* rec, size_t at, size_t max, const std::string& s) {
+  const size_t n = std::min(max, s.size());
+  rec[at] = static_cast<uint8_t>(n);
+  std::memcpy(rec + at + 1, s.data(), n);
+}
+
+std::string GetString(const uint8_t* rec, size_t at, size_t max) {
+  const size_t n = std::min<size_t>(max, rec[at]);
+  return std::string(reinterpret_cast<const char*>(rec + at + 1), n);
+}
+
+void PutLE32(uint8_t* p, int32_t v) {
+  const uint32_t u = static_cast<uint32_t>(v);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+int32_t GetLE32(const uint8_t* p) {
+  uint32_t u = 0;
+  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
+  return static_cast<int32_t>(u);
+}
+
+void PutDouble(uint8_t* p, double d) {
+  uint64_t u;
+  std::memcpy(&u, &d, 8);
+  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
+}
+
+double GetDouble(const uint8_t* p) {
+  uint64_t u = 0;
+  for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
+  double d;
+  std::memcpy(&d, &u, 8);
+  return d;
+}
+
+std::string CataloguePath() { return UserDir + kFileName; }
+
+void TellLoadFailure(const std::string& why) {
+  platform::ShowMessage(QString::fromUtf8("Nie udało się wczytać pliku wyników „cw_info.txt” (") +
+                            platform::Ui(why) +
+                            QString::fromUtf8("). Plik pozostaje bez zmian, a wyniki tej sesji nie będą w nim "
+                                              "zapisywane."),
+                        platform::MessageKind::Warning);
+}
+
+// The type codes of a control line's group letter, in record order.
+std::vector<int> TypeCodesOf(char letter) {
+  switch (letter) {
+    case 'D': return {70, 71, 73, 74};
+    case 'P': return {60, 61, 62, 63};
+    case 'S': return {200, 201, 202, 203, 204};
+    case 'Z': return {205, 206, 207};
+    case 'K': return {208};
+    case 'H': return {209};
+    case 'R': return {213};
+    case 'T': return {220};
+    default: return {};
+  }
+}
+
+bool Append(const std::string& id, const std::string& data, int typeCode, const std::string& prefix) {
+  if (ExerciseInfoTable.Count >= ExerciseInfoCapacity) return false;
+  TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(++ExerciseInfoTable.Count)];
+  r = TExerciseInfo{};
+  r.Id = id.substr(0, kIdMax);
+  r.Data = data.substr(0, kDataMax);
+  r.TypeCode = static_cast<uint8_t>(typeCode);
+  r.Prefix = prefix.substr(0, kPrefixMax);
+  return true;
+}
+
+// The type code of a "G" line from characters 6 and 7 of its exercise
+// file's first line; 0 when they name no known screen.
+int GrammarTypeCode(const std::string& id) {
+  platform::LineReader r;
+  const std::string path = ExeDir + id;
+  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  const std::string sub = Copy(r.Next(), 6, 2);
+  if (sub == "30") return 210;
+  if (sub == "31") return 211;
+  if (sub == "35") return 212;
+  return 0;
+}
+
+}  // namespace
+
+TExerciseInfo::TExerciseInfo() { Raw[354] = 1; }
+
+std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseInfo& info) {
+  std::array<uint8_t, ExerciseInfoRecordSize> rec = info.Raw;
+  uint8_t* p = rec.data();
+  PutString(p, kId, kIdMax, info.Id);
+  PutString(p, kData, kDataMax, info.Data);
+  p[kType] = info.TypeCode;
+  PutDouble(p + kDate, info.LastDate);
+  p[kPercent] = info.LastPercent;
+  PutLE32(p + kAttempts, info.Attempts);
+  PutString(p, kPrefix, kPrefixMax, info.Prefix);
+  return rec;
+}
+
+TExerciseInfo DecodeExerciseInfo(const uint8_t* bytes) {
+  TExerciseInfo r;
+  std::memcpy(r.Raw.data(), bytes, ExerciseInfoRecordSize);
+  r.Id = GetString(bytes, kId, kIdMax);
+  r.Data = GetString(bytes, kData, kDataMax);
+  r.TypeCode = bytes[kType];
+  r.LastDate = GetDouble(bytes + kDate);
+  r.LastPercent = bytes[kPercent];
+  r.Attempts = GetLE32(bytes + kAttempts);
+  r.Prefix = GetString(bytes, kPrefix, kPrefixMax);
+  return r;
+}
+
+int ParseControlCode(std::string_view line) {
+  if (line.empty()) return 0;
+  switch (line[0]) {
+    case 'D': return 100;
+    case 'P': return 101;
+    case 'S': return 102;
+    case 'Z': return 103;
+    case 'K': return 104;
+    case 'H': return 105;
+    case 'G': return 106;
+    case 'R': return 107;
+    case 'T': return 130;
+    default: return 0;
+  }
+}
+
+void BuildCatalogue() {
+  g_whole = false;
+  ExerciseInfoTable.Count = 0;
+  std::vector<std::string> names = platform::ListByMask(ProgramDir + "Sterujace\\*.txt");
+  if (names.size() > static_cast<size_t>(ControlFileCapacity)) names.resize(ControlFileCapacity);
+  std::string lastPrefix;
+  for (const std::string& name : names) {
+    const auto us = name.find('_');
+    const std::string prefix = us == std::string::npos ? std::string() : name.substr(0, us);
+    lastPrefix = prefix;
+    platform::LineReader r;
+    const std::string path = ProgramDir + "Sterujace\\" + name;
+    if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+    r.Next();  // the header
+    while (!r.AtEnd()) {
+      const std::string line = r.Next();
+      if (ParseControlCode(line) == 0) continue;
+      const int p1 = PosFrom(1, line, "=");
+      const int p2 = p1 < 0 ? -1 : PosFrom(p1 + 1, line, "=");
+      std::string id, data;
+      if (p1 > 0 && p2 > 0) {
+        id = line.substr(static_cast<size_t>(p1), static_cast<size_t>(p2 - p1 - 1));
+        data = line.substr(static_cast<size_t>(p2));
+      } else if (p1 > 0) {
+        id = line.substr(static_cast<size_t>(p1));
+      }
+      std::vector<int> codes;
+      if (line[0] == 'G') {
+        const int code = GrammarTypeCode(id);
+        if (code) codes.push_back(code);
+      } else {
+        codes = TypeCodesOf(line[0]);
+      }
+      for (int code : codes) Append(id, data, code, prefix);
+    }
+  }
+  for (int l = 1; l <= IntroLessonTable.Count && l <= IntroLessonCapacity; ++l) {
+    const TIntroLesson& lesson = IntroLessonTable.Lessons[static_cast<size_t>(l)];
+    for (int s = 1; s <= lesson.StepCount && s <= IntroStepCapacity; ++s) {
+      int code = lesson.StepTypes[static_cast<size_t>(s)];
+      if (code == 6) code = 211;
+      if (code == 7) code = 212;
+      Append(lesson.StepIds[static_cast<size_t>(s)], std::string(), code, lastPrefix);
+    }
+  }
+  g_whole = true;
+}
+
+bool SaveCatalogue() {
+  if (!g_whole) return false;
+  std::string bytes;
+  bytes.reserve(static_cast<size_t>(ExerciseInfoTable.Count) * ExerciseInfoRecordSize);
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
+    const auto rec = EncodeExerciseInfo(ExerciseInfoTable.Items[static_cast<size_t>(i)]);
+    bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+  }
+  std::string error;
+  if (platform::WriteFileAtomic(CataloguePath(), bytes, &error)) return true;
+  platform::ShowMessage(QString::fromUtf8("Nie udało się zapisać wyników do pliku „cw_info.txt”: ") +
+                            QString::fromStdString(error),
+                        platform::MessageKind::Warning);
+  return false;
+}
+
+bool LoadCatalogue() {
+  g_whole = false;
+  ExerciseInfoTable.Count = 0;
+  const std::string path = CataloguePath();
+  if (platform::Resolve(path).empty()) {
+    TellLoadFailure("brak pliku");
+    return false;
+  }
+  const auto bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    TellLoadFailure("nie można odczytać pliku");
+    return false;
+  }
+  const size_t records = bytes->size() / ExerciseInfoRecordSize;
+  const size_t take = std::min<size_t>(records, ExerciseInfoCapacity);
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes->data());
+  for (size_t i = 0; i < take; ++i)
+    ExerciseInfoTable.Items[++ExerciseInfoTable.Count] = DecodeExerciseInfo(p + i * ExerciseInfoRecordSize);
+  if (bytes->size() % ExerciseInfoRecordSize != 0) {
+    TellLoadFailure("plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
+    return false;
+  }
+  if (records > take) {
+    TellLoadFailure("plik ma więcej niż 1000 rekordów");
+    return false;
+  }
+  g_whole = true;
+  return true;
+}
+
+bool CatalogueIsWhole() { return g_whole; }
+
+int FindExercise(const std::string& id, int typeCode) {
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
+    const TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
+    if (r.TypeCode == typeCode && r.Id == id) return i;
+  }
+  platform::ShowMessage(QStringLiteral("Nie odnaleziono cwiczenia o podanym ID w cw_info"));
+  return -1;
+}
+
+bool WasDone(const std::string& id) {
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
+    const TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
+    if (r.Attempts > 0 && r.Id == id) return true;
+  }
+  return false;
+}
+
+void RecordResult(const std::string& id, int typeCode, int percent) {
+  const int i = FindExercise(id, typeCode);
+  if (i > 0) {
+    TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
+    ++r.Attempts;
+    r.LastDate = TodayDateSerial();
+    r.LastPercent = static_cast<uint8_t>(std::clamp(percent, 0, 100));
+  }
+  SaveCatalogue();
+}
+
+double DateSerial(int year, int month, int day) {
+  // Days from the civil date to 1970-01-01 (proleptic Gregorian).
+  auto daysFromCivil = [](long y, long m, long d) {
+    y -= m <= 2;
+    const long era = (y >= 0 ? y : y - 399) / 400;
+    const long yoe = y - era * 400;
+    const long doy = (153 * (m + (m > 2 ? -3 : 9)) + 2) / 5 + d - 1;
+    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
+    return era * 146097 + doe - 719468;
+  };
+  return static_cast<double>(daysFromCivil(year, month, day) - daysFromCivil(1899, 12, 30));
+}
+
+double TodayDateSerial() {
+  const std::time_t now = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&now, &local);
+  return DateSerial(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday);
+}
