@@ -1,0 +1,178 @@
+#include "frame/controls/navi_panel.h"
+#include "frame/controls/navi_tabs.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QMouseEvent>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+using namespace testing_support;
+
+namespace {
+
+// Every picture 20 x 20: tabs start at x 10 + 20 + 20 + 5 (+ 20 + 10 with a
+// previous-step arrow) and step by 23.
+const TNaviPictureSizes kSizes{{20, 20}, {20, 20}, {20, 20}, {20, 20}, {20, 20}};
+
+TNaviTabs Strip(int tabs, int shown = 4) {
+  TNaviTabs s;
+  s.Ile_zakl_wysw = shown;
+  for (int i = 0; i < tabs; ++i) s.DodajZakladke(1);
+  return s;
+}
+
+std::vector<int> ShownTabs(TNaviTabs& s) {
+  std::vector<int> out;
+  for (const auto& it : s.Layout(kSizes).items)
+    if (it.tab) out.push_back(it.tab);
+  return out;
+}
+
+bool Has(const TNaviLayout& l, TNaviLayout::Picture p) {
+  for (const auto& it : l.items)
+    if (it.picture == p) return true;
+  return false;
+}
+
+QPoint CentreOf(const QRect& r) { return r.center(); }
+
+}  // namespace
+
+TEST(NaviTabs, SelectTabScrollsTheChosenTabIntoView) {
+  TNaviTabs s = Strip(12);
+  s.SelectTab(9);
+  EXPECT_EQ(s.TabOffset, 5);
+  EXPECT_EQ(ShownTabs(s), (std::vector<int>{6, 7, 8, 9}));
+  s.SelectTab(3);
+  EXPECT_EQ(s.TabOffset, 2);
+  EXPECT_EQ(ShownTabs(s), (std::vector<int>{3, 4, 5, 6}));
+}
+
+TEST(NaviTabs, ArrowsAreDrawnOnlyWhereTheyLead) {
+  struct Case {
+    int tabs, select;
+    bool poprzedCwicz, nastCwicz, poprzed, nast;
+  } cases[] = {
+      {3, 1, false, true, false, false},   // three tabs fit: no scroll arrows; first tab: no previous step
+      {3, 3, true, false, false, false},   // last tab: no next step
+      {12, 1, false, true, false, true},   // more tabs to the right
+      {12, 12, true, false, true, false},  // scrolled to the end
+  };
+  for (const Case& c : cases) {
+    TNaviTabs s = Strip(c.tabs);
+    s.SelectTab(c.select);
+    const TNaviLayout l = s.Layout(kSizes);
+    EXPECT_EQ(Has(l, TNaviLayout::PoprzedCwicz), c.poprzedCwicz) << c.tabs << "/" << c.select;
+    EXPECT_EQ(Has(l, TNaviLayout::NastCwicz), c.nastCwicz) << c.tabs << "/" << c.select;
+    EXPECT_EQ(Has(l, TNaviLayout::Poprzed), c.poprzed) << c.tabs << "/" << c.select;
+    EXPECT_EQ(Has(l, TNaviLayout::Nast), c.nast) << c.tabs << "/" << c.select;
+    EXPECT_EQ(s.PoprzedRect.isNull(), !c.poprzed);
+  }
+}
+
+TEST(NaviTabs, CounterShowsMinusOneBeforeTheFirstSelection) {
+  TNaviTabs s = Strip(5);
+  EXPECT_EQ(s.CounterText(), "-1 / 5");
+  s.SelectTab(2);
+  EXPECT_EQ(s.CounterText(), "2 / 5");
+}
+
+TEST(NaviTabs, LayoutFollowsThePicturesWidthsAndRecordsTabPositions) {
+  TNaviTabs s = Strip(3);
+  s.SelectTab(2);
+  const TNaviLayout l = s.Layout(kSizes);
+  // x: 10 + 20, scroll-back width 20 + 5 -> 55; previous step at 55, then 85.
+  EXPECT_EQ(s.PoprzedCwiczRect, QRect(55, 14, 20, 20));
+  EXPECT_EQ(s.Tab(1).X, 85);
+  EXPECT_EQ(s.Tab(2).X, 108);
+  EXPECT_EQ(s.Tab(3).X, 131);
+  EXPECT_EQ(s.Tab(1).Y, 10);
+  // next step after the last tab: 131 + 23 + 10.
+  EXPECT_EQ(s.NastCwiczRect.left(), 164);
+  EXPECT_EQ(l.counterAt, QPoint(10, 17));
+  EXPECT_FALSE(s.Changed);
+}
+
+TEST(NaviTabs, PressOnTabsAndArrows) {
+  TNaviTabs s = Strip(6);
+  s.DodajZakladke(0);  // tab 7 disabled
+  s.SelectTab(1);
+  s.Layout(kSizes);
+  // The tab 2.
+  EXPECT_EQ(s.TabAt(s.Tab(2).X, s.Tab(2).Y + 20, false), 2) << "bounds are inclusive";
+  EXPECT_TRUE(s.Press(s.Tab(2).X + 20, s.Tab(2).Y));
+  EXPECT_EQ(s.SelectedTab, 2);
+  s.Layout(kSizes);
+  // The selected tab itself does nothing.
+  EXPECT_FALSE(s.Press(s.Tab(2).X + 3, s.Tab(2).Y + 3));
+  EXPECT_EQ(s.SelectedTab, 2);
+  // Scroll on: offset moves, no report.
+  EXPECT_FALSE(s.Press(CentreOf(s.NastRect).x(), CentreOf(s.NastRect).y()));
+  EXPECT_EQ(s.TabOffset, 1);
+  s.Layout(kSizes);
+  // Scroll on further shows the disabled tab 7 (offset 3: tabs 4..7).
+  s.Press(CentreOf(s.NastRect).x(), CentreOf(s.NastRect).y());
+  s.Layout(kSizes);
+  s.Press(CentreOf(s.NastRect).x(), CentreOf(s.NastRect).y());
+  s.Layout(kSizes);
+  EXPECT_EQ(s.TabOffset, 3);
+  EXPECT_TRUE(s.NastRect.isNull()) << "nothing more to scroll";
+  // A disabled tab reports, but the selection stays.
+  EXPECT_TRUE(s.Press(s.Tab(7).X + 1, s.Tab(7).Y + 1));
+  EXPECT_EQ(s.SelectedTab, 2);
+  // The previous-step arrow moves the selection back into view.
+  s.Layout(kSizes);
+  EXPECT_TRUE(s.Press(CentreOf(s.PoprzedCwiczRect).x(), CentreOf(s.PoprzedCwiczRect).y()));
+  EXPECT_EQ(s.SelectedTab, 1);
+  EXPECT_EQ(s.TabOffset, 0);
+  // Next-step arrows walk onto the disabled tab too.
+  for (int i = 0; i < 6; ++i) {
+    s.Layout(kSizes);
+    EXPECT_TRUE(s.Press(CentreOf(s.NastCwiczRect).x(), CentreOf(s.NastCwiczRect).y()));
+  }
+  EXPECT_EQ(s.SelectedTab, 7);
+  EXPECT_EQ(s.TabOffset, 3);
+  s.Layout(kSizes);
+  EXPECT_TRUE(s.NastCwiczRect.isNull()) << "no next step after the last tab";
+}
+
+TEST(NaviTabs, KasujZakladkiKeepsSelectionAndOffset) {
+  TNaviTabs s = Strip(12);
+  s.SelectTab(9);
+  s.KasujZakladki();
+  EXPECT_EQ(s.Count(), 0);
+  EXPECT_EQ(s.SelectedTab, 9);
+  EXPECT_EQ(s.TabOffset, 5);
+  s.DodajZakladke(1);
+  EXPECT_EQ(s.Tab(1).Caption, "1");
+}
+
+TEST(NaviPanel, APressOnAStepReportsTheChoiceAndTheScreenshotShowsTheStrip) {
+  QWidget back;
+  back.resize(420, 44);
+  back.setAutoFillBackground(true);
+  QPalette pal;
+  pal.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x5F));
+  back.setPalette(pal);
+  TnaviPanelLum4 panel(&back);
+  panel.setGeometry(0, 0, 420, 44);
+  const bool loaded = LoadNaviPictures(panel, ProgramDir() + "On_CD\\Gfx\\navi\\");
+  EXPECT_TRUE(loaded) << "demo course pictures";
+  for (int i = 0; i < 11; ++i) panel.DodajZakladke(i == 9 ? 0 : 1);
+  panel.SetIle_zakl_wysw(8);
+  panel.SelectTab(4);
+  int reports = 0;
+  panel.Wybrano_Zakladke = [&](QObject* sender) {
+    EXPECT_EQ(sender, &panel);
+    ++reports;
+  };
+  const TZakladka& t5 = panel.Model().Tab(5);
+  const QPointF at(t5.X + 4, t5.Y + 6);
+  QMouseEvent e(QEvent::MouseButtonPress, at, panel.mapToGlobal(at), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&panel, &e);
+  EXPECT_EQ(reports, 1);
+  EXPECT_EQ(panel.SelectedTab(), 5);
+  const QPixmap shot = back.grab();
+  EXPECT_TRUE(shot.save(QString::fromStdString(OutputDir() + "navi_panel.png")));
+}
