@@ -148,6 +148,9 @@ void CopyTree(const QString& layer) {
 //            cancel, question, book, letters, note, wave)
 //   tile     a framed square tile with the caption in the middle
 //   plain    a flat colour with the caption in the middle
+// An eighth field may list panels drawn on top, separated by ";", each
+// "x,y,w,h,colour,caption" (a rounded panel with its caption at the top),
+// to mark the places where the windows put their controls.
 // colour is a palette name (navy, sky, orange, green, cream, red, violet,
 // teal, grey, gold, white, black) or #rrggbb.
 
@@ -334,6 +337,20 @@ void DrawPicture(const QStringList& f) {
       DrawCaption(p, r, caption, colour.lightness() > 140 ? QColor(0x20, 0x20, 0x20) : QColor(Qt::white),
                   Qt::AlignCenter, 24);
     }
+  }
+  for (const QString& panel : f.value(7).split(';', Qt::SkipEmptyParts)) {
+    const QStringList v = panel.split(',');
+    if (v.size() < 5) Fail(rel + ": bad panel " + panel);
+    const QRectF r(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
+    const QColor pc = PaletteColour(v[4].trimmed());
+    p.setPen(QPen(pc.darker(140), 2));
+    QLinearGradient g(r.topLeft(), r.bottomLeft());
+    g.setColorAt(0, pc.lighter(120));
+    g.setColorAt(1, pc.darker(110));
+    p.setBrush(g);
+    p.drawRoundedRect(r, 14, 14);
+    const QString cap = v.mid(5).join(',').trimmed();
+    DrawCaption(p, QRectF(r.left() + 8, r.top() + 12, r.width() - 16, 48), cap, Qt::white, Qt::AlignCenter, 30);
   }
   p.end();
   const QString suffix = QFileInfo(rel).suffix().toLower();
