@@ -7,22 +7,43 @@
 #include "frame/sound.h"
 #include "frame/text_catalogue.h"
 #include "platform/codepage.h"
+#include "frame/controls/image_controls.h"
+#include "frame/controls/myimagelist.h"
+#include "frame/controls/transparent_button.h"
+#include "frame/form5.h"
+#include "platform/dialogs.h"
 #include "platform/picture.h"
 
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPixmap>
+#include <QStringList>
 
 TMain_Form* Main_Form = nullptr;
 
 namespace {
 
-QLabel* MakeArea(QWidget* parent, const char* name, int x, int y, int w, int h) {
+TMLabel* MakeMenuArea(QWidget* parent, const char* name, int x) {
+  auto* l = new TMLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(x, 160, 301, 389);
+  l->setAttribute(Qt::WA_TranslucentBackground);
+  return l;
+}
+
+TTransparentButton* MakeButton(QWidget* parent, const char* name, TMyImageList* list, int strip, int x, int y) {
+  auto* b = new TTransparentButton(parent);
+  b->setObjectName(QString::fromLatin1(name));
+  b->move(x, y);
+  b->SetImageList(list);
+  b->SetBitmapNormal(strip);
+  return b;
+}
+
+QLabel* MakeHidden(QWidget* parent, const char* name) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
-  l->setGeometry(x, y, w, h);
-  l->setCursor(Qt::PointingHandCursor);
-  l->setAttribute(Qt::WA_TranslucentBackground);
+  l->hide();
   return l;
 }
 
@@ -40,7 +61,7 @@ const std::vector<TMain_Form::StripSource>& TMain_Form::IconStrips() {
   return strips;
 }
 
-TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
+TMain_Form::TMain_Form(QWidget* parent) : TForm(parent), MyImageList1(new TMyImageList) {
   setObjectName(QStringLiteral("Main_Form"));
   setWindowFlag(Qt::FramelessWindowHint);
   setWindowTitle(QStringLiteral("Lexavo"));
@@ -50,29 +71,53 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent) {
   img_tlo->setObjectName(QStringLiteral("img_tlo"));
   img_tlo->setGeometry(0, 0, 1024, 768);
 
-  btn_wstepne = MakeArea(this, "btn_wstepne", 20, 160, 301, 389);
-  btn_cwiczenia = MakeArea(this, "btn_cwiczenia", 360, 160, 301, 389);
-  btn_gramatyka = MakeArea(this, "btn_gramatyka", 704, 160, 301, 389);
-  btn_wyniki = MakeArea(this, "btn_wyniki", 20, 600, 160, 40);
-  lbl_slownik = MakeArea(this, "lbl_slownik", 200, 600, 160, 40);
-  lbl_pomoc = MakeArea(this, "lbl_pomoc", 380, 600, 160, 40);
-  lbl_serwisy = MakeArea(this, "lbl_serwisy", 560, 600, 160, 40);
-  lbl_katalog = MakeArea(this, "lbl_katalog", 740, 600, 160, 40);
-  lbl_exit = MakeArea(this, "lbl_exit", 904, 700, 100, 40);
-  lbl_M_Help = MakeArea(this, "lbl_M_Help", 0, 0, 10, 10);
-  lbl_M_Help->hide();
-  panel_lbl_close_dzial = MakeArea(this, "panel_lbl_close_dzial", 0, 0, 10, 10);
-  LinkLabel1 = MakeArea(this, "LinkLabel1", 844, 672, 133, 29);
+  btn_wstepne = MakeMenuArea(this, "btn_wstepne", 20);
+  btn_cwiczenia = MakeMenuArea(this, "btn_cwiczenia", 360);
+  btn_gramatyka = MakeMenuArea(this, "btn_gramatyka", 704);
+  // The row of bitmap buttons under the menu, and the exit button.
+  btn_wyniki = MakeButton(this, "btn_wyniki", MyImageList1.get(), 23, 20, 580);
+  lbl_slownik = MakeButton(this, "lbl_slownik", MyImageList1.get(), 24, 184, 580);
+  lbl_pomoc = MakeButton(this, "lbl_pomoc", MyImageList1.get(), 25, 348, 580);
+  lbl_serwisy = MakeButton(this, "lbl_serwisy", MyImageList1.get(), 26, 512, 580);
+  lbl_katalog = MakeButton(this, "lbl_katalog", MyImageList1.get(), 27, 676, 580);
+  lbl_exit = MakeButton(this, "lbl_exit", &SharedButtonStrips(), 37, 900, 700);
+  lbl_exit->OnClick = [this](QObject*) { lbl_exitClick(); };
 
-  lbl_exit->installEventFilter(this);
+  lbl_M_Help = MakeHidden(this, "lbl_M_Help");
+  panel_lbl_close_dzial = MakeHidden(this, "panel_lbl_close_dzial");
+  LinkLabel1 = new TLinkLabel(this);
+  LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
+  LinkLabel1->setGeometry(844, 672, 133, 29);
+  LinkLabel1->LinkType = lthttp;
 }
 
 TMain_Form::~TMain_Form() = default;
 
 void TMain_Form::FormCreate() {
+  // Start-up: the interface character set, then every course file in order.
   InterfaceCharset = 238;
   WorkDir = ExeDir;  // still empty here: recordings go to the current folder
   RunStartUpSequence();
+
+  for (QWidget* w : std::initializer_list<QWidget*>{lbl_exit, lbl_M_Help, lbl_pomoc, btn_wstepne, btn_gramatyka,
+                                                    btn_cwiczenia, btn_wyniki, panel_lbl_close_dzial, lbl_slownik,
+                                                    lbl_katalog, lbl_serwisy})
+    w->setCursor(Qt::PointingHandCursor);
+
+  // The icon strips; a strip that cannot be loaded keeps its place so that
+  // later strips keep their indexes, and the missing files are named once.
+  QStringList failed;
+  for (const auto& s : IconStrips()) {
+    try {
+      MyImageList1->AddFromFile(ProgramDir + "Ikony\\" + s.file, s.frames, 0, 0);
+    } catch (const std::exception& e) {
+      MyImageList1->AddPlaceholder();
+      failed << QString::fromLocal8Bit(e.what());
+    }
+  }
+  for (auto* b : {btn_wyniki, lbl_slownik, lbl_pomoc, lbl_serwisy, lbl_katalog}) b->SetBitmapNormal(b->BitmapNormal());
+  if (!failed.isEmpty())
+    platform::ShowMessage(failed.join(QLatin1Char('\n')), platform::MessageKind::Error);
   CentreOnScreen();
 }
 
@@ -89,7 +134,7 @@ void TMain_Form::FormClose() { img_tlo->setPixmap(QPixmap()); }
 void TMain_Form::lbl_exitClick() {
   PlayUISound("koniec");
   QuestionForm->Tag = 0;
-  QuestionForm->setProperty("question", platform::Ui(GetText(1)));
+  QuestionForm->SetQuestion(GetText(1));
   QuestionForm->ShowModal();
   if (QuestionForm->Tag == 1) {
     SaveLearnerCatalogue();
@@ -115,10 +160,3 @@ void TMain_Form::keyPressEvent(QKeyEvent* e) {
   TForm::keyPressEvent(e);
 }
 
-bool TMain_Form::eventFilter(QObject* watched, QEvent* e) {
-  if (watched == lbl_exit && e->type() == QEvent::MouseButtonRelease) {
-    lbl_exitClick();
-    return true;
-  }
-  return TForm::eventFilter(watched, e);
-}

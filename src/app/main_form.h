@@ -1,13 +1,18 @@
-// The main window: the course's main menu and the owner of the shared
-// player. Its creation handler loads all course data before anything is
+// The main window: the course's main menu and the owner of the main
+// image list. Its creation handler loads all course data before anything is
 // shown.
 #pragma once
 #include "frame/tform.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
 class QLabel;
+class TLinkLabel;
+class TMLabel;
+class TMyImageList;
+class TTransparentButton;
 
 class TMain_Form : public TForm {
   Q_OBJECT
@@ -32,24 +37,24 @@ class TMain_Form : public TForm {
   void lbl_M_HelpClick();
 
   QLabel* img_tlo = nullptr;
-  QLabel* btn_wstepne = nullptr;
-  QLabel* btn_cwiczenia = nullptr;
-  QLabel* btn_gramatyka = nullptr;
-  QLabel* btn_wyniki = nullptr;
-  QLabel* lbl_slownik = nullptr;
-  QLabel* lbl_pomoc = nullptr;
-  QLabel* lbl_serwisy = nullptr;
-  QLabel* lbl_katalog = nullptr;
-  QLabel* lbl_exit = nullptr;
+  TMLabel* btn_wstepne = nullptr;
+  TMLabel* btn_cwiczenia = nullptr;
+  TMLabel* btn_gramatyka = nullptr;
+  TTransparentButton* btn_wyniki = nullptr;
+  TTransparentButton* lbl_slownik = nullptr;
+  TTransparentButton* lbl_pomoc = nullptr;
+  TTransparentButton* lbl_serwisy = nullptr;
+  TTransparentButton* lbl_katalog = nullptr;
+  TTransparentButton* lbl_exit = nullptr;
   QLabel* lbl_M_Help = nullptr;
   QLabel* panel_lbl_close_dzial = nullptr;
-  QLabel* LinkLabel1 = nullptr;
+  TLinkLabel* LinkLabel1 = nullptr;
+  std::unique_ptr<TMyImageList> MyImageList1;
 
  protected:
   void FormShow() override;
   void FormClose() override;
   void keyPressEvent(QKeyEvent* e) override;
-  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   bool FormShortCut(int key);
