@@ -7,6 +7,7 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QProcess>
@@ -367,4 +368,96 @@ TEST(QtPlayer, WithoutAnOutputDeviceAPlayEndsAtOnce) {
 
   p->FileName = ts::ProgramDir() + "Wav\\none.wav";
   EXPECT_FALSE(p->Open());
+}
+
+// ---- the real device path ---------------------------------------------------
+//
+// A private PulseAudio server with a null sink stands in for a sound card.
+// The player is tried in a child run of this program (Qt Multimedia looks for
+// devices once per process), which plays a demo sound and waits for its end.
+
+namespace {
+
+bool RunEventsUntil(const std::function<bool()>& done, int limitMs) {
+  QElapsedTimer t;
+  t.start();
+  while (!done() && t.elapsed() < limitMs) {
+    QEventLoop loop;
+    QTimer::singleShot(20, &loop, &QEventLoop::quit);
+    loop.exec();
+  }
+  return done();
+}
+
+}  // namespace
+
+TEST(NullSink, DemoSoundPlaysThroughAPulseAudioNullSinkAndEnds) {
+  if (qEnvironmentVariableIsSet("LEXAVO_NULL_SINK_CHILD")) GTEST_SKIP() << "child run";
+  const QString pulse = QStandardPaths::findExecutable("pulseaudio");
+  if (pulse.isEmpty()) GTEST_SKIP() << "no pulseaudio";
+  const std::string wav = ts::ProgramDir() + "Wav\\koniec.wav";
+  if (!platform::FileExists(wav)) GTEST_SKIP() << "demo course not built";
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const QString socket = dir.path() + "/native";
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("XDG_RUNTIME_DIR", dir.path());
+  env.insert("HOME", dir.path());
+  QProcess server;
+  server.setProcessEnvironment(env);
+  server.start(pulse, {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no", "--disallow-exit",
+                       "--load=module-null-sink sink_name=lexavo_test",
+                       "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
+  if (!server.waitForStarted(5000)) GTEST_SKIP() << "pulseaudio does not start";
+  if (!RunEventsUntil([&] { return QFile::exists(socket) || server.state() == QProcess::NotRunning; }, 10000) ||
+      !QFile::exists(socket)) {
+    server.kill();
+    server.waitForFinished();
+    GTEST_SKIP() << "the private sound server did not come up";
+  }
+
+  QProcess child;
+  QProcessEnvironment cenv = QProcessEnvironment::systemEnvironment();
+  cenv.insert("LEXAVO_NULL_SINK_CHILD", "1");
+  cenv.insert("PULSE_SERVER", "unix:" + socket);
+  cenv.insert("XDG_RUNTIME_DIR", dir.path());
+  cenv.insert("HOME", dir.path());
+  child.setProcessEnvironment(cenv);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NullSink.ChildPlays*"});
+  const bool finished = child.waitForFinished(120000);
+  const QString out = QString::fromLocal8Bit(child.readAll());
+  server.kill();
+  server.waitForFinished();
+  ASSERT_TRUE(finished) << out.toStdString();
+  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
+  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+}
+
+TEST(NullSink, ChildPlaysTheDemoSoundAndSeesItsEnd) {
+  if (!qEnvironmentVariableIsSet("LEXAVO_NULL_SINK_CHILD")) GTEST_SKIP() << "run by the test above";
+  ASSERT_TRUE(RunEventsUntil([] { return AudioOutputAvailable(); }, 10000)) << "the null sink is an output";
+  auto p = MakeQtMediaPlayer();
+  std::vector<TMPNotifyValue> ends;
+  p->OnNotify = [&](TMPNotifyValue v) { ends.push_back(v); };
+  p->FileName = ts::ProgramDir() + "Wav\\koniec.wav";
+  ASSERT_TRUE(p->Open());
+  p->Play();
+  // While it plays, the server has a stream from us.
+  bool streamSeen = false;
+  const bool ended = RunEventsUntil(
+      [&] {
+        if (!streamSeen) {
+          QProcess pactl;
+          pactl.start("pactl", {"list", "short", "sink-inputs"});
+          pactl.waitForFinished(5000);
+          streamSeen = !pactl.readAllStandardOutput().trimmed().isEmpty();
+        }
+        return !ends.empty();
+      },
+      60000);
+  ASSERT_TRUE(ended);
+  EXPECT_TRUE(streamSeen) << "the sound went to the server";
+  EXPECT_EQ(ends[0], TMPNotifyValue::nvSuccessful);
+  EXPECT_FALSE(p->IsPlaying());
 }
