@@ -32,7 +32,6 @@ TQuestionForm::TQuestionForm(QWidget* parent) : TForm(parent) {
   img_nag = new TImage(this);
   img_nag->move(9, 26);
   img_nag->SetAutoSize(true);
-  img_nag->Transparent = true;
 
   Label1 = new QLabel(this);
   Label1->setGeometry(24, 62, 402, 80);
