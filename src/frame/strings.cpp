@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdlib>
 
 int PosFrom(int start, std::string_view text, std::string_view pattern) {
@@ -116,9 +117,11 @@ double StrToFloat(std::string_view text) {
   const std::string t = Trim(text);
   if (t.empty() || t.find(',') != std::string::npos)
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+  // A leading "+" is allowed; infinities and NaN are not numbers here.
+  const size_t from = t[0] == '+' && t.size() > 1 && t[1] != '-' ? 1 : 0;
   double v = 0;
-  auto [ptr, ec] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (ec != std::errc() || ptr != t.data() + t.size())
+  auto [ptr, ec] = std::from_chars(t.data() + from, t.data() + t.size(), v);
+  if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
     throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
   return v;
 }

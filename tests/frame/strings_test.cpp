@@ -66,7 +66,10 @@ TEST(NumberReading, DecimalsUseThePointOnly) {
   EXPECT_DOUBLE_EQ(StrToFloat("1.2"), 1.2);
   EXPECT_DOUBLE_EQ(StrToFloat(" 4 "), 4.0);
   EXPECT_DOUBLE_EQ(StrToFloat("-0.5"), -0.5);
-  for (const char* bad : {"7,5", "", "abc", "1.2.3", "1.5x"}) EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
+  EXPECT_DOUBLE_EQ(StrToFloat("+2.5"), 2.5);
+  EXPECT_DOUBLE_EQ(StrToFloat("1e1"), 10.0);
+  for (const char* bad : {"7,5", "", "abc", "1.2.3", "1.5x", "nan", "inf", "-infinity", "1e999", "+", "+-1"})
+    EXPECT_THROW(StrToFloat(bad), EConvertError) << bad;
 }
 
 TEST(TrimAndCopy, BytesBelowBlankAndClamping) {
