@@ -361,7 +361,7 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
   }
 
   (void)overflow;  // pixels beyond width x height are dropped
-  if (image.interlaced) {
+  if (image.interlaced && total > 0) {
     const size_t w = image.width, h = image.height;
     size_t row = 0;
     static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};

@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QPainter>
 #include <cstring>
 #include <random>
@@ -10,6 +12,7 @@
 #include <vector>
 
 #include "html/reader/gif_image.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -360,6 +363,35 @@ TEST(GifDecoder, ErrorsHaveTheirTexts) {
   Error(Header() + "\x21\xfa\x00");
   EXPECT_EQ(GifLastError, gifSpecialMessage);
   EXPECT_EQ(GifLastErrorText, "unknown extension: 00FA");
+}
+
+TEST(GifDecoder, EmptyImagesDecodeToNothing) {
+  // Interlaced and plain images of no width or no height, with LZW data of
+  // two clear codes and nothing else.
+  for (const char* size : {"\x00\x00\x02\x00", "\x02\x00\x00\x00", "\x00\x00\x00\x00"})
+    for (char packed : {char(0), char(0x40)}) {
+      std::string file = Header() + std::string("\x2c\0\0\0\0", 5) + std::string(size, 4) + packed +
+                         std::string("\x02\x01\x24\0;", 5);
+      std::unique_ptr<TGIFImage> img;
+      ASSERT_NO_THROW(img = BuildGifImage(file.data(), file.size())) << int(packed);
+      EXPECT_EQ(img->NumFrames(), 1);
+    }
+}
+
+TEST(GifDecoder, FuzzFoundInputsDecodeOrFailCleanly) {
+  QDir dir(QString::fromStdString(testing_support::SourceDir() + "fuzz/corpus/gif_decoder"));
+  const auto names = dir.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    try {
+      auto img = BuildGifImage(bytes.constData(), size_t(bytes.size()));
+      img->GetBitmap();
+    } catch (const EInvalidGraphicOperation&) {
+    }
+  }
 }
 
 TEST(GifDecoder, SizesBeyondTheLimitsAreRefused) {

@@ -5,6 +5,8 @@
 #include <zlib.h>
 
 #include <QBuffer>
+#include <QDir>
+#include <QFile>
 #include <cmath>
 #include <csetjmp>
 #include <cstring>
@@ -13,6 +15,7 @@
 #include <vector>
 
 #include "html/reader/png_image.h"
+#include "support/testsupport.h"
 
 namespace {
 
@@ -518,6 +521,23 @@ TEST(PngDecoder, ErrorsHaveTheHandlersTexts) {
   EXPECT_EQ(Message(PNGUnknownCritical),
             "Portable Network Graphics format handler error\r\n\r\nThe currently being loaded image contains "
             "critical(s) chunk(s) not reconized by the decoder.");
+}
+
+TEST(PngDecoder, FuzzFoundInputsDecodeOrFailCleanly) {
+  QDir dir(QString::fromStdString(testing_support::SourceDir() + "fuzz/corpus/png_decoder"));
+  const auto names = dir.entryList(QDir::Files);
+  ASSERT_FALSE(names.isEmpty());
+  for (const QString& name : names) {
+    QFile f(dir.filePath(name));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    QByteArray bytes = f.readAll();
+    TPNGImage png;
+    try {
+      png.LoadFromMemory(bytes.constData(), size_t(bytes.size()));
+      png.SaveToString();
+    } catch (const Exception&) {
+    }
+  }
 }
 
 TEST(PngDecoder, BrokenDeflateDataRaisesTheZlibText) {
