@@ -53,6 +53,16 @@ TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(parent) {
   Image1 = new TImage(this);
   Image1->setGeometry(0, 0, 450, 240);
   Image1->Stretch = true;
+  {
+    // The box's own background: the panel colour with a frame.
+    QImage bg(450, 240, QImage::Format_RGB32);
+    bg.fill(QColor(0xF5, 0xEF, 0xE0));
+    QPainter p(&bg);
+    p.setPen(QPen(QColor(0x1F, 0x3A, 0x5F), 2));
+    p.drawRect(QRectF(1, 1, 448, 238));
+    p.end();
+    Image1->SetPicture(bg);
+  }
   img_nag = new TImage(this);
   img_nag->move(9, 26);
   img_nag->SetAutoSize(true);
