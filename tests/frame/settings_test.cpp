@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <array>
 #include <climits>
 #include <functional>
 #include <regex>
@@ -36,6 +37,9 @@ class SettingsTest : public ::testing::Test {
     ASSERT_NE(::getcwd(buf, sizeof buf), nullptr);
     cwd_ = buf;
     savedProgramFolder_ = platform::ProgramFolder();
+    savedFolders_ = {ExeDir, ProgramDir, DataDir, DataDir2, UserDir};
+    savedLanguages_ = {InstallLanguage, CourseLanguage, CourseCharset};
+    savedPlural_ = PluralSwitch;
     ResetStartUpEnd();
     SetStartUpEndHook({});
     ExeDir = dir.path();
@@ -49,9 +53,20 @@ class SettingsTest : public ::testing::Test {
     platform::SetProgramFolder(savedProgramFolder_);
     ResetStartUpEnd();
     SetStartUpEndHook({});
-    UserDir.clear();
     RepetitionSetFlag = false;
     UserSettings = TUserSettings();
+    GroupNameTable = TGroupNameTable();
+    SubstitutionPairs = TSubstitutionPairs();
+    ExeDir = savedFolders_[0];
+    ProgramDir = savedFolders_[1];
+    DataDir = savedFolders_[2];
+    DataDir2 = savedFolders_[3];
+    UserDir = savedFolders_[4];
+    InstallLanguage = savedLanguages_[0];
+    CourseLanguage = savedLanguages_[1];
+    CourseCharset = savedLanguages_[2];
+    PluralSwitch = savedPlural_;
+    CourseFontName = "Verdana";
   }
   std::string CurrentFolder() const {
     char buf[PATH_MAX];
@@ -63,6 +78,9 @@ class SettingsTest : public ::testing::Test {
  private:
   std::string cwd_;
   std::string savedProgramFolder_;
+  std::array<std::string, 5> savedFolders_;
+  std::array<int, 3> savedLanguages_{};
+  bool savedPlural_ = false;
 };
 
 // ---- StartUpSettings, "lum_40.ini", "prof_lum40.txt" -------------------------
