@@ -1,5 +1,6 @@
 #include "frame/sound.h"
 
+#include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/sound_playback.h"
 #include "frame/strings.h"
@@ -167,6 +168,13 @@ std::string RecordingPathOf(const std::string& field, int ownFlag) {
   }
   if (f.empty()) return {};
   return ExeDir + "Nagrania\\" + f;
+}
+
+std::string RecordingPath(int index) {
+  if (index < 1 || index > CourseItemTable.Count || static_cast<size_t>(index) >= CourseItemTable.Items.size())
+    return {};
+  const TCourseItem& item = CourseItemTable[index];
+  return RecordingPathOf(item.Recording, item.OwnRecording);
 }
 
 void PlayDialogueLine(const std::string& name) {

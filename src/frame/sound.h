@@ -44,6 +44,9 @@ std::string WordAudioFolder(const std::string& name);
 // (five digits); with the flag 1 the field names the learner's recording
 // under ExeDir + "Nagrania\". Empty when there is none.
 std::string RecordingPathOf(const std::string& field, int ownFlag);
+// The recording of course item `index` of CourseItemTable (its recording
+// field and own-recording flag); empty for an index outside the table.
+std::string RecordingPath(int index);
 // Plays a dialogue line: "save_..." names lie in ProgramDir as named, others
 // are DataDir + "Dialogi\" + name + ".wav". A missing file gives the message
 // "Nie ma pliku: " + path and ends the sequence there.

@@ -1,4 +1,5 @@
 #include "frame/controls/image_controls.h"
+#include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/course_items.h"
 #include "frame/form5.h"
@@ -153,4 +154,33 @@ TEST_F(DialogsTest, OptionsSwitchesChangeTheFlagsAtOnceAndOnlyOkWritesThem) {
   Click(o.B_OK);
   EXPECT_FALSE(o.isVisible());
   EXPECT_EQ(dir.Read("ini.ini"), "1\r\n1\r\n");
+}
+
+TEST_F(DialogsTest, Form5LoadsTheFortyOneStripsAndKeepsIndexesWhenOneIsMissing) {
+  {
+    TForm5 f;
+    TMyImageList list;
+    f.MyImageList1 = &list;
+    f.FormCreate();
+    EXPECT_EQ(list.Count(), 41);
+    for (int i = 0; i < 41; ++i) EXPECT_NE(list.Strip(i), nullptr) << TForm5::ButtonStrips()[i].file;
+    EXPECT_EQ(list.FrameWidth(4), list.Strip(4)->Bitmap.width()) << "umiem.bmp has one frame";
+    EXPECT_TRUE(messages.messages.empty());
+  }
+  ts::TempDir dir;
+  QImage strip(100, 20, QImage::Format_RGB32);
+  strip.fill(Qt::blue);
+  dir.Write("but/x.txt", "");
+  ASSERT_TRUE(strip.save(QString::fromStdString(dir.path() + "but/Nastep.BMP"), "BMP"));
+  ProgramDir = dir.path();
+  TForm5 f;
+  TMyImageList list;
+  f.MyImageList1 = &list;
+  f.FormCreate();
+  EXPECT_EQ(list.Count(), 41);
+  EXPECT_EQ(list.FrameWidth(14), 50) << "\"but\\nastep.bmp\" keeps index 14";
+  EXPECT_EQ(list.FrameWidth(13), 33);
+  EXPECT_EQ(list.FrameWidth(15), 33);
+  ASSERT_EQ(messages.messages.size(), 1u) << "one message names the missing files";
+  EXPECT_TRUE(messages.messages[0].text.contains("glosnik.bmp"));
 }

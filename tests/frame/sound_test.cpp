@@ -1,3 +1,4 @@
+#include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/sound.h"
 #include "frame/sound_playback.h"
@@ -262,6 +263,15 @@ TEST_F(SoundTest, PathsOfWordsItemsAndDialogueLines) {
   EXPECT_EQ(RecordingPathOf("0", 0), "");
   EXPECT_EQ(RecordingPathOf("moje.wav", 1), ExeDir + "Nagrania\\moje.wav");
   EXPECT_EQ(RecordingPathOf("  ", 1), "");
+  CourseItemTable.Count = 2;
+  CourseItemTable.Items.assign(3, TCourseItem{});
+  CourseItemTable[1].Recording = "7";
+  CourseItemTable[2].Recording = "moje.wav";
+  CourseItemTable[2].OwnRecording = 1;
+  EXPECT_EQ(RecordingPath(1), DataDir + "bsslow3\\D_00\\dd_000\\00007.wav");
+  EXPECT_EQ(RecordingPath(2), ExeDir + "Nagrania\\moje.wav");
+  EXPECT_EQ(RecordingPath(3), "");
+  CourseItemTable = {};
 
   PlayWordAudio("00007", true);
   ASSERT_EQ(main.played.size(), 1u);
@@ -296,6 +306,21 @@ TEST_F(SoundTest, InterfaceSoundsCloseBothPlayersAndAMissingOneIsSkipped) {
   PlaySample(DataDir + "none.wav");
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text, platform::Ui(DataDir + "none.wav"));
+}
+
+TEST_F(SoundTest, TheSecondPlayersEndClosesTheAnimatedCharacterAfterAPause) {
+  bool shown = true;
+  int closed = 0;
+  PlaybackScreens().AnimationShown = [&] { return shown; };
+  PlaybackScreens().CloseAnimation = [&] { ++closed; };
+  second.Finish(TMPNotifyValue::nvAborted);
+  EXPECT_EQ(closed, 0);
+  second.Finish();
+  EXPECT_EQ(closed, 1);
+  EXPECT_EQ(clock.waited, 500);
+  shown = false;
+  second.Finish();
+  EXPECT_EQ(closed, 1);
 }
 
 TEST_F(SoundTest, DelayWaitsTheWholeTimeAcrossA32BitWrapOfTheTickCount) {
