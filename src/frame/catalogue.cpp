@@ -213,11 +213,12 @@ void BuildCatalogue() {
 
 bool SaveCatalogue() {
   if (!g_whole) return false;
-  std::string bytes;
-  bytes.reserve(static_cast<size_t>(ExerciseInfoTable.Count) * ExerciseInfoRecordSize);
+  // One buffer for every save: a score rewrites the whole table each time.
+  static std::string bytes;
+  bytes.resize(static_cast<size_t>(ExerciseInfoTable.Count) * ExerciseInfoRecordSize);
   for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
     const auto rec = EncodeExerciseInfo(ExerciseInfoTable.Items[static_cast<size_t>(i)]);
-    bytes.append(reinterpret_cast<const char*>(rec.data()), rec.size());
+    std::memcpy(bytes.data() + static_cast<size_t>(i - 1) * ExerciseInfoRecordSize, rec.data(), rec.size());
   }
   std::string error;
   if (platform::WriteFileAtomic(CataloguePath(), bytes, &error)) return true;

@@ -19,6 +19,7 @@
 
 #include <algorithm>
 #include <concepts>
+#include <cstring>
 
 TCourseItemTable CourseItemTable;
 int MaxSentenceId = 40000;
@@ -53,28 +54,37 @@ std::string GroupNameOf(Id id) {
   return out;
 }
 
-// The fields of a line from 1-based position `from`: each field is the text
-// up to the next "="; a last field without its closing "=" runs to the end
-// of the line.
-std::vector<std::string> FieldsFrom(std::string_view line, int from) {
-  std::vector<std::string> fields;
-  int i = from;
-  const int n = static_cast<int>(line.size());
-  while (i <= n) {
-    const int p = PosFrom(i, line, "=");
-    if (p < 0) {
-      fields.emplace_back(line.substr(static_cast<size_t>(i - 1)));
-      break;
-    }
-    fields.emplace_back(line.substr(static_cast<size_t>(i - 1), static_cast<size_t>(p - i)));
-    i = p + 1;
-  }
-  return fields;
+// Blanks and control characters off both ends, as Trim does, on a view.
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
 }
 
-const std::string& Field(const std::vector<std::string>& f, size_t i) {
-  static const std::string empty;
-  return i < f.size() ? f[i] : empty;
+// The "="-closed fields of a line from 0-based offset `from`: each field is
+// the text up to the next "="; a last field without its closing "=" runs to
+// the end of the line. At most kMaxFields are split; the last one then holds
+// the rest.
+constexpr size_t kMaxFields = 16;
+struct TFields {
+  std::array<std::string_view, kMaxFields> f{};
+  size_t n = 0;
+  std::string_view operator[](size_t i) const { return i < n ? f[i] : std::string_view(); }
+};
+
+TFields SplitFields(std::string_view line, size_t from) {
+  TFields out;
+  size_t start = from;
+  const size_t n = line.size();
+  if (start >= n) return out;
+  for (size_t i = start; i < n; ++i) {
+    if (line[i] != '=' || out.n + 1 == kMaxFields) continue;
+    out.f[out.n++] = line.substr(start, i - start);
+    start = i + 1;
+  }
+  if (start < n) out.f[out.n++] = line.substr(start);
+  return out;
 }
 
 std::string ErrorAt(const std::string& file, size_t line, const std::string& what) {
@@ -82,8 +92,8 @@ std::string ErrorAt(const std::string& file, size_t line, const std::string& wha
 }
 
 // Runs `parse` for one line and names the file and the line when it throws.
-template <typename Fn>
-void AtLine(const platform::LineReader& r, Fn&& parse) {
+template <typename Reader, typename Fn>
+void AtLine(const Reader& r, Fn&& parse) {
   try {
     parse();
   } catch (const EConvertError& e) {
@@ -91,38 +101,92 @@ void AtLine(const platform::LineReader& r, Fn&& parse) {
   }
 }
 
-platform::LineReader OpenRequired(const std::string& path) {
-  platform::LineReader r;
+TCourseTextLines OpenRequired(const std::string& path) {
+  TCourseTextLines r;
   if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
   return r;
 }
 
-int ToInt(std::string_view s) { return StrToInt(Trim(s)); }
+int ToInt(std::string_view s) { return StrToInt(TrimView(s)); }
 
+// The next record of a table numbered from 1: the slots past the count are
+// kept with their storage, so a table read again reuses it.
 template <typename T>
 T& Append(int& count, std::vector<T>& items) {
   if (items.empty()) items.resize(1);
   ++count;
   if (static_cast<int>(items.size()) <= count) items.resize(static_cast<size_t>(count) + 1);
-  items[static_cast<size_t>(count)] = T{};
   return items[static_cast<size_t>(count)];
 }
 
 // The fixed-column head shared by word and sentence lines: group (1-2),
 // own-recording flag (4), id (5-9), code A (11), part of speech (12).
-void ReadHead(const std::string& line, TCourseItem& it) {
-  it.Group = ToInt(Copy(line, 1, 2));
-  it.OwnRecording = static_cast<unsigned char>(StrToIntOrZero(Copy(line, 4, 1)));
-  it.Id = ToInt(Copy(line, 5, 5));
-  it.CodeA = ToInt(Copy(line, 11, 1));
-  it.PartOfSpeech = ToInt(Copy(line, 12, 1));
+void ReadHead(std::string_view line, TCourseItem& it) {
+  auto col = [&](size_t from, size_t n) { return from - 1 < line.size() ? line.substr(from - 1, n) : std::string_view(); };
+  it.Group = ToInt(col(1, 2));
+  const std::string_view flag = TrimView(col(4, 1));
+  it.OwnRecording = static_cast<unsigned char>(flag.empty() ? 0 : StrToInt(flag));
+  it.Id = ToInt(col(5, 5));
+  it.CodeA = ToInt(col(11, 1));
+  it.PartOfSpeech = ToInt(col(12, 1));
 }
 
 bool Full() { return CourseItemTable.Count >= CourseItemCapacity; }
 
+// An escape of every decoding table begins with one of these characters.
+bool MayHoldEscapes(std::string_view s) {
+  for (char c : s)
+    if (c == '#' || c == '&' || c == '^' || c == '@') return true;
+  return false;
+}
+
 }  // namespace
 
-std::string DecodeCourseText(std::string_view text) { return DecodeWith(text); }
+std::string DecodeCourseText(std::string_view text) {
+  return MayHoldEscapes(text) ? DecodeWith(text) : std::string(text);
+}
+
+void DecodeCourseTextInto(std::string_view text, std::string& out) {
+  if (MayHoldEscapes(text))
+    out = DecodeWith(text);
+  else
+    out.assign(text);
+}
+
+// ---- TCourseTextLines -----------------------------------------------------------
+
+bool TCourseTextLines::Open(const std::string& path) {
+  auto bytes = platform::ReadFileBytes(path);
+  if (!bytes) return false;
+  bytes_ = std::move(*bytes);
+  pos_ = 0;
+  line_ = 0;
+  name_ = path;
+  return true;
+}
+
+std::string_view TCourseTextLines::Next() {
+  ++line_;
+  if (pos_ >= bytes_.size()) return {};
+  const char* start = bytes_.data() + pos_;
+  const size_t left = bytes_.size() - pos_;
+  const void* lf = std::memchr(start, '\n', left);
+  size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : left;
+  pos_ += lf ? len + 1 : len;
+  if (len > 0 && start[len - 1] == '\r') --len;
+  return std::string_view(start, len);
+}
+
+bool TCourseTextLines::NextKeep(std::string& line) {
+  if (AtEnd()) {
+    ++line_;
+    return false;
+  }
+  line.assign(Next());
+  return true;
+}
+
+// ---- Loaders ----------------------------------------------------------------------
 
 std::string CourseWordFileName(int language) {
   return std::string("sb") + LanguageLetter(language) + "_lum40.txt";
@@ -134,9 +198,7 @@ std::string IntroSentenceFileName(int language) {
 
 void LoadCourseItems() {
   CourseItemTable.Count = 0;
-  CourseItemTable.Items.assign(1, TCourseItem{});
   GrammarItemTable.Count = 0;
-  GrammarItemTable.Items.assign(1, TGrammarItem{});
   MaxSentenceId = 40000;
   const std::string zd = std::string("zd") + LanguageLetter(CourseLanguage);
   ReadWordFile(ExeDir + CourseWordFileName(CourseLanguage));
@@ -146,76 +208,108 @@ void LoadCourseItems() {
 }
 
 void ReadWordFile(const std::string& path) {
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(path)) return;
   while (!r.AtEnd() && !Full()) {
-    const std::string line = Trim(r.Next());
+    const std::string_view line = TrimView(r.Next());
     if (line.size() <= 7) continue;
     AtLine(r, [&] {
-      TCourseItem it;
-      ReadHead(line, it);
-      const auto f = FieldsFrom(line, 14);
-      it.Text = Trim(DecodeCourseText(Trim(Field(f, 0))));
-      it.Translation = Trim(Field(f, 1));
-      it.AltTranslation = Trim(Field(f, 2));
-      if (it.Translation.empty()) it.Translation = it.AltTranslation;
-      if (it.AltTranslation.empty()) it.AltTranslation = it.Translation;
-      it.Field3 = Trim(Field(f, 3));
-      it.Field4 = Trim(Field(f, 4));
-      it.Field5 = Trim(Field(f, 5));
-      it.Recording = Trim(Field(f, 6));
-      if (!it.Recording.empty() && StrToIntDef(it.Recording, -1) == 0) it.Recording.clear();
-      it.Field7 = Trim(Field(f, 7));
-      Append(CourseItemTable.Count, CourseItemTable.Items) = std::move(it);
+      TCourseItem head;
+      ReadHead(line, head);
+      const TFields f = SplitFields(line, 13);
+      TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
+      it.Group = head.Group;
+      it.OwnRecording = head.OwnRecording;
+      it.Id = head.Id;
+      it.CodeA = head.CodeA;
+      it.PartOfSpeech = head.PartOfSpeech;
+      DecodeCourseTextInto(TrimView(f[0]), it.Text);
+      if (MayHoldEscapes(f[0])) it.Text = Trim(it.Text);
+      std::string_view translation = TrimView(f[1]), alternative = TrimView(f[2]);
+      if (translation.empty()) translation = alternative;
+      if (alternative.empty()) alternative = translation;
+      it.Translation.assign(translation);
+      it.AltTranslation.assign(alternative);
+      it.Field3.assign(TrimView(f[3]));
+      it.Field4.assign(TrimView(f[4]));
+      it.Field5.assign(TrimView(f[5]));
+      const std::string_view recording = TrimView(f[6]);
+      if (!recording.empty() && StrToIntDef(recording, -1) == 0)
+        it.Recording.clear();
+      else
+        it.Recording.assign(recording);
+      it.Field7.assign(TrimView(f[7]));
+      it.SentenceFlag = 0;
+      it.Work1.clear();
+      it.Work2.clear();
+      it.Work3.clear();
     });
   }
 }
 
 void ReadSentenceFile(const std::string& path) {
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(path)) return;
   while (!r.AtEnd() && !Full()) {
-    const std::string line = Trim(r.Next());
+    const std::string_view line = TrimView(r.Next());
     if (line.size() <= 7) continue;
     AtLine(r, [&] {
-      TCourseItem it;
-      ReadHead(line, it);
-      if (it.Id < 1) return;  // dropped: the next line takes its place
-      const auto f = FieldsFrom(line, 14);
-      it.Text = Trim(DecodeCourseText(Field(f, 0)));
-      it.Translation = Trim(Field(f, 1));
-      it.Work1 = Trim(Field(f, 2));
-      it.Field3 = Trim(Field(f, 3));
-      it.Field4 = Trim(Field(f, 4));
-      it.Recording = Trim(Field(f, 5));
-      if (it.OwnRecording == 0 && StrToIntDef(it.Recording, -1) == 0) it.Recording.clear();
+      TCourseItem head;
+      ReadHead(line, head);
+      if (head.Id < 1) return;  // dropped: the next line takes its place
+      const TFields f = SplitFields(line, 13);
       // The sentence flag: the rest after the sixth "=", without the line's
       // closing "=".
-      std::string rest;
-      for (size_t i = 6; i < f.size(); ++i) rest += (i > 6 ? "=" : "") + f[i];
-      it.SentenceFlag = StrToIntOrZero(rest) == 1 ? 1 : 0;
+      std::string_view rest;
+      if (f.n > 6) {
+        const size_t at = static_cast<size_t>(f.f[6].data() - line.data());
+        rest = line.substr(at);
+        if (!rest.empty() && rest.back() == '=') rest.remove_suffix(1);
+      }
+      const bool flag = !TrimView(rest).empty() && StrToInt(TrimView(rest)) == 1;
+      TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
+      it.Group = head.Group;
+      it.OwnRecording = head.OwnRecording;
+      it.Id = head.Id;
+      it.CodeA = head.CodeA;
+      it.PartOfSpeech = head.PartOfSpeech;
+      DecodeCourseTextInto(f[0], it.Text);
+      it.Text.assign(TrimView(it.Text));
+      it.Translation.assign(TrimView(f[1]));
+      it.AltTranslation.clear();
+      it.Work1.assign(TrimView(f[2]));
+      it.Work2.clear();
+      it.Work3.clear();
+      it.Field3.assign(TrimView(f[3]));
+      it.Field4.assign(TrimView(f[4]));
+      it.Field5.clear();
+      const std::string_view recording = TrimView(f[5]);
+      if (it.OwnRecording == 0 && StrToIntDef(recording, -1) == 0)
+        it.Recording.clear();
+      else
+        it.Recording.assign(recording);
+      it.Field7.clear();
+      it.SentenceFlag = flag ? 1 : 0;
       MaxSentenceId = std::max(MaxSentenceId, it.Id);
-      Append(CourseItemTable.Count, CourseItemTable.Items) = std::move(it);
     });
   }
 }
 
 void ReadGrammarFile(const std::string& path) {
-  platform::LineReader r = OpenRequired(path);
-  if (GrammarItemTable.Items.empty()) GrammarItemTable.Items.resize(1);
+  TCourseTextLines r = OpenRequired(path);
   while (!r.AtEnd() && GrammarItemTable.Count < GrammarItemCapacity) {
-    const std::string line = r.Next();
-    if (Trim(line).empty()) continue;
+    const std::string_view line = r.Next();
+    if (TrimView(line).empty()) continue;
     AtLine(r, [&] {
-      TGrammarItem g;
-      std::string rest = line.size() > 4 ? line.substr(4) : std::string();
-      g.Id = ToInt(FirstWord(rest));
-      rest = rest.size() > 9 ? rest.substr(9) : std::string();
-      const auto f = FieldsFrom(rest, 1);
-      for (size_t k = 0; k < 5; ++k) g.Texts[k + 1] = DecodeCourseText(Trim(Field(f, k)));
-      g.TrueFlag = Trim(Field(f, 5)) == "Prawda" ? 1 : 0;
-      g.Kept = Field(f, 10);
-      Append(GrammarItemTable.Count, GrammarItemTable.Items) = std::move(g);
+      std::string_view rest = line.size() > 4 ? line.substr(4) : std::string_view();
+      const int id = ToInt(rest.substr(0, std::min(rest.find(' '), rest.size())));
+      rest = rest.size() > 9 ? rest.substr(9) : std::string_view();
+      const TFields f = SplitFields(rest, 0);
+      TGrammarItem& g = Append(GrammarItemTable.Count, GrammarItemTable.Items);
+      g.Id = id;
+      for (size_t k = 0; k < 5; ++k) DecodeCourseTextInto(TrimView(f[k]), g.Texts[k + 1]);
+      g.TrueFlag = TrimView(f[5]) == "Prawda" ? 1 : 0;
+      g.Kept.assign(f[10]);
     });
   }
 }
@@ -223,90 +317,90 @@ void ReadGrammarFile(const std::string& path) {
 void ReadLessonIndex() {
   IntroLessonTable.Count = 0;
   for (auto& l : IntroLessonTable.Lessons) l.StepCount = 0;
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(ExeDir + "index_wstepne.txt")) return;
   std::string previous;
   bool first = true;
   bool skipping = false;  // a lesson past the table's capacity
   while (!r.AtEnd()) {
-    const std::string line = r.Next();
-    if (Trim(line).empty()) continue;
+    const std::string_view line = r.Next();
+    if (TrimView(line).empty()) continue;
     AtLine(r, [&] {
-      const auto f = FieldsFrom(line, 1);
-      const std::string& name = Field(f, 0);
+      const TFields f = SplitFields(line, 0);
+      const std::string_view name = f[0];
       if (first || name != previous) {
         first = false;
-        previous = name;
+        previous.assign(name);
         skipping = IntroLessonTable.Count >= IntroLessonCapacity;
         if (skipping) return;
         TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(++IntroLessonTable.Count)];
         l = TIntroLesson{};
-        l.Name = name;
+        l.Name.assign(name);
       }
       if (skipping) return;
       TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(IntroLessonTable.Count)];
-      const int type = ToInt(Field(f, 1));
+      const int type = ToInt(f[1]);
       if (l.StepCount >= IntroStepCapacity) return;
       ++l.StepCount;
       l.StepTypes[static_cast<size_t>(l.StepCount)] = type;
-      l.StepIds[static_cast<size_t>(l.StepCount)] = Field(f, 2);
+      l.StepIds[static_cast<size_t>(l.StepCount)].assign(f[2]);
     });
   }
 }
 
 void ReadIntroRecords() {
   IntroTable.Count = 0;
-  IntroTable.Items.assign(1, TIntroRecord{});
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(ExeDir + "wstepne.txt")) return;
   while (!r.AtEnd() && IntroTable.Count < IntroRecordCapacity) {
-    const std::string id = r.Next();
-    if (id.compare(0, 2, "//") == 0 || Trim(id).empty()) continue;
+    const std::string_view id = r.Next();
+    if (id.substr(0, 2) == "//" || TrimView(id).empty()) continue;
     TIntroRecord& rec = Append(IntroTable.Count, IntroTable.Items);
-    rec.Id = id;
-    rec.Instruction = r.Next();
-    rec.Content = r.Next();
+    rec.Id.assign(id);
+    rec.Instruction.assign(r.Next());
+    rec.Content.assign(r.Next());
     r.Next();  // the fourth line of a record is not used
   }
 }
 
 void ReadIntroSentences() {
   IntroSentenceTable.Count = 0;
-  IntroSentenceTable.Items.assign(1, TIntroSentence{});
-  platform::LineReader r = OpenRequired(ExeDir + IntroSentenceFileName(CourseLanguage));
+  TCourseTextLines r = OpenRequired(ExeDir + IntroSentenceFileName(CourseLanguage));
   while (!r.AtEnd() && IntroSentenceTable.Count < IntroSentenceCapacity) {
-    const std::string line = r.Next();
-    if (Trim(line).empty()) continue;
-    const auto f = FieldsFrom(line, 1);
+    const std::string_view line = r.Next();
+    if (TrimView(line).empty()) continue;
+    const TFields f = SplitFields(line, 0);
     TIntroSentence& s = Append(IntroSentenceTable.Count, IntroSentenceTable.Items);
-    s.Id = Field(f, 0);
-    s.Text = Field(f, 2);
-    s.Translation = Field(f, 3);
+    s.Id.assign(f[0]);
+    s.Text.assign(f[2]);
+    s.Translation.assign(f[3]);
   }
 }
 
 void ReadCrosswords() {
   CrosswordTable.Count = 0;
-  CrosswordTable.Items.assign(1, TCrossword{});
   const std::string path = ProgramDir + "krzyzowki.txt";
-  platform::LineReader r = OpenRequired(path);
+  TCourseTextLines r = OpenRequired(path);
   bool pendingSeparator = false;  // the "***" that ended a short crossword
+  TCrossword spare;               // takes crosswords past the table's capacity
   while (!r.AtEnd() || pendingSeparator) {
     if (!pendingSeparator) r.Next();  // the line before each crossword is not used
     pendingSeparator = false;
     if (r.AtEnd()) break;
-    TCrossword cw;
-    cw.Name = r.Next();
+    const bool kept = CrosswordTable.Count < CrosswordCapacity;
+    TCrossword& cw = kept ? Append(CrosswordTable.Count, CrosswordTable.Items) : spare;
+    cw.WordCount = 0;
+    cw.Name.assign(r.Next());
     int count = 0;
     AtLine(r, [&] { count = ToInt(r.Next()); });
-    cw.Title = r.Next();
+    cw.Title.assign(r.Next());
     for (int k = 1; k <= count; ++k) {
       if (r.AtEnd()) {
         platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + cw.Name + "\")"));
         break;
       }
-      const std::string line = r.Next();
-      if (Trim(line) == "***") {
+      const std::string_view line = r.Next();
+      if (TrimView(line) == "***") {
         // The crossword has fewer word lines than its count says: this line
         // already begins the next crossword.
         platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", line " +
@@ -315,60 +409,63 @@ void ReadCrosswords() {
         break;
       }
       AtLine(r, [&] {
-        const auto f = FieldsFrom(line, 1);
-        TCrosswordWord w;
-        w.X = ToInt(Field(f, 0));
-        w.Y = ToInt(Field(f, 1));
-        w.Direction = ToInt(Field(f, 2));
-        w.Answer = DecodeCourseText(Field(f, 3));
-        w.Clue = Field(f, 4);
-        if (cw.WordCount < CrosswordWordCapacity) cw.Words[static_cast<size_t>(++cw.WordCount)] = std::move(w);
+        const TFields f = SplitFields(line, 0);
+        const int x = ToInt(f[0]), y = ToInt(f[1]), direction = ToInt(f[2]);
+        if (cw.WordCount >= CrosswordWordCapacity) return;
+        TCrosswordWord& w = cw.Words[static_cast<size_t>(++cw.WordCount)];
+        w.X = x;
+        w.Y = y;
+        w.Direction = direction;
+        DecodeCourseTextInto(f[3], w.Answer);
+        w.Clue.assign(f[4]);
       });
     }
-    if (CrosswordTable.Count < CrosswordCapacity) Append(CrosswordTable.Count, CrosswordTable.Items) = std::move(cw);
   }
 }
 
 void ReadComprehension() {
   ComprehensionTable.Count = 0;
-  ComprehensionTable.Items.assign(1, TComprehension{});
-  platform::LineReader r = OpenRequired(ProgramDir + "rozumienie.txt");
+  TCourseTextLines r = OpenRequired(ProgramDir + "rozumienie.txt");
   std::string previous;
   bool first = true;
   bool skipping = false;
   while (!r.AtEnd()) {
-    const std::string line = r.Next();
-    if (Trim(line).empty()) continue;
-    const auto f = FieldsFrom(line, 1);
-    if (first || Field(f, 0) != previous) {
+    const std::string_view line = r.Next();
+    if (TrimView(line).empty()) continue;
+    const TFields f = SplitFields(line, 0);
+    if (first || f[0] != previous) {
       first = false;
-      previous = Field(f, 0);
+      previous.assign(f[0]);
       skipping = ComprehensionTable.Count >= ComprehensionCapacity;
-      if (!skipping) Append(ComprehensionTable.Count, ComprehensionTable.Items).Name = previous;
+      if (!skipping) {
+        TComprehension& c = Append(ComprehensionTable.Count, ComprehensionTable.Items);
+        c.Name = previous;
+        c.QuestionCount = 0;
+      }
     }
     if (skipping) continue;
     TComprehension& c = ComprehensionTable.Items[static_cast<size_t>(ComprehensionTable.Count)];
     if (c.QuestionCount >= ComprehensionQuestionCapacity) continue;
     TComprehensionQuestion& q = c.Questions[static_cast<size_t>(++c.QuestionCount)];
-    q.Sound = Field(f, 1);
-    q.Question = DecodeCourseText(Field(f, 2));
-    q.Field4 = Field(f, 3);
-    q.RightAnswer = Field(f, 4);
-    q.WrongAnswer1 = Field(f, 5);
-    q.WrongAnswer2 = Field(f, 6);
+    q.Sound.assign(f[1]);
+    DecodeCourseTextInto(f[2], q.Question);
+    q.Field4.assign(f[3]);
+    q.RightAnswer.assign(f[4]);
+    q.WrongAnswer1.assign(f[5]);
+    q.WrongAnswer2.assign(f[6]);
   }
 }
 
 void ReadFeedbackFlags() {
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(ProgramDir + "ini.ini")) {
     VoiceOn = 1;
     PictureOn = 0;
     WriteFeedbackFlags();
     return;
   }
-  VoiceOn = Trim(r.Next()) == "0" ? 0 : 1;
-  PictureOn = Trim(r.Next()) == "0" ? 0 : 1;
+  VoiceOn = TrimView(r.Next()) == "0" ? 0 : 1;
+  PictureOn = TrimView(r.Next()) == "0" ? 0 : 1;
 }
 
 bool WriteFeedbackFlags() {
@@ -382,18 +479,18 @@ bool WriteFeedbackFlags() {
 }
 
 void ReadGrammarControl(const std::string& path) {
-  platform::LineReader r = OpenRequired(path);
+  TCourseTextLines r = OpenRequired(path);
   TGrammarControl& g = GrammarControl;
   g.ItemCount = 0;
-  g.FirstLine = r.Next();
+  g.FirstLine.assign(r.Next());
   for (int n = 2; n <= 5; ++n) {
-    const std::string line = r.Next();
-    if (n == 5) g.TitleLine = line;
+    const std::string_view line = r.Next();
+    if (n == 5) g.TitleLine.assign(line);
   }
-  g.Line6 = r.Next();
+  g.Line6.assign(r.Next());
   for (int n = 7; n <= 12; ++n) r.Next();
   for (int n = 13; n <= 20; ++n) {
-    const std::string line = Trim(r.Next());
+    const std::string_view line = TrimView(r.Next());
     if (line.empty() || line == "Null") continue;
     AtLine(r, [&] { g.LineValues[static_cast<size_t>(n - 13)] = StrToInt(line); });
   }
@@ -406,9 +503,9 @@ void ReadGrammarControl(const std::string& path) {
   if (v(20) == 0) v(20) = 1;
   for (int n = 21; n <= 24; ++n) r.Next();
   while (!r.AtEnd() && g.ItemCount < GrammarControlItemCapacity) {
-    const std::string line = r.Next();
+    const std::string_view line = TrimView(r.Next());
     int id = 0;
-    AtLine(r, [&] { id = StrToIntOrZero(line); });
+    AtLine(r, [&] { id = line.empty() ? 0 : StrToInt(line); });
     if (id < 1) continue;
     const auto begin = g.ItemIds.begin() + 1;
     if (std::find(begin, begin + g.ItemCount, id) != begin + g.ItemCount) continue;

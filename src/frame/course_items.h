@@ -218,3 +218,28 @@ void ItemDescription(int index, int kind, std::string& out);
 
 // Course text through the escape decoder of the install language.
 std::string DecodeCourseText(std::string_view text);
+// The same into `out`, reusing its storage.
+void DecodeCourseTextInto(std::string_view text, std::string& out);
+
+// A course text file's lines as views into its bytes: a line ends at LF or
+// CR LF, the last needs no line break. The course loaders read with it.
+class TCourseTextLines {
+ public:
+  // Reads the whole file (found through platform::Resolve); false when it
+  // cannot be opened.
+  bool Open(const std::string& path);
+  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // The next line; "" past the end (the line number still advances).
+  std::string_view Next();
+  // Reads the next line into `line`; past the end `line` keeps its text and
+  // false is returned.
+  bool NextKeep(std::string& line);
+  size_t LineNumber() const { return line_; }
+  const std::string& FileName() const { return name_; }
+
+ private:
+  std::string bytes_;
+  size_t pos_ = 0;
+  size_t line_ = 0;
+  std::string name_;
+};
