@@ -53,7 +53,8 @@ void TTransparentButton::paintEvent(QPaintEvent* e) {
   // list or style changes, and checked here).
   if (imageList_) {
     const QSize want(imageList_->FrameWidth(bitmapNormal_), imageList_->FrameHeight(bitmapNormal_));
-    if (size() != want) {
+    const QPoint at(imageList_->Left(bitmapNormal_), imageList_->Top(bitmapNormal_));
+    if (size() != want || ((Style & tbs_DefPos) && pos() != at)) {
       FitToStrip();
       return;
     }
