@@ -354,7 +354,7 @@ TProperties* TStyleList::Find(const std::string& key) const {
     auto it = std::lower_bound(contextual_.begin(), contextual_.end(), subject,
                                [](const ContextRule& r, const std::string& s) { return r.subject < s; });
     for (; it != contextual_.end() && it->subject == subject; ++it)
-      if (LowerAscii(it->key) == lower) return it->props.get();
+      if (it->lowerKey == lower) return it->props.get();
     return nullptr;
   }
   const std::string lower = LowerAscii(key);
@@ -374,7 +374,7 @@ TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProp
   rule->PropTag = key;
   TProperties* p = rule.get();
   if (IsContextualKey(key)) {
-    ContextRule r{key, Subject(key), nextOrder_++, SplitSelectorKey(key), std::move(rule)};
+    ContextRule r{key, LowerAscii(key), Subject(key), nextOrder_++, SplitSelectorKey(key), std::move(rule)};
     auto it = std::upper_bound(contextual_.begin(), contextual_.end(), r.subject,
                                [](const std::string& s, const ContextRule& c) { return s < c.subject; });
     contextual_.insert(it, std::move(r));

@@ -194,6 +194,7 @@ class TStyleList {
   };
   struct ContextRule {
     std::string key;
+    std::string lowerKey;
     std::string subject;  // lower case, the first piece
     std::uint64_t order;
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first

@@ -1,0 +1,200 @@
+// Style sheets and the cascade: parsing a 500-rule sheet and cascading
+// 10,000 elements at stack depths 5 and 50. The peer is Qt's own CSS engine
+// in QTextDocument: setDefaultStyleSheet parses the same sheet, and setHtml
+// of the same element tree builds a document with the sheet's styles
+// resolved (it does more than our cascade: it also reads the HTML and builds
+// text blocks, so that ratio is an upper bound of ours against it).
+#include "html/reader/css_parser.h"
+#include "html/reader/style_properties.h"
+
+#include <QGuiApplication>
+#include <QTextDocument>
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+
+namespace {
+
+const char* const kTags[] = {"div", "p", "ul", "li", "span", "td", "em", "b", "a", "h2"};
+const char* const kClasses[] = {"", "note", "warn", "", "box", "", "x", "", "y", ""};
+
+// 500 rules: simple, class, id, pseudo-class and contextual selectors, with
+// shorthands and colours, as textbook pages write them.
+std::string MakeSheet() {
+  std::string css = "<!--\n";
+  char buf[512];
+  for (int i = 0; i < 500; ++i) {
+    const char* t = kTags[i % 10];
+    const char* c = kClasses[(i / 10) % 10];
+    switch (i % 5) {
+      case 0:
+        std::snprintf(buf, sizeof buf, "%s%s%s { color: #%06x; margin: %dpx %dpx; font-weight: bold }\n", t,
+                      *c ? "." : "", c, (i * 7919) & 0xFFFFFF, i % 20, i % 7);
+        break;
+      case 1:
+        std::snprintf(buf, sizeof buf, "%s %s { font: italic %dpt/%dpt arial, helvetica; padding: 1px 2px 3px }\n",
+                      kTags[(i + 3) % 10], t, 8 + i % 10, 10 + i % 10);
+        break;
+      case 2:
+        std::snprintf(buf, sizeof buf, "#id%d, .c%d { border: %dpx solid rgb(%d, 20%%, 30) }\n", i, i, i % 4, i % 256);
+        break;
+      case 3:
+        std::snprintf(buf, sizeof buf, "div.box %s %s:hover { background: url(img/t%d.gif) no-repeat right top }\n",
+                      kTags[(i + 5) % 10], t, i);
+        break;
+      default:
+        std::snprintf(buf, sizeof buf, "/* rule %d */ %s.%s { text-indent: %dem; line-height: 1.%d }\n", i, t,
+                      kClasses[1 + i % 2], i % 3, i % 9);
+        break;
+    }
+    css += buf;
+  }
+  css += "-->\n";
+  return css;
+}
+
+const std::string& Sheet() {
+  static const std::string s = MakeSheet();
+  return s;
+}
+
+void BuildDefaults(TStyleList& s) {
+  s.BuildDefaultStyles("Times New Roman", "Courier New", 8, 8, 238, true, 0xFF, 0x800080, 0xFF0000, 0, 12);
+}
+
+void BM_ParseStyleSheet500(benchmark::State& state) {
+  for (auto _ : state) {
+    TStyleList s;
+    BuildDefaults(s);
+    ParseStyleSheetText(s, Sheet(), "");
+    benchmark::DoNotOptimize(s.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * 500);
+}
+
+void BM_Peer_QtParseStyleSheet500(benchmark::State& state) {
+  const QString css = QString::fromLatin1(Sheet().data(), static_cast<qsizetype>(Sheet().size()));
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setDefaultStyleSheet(css);
+    benchmark::DoNotOptimize(&doc);
+  }
+  state.SetItemsProcessed(state.iterations() * 500);
+}
+
+// The element at each step: tag, class and (for every eighth) an id; every
+// tenth is a link.
+struct Element {
+  const char *tag, *cls;
+  std::string id;
+};
+
+Element ElementAt(int i) {
+  Element e{kTags[i % 10], kClasses[(i * 3) % 10], i % 8 == 0 ? "id" + std::to_string(i % 500) : std::string()};
+  return e;
+}
+
+// Cascades 10,000 elements: down to the given depth and back up, again and
+// again, as a page's elements open and close.
+void BM_Cascade10000(benchmark::State& state) {
+  const int depth = static_cast<int>(state.range(0));
+  TStyleList styles;
+  BuildDefaults(styles);
+  ParseStyleSheetText(styles, Sheet(), "");
+  for (auto _ : state) {
+    TPropStack stack;
+    auto root = std::make_unique<TProperties>();
+    root->CopyDefaults(*styles.DefProp);
+    stack.Add(std::move(root));
+    for (int i = 0; i < 10000; ++i) {
+      if (stack.Count() > depth) {
+        while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
+      }
+      const Element e = ElementAt(i);
+      auto p = std::make_unique<TProperties>();
+      p->Inherit(*stack.Last());
+      stack.Add(std::move(p));
+      const bool link = std::string(e.tag) == "a";
+      CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
+    }
+    benchmark::DoNotOptimize(stack.Last());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+std::string PageHtml(int depth) {
+  std::string html = "<html><body>";
+  int open = 0;
+  std::vector<std::string> stack;
+  for (int i = 0; i < 10000; ++i) {
+    if (open >= depth) {
+      while (!stack.empty()) {
+        html += "</" + stack.back() + ">";
+        stack.pop_back();
+      }
+      open = 0;
+    }
+    const Element e = ElementAt(i);
+    html += "<" + std::string(e.tag);
+    if (*e.cls) html += std::string(" class=\"") + e.cls + "\"";
+    if (!e.id.empty()) html += " id=\"" + e.id + "\"";
+    if (std::string(e.tag) == "a") html += " href=\"x.htm\"";
+    html += ">w";
+    stack.push_back(e.tag);
+    ++open;
+  }
+  while (!stack.empty()) {
+    html += "</" + stack.back() + ">";
+    stack.pop_back();
+  }
+  return html + "</body></html>";
+}
+
+void BM_Peer_QtStyledHtml10000(benchmark::State& state) {
+  const QString css = QString::fromLatin1(Sheet().data(), static_cast<qsizetype>(Sheet().size()));
+  const QString html = QString::fromStdString(PageHtml(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setDefaultStyleSheet(css);
+    doc.setHtml(html);
+    benchmark::DoNotOptimize(doc.blockCount());
+  }
+  state.SetItemsProcessed(state.iterations() * 10000);
+}
+
+BENCHMARK(BM_ParseStyleSheet500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_QtParseStyleSheet500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Cascade10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Peer_QtStyledHtml10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* a, const char* b) {
+    const auto ia = reporter.times.find(a), ib = reporter.times.find(b);
+    return ia == reporter.times.end() || ib == reporter.times.end() || ib->second <= 0 ? -1.0 : ia->second / ib->second;
+  };
+  std::printf("\nratio parse 500-rule sheet, ours / Qt's CSS parser: %.2f\n",
+              ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
+  std::printf("ratio cascade 10,000 elements depth 5, ours / Qt styled HTML document: %.2f\n",
+              ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
+  std::printf("ratio cascade 10,000 elements depth 50, ours / Qt styled HTML document: %.2f\n",
+              ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
+  return 0;
+}
