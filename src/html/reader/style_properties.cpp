@@ -19,7 +19,7 @@ constexpr const char* kPropertyNames[PropCount] = {
     "page-break-after", "page-break-inside", "text-transform", "font-variant", "display",
 };
 
-std::int32_t g_propertiesCounter = 0;
+std::uint32_t g_propertiesCounter = 0;  // wraps; ids only tell objects apart
 
 bool IsBoxLength(int i) { return i >= MarginTop && i <= piLeft; }
 
@@ -127,7 +127,7 @@ double DoubleOf(const PropValue& v, double def) {
 // ---------------------------------------------------------------------------
 // TProperties
 
-TProperties::TProperties() : ID(g_propertiesCounter++) {
+TProperties::TProperties() : ID(static_cast<std::int32_t>(g_propertiesCounter++ & 0x7FFFFFFF)) {
   for (int i = MarginTop; i <= piLeft; ++i) Props[static_cast<size_t>(i)] = NotSetValue;
   Props[ZIndex] = std::int32_t(0);
 }

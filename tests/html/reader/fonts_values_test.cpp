@@ -367,6 +367,32 @@ TEST(Fonts, MetricsAreStable) {
   EXPECT_GT(QFontMetrics(*bold).horizontalAdvance(sample), QFontMetrics(*reg).horizontalAdvance(sample));
 }
 
+// Known metrics of the fonts that tools/setup-debian.sh installs
+// (fonts-liberation, fonts-dejavu-core), at 96 dpi with kerning off.
+TEST(Fonts, MetricsOfTheInstalledFonts) {
+  struct Case {
+    const char* family;
+    double points;
+    int height, descent, width, em;
+  } cases[] = {
+      {"Arial", 9, 14, 3, 187, 12},           {"Arial", 12, 17, 3, 250, 16},
+      {"Times New Roman", 9, 14, 3, 176, 12}, {"Times New Roman", 12, 17, 3, 239, 16},
+      {"Courier New", 9, 14, 4, 217, 12},     {"Courier New", 12, 18, 5, 310, 16},
+      {"Verdana", 9, 14, 3, 200, 12},         {"Verdana", 12, 19, 4, 269, 16},
+  };
+  const QString sample = QStringLiteral("AVAWAY To. Wa lekcja, ćwiczenie");
+  for (const auto& c : cases) {
+    TProperties p;
+    p.Props[FontFamily] = std::string(c.family);
+    p.Props[FontSize] = c.points;
+    auto f = p.GetFont();
+    EXPECT_EQ(f->tmHeight, c.height) << c.family << " " << c.points;
+    EXPECT_EQ(f->tmDescent, c.descent) << c.family << " " << c.points;
+    EXPECT_EQ(QFontMetrics(*f).horizontalAdvance(sample), c.width) << c.family << " " << c.points;
+    EXPECT_EQ(p.EmSize, c.em) << c.family << " " << c.points;
+  }
+}
+
 TEST(Fonts, GetFontIsMadeOnceAndCopied) {
   TProperties p;
   p.Props[FontFamily] = std::string("Arial");
