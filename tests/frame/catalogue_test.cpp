@@ -347,3 +347,122 @@ TEST_F(CatalogueTest, SaveSurvivesAKillAtAnyMoment) {
 }
 
 }  // namespace
+
+// ---- The demo course ------------------------------------------------------------
+
+#include "frame/word_sets.h"
+#include "platform/textfile.h"
+
+namespace {
+
+class DemoCourseTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = testing_support::ProgramDir();
+    if (!platform::FileExists(folder + "Sterujace/14_podroz.txt")) GTEST_SKIP() << "no demo course in " << folder;
+    ExeDir = ProgramDir = folder;
+    CourseLanguage = InstallLanguage = 1;
+    platform::ClearPathCache();
+  }
+  std::string folder;
+};
+
+TEST_F(DemoCourseTest, EveryTableIsFilledAndEveryControlLineLeadsSomewhere) {
+  LoadCourseItems();
+  ReadCrosswords();
+  ReadComprehension();
+  ReadIntroRecords();
+  ReadIntroSentences();
+  ReadLessonIndex();
+  EXPECT_GT(CourseItemTable.Count, 250);
+  EXPECT_GT(MaxSentenceId, 60000);
+  EXPECT_GT(GrammarItemTable.Count, 40);
+  EXPECT_GE(CrosswordTable.Count, 15);
+  EXPECT_GE(ComprehensionTable.Count, 15);
+  EXPECT_GE(IntroLessonTable.Count, 3);
+
+  auto hasCrossword = [](const std::string& name) {
+    for (int i = 1; i <= CrosswordTable.Count; ++i)
+      if (CrosswordTable.Items[static_cast<size_t>(i)].Name == name) return true;
+    return false;
+  };
+  auto hasComprehension = [](const std::string& name) {
+    for (int i = 1; i <= ComprehensionTable.Count; ++i)
+      if (ComprehensionTable.Items[static_cast<size_t>(i)].Name == name) return true;
+    return false;
+  };
+  auto hasGrammarItem = [](int id) {
+    for (int i = 1; i <= GrammarItemTable.Count; ++i)
+      if (GrammarItemTable[i].Id == id) return true;
+    return false;
+  };
+
+  const char* const topics[] = {"14_podroz", "3_praca", "20_sport", "8_zakupy", "22_szkola", "4_czas", "6_cialo", "9_jedzenie",
+                                "10_pogoda", "5_poczta", "2_miasto", "13_teatr", "7_wymiana", "1_dom", "11_hobby",
+                                "16_gramatyka"};
+  for (const char* topic : topics) {
+    SCOPED_TRACE(topic);
+    platform::LineReader r;
+    ASSERT_TRUE(r.Open(folder + "Sterujace/" + topic + ".txt"));
+    r.Next();
+    std::string letters;
+    while (!r.AtEnd()) {
+      const std::string line = r.Next();
+      const auto p1 = line.find('='), p2 = line.find('=', p1 + 1);
+      ASSERT_NE(p2, std::string::npos) << line;
+      const std::string id = line.substr(p1 + 1, p2 - p1 - 1);
+      letters += line[0];
+      switch (line[0]) {
+        case 'K': EXPECT_TRUE(hasCrossword(id.substr(2))) << id; break;
+        case 'R': EXPECT_TRUE(hasComprehension(id.substr(2))) << id; break;
+        case 'S':
+        case 'Z':
+        case 'T': {
+          ReadExerciseFile(ExeDir + id);
+          MapSelectedItems();
+          EXPECT_EQ(SelectedItems.Count, line[0] == 'T' ? 10 : SelectedItems.Count) << id;
+          EXPECT_GE(SelectedItems.Count, line[0] == 'Z' ? 6 : 5) << id;  // every listed id is a course item
+          break;
+        }
+        case 'G': {
+          ReadGrammarControl(ExeDir + id);
+          const std::string sub = GrammarControl.FirstLine.substr(5, 2);
+          EXPECT_TRUE(sub == "30" || sub == "31" || sub == "35") << id;
+          ASSERT_GE(GrammarControl.ItemCount, 1) << id;
+          for (int i = 1; i <= GrammarControl.ItemCount; ++i)
+            EXPECT_TRUE(hasGrammarItem(GrammarControl.ItemIds[static_cast<size_t>(i)])) << id;
+          break;
+        }
+        default: break;
+      }
+    }
+    if (std::string(topic) != "16_gramatyka")
+      for (char g : std::string("DPSZKHRTG")) EXPECT_NE(letters.find(g), std::string::npos) << g;
+  }
+
+  // Every introductory step has its record (or needs none).
+  for (int l = 1; l <= IntroLessonTable.Count; ++l) {
+    const TIntroLesson& lesson = IntroLessonTable.Lessons[static_cast<size_t>(l)];
+    for (int s = 1; s <= lesson.StepCount; ++s) {
+      const int type = lesson.StepTypes[static_cast<size_t>(s)];
+      const std::string& id = lesson.StepIds[static_cast<size_t>(s)];
+      if (type == 99) continue;
+      if (type == 6 || type == 7) {
+        ReadGrammarControl(ExeDir + id);
+        EXPECT_TRUE(hasGrammarItem(GrammarControl.ItemIds[1])) << id;
+        continue;
+      }
+      bool found = false;
+      for (int i = 1; i <= IntroTable.Count; ++i) found = found || IntroTable.Items[static_cast<size_t>(i)].Id == id;
+      EXPECT_TRUE(found) << id;
+    }
+  }
+
+  UserDir = folder;  // not written: the build is only checked
+  BuildCatalogue();
+  EXPECT_TRUE(CatalogueIsWhole());
+  EXPECT_GT(ExerciseInfoTable.Count, 300);
+  EXPECT_LE(ExerciseInfoTable.Count, ExerciseInfoCapacity);
+}
+
+}  // namespace

@@ -98,3 +98,28 @@ TEST_F(DialogueDataTest, ErrorsNameTheFileAndLine) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DemoCourseDialogues, EveryDialogueOfTheTopicsIsThere) {
+  const std::string folder = testing_support::ProgramDir();
+  if (!platform::FileExists(folder + "dialogi.txt")) GTEST_SKIP() << "no demo course in " << folder;
+  ExeDir = ProgramDir = folder;
+  InstallLanguage = 1;
+  platform::ClearPathCache();
+  LoadDialogues();
+  ASSERT_GE(DialogueCount, 15);
+  for (int d = 1; d <= DialogueCount; ++d) {
+    const TDialogue& dialogue = DialogueTable[static_cast<size_t>(d)];
+    EXPECT_GE(dialogue.LineCount, 6) << d;
+    EXPECT_FALSE(dialogue.Title.empty()) << d;
+    for (int m = 1; m <= 5; ++m) EXPECT_FALSE(dialogue.Instructions[static_cast<size_t>(m)].empty()) << d;
+    for (int l = 1; l <= dialogue.LineCount; ++l) {
+      EXPECT_NE(dialogue.Texts[static_cast<size_t>(l)].find(": "), std::string::npos) << d << "/" << l;
+      EXPECT_TRUE(platform::FileExists(folder + "On_CD/Dialogi/" + dialogue.SoundNames[static_cast<size_t>(l)] + ".wav"))
+          << dialogue.SoundNames[static_cast<size_t>(l)];
+    }
+  }
+}
+
+}  // namespace
