@@ -6,6 +6,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -81,8 +84,78 @@ uint8_t Paeth(int a, int b, int c) {
   return uint8_t(c);
 }
 
+#if defined(__SSE2__)
+// Whole pixels of 3 or 4 bytes at a time: the filters of one pixel depend on
+// the pixel before it, but its channels are independent.
+inline __m128i LoadPixel(const uint8_t* p, int bpp) {
+  uint32_t v = 0;
+  std::memcpy(&v, p, size_t(bpp));
+  return _mm_cvtsi32_si128(int(v));
+}
+inline void StorePixel(uint8_t* p, __m128i x, int bpp) {
+  uint32_t v = uint32_t(_mm_cvtsi128_si32(x));
+  std::memcpy(p, &v, size_t(bpp));
+}
+inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
+
+// Returns the first byte not done.
+size_t SubPixels(uint8_t* row, size_t n, int bpp) {
+  __m128i a = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
+    a = _mm_add_epi8(a, LoadPixel(row + i, bpp));
+    StorePixel(row + i, a, bpp);
+  }
+  return i;
+}
+
+size_t AveragePixels(uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
+  const __m128i one = _mm_set1_epi8(1);
+  __m128i a = _mm_setzero_si128();
+  size_t i = 0;
+  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
+    __m128i b = LoadPixel(prev + i, bpp);
+    // floor((a + b) / 2): the rounded-up average less the odd bit.
+    __m128i avg = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+    a = _mm_add_epi8(LoadPixel(row + i, bpp), avg);
+    StorePixel(row + i, a, bpp);
+  }
+  return i;
+}
+
+size_t PaethPixels(uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i a = zero, c = zero;  // 16-bit lanes
+  size_t i = 0;
+  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
+    __m128i b = _mm_unpacklo_epi8(LoadPixel(prev + i, bpp), zero);
+    __m128i pa = Abs16(_mm_sub_epi16(b, c));
+    __m128i pb = Abs16(_mm_sub_epi16(a, c));
+    __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
+    // b where pb <= pc, else c; then a where pa <= that distance.
+    __m128i useC = _mm_cmpgt_epi16(pb, pc);
+    __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+    __m128i pbc = _mm_min_epi16(pb, pc);
+    __m128i notA = _mm_cmpgt_epi16(pa, pbc);
+    __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
+    __m128i x = _mm_add_epi8(LoadPixel(row + i, bpp), _mm_packus_epi16(pred, zero));
+    StorePixel(row + i, x, bpp);
+    a = _mm_unpacklo_epi8(x, zero);
+    c = b;
+  }
+  return i;
+}
+#endif
+
 // Reverses the filter of one row in place. `row` and `prev` hold `n` bytes.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
+#if defined(__SSE2__)
+  if ((bpp == 3 || bpp == 4) && type != 0 && type != 2 && type <= 4) {
+    size_t done = type == 1 ? SubPixels(row, n, bpp) : type == 3 ? AveragePixels(row, prev, n, bpp)
+                                                                  : PaethPixels(row, prev, n, bpp);
+    if (done == n) return;  // rows are whole pixels, so this always holds
+  }
+#endif
   switch (type) {
     case 0:
       break;
@@ -101,17 +174,6 @@ void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
     case 4: {
       size_t i = 0;
       for (; i < size_t(bpp) && i < n; ++i) row[i] = uint8_t(row[i] + prev[i]);
-      if (bpp == 3 || bpp == 4) {
-        // Pixel at a time: keeps a, b, c in registers.
-        for (; i + bpp <= n; i += bpp) {
-          for (int k = 0; k < bpp; ++k) {
-            int a = row[i + k - bpp], b = prev[i + k], c = prev[i + k - bpp];
-            int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-            int pred = (pa <= pb && pa <= pc) ? a : (pb <= pc ? b : c);
-            row[i + k] = uint8_t(row[i + k] + pred);
-          }
-        }
-      }
       for (; i < n; ++i) row[i] = uint8_t(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
       break;
     }
@@ -221,11 +283,14 @@ struct TZDecompressionStream::State {
   z_stream z{};
 };
 
-TZDecompressionStream::TZDecompressionStream(const uint8_t* data, size_t size)
-    : z_(std::make_unique<State>()), data_(data), size_(size) {
-  int r = inflateInit(&z_->z);
+TZDecompressionStream::TZDecompressionStream(const uint8_t* data, size_t size, bool verifyChecksum)
+    : z_(std::make_unique<State>()), data_(data), size_(size), verify_(verifyChecksum) {
+  // Without the checksum zlib reads the bare deflate data; the two header
+  // bytes are checked here instead.
+  int r = verify_ ? inflateInit(&z_->z) : inflateInit2(&z_->z, -MAX_WBITS);
   if (r < 0) throw EZDecompressionError(ZlibErrorText(r));
   z_->z.next_in = const_cast<Bytef*>(data_);
+  headerPending_ = !verify_;
 }
 
 TZDecompressionStream::~TZDecompressionStream() { inflateEnd(&z_->z); }
@@ -236,11 +301,21 @@ void TZDecompressionStream::Restart() {
   z_->z.avail_in = 0;
   position_ = 0;
   ended_ = false;
+  headerPending_ = !verify_;
 }
 
 size_t TZDecompressionStream::Read(void* buffer, size_t count) {
   z_stream& z = z_->z;
   const uint8_t* end = data_ + size_;
+  if (headerPending_) {
+    if (size_ < 2) return 0;  // the data ends before it starts
+    const unsigned cmf = data_[0], flg = data_[1];
+    if ((cmf & 0x0F) != Z_DEFLATED || (cmf >> 4) + 8 > MAX_WBITS || ((cmf << 8) | flg) % 31 != 0)
+      throw EZDecompressionError(ZlibErrorText(Z_DATA_ERROR));
+    if (flg & 0x20) throw EZDecompressionError(ZlibErrorText(Z_NEED_DICT));
+    z.next_in = const_cast<Bytef*>(data_ + 2);
+    headerPending_ = false;
+  }
   size_t done = 0;
   while (done < count && !ended_) {
     if (z.avail_in == 0) {
@@ -679,49 +754,59 @@ void TChunkIDAT::Decode() {
   const bool palette = colorType != 2 && colorType != 6;
   QImage bitmap(int(width), int(height), palette ? QImage::Format_Indexed8 : QImage::Format_RGB32);
   if (bitmap.isNull()) RaisePNGError(PNGTooLarge);
-  if (palette) {
-    bitmap.fill(0);
-  } else {
-    bitmap.fill(0xFF000000u);
-  }
+  // Every pixel is written below (rows the data does not reach too).
   img->pixelBits_ = palette ? (depth == 1 ? 1 : depth <= 4 ? 4 : 8) : 24;
 
   RowPlacer placer{colorType, depth, palette ? nullptr : gamma};
   const int bpp = FilterBpp(colorType, depth);
-  TZDecompressionStream z(data_.data(), data_.size());
+  // The chunk CRCs already guard the data.
+  TZDecompressionStream z(data_.data(), data_.size(), false);
   const qsizetype stride = bitmap.bytesPerLine();
   uchar* bits = bitmap.bits();
 
-  // Row buffers carry bpp zero bytes in front so the filters need no edge
-  // test, plus the filter byte.
+  // Rows are inflated many at a time (zlib runs fastest with a large output
+  // window) and unfiltered in place; the previous row of the first row of a
+  // batch is kept aside.
   const size_t maxRow = size_t(RowBytes(colorType, depth, width));
-  std::vector<uint8_t> bufA(maxRow + 1 + 16, 0), bufB(maxRow + 1 + 16, 0);
+  const size_t batchBytes = std::max<size_t>(maxRow + 1, 256 * 1024);
+  std::vector<uint8_t> batch(batchBytes, 0), prevRow(maxRow + 1, 0), zeros(maxRow + 1, 0);
   bool ended = false;
 
   auto decodeRows = [&](uint32_t passWidth, uint32_t rows, uint32_t y0, uint32_t dy, uint32_t x0, uint32_t dx,
                         int pass) {
     const size_t n = size_t(RowBytes(colorType, depth, passWidth));
-    uint8_t* cur = bufA.data();
-    uint8_t* prev = bufB.data();
-    std::fill(prev, prev + n + 1, 0);
-    for (uint32_t j = 0; j < rows; ++j) {
+    const size_t rowStride = n + 1;
+    const uint32_t perBatch = uint32_t(std::max<size_t>(1, batchBytes / rowStride));
+    std::fill(prevRow.begin(), prevRow.begin() + ptrdiff_t(rowStride), 0);
+    const uint8_t* prev = prevRow.data();
+    const uint8_t* last = zeros.data();  // the last row decoded in this pass
+    for (uint32_t j = 0; j < rows;) {
+      const uint32_t k = std::min(perBatch, rows - j);
+      size_t got = 0;
       if (!ended) {
-        size_t got = z.Read(cur, n + 1);
-        if (got < n + 1) ended = true;
-        if (got > 0) {
+        got = z.Read(batch.data(), size_t(k) * rowStride);
+        if (got < size_t(k) * rowStride) ended = true;  // the data ends early: no error
+      }
+      for (uint32_t r = 0; r < k; ++r, ++j) {
+        uint8_t* cur = batch.data() + size_t(r) * rowStride;
+        if (size_t(r) * rowStride < got) {
           Unfilter(cur[0], cur + 1, prev + 1, n, bpp);
-          if (!ended) std::swap(cur, prev);
+          prev = last = cur;
+        }
+        // A row the data did not reach repeats the last one decoded.
+        placer.Place(last + 1, passWidth, bits + stride * qsizetype(y0 + j * dy), x0, dx);
+        if (img->OnProgress) {
+          if (interlace == 0) {
+            img->OnProgress(int(uint64_t(j + 1) * 100 / height));
+          } else {
+            img->OnProgress(pass * 100 / 7);
+          }
         }
       }
-      // After a swap the row just decoded is `prev`.
-      const uint8_t* row = ended ? cur + 1 : prev + 1;
-      placer.Place(row, passWidth, bits + stride * qsizetype(y0 + j * dy), x0, dx);
-      if (img->OnProgress) {
-        if (interlace == 0) {
-          img->OnProgress(int(uint64_t(j + 1) * 100 / height));
-        } else {
-          img->OnProgress(pass * 100 / 7);
-        }
+      if (prev != prevRow.data() && prev != zeros.data()) {
+        std::memcpy(prevRow.data(), prev, rowStride);
+        prev = prevRow.data();
+        if (last != zeros.data()) last = prevRow.data();
       }
     }
   };

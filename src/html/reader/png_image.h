@@ -277,7 +277,9 @@ class TPNGImage {
 // An inflate stream over bytes in memory (zlib).
 class TZDecompressionStream {
  public:
-  TZDecompressionStream(const uint8_t* data, size_t size);
+  // Without `verifyChecksum` the stream's Adler-32 is not computed (for
+  // data whose integrity is checked otherwise, such as by chunk CRCs).
+  TZDecompressionStream(const uint8_t* data, size_t size, bool verifyChecksum = true);
   ~TZDecompressionStream();
   TZDecompressionStream(const TZDecompressionStream&) = delete;
   TZDecompressionStream& operator=(const TZDecompressionStream&) = delete;
@@ -298,6 +300,8 @@ class TZDecompressionStream {
   size_t size_;
   uint64_t position_ = 0;
   bool ended_ = false;
+  bool verify_ = true;
+  bool headerPending_ = false;
 };
 
 // A deflate stream into a byte vector (zlib). The data is complete when the

@@ -1,0 +1,394 @@
+// The picture decoders beside their peers, in one run:
+//   PNG: a generated corpus decoded by ours, by libpng (and libspng when
+//        present), each to its nearest output (palette indexes, 8-bit grey,
+//        32-bit BGRX for truecolour).
+//   GIF: a 200-frame 600x400 animation decoded by ours and by giflib; the
+//        full picture build (decode plus the composed strip) is reported
+//        too, with its peak memory.
+// Ratios (ours / peer, lower is better) are printed at the end.
+#include <benchmark/benchmark.h>
+#include <gif_lib.h>
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#ifdef LEXAVO_HAVE_SPNG
+#include <spng.h>
+#endif
+
+#include <cmath>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "html/reader/gif_image.h"
+#include "html/reader/png_image.h"
+
+namespace {
+
+// ------------------------------------------------------------ PNG corpus
+
+struct PngSpec {
+  const char* name;
+  int colorType, depth, interlace, width, height;
+};
+
+const PngSpec kPngs[] = {
+    {"rgb8", 2, 8, 0, 640, 480},    {"rgba8", 6, 8, 0, 640, 480},  {"rgb16", 2, 16, 0, 320, 240},
+    {"grey8", 0, 8, 0, 640, 480},   {"palette8", 3, 8, 0, 640, 480}, {"palette4", 3, 4, 0, 640, 480},
+    {"palette1", 3, 1, 0, 640, 480}, {"rgb8_adam7", 2, 8, 1, 640, 480}, {"grey16", 0, 16, 0, 320, 240},
+};
+
+void WriteFn(png_structp p, png_bytep d, png_size_t n) {
+  static_cast<std::string*>(png_get_io_ptr(p))->append(reinterpret_cast<char*>(d), n);
+}
+void FlushFn(png_structp) {}
+
+// A picture with smooth areas, edges and some noise, like a page graphic.
+std::string MakePng(const PngSpec& s) {
+  std::string out;
+  png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  if (setjmp(png_jmpbuf(p))) std::abort();
+  png_set_write_fn(p, &out, &WriteFn, &FlushFn);
+  png_set_IHDR(p, info, png_uint_32(s.width), png_uint_32(s.height), s.depth, s.colorType,
+               s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, 0, 0);
+  std::vector<png_color> pal(256);
+  for (int i = 0; i < 256; ++i) pal[size_t(i)] = {png_byte(i), png_byte(255 - i), png_byte(i * 7)};
+  if (s.colorType == 3) png_set_PLTE(p, info, pal.data(), 1 << s.depth);
+  png_write_info(p, info);
+  const int channels = s.colorType == 2 ? 3 : s.colorType == 6 ? 4 : s.colorType == 4 ? 2 : 1;
+  const size_t rowBytes = (size_t(s.width) * channels * s.depth + 7) / 8;
+  std::vector<uint8_t> row(rowBytes);
+  std::mt19937 rng(uint32_t(s.width + s.colorType * 31 + s.depth));
+  const int maxSample = s.depth == 16 ? 65535 : (1 << s.depth) - 1;
+  std::vector<std::vector<uint8_t>> rows;
+  for (int y = 0; y < s.height; ++y) {
+    std::fill(row.begin(), row.end(), 0);
+    for (int x = 0; x < s.width; ++x)
+      for (int c = 0; c < channels; ++c) {
+        double v = 0.5 + 0.5 * std::sin(x * 0.02 * (c + 1) + y * 0.013) * std::cos(y * 0.017 - c);
+        if (((x / 40) + (y / 40)) % 5 == 0) v = 1.0 - v;  // blocks with edges
+        int sample = int(v * maxSample);
+        if (rng() % 8 == 0) sample = int(rng() % uint32_t(maxSample + 1));  // noise
+        size_t bit = (size_t(x) * channels + c) * s.depth;
+        if (s.depth == 16) {
+          row[bit / 8] = uint8_t(sample >> 8);
+          row[bit / 8 + 1] = uint8_t(sample);
+        } else if (s.depth == 8) {
+          row[bit / 8] = uint8_t(sample);
+        } else {
+          row[bit / 8] |= uint8_t(sample << (8 - s.depth - bit % 8));
+        }
+      }
+    rows.push_back(row);
+  }
+  std::vector<png_bytep> ptrs;
+  for (auto& r : rows) ptrs.push_back(r.data());
+  png_write_image(p, ptrs.data());
+  png_write_end(p, info);
+  png_destroy_write_struct(&p, &info);
+  return out;
+}
+
+const std::vector<std::string>& PngCorpus() {
+  static const std::vector<std::string> corpus = [] {
+    std::vector<std::string> c;
+    for (const auto& s : kPngs) c.push_back(MakePng(s));
+    return c;
+  }();
+  return corpus;
+}
+
+struct MemReader {
+  const std::string* in;
+  size_t pos;
+};
+void ReadFn(png_structp p, png_bytep d, png_size_t n) {
+  auto* r = static_cast<MemReader*>(png_get_io_ptr(p));
+  if (r->pos + n > r->in->size()) png_error(p, "short");
+  std::memcpy(d, r->in->data() + r->pos, n);
+  r->pos += n;
+}
+
+// libpng to the same kind of output as ours.
+size_t DecodeLibpng(const std::string& bytes, std::vector<uint8_t>& buffer) {
+  MemReader rd{&bytes, 0};
+  png_structp p = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  png_infop info = png_create_info_struct(p);
+  if (setjmp(png_jmpbuf(p))) std::abort();
+  png_set_read_fn(p, &rd, &ReadFn);
+  png_read_info(p, info);
+  int ct = png_get_color_type(p, info);
+  png_set_packing(p);
+  png_set_strip_16(p);
+  png_set_strip_alpha(p);
+  if (ct == PNG_COLOR_TYPE_RGB || ct == PNG_COLOR_TYPE_RGB_ALPHA) {
+    png_set_bgr(p);
+    png_set_filler(p, 0xFF, PNG_FILLER_AFTER);
+  }
+  png_set_interlace_handling(p);
+  png_read_update_info(p, info);
+  size_t rb = png_get_rowbytes(p, info), h = png_get_image_height(p, info);
+  buffer.resize(rb * h);
+  std::vector<png_bytep> rows(h);
+  for (size_t y = 0; y < h; ++y) rows[y] = buffer.data() + y * rb;
+  png_read_image(p, rows.data());
+  png_read_end(p, nullptr);
+  png_destroy_read_struct(&p, &info, nullptr);
+  return rb * h;
+}
+
+void BM_PngOurs(benchmark::State& state) {
+  const auto& corpus = PngCorpus();
+  for (auto _ : state)
+    for (const auto& f : corpus) {
+      TPNGImage png;
+      png.LoadFromMemory(f.data(), f.size());
+      benchmark::DoNotOptimize(png.Bitmap().constBits());
+    }
+}
+
+void BM_PngLibpng(benchmark::State& state) {
+  const auto& corpus = PngCorpus();
+  std::vector<uint8_t> buffer;
+  for (auto _ : state)
+    for (const auto& f : corpus) {
+      buffer = {};
+      benchmark::DoNotOptimize(DecodeLibpng(f, buffer));
+    }
+}
+
+// One file of the corpus (the argument is its index), for ratios per kind.
+void BM_PngOursFile(benchmark::State& state) {
+  const auto& f = PngCorpus()[size_t(state.range(0))];
+  for (auto _ : state) {
+    TPNGImage png;
+    png.LoadFromMemory(f.data(), f.size());
+    benchmark::DoNotOptimize(png.Bitmap().constBits());
+  }
+  state.SetLabel(kPngs[state.range(0)].name);
+}
+
+void BM_PngLibpngFile(benchmark::State& state) {
+  const auto& f = PngCorpus()[size_t(state.range(0))];
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    buffer = {};
+    benchmark::DoNotOptimize(DecodeLibpng(f, buffer));
+  }
+  state.SetLabel(kPngs[state.range(0)].name);
+}
+
+#ifdef LEXAVO_HAVE_SPNG
+void BM_PngSpng(benchmark::State& state) {
+  const auto& corpus = PngCorpus();
+  std::vector<uint8_t> buffer;
+  for (auto _ : state)
+    for (const auto& f : corpus) {
+      spng_ctx* ctx = spng_ctx_new(0);
+      spng_set_png_buffer(ctx, f.data(), f.size());
+      spng_ihdr ihdr;
+      spng_get_ihdr(ctx, &ihdr);
+      // Truecolour to 8-bit RGBA, the rest in their own format.
+      int fmt = (ihdr.color_type == 2 || ihdr.color_type == 6) ? SPNG_FMT_RGBA8 : SPNG_FMT_PNG;
+      size_t n = 0;
+      spng_decoded_image_size(ctx, fmt, &n);
+      buffer = {};
+      buffer.resize(n);
+      spng_decode_image(ctx, buffer.data(), n, fmt, 0);
+      spng_ctx_free(ctx);
+      benchmark::DoNotOptimize(buffer.data());
+    }
+}
+#endif
+
+// ------------------------------------------------------------ GIF animation
+
+int GifWrite(GifFileType* g, const GifByteType* d, int n) {
+  static_cast<std::string*>(g->UserData)->append(reinterpret_cast<const char*>(d), size_t(n));
+  return n;
+}
+
+// 200 frames of 600x400: a moving scene with flat areas and detail, every
+// frame full size with a NETSCAPE loop.
+const std::string& BigGif() {
+  static const std::string bytes = [] {
+    std::string out;
+    int err = 0;
+    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
+    EGifSetGifVersion(g, true);
+    std::vector<GifColorType> colors(256);
+    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType((i * 3) & 255), GifByteType(255 - i)};
+    ColorMapObject* map = GifMakeMapObject(256, colors.data());
+    EGifPutScreenDesc(g, 600, 400, 8, 0, map);
+    EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
+    unsigned char loop[3] = {1, 0, 0};
+    EGifPutExtensionBlock(g, 3, loop);
+    EGifPutExtensionTrailer(g);
+    std::mt19937 rng(42);
+    std::vector<GifPixelType> line(600);
+    for (int f = 0; f < 200; ++f) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = 1;
+      gcb.DelayTime = 4;
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+      EGifPutImageDesc(g, 0, 0, 600, 400, false, nullptr);
+      for (int y = 0; y < 400; ++y) {
+        for (int x = 0; x < 600; ++x) {
+          int v = ((x + f * 3) / 16 + (y / 16)) * 9 + int(32 * std::sin((x + y + f) * 0.05));
+          if (rng() % 16 == 0) v = int(rng());
+          line[size_t(x)] = GifPixelType(v & 255);
+        }
+        EGifPutLine(g, line.data(), 600);
+      }
+    }
+    EGifCloseFile(g, &err);
+    GifFreeMapObject(map);
+    return out;
+  }();
+  return bytes;
+}
+
+struct GifMem {
+  const std::string* in;
+  size_t pos;
+};
+int GifRead(GifFileType* g, GifByteType* d, int n) {
+  auto* m = static_cast<GifMem*>(g->UserData);
+  size_t take = std::min(size_t(n), m->in->size() - m->pos);
+  std::memcpy(d, m->in->data() + m->pos, take);
+  m->pos += take;
+  return int(take);
+}
+
+void BM_GifOurs(benchmark::State& state) {
+  const auto& bytes = BigGif();
+  for (auto _ : state) {
+    TGif gif;
+    gif.ReadGifData(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(gif.Images().size());
+  }
+}
+
+void BM_GifGiflib(benchmark::State& state) {
+  const auto& bytes = BigGif();
+  for (auto _ : state) {
+    GifMem m{&bytes, 0};
+    int err = 0;
+    GifFileType* g = DGifOpen(&m, &GifRead, &err);
+    DGifSlurp(g);
+    benchmark::DoNotOptimize(g->ImageCount);
+    DGifCloseFile(g, &err);
+  }
+}
+
+void BM_GifOursWholePicture(benchmark::State& state) {
+  const auto& bytes = BigGif();
+  for (auto _ : state) {
+    auto img = BuildGifImage(bytes.data(), bytes.size());
+    benchmark::DoNotOptimize(img->Strip().constBits());
+  }
+}
+
+BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpng)->Unit(benchmark::kMillisecond);
+#ifdef LEXAVO_HAVE_SPNG
+BENCHMARK(BM_PngSpng)->Unit(benchmark::kMillisecond);
+#endif
+BENCHMARK(BM_PngOursFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngLibpngFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifGiflib)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
+
+// Keeps every benchmark's time per iteration for the ratios: the median
+// when it runs repeatedly (--benchmark_repetitions=N), else its one run.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  std::map<std::string, double> times;
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const auto& r : runs) {
+      const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
+      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+        times[name] = r.GetAdjustedRealTime();
+        medians_.insert(name);
+      } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
+        times[name] = r.GetAdjustedRealTime();
+      }
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+ private:
+  std::set<std::string> medians_;
+};
+
+long HighWaterKb() {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  while (std::getline(status, line))
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
+// The peak memory of building the animation, measured in a child process
+// (whose high-water mark starts at its size when forked).
+void ReportPeakMemory() {
+  const auto& bytes = BigGif();
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  pid_t pid = fork();
+  if (pid == 0) {
+    long before = HighWaterKb();
+    long peak;
+    {
+      auto img = BuildGifImage(bytes.data(), bytes.size());
+      peak = HighWaterKb();
+    }
+    long delta = peak - before;
+    if (write(fds[1], &delta, sizeof delta) != sizeof delta) _exit(1);
+    _exit(0);
+  }
+  long delta = -1;
+  if (read(fds[0], &delta, sizeof delta) != sizeof delta) delta = -1;
+  waitpid(pid, nullptr, 0);
+  close(fds[0]);
+  close(fds[1]);
+  std::printf("GIF 200 frames 600x400 (%zu bytes): peak memory of the whole picture %.1f MB\n", bytes.size(),
+              delta / 1024.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  PngCorpus();
+  BigGif();
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  auto ratio = [&](const char* ours, const char* peer) {
+    if (reporter.times.count(ours) && reporter.times.count(peer))
+      std::printf("ratio %-24s / %-16s = %.2f\n", ours, peer, reporter.times[ours] / reporter.times[peer]);
+  };
+  ratio("BM_PngOurs", "BM_PngLibpng");
+  ratio("BM_PngOurs", "BM_PngSpng");
+  for (size_t i = 0; i < std::size(kPngs); ++i) {
+    std::string ours = "BM_PngOursFile/" + std::to_string(i), peer = "BM_PngLibpngFile/" + std::to_string(i);
+    if (reporter.times.count(ours) && reporter.times.count(peer))
+      std::printf("ratio png %-12s ours / libpng = %.2f\n", kPngs[i].name, reporter.times[ours] / reporter.times[peer]);
+  }
+  ratio("BM_GifOurs", "BM_GifGiflib");
+  ratio("BM_GifOursWholePicture", "BM_GifGiflib");
+  ReportPeakMemory();
+  benchmark::Shutdown();
+  return 0;
+}
