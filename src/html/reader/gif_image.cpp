@@ -498,8 +498,13 @@ std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* no
   if (stripPixels > 0) {
     img.strip_ = QImage(sw * img.numFrames_, sh, img.transparent_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
     if (img.strip_.isNull()) Raise(gifTooLarge);
-    // All black; with a mask, all masked (transparent).
-    img.strip_.fill(img.transparent_ ? 0x00000000u : 0xFF000000u);
+    // Slot 0 starts all black (with a mask, all masked); every later slot
+    // is first a copy of the one before it.
+    const QRgb blank = img.transparent_ ? 0x00000000u : 0xFF000000u;
+    for (int y = 0; y < sh; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.strip_.scanLine(y));
+      std::fill(line, line + sw, blank);
+    }
   }
   const qsizetype stride = img.strip_.bytesPerLine();
   uchar* bits = img.strip_.bits();
@@ -535,8 +540,16 @@ std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* no
           }
         }
       }
+      // The next frame is composed over this one, unless it is opaque and
+      // covers the whole screen anyway.
+      bool nextCovers = false;
       if (i + 1 < images.size()) {
-        // The next frame is composed over this one.
+        const TGifImageDescriptor& next = images[i + 1];
+        const TGifExtension* ngc = next.GraphicControl();
+        nextCovers = !(ngc && ngc->transparentFlag) && next.left == 0 && next.top == 0 && next.width >= sw &&
+                     next.height >= sh;
+      }
+      if (i + 1 < images.size() && !nextCovers) {
         for (int y = 0; y < sh; ++y) {
           QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
           std::memcpy(line + slot + sw, line + slot, size_t(sw) * sizeof(QRgb));

@@ -243,8 +243,10 @@ TEST(GifDecoder, CorpusMatchesGiflib) {
               s.global = Palette(32, seed);
               s.netscape = netscape;
               for (int i = 0; i < frames; ++i) {
-                int w = i == 0 ? 23 : 5 + int(seed % 13), h = i == 0 ? 17 : 3 + int((seed / 3) % 11);
-                FrameSpec f = RandomFrame(i == 0 ? 0 : int(seed % 7), i == 0 ? 0 : int(seed % 5), w, h, 32, seed);
+                // The first and every fourth frame cover the whole screen.
+                const bool whole = i % 4 == 0;
+                int w = whole ? 23 : 5 + int(seed % 13), h = whole ? 17 : 3 + int((seed / 3) % 11);
+                FrameSpec f = RandomFrame(whole ? 0 : int(seed % 7), whole ? 0 : int(seed % 5), w, h, 32, seed);
                 f.interlace = interlace && (i % 2 == 0);
                 f.disposal = disposal;
                 if (transparent) f.transparent = int(seed % 4);
