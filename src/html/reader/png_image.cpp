@@ -560,12 +560,15 @@ QRgb TChunkTRNS::TransparentColor() const {
   // sample; an 8-bit sample is the low byte.
   int off = ihdr->BitDepth() == 16 ? 0 : 1;
   uint8_t r = data_[0 + off], g = data_[2 + off], b = data_[4 + off];
-  const TChunkGAMA* gamma = Image() ? Image()->gammaUsed_ : nullptr;
-  if (!Image()) gamma = GammaWithTables(*owner_);
+  // The key goes through the same gamma table as the pixels did.
+  const TPNGImage* img = Image();
+  const TChunkGAMA* chunk = img ? nullptr : GammaWithTables(*owner_);
+  const uint8_t* gamma = img ? (img->gammaUsed_ ? img->gammaTable_.data() : nullptr)
+                             : (chunk ? chunk->GammaTable().data() : nullptr);
   if (gamma) {
-    r = gamma->GammaTable()[r];
-    g = gamma->GammaTable()[g];
-    b = gamma->GammaTable()[b];
+    r = gamma[r];
+    g = gamma[g];
+    b = gamma[b];
   }
   return qRgb(r, g, b);
 }
@@ -723,7 +726,8 @@ void TChunkIDAT::Decode() {
 
   const TChunkGAMA* gammaChunk = GammaWithTables(*owner_);
   const uint8_t* gamma = gammaChunk ? gammaChunk->GammaTable().data() : nullptr;
-  img->gammaUsed_ = gammaChunk;
+  img->gammaUsed_ = gammaChunk != nullptr;
+  if (gammaChunk) img->gammaTable_ = gammaChunk->GammaTable();
 
   // The palette.
   QList<QRgb> table;
@@ -941,7 +945,8 @@ void TPNGImage::Assign(const TPNGImage& source) {
   pixelBits_ = source.pixelBits_;
   transparent_ = source.transparent_;
   transparentColor_ = source.transparentColor_;
-  gammaUsed_ = source.gammaUsed_ ? GammaWithTables(chunks_) : nullptr;
+  gammaUsed_ = source.gammaUsed_;
+  gammaTable_ = source.gammaTable_;
 }
 
 void TPNGImage::SetBitmap(const QImage& image, int bits) {
@@ -965,7 +970,7 @@ void TPNGImage::LoadFromMemory(const void* data, size_t size) {
   bitmap_ = QImage();
   pixelBits_ = 0;
   transparent_ = false;
-  gammaUsed_ = nullptr;
+  gammaUsed_ = false;
   try {
     if (size < 8 || std::memcmp(p, kSignature, 8) != 0) RaisePNGError(PNGInvalidHeader);
     chunks_.Clear();
@@ -1010,7 +1015,7 @@ void TPNGImage::LoadFromMemory(const void* data, size_t size) {
     bitmap_ = QImage();
     pixelBits_ = 0;
     transparent_ = false;
-    gammaUsed_ = nullptr;
+    gammaUsed_ = false;
     throw;
   }
 }

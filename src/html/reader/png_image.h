@@ -271,7 +271,9 @@ class TPNGImage {
   int pixelBits_ = 0;
   bool transparent_ = false;
   QRgb transparentColor_ = 0;
-  const TChunkGAMA* gammaUsed_ = nullptr;  // the tables the pixels went through
+  // The gamma table the decoded pixels went through, if any.
+  bool gammaUsed_ = false;
+  std::array<uint8_t, 256> gammaTable_{};
 };
 
 // An inflate stream over bytes in memory (zlib).
