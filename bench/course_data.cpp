@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <vector>
@@ -181,6 +182,20 @@ void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(total);
 }
 
+// A second, gentler reference: the same files read line by line into a
+// string each (what any text reader does before it parses a field).
+void BM_PlainLineReadOfTheSameFiles(benchmark::State& state) {
+  std::string line;
+  for (auto _ : state) {
+    size_t lines = 0;
+    for (const std::string& f : g_files) {
+      std::ifstream in(f, std::ios::binary);
+      while (std::getline(in, line)) ++lines;
+    }
+    benchmark::DoNotOptimize(lines);
+  }
+}
+
 void BM_RecordResult(benchmark::State& state) {
   LoadCatalogue();
   int n = 0;
@@ -244,6 +259,7 @@ void BM_LoadStartUpDataWithoutWordBank(benchmark::State& state) {
 
 BENCHMARK(BM_LoadStartUpData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainLineReadOfTheSameFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoadStartUpDataWithoutWordBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EachLoader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordResult)->Unit(benchmark::kMillisecond);
@@ -275,6 +291,8 @@ int main(int argc, char** argv) {
               ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) without the word bank's loader (its bytes are still read by the course items): %.2f\n",
               ratio("BM_LoadStartUpDataWithoutWordBank", "BM_PlainReadOfTheSameBytes"));
+  std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
+              ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
   std::printf("ratio (b) RecordResult with atomic save / plain write with fsync: %.2f (limit 1.5)\n",
               ratio("BM_RecordResult", "BM_PlainWriteWithFsync"));
   std::filesystem::remove_all(g_dir);

@@ -271,7 +271,8 @@ double NowDateTimeSerial() {
 }
 
 std::string DateTimeText(double serial) {
-  if (!std::isfinite(serial)) serial = 0;
+  // Outside the years 1..9999 (a damaged file) the serial counts as 0.
+  if (!std::isfinite(serial) || serial < -693593.0 || serial >= 2958466.0) serial = 0;
   long days = static_cast<long>(std::floor(serial));
   long secs = std::lround((serial - static_cast<double>(days)) * 86400.0);
   if (secs >= 86400) {

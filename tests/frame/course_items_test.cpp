@@ -1,6 +1,8 @@
 #include "frame/course_items.h"
 
 #include "frame/globals.h"
+#include "frame/settings.h"
+#include "frame/text_catalogue.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
@@ -329,6 +331,45 @@ TEST_F(CourseItemsTest, GrammarControlKeepsValuesAcrossFilesAndAppliesDefaults) 
   EXPECT_EQ(GrammarControl.ItemCount, GrammarControlItemCapacity);
   EXPECT_EQ(GrammarControl.ItemIds[30], 70030);
   EXPECT_THROW(ReadGrammarControl(dir.path() + "none.txt"), EInOutError);
+}
+
+TEST_F(CourseItemsTest, ItemDescriptionNamesGroupAndPartOfSpeech) {
+  WriteCp(dir, "Lang_lum/0/teksty.txt",
+          "63=x=– rzeczownik\r\n64=x=– czasownik\r\n66=x=Słówko z działu\r\n67=x=Część mowy\r\n"
+          "68=x=Dział:\r\n69=x=Zdanie z działu\r\n");
+  LangDir = "Lang_lum\\0\\";
+  LoadTextCatalogue();
+  GroupNameTable.Count = 1;
+  GroupNameTable.Items[1].Id = 14;
+  GroupNameTable.Items[1].Name = "Dom";
+  WriteCp(dir, "zda_lum40.txt", "14  60001 12 I live here.=Mieszkam tu.=w=a=b=1=1=\r\n14  60002 11 Not a sentence.=x=w=a=b=1=0=\r\n");
+  WriteGrammarFiles();
+  LoadCourseItems();
+  const std::tuple<int, int, const char*> cases[] = {
+      {1, 1, "Słówko z działu Dom – czasownik"},
+      {1, 2, "Część mowy – czasownik"},
+      {1, 3, "Dział: Dom"},
+      {1, 30, "Zdanie z działu Dom"},
+      {1, 4, ""},
+      {2, 1, ""},  // no sentence flag: only kind 30 describes it
+      {2, 30, "Zdanie z działu Dom"},
+      {3, 30, ""},  // past the count
+  };
+  for (const auto& [index, kind, want] : cases) {
+    std::string out = "old";
+    ItemDescription(index, kind, out);
+    EXPECT_EQ(out, testing_support::Cp1250(want)) << index << " " << kind;
+  }
+}
+
+TEST_F(CourseItemsTest, EscapesAreDecodedForTheInstallLanguage) {
+  InstallLanguage = 3;  // French: "^e" is e acute
+  WriteCp(dir, "krzyzowki.txt", "***\r\nfr\r\n1\r\nT\r\n1=2=1=CAF^E=coffee=\r\n");
+  ReadCrosswords();
+  EXPECT_EQ(CrosswordTable.Items[1].Words[1].Answer, "CAF\xC9");
+  InstallLanguage = 1;
+  ReadCrosswords();
+  EXPECT_EQ(CrosswordTable.Items[1].Words[1].Answer, "CAF^E");
 }
 
 }  // namespace

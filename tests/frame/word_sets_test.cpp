@@ -2,11 +2,14 @@
 
 #include "frame/course_items.h"
 #include "frame/globals.h"
+#include "frame/settings.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 using testing_support::Cp1250;
 using testing_support::MessageCatcher;
@@ -123,8 +126,10 @@ TEST_F(WordSetsTest, MappingFillsHolesFromTheEnd) {
     SelectedItems.Count = static_cast<int>(c.ids.size());
     for (size_t i = 0; i < c.ids.size(); ++i) SelectedItems.Ids[i + 1] = c.ids[i];
     WordSetLoaded = 0;
+    RepetitionSetFlag = false;
     MapSelectedItems();
     EXPECT_EQ(WordSetLoaded, 1);
+    EXPECT_TRUE(RepetitionSetFlag);
     std::vector<int> got(ExerciseItemList.begin() + 1, ExerciseItemList.begin() + 1 + SelectedItems.Count);
     EXPECT_EQ(got, c.mapped) << "case of " << c.ids.size() << " ids";
   }
@@ -164,6 +169,10 @@ TEST_F(WordSetsTest, DateTimeText) {
   EXPECT_EQ(DateTimeText(45292.0), "2024-01-01 00:00:00");
   EXPECT_EQ(DateTimeText(45292.75), "2024-01-01 18:00:00");
   EXPECT_EQ(DateTimeText(2.5), "1900-01-01 12:00:00");
+  // A damaged "cw.b" may hold any double (found by the fuzzer).
+  EXPECT_EQ(DateTimeText(1.77632e+209), "1899-12-30 00:00:00");
+  EXPECT_EQ(DateTimeText(-1e300), "1899-12-30 00:00:00");
+  EXPECT_EQ(DateTimeText(std::numeric_limits<double>::quiet_NaN()), "1899-12-30 00:00:00");
 }
 
 TEST_F(WordSetsTest, ABrokenListIsNeverWrittenBack) {
