@@ -261,6 +261,13 @@ void DrawCaption(QPainter& p, const QRectF& r, const QString& text, const QColor
   p.drawText(r.adjusted(3, 0, -3, 0), flags, text);
 }
 
+// Changes whenever the drawing code draws differently, so that every
+// picture is drawn again.
+const QString kDrawingVersion = QStringLiteral("|drawing 2");
+
+// The colour a strip's corners take: bitmap buttons leave it out.
+const QColor kTransparent(0xFF, 0x00, 0xFF);
+
 QColor FrameTint(const QColor& base, int frame, int frames) {
   if (frames <= 1) return base;
   switch (frame) {
@@ -274,7 +281,7 @@ QColor FrameTint(const QColor& base, int frame, int frames) {
 void DrawPicture(const QStringList& f) {
   if (f.size() < 5) Fail("bad picture line: " + f.join('|'));
   const QString rel = f[0];
-  const QString recipe = QString::fromLatin1(QCryptographicHash::hash(f.join('|').toUtf8(), QCryptographicHash::Sha1).toHex());
+  const QString recipe = QString::fromLatin1(QCryptographicHash::hash((f.join('|') + kDrawingVersion).toUtf8(), QCryptographicHash::Sha1).toHex());
   if (g_cache[rel] == recipe && QFileInfo::exists(g_out + "/" + rel)) return;
   g_cache[rel] = recipe;
   const int w = f[1].toInt(), h = f[2].toInt(), frames = std::max(1, f[3].toInt());
@@ -310,21 +317,28 @@ void DrawPicture(const QStringList& f) {
       p.fillRect(r, g);
       DrawCaption(p, r.adjusted(10, 0, -10, 0), caption, Qt::white, Qt::AlignVCenter | Qt::AlignLeft, 28);
     } else if (kind == "button") {
-      p.fillRect(r, QColor(0xFF, 0xFF, 0xFF));
-      QRectF b = r.adjusted(1.5, 1.5, -1.5, -1.5);
+      // The corners take the strip's transparent colour (the bottom-left
+      // pixel); the outline is drawn without smoothing so that no blend of
+      // the two colours shows at the edge.
+      p.fillRect(r, kTransparent);
+      QRectF b = r.adjusted(1, 1, -2, -2);
       if (frames >= 3 && i == 2) b.translate(1, 1);
-      p.setPen(QPen(tint.darker(150), 1.5));
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(tint.darker(150), 1));
       p.setBrush(tint);
       p.drawRoundedRect(b, std::min<qreal>(8, h / 4.0), std::min<qreal>(8, h / 4.0));
+      p.setRenderHint(QPainter::Antialiasing, true);
       DrawCaption(p, b, caption, Qt::white, Qt::AlignCenter, 18);
     } else if (kind.startsWith("icon:")) {
-      p.fillRect(r, QColor(0xFF, 0xFF, 0xFF));
+      p.fillRect(r, kTransparent);
       const qreal d = std::min(r.width(), r.height()) - 3;
       QRectF b(r.center().x() - d / 2, r.center().y() - d / 2, d, d);
       if (frames >= 3 && i == 2) b.translate(1, 1);
-      p.setPen(QPen(tint.darker(150), 1.5));
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(tint.darker(150), 1));
       p.setBrush(tint);
       p.drawEllipse(b);
+      p.setRenderHint(QPainter::Antialiasing, true);
       DrawIcon(p, kind.mid(5), b, Qt::white);
     } else if (kind == "tile") {
       p.fillRect(r, colour.lighter(170));

@@ -127,6 +127,10 @@ void TMain_Form::FormShow() {
   img_tlo->setPixmap(QPixmap::fromImage(bg));
   LinkLabel1->clear();
   panel_lbl_close_dzial->hide();
+  // The shared strips are loaded after this form was created: the exit
+  // button takes its size from its strip now and sits in the bottom right.
+  lbl_exit->SetBitmapNormal(lbl_exit->BitmapNormal());
+  lbl_exit->move(1024 - lbl_exit->width() - 16, 768 - lbl_exit->height() - 16);
 }
 
 void TMain_Form::FormClose() { img_tlo->setPixmap(QPixmap()); }
