@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <span>
 #include <vector>
 
 TExerciseInfoTable ExerciseInfoTable;
@@ -79,28 +80,34 @@ void TellLoadFailure(const std::string& why) {
 }
 
 // The type codes of a control line's group letter, in record order.
-std::vector<int> TypeCodesOf(char letter) {
+std::span<const int> TypeCodesOf(char letter) {
+  static const int d[] = {70, 71, 73, 74}, p[] = {60, 61, 62, 63}, s[] = {200, 201, 202, 203, 204},
+                   z[] = {205, 206, 207}, k[] = {208}, h[] = {209}, r[] = {213}, t[] = {220};
   switch (letter) {
-    case 'D': return {70, 71, 73, 74};
-    case 'P': return {60, 61, 62, 63};
-    case 'S': return {200, 201, 202, 203, 204};
-    case 'Z': return {205, 206, 207};
-    case 'K': return {208};
-    case 'H': return {209};
-    case 'R': return {213};
-    case 'T': return {220};
+    case 'D': return d;
+    case 'P': return p;
+    case 'S': return s;
+    case 'Z': return z;
+    case 'K': return k;
+    case 'H': return h;
+    case 'R': return r;
+    case 'T': return t;
     default: return {};
   }
 }
 
-bool Append(const std::string& id, const std::string& data, int typeCode, const std::string& prefix) {
+bool Append(std::string_view id, std::string_view data, int typeCode, const std::string& prefix) {
   if (ExerciseInfoTable.Count >= ExerciseInfoCapacity) return false;
+  static const TExerciseInfo blank;
   TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(++ExerciseInfoTable.Count)];
-  r = TExerciseInfo{};
-  r.Id = id.substr(0, kIdMax);
-  r.Data = data.substr(0, kDataMax);
+  r.Raw = blank.Raw;
+  r.Id.assign(id.substr(0, kIdMax));
+  r.Data.assign(data.substr(0, kDataMax));
   r.TypeCode = static_cast<uint8_t>(typeCode);
-  r.Prefix = prefix.substr(0, kPrefixMax);
+  r.LastDate = 0;
+  r.LastPercent = 0;
+  r.Attempts = 0;
+  r.Prefix.assign(prefix, 0, kPrefixMax);
   return true;
 }
 
@@ -134,16 +141,24 @@ std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseIn
   return rec;
 }
 
-TExerciseInfo DecodeExerciseInfo(const uint8_t* bytes) {
-  TExerciseInfo r;
+namespace {
+
+void DecodeInto(const uint8_t* bytes, TExerciseInfo& r) {
   std::memcpy(r.Raw.data(), bytes, ExerciseInfoRecordSize);
-  r.Id = GetString(bytes, kId, kIdMax);
-  r.Data = GetString(bytes, kData, kDataMax);
+  r.Id.assign(reinterpret_cast<const char*>(bytes + kId + 1), std::min<size_t>(kIdMax, bytes[kId]));
+  r.Data.assign(reinterpret_cast<const char*>(bytes + kData + 1), std::min<size_t>(kDataMax, bytes[kData]));
   r.TypeCode = bytes[kType];
   r.LastDate = GetDouble(bytes + kDate);
   r.LastPercent = bytes[kPercent];
   r.Attempts = GetLE32(bytes + kAttempts);
-  r.Prefix = GetString(bytes, kPrefix, kPrefixMax);
+  r.Prefix.assign(reinterpret_cast<const char*>(bytes + kPrefix + 1), std::min<size_t>(kPrefixMax, bytes[kPrefix]));
+}
+
+}  // namespace
+
+TExerciseInfo DecodeExerciseInfo(const uint8_t* bytes) {
+  TExerciseInfo r;
+  DecodeInto(bytes, r);
   return r;
 }
 
@@ -173,30 +188,28 @@ void BuildCatalogue() {
     const auto us = name.find('_');
     const std::string prefix = us == std::string::npos ? std::string() : name.substr(0, us);
     lastPrefix = prefix;
-    platform::LineReader r;
+    TCourseTextLines r;
     const std::string path = ProgramDir + "Sterujace\\" + name;
     if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
     r.Next();  // the header
     while (!r.AtEnd()) {
-      const std::string line = r.Next();
+      const std::string_view line = r.Next();
       if (ParseControlCode(line) == 0) continue;
-      const int p1 = PosFrom(1, line, "=");
-      const int p2 = p1 < 0 ? -1 : PosFrom(p1 + 1, line, "=");
-      std::string id, data;
-      if (p1 > 0 && p2 > 0) {
-        id = line.substr(static_cast<size_t>(p1), static_cast<size_t>(p2 - p1 - 1));
-        data = line.substr(static_cast<size_t>(p2));
-      } else if (p1 > 0) {
-        id = line.substr(static_cast<size_t>(p1));
+      const size_t p1 = line.find('=');
+      const size_t p2 = p1 == std::string_view::npos ? p1 : line.find('=', p1 + 1);
+      std::string_view id, data;
+      if (p2 != std::string_view::npos) {
+        id = line.substr(p1 + 1, p2 - p1 - 1);
+        data = line.substr(p2 + 1);
+      } else if (p1 != std::string_view::npos) {
+        id = line.substr(p1 + 1);
       }
-      std::vector<int> codes;
       if (line[0] == 'G') {
-        const int code = GrammarTypeCode(id);
-        if (code) codes.push_back(code);
+        const int code = GrammarTypeCode(std::string(id));
+        if (code) Append(id, data, code, prefix);
       } else {
-        codes = TypeCodesOf(line[0]);
+        for (int code : TypeCodesOf(line[0])) Append(id, data, code, prefix);
       }
-      for (int code : codes) Append(id, data, code, prefix);
     }
   }
   for (int l = 1; l <= IntroLessonTable.Count && l <= IntroLessonCapacity; ++l) {
@@ -245,7 +258,7 @@ bool LoadCatalogue() {
   const size_t take = std::min<size_t>(records, ExerciseInfoCapacity);
   const auto* p = reinterpret_cast<const uint8_t*>(bytes->data());
   for (size_t i = 0; i < take; ++i)
-    ExerciseInfoTable.Items[++ExerciseInfoTable.Count] = DecodeExerciseInfo(p + i * ExerciseInfoRecordSize);
+    DecodeInto(p + i * ExerciseInfoRecordSize, ExerciseInfoTable.Items[static_cast<size_t>(++ExerciseInfoTable.Count)]);
   if (bytes->size() % ExerciseInfoRecordSize != 0) {
     TellLoadFailure("plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
     return false;

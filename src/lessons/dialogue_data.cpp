@@ -4,7 +4,6 @@
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/exception.h"
-#include "platform/textfile.h"
 
 #include <vector>
 
@@ -14,57 +13,56 @@ int CurrentDialogue = 0;
 
 namespace {
 
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
 // Takes the next "="-closed field off the front of `rest`, trimmed: the text
 // before the next "=", the line consumed through that "="; a field without
 // its "=" takes the rest of the line.
-std::string NextField(std::string& rest) {
-  const int p = PosFrom(1, rest, "=");
-  std::string field;
-  if (p < 0) {
-    field = Trim(rest);
-    rest.clear();
-  } else {
-    field = Trim(Copy(rest, 1, p - 1));
-    rest.erase(0, static_cast<size_t>(p));
-  }
-  return field;
+std::string_view NextField(std::string_view& rest) {
+  const size_t p = rest.find('=');
+  const std::string_view field = rest.substr(0, p);
+  rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
+  return TrimView(field);
 }
 
-std::string ErrorAt(const platform::LineReader& r, const std::string& what) {
+std::string ErrorAt(const TCourseTextLines& r, const std::string& what) {
   return r.FileName() + ", line " + std::to_string(r.LineNumber()) + ": " + what;
 }
 
-void ParseHeader(const platform::LineReader& r, std::string line, TDialogue& d) {
-  std::array<std::string, 11> f;
-  for (int i = 1; i <= 10; ++i) f[static_cast<size_t>(i)] = NextField(line);
-  d.Field1 = f[1];
-  d.Title = f[2];
-  d.Field3 = f[3];
+int NumberAt(const TCourseTextLines& r, std::string_view text) {
   try {
-    d.HeaderNumber = StrToInt(f[4]);
+    return StrToInt(text);
   } catch (const EConvertError& e) {
     throw EConvertError(ErrorAt(r, e.what()));
   }
-  d.Field5 = f[5];
-  for (int m = 1; m <= 5; ++m) d.Instructions[static_cast<size_t>(m)] = f[static_cast<size_t>(m + 5)];
 }
 
-void ParseLine(const platform::LineReader& r, std::string line, TDialogue& d, int j) {
-  const std::string sound = NextField(line);
-  const std::string role = NextField(line);
-  const std::string text = NextField(line);
-  const std::string translation = NextField(line);
-  int roleNumber = 0;
-  try {
-    roleNumber = StrToInt(role);
-  } catch (const EConvertError& e) {
-    throw EConvertError(ErrorAt(r, e.what()));
-  }
+void ParseHeader(const TCourseTextLines& r, std::string_view line, TDialogue& d) {
+  std::array<std::string_view, 11> f;
+  for (int i = 1; i <= 10; ++i) f[static_cast<size_t>(i)] = NextField(line);
+  d.Field1.assign(f[1]);
+  d.Title.assign(f[2]);
+  d.Field3.assign(f[3]);
+  d.HeaderNumber = NumberAt(r, f[4]);
+  d.Field5.assign(f[5]);
+  for (int m = 1; m <= 5; ++m) d.Instructions[static_cast<size_t>(m)].assign(f[static_cast<size_t>(m + 5)]);
+}
+
+void ParseLine(const TCourseTextLines& r, std::string_view line, TDialogue& d, int j) {
+  const std::string_view sound = NextField(line);
+  const std::string_view role = NextField(line);
+  const std::string_view text = NextField(line);
+  const std::string_view translation = NextField(line);
   const auto k = static_cast<size_t>(j);
-  d.SoundNames[k] = sound;
-  d.Roles[k] = roleNumber;
-  d.Texts[k] = DecodeCourseText(text);
-  d.Translations[k] = translation;
+  d.Roles[k] = NumberAt(r, role);
+  d.SoundNames[k].assign(sound);
+  DecodeCourseTextInto(text, d.Texts[k]);
+  d.Translations[k].assign(translation);
 }
 
 }  // namespace
@@ -72,29 +70,29 @@ void ParseLine(const platform::LineReader& r, std::string line, TDialogue& d, in
 void LoadDialogues() {
   DialogueCount = 0;
   const std::string path = ProgramDir + "dialogi.txt";
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
-  TDialogue spare;  // takes dialogues past the table's capacity, which are read and dropped
+  static TDialogue spare;  // takes dialogues past the table's capacity, which are read and dropped
   while (!r.AtEnd()) {
-    const std::string header = r.Next();
-    if (Trim(header).empty()) continue;
+    const std::string_view header = r.Next();
+    if (TrimView(header).empty()) continue;
     const bool kept = DialogueCount < DialogueCapacity;
     TDialogue& d = kept ? DialogueTable[static_cast<size_t>(DialogueCount + 1)] : spare;
-    d = TDialogue{};
     ParseHeader(r, header, d);
-    int j = 0;
-    // The first line after a header is always a line record; the "*" test is
-    // made on each following line.
+    d.LineCount = 0;
     if (r.AtEnd()) {
       if (kept) ++DialogueCount;
       break;
     }
-    std::string line = r.Next();
+    int j = 0;
+    // The first line after a header is always a line record; the "*" test is
+    // made on each following line.
+    std::string_view line = r.Next();
     while (true) {
       if (j < DialogueLineCapacity) ParseLine(r, line, d, ++j);
       if (r.AtEnd()) break;  // a dialogue without its "*" ends with the file
       line = r.Next();
-      if (Trim(line) == "*") break;
+      if (TrimView(line) == "*") break;
     }
     d.LineCount = j;
     if (kept) ++DialogueCount;
