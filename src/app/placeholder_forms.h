@@ -39,20 +39,6 @@ class TForm4 : public TForm {
 };
 extern TForm4* Form4;
 
-class TForm6 : public TForm {
-  Q_OBJECT
- public:
-  explicit TForm6(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TForm6* Form6;
-
-class TForm25 : public TForm {
-  Q_OBJECT
- public:
-  explicit TForm25(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TForm25* Form25;
-
 class TForm27 : public TForm {
   Q_OBJECT
  public:
@@ -87,20 +73,6 @@ class TRozumienieForm : public TForm {
   explicit TRozumienieForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
 };
 extern TRozumienieForm* RozumienieForm;
-
-class TForm10 : public TForm {
-  Q_OBJECT
- public:
-  explicit TForm10(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TForm10* Form10;
-
-class TForm9 : public TForm {
-  Q_OBJECT
- public:
-  explicit TForm9(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TForm9* Form9;
 
 class TDialogi_Form : public TForm {
   Q_OBJECT
@@ -150,13 +122,6 @@ class TAlfabet4Form : public TForm {
   explicit TAlfabet4Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
 };
 extern TAlfabet4Form* Alfabet4Form;
-
-class TAnimkaForm : public TForm {
-  Q_OBJECT
- public:
-  explicit TAnimkaForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TAnimkaForm* AnimkaForm;
 
 class TAlfabet3Form : public TForm {
   Q_OBJECT
@@ -228,13 +193,6 @@ class TWstepneForm : public TForm {
 };
 extern TWstepneForm* WstepneForm;
 
-class TWybCwForm : public TForm {
-  Q_OBJECT
- public:
-  explicit TWybCwForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
-};
-extern TWybCwForm* WybCwForm;
-
 class TWavWievForm : public TForm {
   Q_OBJECT
  public:
@@ -248,20 +206,6 @@ class TZdania_13Form : public TForm {
   explicit TZdania_13Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
 };
 extern TZdania_13Form* Zdania_13Form;
-
-class TStatForm : public TForm {
-  Q_OBJECT
- public:
-  explicit TStatForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
-};
-extern TStatForm* StatForm;
-
-class TWynikiForm : public TForm {
-  Q_OBJECT
- public:
-  explicit TWynikiForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
-};
-extern TWynikiForm* WynikiForm;
 
 class TGramSmallForm : public TForm {
   Q_OBJECT

@@ -1,0 +1,3 @@
+#include "frame/animka_form.h"
+
+TAnimkaForm* AnimkaForm = nullptr;

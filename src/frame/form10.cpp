@@ -1,0 +1,3 @@
+#include "frame/form10.h"
+
+TForm10* Form10 = nullptr;

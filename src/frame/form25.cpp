@@ -1,0 +1,3 @@
+#include "frame/form25.h"
+
+TForm25* Form25 = nullptr;

@@ -1,0 +1,3 @@
+#include "frame/form6.h"
+
+TForm6* Form6 = nullptr;

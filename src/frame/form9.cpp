@@ -1,0 +1,3 @@
+#include "frame/form9.h"
+
+TForm9* Form9 = nullptr;

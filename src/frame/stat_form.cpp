@@ -1,0 +1,3 @@
+#include "frame/stat_form.h"
+
+TStatForm* StatForm = nullptr;

@@ -1,0 +1,3 @@
+#include "frame/wybcw_form.h"
+
+TWybCwForm* WybCwForm = nullptr;

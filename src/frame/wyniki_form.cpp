@@ -1,0 +1,3 @@
+#include "frame/wyniki_form.h"
+
+TWynikiForm* WynikiForm = nullptr;
