@@ -14,6 +14,7 @@
 #include "frame/text_catalogue.h"
 #include "frame/word_bank.h"
 #include "lessons/dialogue_data.h"
+#include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 
@@ -23,6 +24,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -257,6 +260,55 @@ void BM_LoadStartUpDataWithoutWordBank(benchmark::State& state) {
   }
 }
 
+// The platform writer alone with the same 548,000 bytes: what the atomic
+// replacement (temporary file, flush, rename, folder flush) costs by itself.
+void BM_WriteFileAtomicAlone(benchmark::State& state) {
+  const std::string bytes(static_cast<size_t>(ExerciseInfoCapacity) * ExerciseInfoRecordSize, 'x');
+  for (auto _ : state)
+    if (!platform::WriteFileAtomic(g_dir + "User/atomic.bin", bytes)) state.SkipWithError("write failed");
+}
+
+// (b) interleaved: one RecordResult, then one plain write with fsync, in
+// turn, so that both meet the same disk; the medians give the ratio that is
+// printed (fsync times swing with whatever else the disk is doing).
+double g_interleavedRatio = -1;
+double g_interleavedWriterRatio = -1;
+
+void BM_RecordResultInterleavedWithPlainWrite(benchmark::State& state) {
+  LoadCatalogue();
+  const std::string bytes(static_cast<size_t>(ExerciseInfoCapacity) * ExerciseInfoRecordSize, 'x');
+  const std::string path = g_dir + "User/plain.bin";
+  std::vector<double> record, plain, writer;
+  int n = 0;
+  auto now = [] { return std::chrono::steady_clock::now(); };
+  auto ms = [](auto d) { return std::chrono::duration<double, std::milli>(d).count(); };
+  for (auto _ : state) {
+    auto t0 = now();
+    RecordResult(ExerciseInfoTable.Items[500].Id, ExerciseInfoTable.Items[500].TypeCode, ++n % 101);
+    auto t1 = now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0 || ::write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) std::abort();
+    ::fsync(fd);
+    ::close(fd);
+    auto t2 = now();
+    platform::WriteFileAtomic(g_dir + "User/atomic.bin", bytes);
+    auto t3 = now();
+    record.push_back(ms(t1 - t0));
+    plain.push_back(ms(t2 - t1));
+    writer.push_back(ms(t3 - t2));
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0.0 : v[v.size() / 2];
+  };
+  const double r = median(record), p = median(plain), w = median(writer);
+  state.counters["RecordResult_ms"] = r;
+  state.counters["plain_write_ms"] = p;
+  state.counters["writer_alone_ms"] = w;
+  g_interleavedRatio = p > 0 ? r / p : -1;
+  g_interleavedWriterRatio = p > 0 ? w / p : -1;
+}
+
 BENCHMARK(BM_LoadStartUpData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineReadOfTheSameFiles)->Unit(benchmark::kMillisecond);
@@ -264,6 +316,8 @@ BENCHMARK(BM_LoadStartUpDataWithoutWordBank)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EachLoader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordResult)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WriteFileAtomicAlone)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RecordResultInterleavedWithPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(300);
 
 // Keeps each benchmark's time per iteration for the ratios.
 class RatioReporter : public benchmark::ConsoleReporter {
@@ -293,8 +347,13 @@ int main(int argc, char** argv) {
               ratio("BM_LoadStartUpDataWithoutWordBank", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
               ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
-  std::printf("ratio (b) RecordResult with atomic save / plain write with fsync: %.2f (limit 1.5)\n",
-              ratio("BM_RecordResult", "BM_PlainWriteWithFsync"));
+  std::printf("ratio (b) RecordResult with atomic save / plain write with fsync, medians of 300 interleaved "
+              "runs: %.2f (limit 1.5)\n",
+              g_interleavedRatio);
+  std::printf("          the platform writer alone / plain write with fsync, same runs: %.2f\n",
+              g_interleavedWriterRatio);
+  std::printf("          separate runs (means): RecordResult %.2f, writer alone %.2f\n",
+              ratio("BM_RecordResult", "BM_PlainWriteWithFsync"), ratio("BM_WriteFileAtomicAlone", "BM_PlainWriteWithFsync"));
   std::filesystem::remove_all(g_dir);
   return 0;
 }

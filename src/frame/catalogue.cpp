@@ -128,9 +128,10 @@ int GrammarTypeCode(const std::string& id) {
 
 TExerciseInfo::TExerciseInfo() { Raw[354] = 1; }
 
-std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseInfo& info) {
-  std::array<uint8_t, ExerciseInfoRecordSize> rec = info.Raw;
-  uint8_t* p = rec.data();
+namespace {
+
+void EncodeInto(const TExerciseInfo& info, uint8_t* p) {
+  std::memcpy(p, info.Raw.data(), ExerciseInfoRecordSize);
   PutString(p, kId, kIdMax, info.Id);
   PutString(p, kData, kDataMax, info.Data);
   p[kType] = info.TypeCode;
@@ -138,6 +139,13 @@ std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseIn
   p[kPercent] = info.LastPercent;
   PutLE32(p + kAttempts, info.Attempts);
   PutString(p, kPrefix, kPrefixMax, info.Prefix);
+}
+
+}  // namespace
+
+std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseInfo& info) {
+  std::array<uint8_t, ExerciseInfoRecordSize> rec{};
+  EncodeInto(info, rec.data());
   return rec;
 }
 
@@ -229,10 +237,9 @@ bool SaveCatalogue() {
   // One buffer for every save: a score rewrites the whole table each time.
   static std::string bytes;
   bytes.resize(static_cast<size_t>(ExerciseInfoTable.Count) * ExerciseInfoRecordSize);
-  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
-    const auto rec = EncodeExerciseInfo(ExerciseInfoTable.Items[static_cast<size_t>(i)]);
-    std::memcpy(bytes.data() + static_cast<size_t>(i - 1) * ExerciseInfoRecordSize, rec.data(), rec.size());
-  }
+  auto* out = reinterpret_cast<uint8_t*>(bytes.data());
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i)
+    EncodeInto(ExerciseInfoTable.Items[static_cast<size_t>(i)], out + static_cast<size_t>(i - 1) * ExerciseInfoRecordSize);
   std::string error;
   if (platform::WriteFileAtomic(CataloguePath(), bytes, &error)) return true;
   platform::ShowMessage(QString::fromUtf8("Nie udało się zapisać wyników do pliku „cw_info.txt”: ") +
