@@ -1,5 +1,8 @@
 #include "frame/navigation.h"
 
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+
 std::string CurrentExerciseId;
 int ExerciseTypeCode = 0;
 int CurrentTopic = 1;
@@ -12,6 +15,7 @@ std::string ScreenKindTag;
 std::function<void(const std::string& id)> OpenExerciseHook;
 std::function<void(int lesson)> ResetNavigationTabsHook;
 std::function<void(int lesson, int step)> GoToScreenHook;
+std::function<void(const std::string& text)> ShowInfoBoxHook;
 
 void CallOpenExercise(const std::string& id) {
   if (OpenExerciseHook) OpenExerciseHook(id);
@@ -23,4 +27,11 @@ void CallResetNavigationTabs(int lesson) {
 
 void CallGoToScreen(int lesson, int step) {
   if (GoToScreenHook) GoToScreenHook(lesson, step);
+}
+
+void CallShowInfoBox(const std::string& text) {
+  if (ShowInfoBoxHook)
+    ShowInfoBoxHook(text);
+  else
+    platform::ShowMessage(platform::Ui(text));
 }

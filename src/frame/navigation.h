@@ -35,7 +35,13 @@ extern std::function<void(int lesson)> ResetNavigationTabsHook;
 // Opens one step of an introductory lesson.
 extern std::function<void(int lesson, int step)> GoToScreenHook;
 
-// Call the hooks when set.
+// Shows an information text (interface bytes) in the program's message box
+// and waits until it is closed.
+extern std::function<void(const std::string& text)> ShowInfoBoxHook;
+
+// Call the hooks when set (an unset ShowInfoBoxHook gives a plain message
+// box).
 void CallOpenExercise(const std::string& id);
+void CallShowInfoBox(const std::string& text);
 void CallResetNavigationTabs(int lesson);
 void CallGoToScreen(int lesson, int step);
