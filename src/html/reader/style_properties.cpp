@@ -349,41 +349,32 @@ void TStyleList::Clear() {
 
 TProperties* TStyleList::Find(const std::string& key) const {
   if (IsContextualKey(key)) {
-    const std::string subject = Subject(key);
     const std::string lower = LowerAscii(key);
-    auto it = std::lower_bound(contextual_.begin(), contextual_.end(), subject,
-                               [](const ContextRule& r, const std::string& s) { return r.subject < s; });
-    for (; it != contextual_.end() && it->subject == subject; ++it)
-      if (it->lowerKey == lower) return it->props.get();
+    const auto [first, last] = contextual_.equal_range(Subject(key));
+    for (auto it = first; it != last; ++it)
+      if (it->second.lowerKey == lower) return it->second.props.get();
     return nullptr;
   }
   const std::string lower = LowerAscii(key);
-  auto it = std::lower_bound(simple_.begin(), simple_.end(), lower,
-                             [](const SimpleRule& r, const std::string& s) { return r.lower < s; });
-  return it != simple_.end() && it->lower == lower ? it->props.get() : nullptr;
+  const auto it = simple_.lower_bound(lower);
+  return it != simple_.end() && it->first == lower ? it->second.props.get() : nullptr;
 }
 
 std::vector<std::string> TStyleList::Keys() const {
   std::vector<std::string> out;
-  for (const auto& r : simple_) out.push_back(r.key);
-  for (const auto& r : contextual_) out.push_back(r.key);
+  for (const auto& r : simple_) out.push_back(r.second.key);
+  for (const auto& r : contextual_) out.push_back(r.second.key);
   return out;
 }
 
 TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProperties> rule) {
   rule->PropTag = key;
   TProperties* p = rule.get();
-  if (IsContextualKey(key)) {
-    ContextRule r{key, LowerAscii(key), Subject(key), nextOrder_++, SplitSelectorKey(key), std::move(rule)};
-    auto it = std::upper_bound(contextual_.begin(), contextual_.end(), r.subject,
-                               [](const std::string& s, const ContextRule& c) { return s < c.subject; });
-    contextual_.insert(it, std::move(r));
-  } else {
-    SimpleRule r{key, LowerAscii(key), std::move(rule)};
-    auto it = std::upper_bound(simple_.begin(), simple_.end(), r.lower,
-                               [](const std::string& s, const SimpleRule& c) { return s < c.lower; });
-    simple_.insert(it, std::move(r));
-  }
+  if (IsContextualKey(key))
+    contextual_.emplace(Subject(key),
+                        ContextRule{key, LowerAscii(key), SplitSelectorKey(key), std::move(rule)});
+  else
+    simple_.emplace(LowerAscii(key), SimpleRule{key, std::move(rule)});
   return p;
 }
 
@@ -429,12 +420,11 @@ std::string TStyleList::NextSeqNo() {
 
 void TStyleList::MergeRule(TProperties& element, const std::string& key) const {
   const std::string lower = LowerAscii(key);
-  auto it = std::lower_bound(simple_.begin(), simple_.end(), lower,
-                             [](const SimpleRule& r, const std::string& s) { return r.lower < s; });
-  if (it == simple_.end() || it->lower != lower) return;
-  const std::string& first = it->key;
-  MergeProperties(element, *it->props);
-  for (++it; it != simple_.end() && it->key == first; ++it) MergeProperties(element, *it->props);
+  auto it = simple_.lower_bound(lower);
+  if (it == simple_.end() || it->first != lower) return;
+  const std::string& first = it->second.key;
+  MergeProperties(element, *it->second.props);
+  for (++it; it != simple_.end() && it->second.key == first; ++it) MergeProperties(element, *it->second.props);
 }
 
 void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
@@ -581,10 +571,8 @@ void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::
   for (const std::string& prefix : {LowerAscii(T), C.empty() ? std::string() : "." + LowerAscii(C),
                                    P.empty() ? std::string() : ":" + LowerAscii(P)}) {
     if (prefix.empty()) continue;
-    auto it = std::lower_bound(ctx.begin(), ctx.end(), prefix,
-                               [](const auto& r, const std::string& s) { return r.subject < s; });
-    for (; it != ctx.end() && it->subject.compare(0, prefix.size(), prefix) == 0; ++it) {
-      const auto& pieces = it->pieces;
+    for (auto it = ctx.lower_bound(prefix); it != ctx.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+      const auto& pieces = it->second.pieces;
       if (pieces.size() < 2) continue;
       if (!Agrees(pieces[0], T, C, I, P)) continue;
       if (!plain && pieces[0].pseudo.empty()) continue;
@@ -593,7 +581,7 @@ void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::
         const TProperties& a = *stack[k];
         if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
       }
-      if (part == pieces.size()) MergeProperties(el, *it->props);
+      if (part == pieces.size()) MergeProperties(el, *it->second.props);
     }
   }
 

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
 #include <variant>
@@ -188,22 +189,20 @@ class TStyleList {
   friend void CascadeStyles(TPropStack&, int, TStyleList&, const std::string&, const std::string&,
                             const std::string&, const std::string&, const std::string&, const TProperties*);
   struct SimpleRule {
-    std::string key;    // as given
-    std::string lower;  // the sort key
+    std::string key;  // as given
     std::unique_ptr<TProperties> props;
   };
   struct ContextRule {
     std::string key;
     std::string lowerKey;
-    std::string subject;  // lower case, the first piece
-    std::uint64_t order;
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first
     std::unique_ptr<TProperties> props;
   };
   void MergeRule(TProperties& element, const std::string& key) const;
-  std::vector<SimpleRule> simple_;
-  std::vector<ContextRule> contextual_;
-  std::uint64_t nextOrder_ = 0;
+  // Keyed by the lower-case key, resp. the lower-case subject; rules with
+  // equal keys stay in the order they were added.
+  std::multimap<std::string, SimpleRule> simple_;
+  std::multimap<std::string, ContextRule> contextual_;
 };
 
 // Splits a key into its simple selectors (at most 10 pieces, the tenth
