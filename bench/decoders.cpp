@@ -312,6 +312,8 @@ BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
 
 // Keeps every benchmark's time per iteration for the ratios: the median
 // when it runs repeatedly (--benchmark_repetitions=N), else its one run.
+// CPU time: every benchmark is single-threaded, and CPU time does not count
+// the waits of a machine busy with other work.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
@@ -319,10 +321,10 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const auto& r : runs) {
       const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
       if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
         medians_.insert(name);
       } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = r.GetAdjustedRealTime();
+        times[name] = r.GetAdjustedCPUTime();
       }
     }
     ConsoleReporter::ReportRuns(runs);

@@ -85,15 +85,16 @@ uint8_t Paeth(int a, int b, int c) {
 }
 
 #if defined(__SSE2__)
-// Whole pixels of 3 or 4 bytes at a time: the filters of one pixel depend on
-// the pixel before it, but its channels are independent.
+// Whole pixels of up to 8 bytes at a time: the filters of one pixel depend
+// on the pixel before it, but its bytes are independent.
 inline __m128i LoadPixel(const uint8_t* p, int bpp) {
-  uint32_t v = 0;
+  uint64_t v = 0;
   std::memcpy(&v, p, size_t(bpp));
-  return _mm_cvtsi32_si128(int(v));
+  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
 }
 inline void StorePixel(uint8_t* p, __m128i x, int bpp) {
-  uint32_t v = uint32_t(_mm_cvtsi128_si32(x));
+  uint64_t v;
+  _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
   std::memcpy(p, &v, size_t(bpp));
 }
 inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
@@ -150,7 +151,8 @@ size_t PaethPixels(uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
 // Reverses the filter of one row in place. `row` and `prev` hold `n` bytes.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
 #if defined(__SSE2__)
-  if ((bpp == 3 || bpp == 4) && type != 0 && type != 2 && type <= 4) {
+  // Pixels of 3 to 8 bytes; for 1 and 2 bytes the plain loops are faster.
+  if ((type == 1 || type == 3 || type == 4) && bpp >= 3 && bpp <= 8) {
     size_t done = type == 1 ? SubPixels(row, n, bpp) : type == 3 ? AveragePixels(row, prev, n, bpp)
                                                                   : PaethPixels(row, prev, n, bpp);
     if (done == n) return;  // rows are whole pixels, so this always holds
