@@ -293,6 +293,27 @@ TEST(PngDecoder, EveryTypeDepthAndInterlaceMatchesLibpng) {
   EXPECT_GT(files, 200);
 }
 
+TEST(PngDecoder, EveryFilterOnEveryPixelSizeMatchesLibpng) {
+  // Random filtered bytes with the filter types 0 to 4 in turn, so every
+  // filter meets every pixel size (1 to 8 bytes, and packed pixels).
+  const std::pair<int, int> types[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16},
+                                       {3, 1}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+  std::mt19937 rng(11);
+  for (auto [ct, depth] : types)
+    for (uint32_t width : {1u, 2u, 7u, 33u}) {
+      const uint32_t height = 10;
+      const size_t rowBytes = (size_t(width) * Channels(ct) * depth + 7) / 8;
+      std::string raw;
+      for (uint32_t y = 0; y < height; ++y) {
+        raw += char(y % 5);
+        for (size_t i = 0; i < rowBytes; ++i) raw += char(ct == 3 ? rng() % 2 : rng());
+      }
+      std::string plte = ct == 3 ? Chunk("PLTE", std::string("\x10\x20\x30\x40\x50\x60", 6)) : "";
+      std::string file = kSig + Ihdr(width, height, depth, ct) + plte + Chunk("IDAT", Deflate(raw)) + Chunk("IEND", "");
+      ExpectSameAsLibpng(file, "ct" + std::to_string(ct) + " d" + std::to_string(depth) + " w" + std::to_string(width));
+    }
+}
+
 TEST(PngDecoder, IdatSplitIntoManyChunksDecodesAsOneStream) {
   PngSpec s{2, 8, 0, 40, 30, -1, false, false, 5};
   std::string whole = WritePng(s);
