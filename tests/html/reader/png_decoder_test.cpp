@@ -637,6 +637,27 @@ TEST(PngDecoder, SavedPicturesReadBackTheSameInLibpngAndOurs) {
   }
 }
 
+TEST(PngDecoder, AssignCopiesChunksWithTheirClassesAndTheBitmap) {
+  PngSpec s{2, 8, 0, 6, 5, 100000, true, false, 21};
+  TPNGImage source;
+  Load(WritePng(s), source);
+  source.SetFilterSet(2);
+  source.SetInterlaced(1);
+  TPNGImage copy;
+  copy.Assign(source);
+  ASSERT_EQ(copy.Chunks().Count(), source.Chunks().Count());
+  for (int i = 0; i < copy.Chunks().Count(); ++i) {
+    EXPECT_EQ(typeid(*copy.Chunks().Item(i)), typeid(*source.Chunks().Item(i)));
+    EXPECT_EQ(copy.Chunks().Item(i)->Data(), source.Chunks().Item(i)->Data());
+    EXPECT_EQ(copy.Chunks().Item(i)->Owner(), &copy.Chunks());
+  }
+  EXPECT_EQ(copy.FilterSet(), 3);  // bit 0 is always on
+  EXPECT_EQ(copy.Interlaced(), 1);
+  EXPECT_EQ(copy.Bitmap(), source.Bitmap());
+  EXPECT_EQ(copy.TransparentColor(), source.TransparentColor());
+  EXPECT_TRUE(copy.Chunks().First<TChunkGAMA>()->HasTables());
+}
+
 TEST(PngDecoder, WriterFilterChoice) {
   // A row of equal bytes: filter set 1 writes type 0; with Sub allowed the
   // Sub row (all zeros after the first pixel) scores higher... but None
