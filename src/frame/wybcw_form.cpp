@@ -49,8 +49,9 @@ QImage DrawMark(bool done) {
   img.fill(Qt::transparent);
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
-  p.setPen(QPen(Qt::white, 1.5));
-  p.setBrush(done ? QColor(0x4C, 0x9A, 0x2A) : QColor(0xFF, 0xFF, 0xFF, 40));
+  // Seen on the chooser's dark list and on the results screen's light one.
+  p.setPen(QPen(done ? QColor(0x2E, 0x6B, 0x16) : QColor(0x8A, 0x8F, 0x98), 1.5));
+  p.setBrush(done ? QColor(0x4C, 0x9A, 0x2A) : QColor(0xFF, 0xFF, 0xFF, 210));
   p.drawRoundedRect(QRectF(6.5, 1.5, 14, 14), 3, 3);
   if (done) {
     p.setPen(QPen(Qt::white, 2.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
@@ -60,6 +61,13 @@ QImage DrawMark(bool done) {
 }
 
 }  // namespace
+
+QString TopicCaption(int topic) {
+  static const char* const captions[] = {"Podróże",   "Praca",    "Sport",    "Zakupy",     "Szkoła",
+                                         "Czas",      "Człowiek", "Jedzenie", "Geografia",  "Media",
+                                         "Miasto",    "Kultura",  "Pieniądze", "Dom",       "Czas wolny"};
+  return topic >= 1 && topic <= 15 ? QString::fromUtf8(captions[topic - 1]) : QString();
+}
 
 const QImage& DoneMark(bool done) {
   static const QImage yes = DrawMark(true), no = DrawMark(false);
@@ -86,7 +94,7 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
   f.setBold(true);
   for (int t = 1; t <= 15; ++t) {
     TMLabel* l = new TMLabel(this);
-    l->setGeometry(40, 130 + (t - 1) * 36, 260, 28);
+    l->setGeometry(40, 160 + (t - 1) * 34, 260, 28);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->Tag = t;
@@ -146,7 +154,7 @@ void TWybCwForm::FormCreate() {
   btn_wyniki->SetHandCursor();
   for (int t = 1; t <= 15; ++t) {
     TopicLabels[t]->setCursor(Qt::PointingHandCursor);
-    if (!TopicNames[t].empty()) TopicLabels[t]->setText(platform::Ui(TopicNames[t]));
+    TopicLabels[t]->setText(TopicNames[t].empty() ? TopicCaption(t) : platform::Ui(TopicNames[t]));
   }
   // The results button wears the main menu's "Wyniki" strip.
   try {

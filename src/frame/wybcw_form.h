@@ -34,6 +34,9 @@ class TPaintBox : public QWidget {
   void mouseMoveEvent(QMouseEvent* e) override;
 };
 
+// The caption of a topic label 1..15 when the course names no topics.
+QString TopicCaption(int topic);
+
 // The done and not-done marks drawn in front of listed exercises.
 const QImage& DoneMark(bool done);
 

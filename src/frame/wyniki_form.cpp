@@ -211,7 +211,7 @@ void TWynikiForm::FormCreate() {
   for (int t = 1; t <= 3; ++t) zak[t]->setCursor(Qt::PointingHandCursor);
   for (int t = 1; t <= 15; ++t) {
     TopicLabels[t]->setCursor(Qt::PointingHandCursor);
-    if (!TopicNames[t].empty()) TopicLabels[t]->setText(platform::Ui(TopicNames[t]));
+    TopicLabels[t]->setText(TopicNames[t].empty() ? TopicCaption(t) : platform::Ui(TopicNames[t]));
   }
 }
 
