@@ -44,7 +44,7 @@ TStatForm::TStatForm(QWidget* parent) : TForm(parent) {
   B_OK->setObjectName(QStringLiteral("B_OK"));
   B_OK->SetImageList(&SharedButtonStrips());
   B_OK->SetBitmapNormal(kStripOk);
-  B_OK->move(135, 150);
+  B_OK->move(180, 150);
   B_OK->setToolTip(QStringLiteral("Wyjście"));
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
 }
