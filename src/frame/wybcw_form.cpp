@@ -99,7 +99,6 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->Tag = t;
     l->OnClick = [this, t](QObject*) { TopicLabelClick(t); };
-    l->OnMouseEnter = [](QObject*) { PlayUISound("akt_obsz"); };
     TopicLabels[t] = l;
   }
   static const char* const names[] = {"lbl_podroze", "lbl_praca",    "lbl_sport",     "lbl_zakupy",
