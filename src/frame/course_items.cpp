@@ -76,14 +76,15 @@ struct TFields {
 TFields SplitFields(std::string_view line, size_t from) {
   TFields out;
   size_t start = from;
-  const size_t n = line.size();
-  if (start >= n) return out;
-  for (size_t i = start; i < n; ++i) {
-    if (line[i] != '=' || out.n + 1 == kMaxFields) continue;
-    out.f[out.n++] = line.substr(start, i - start);
-    start = i + 1;
+  while (start < line.size()) {
+    const size_t p = out.n + 1 == kMaxFields ? std::string_view::npos : line.find('=', start);
+    if (p == std::string_view::npos) {
+      out.f[out.n++] = line.substr(start);
+      break;
+    }
+    out.f[out.n++] = line.substr(start, p - start);
+    start = p + 1;
   }
-  if (start < n) out.f[out.n++] = line.substr(start);
   return out;
 }
 
@@ -107,7 +108,23 @@ TCourseTextLines OpenRequired(const std::string& path) {
   return r;
 }
 
-int ToInt(std::string_view s) { return StrToInt(TrimView(s)); }
+// Plain decimal digits are read here; anything else (signs, hexadecimal,
+// blanks, errors) goes through StrToInt.
+int ToInt(std::string_view s) {
+  if (!s.empty() && s.size() <= 9) {
+    int v = 0;
+    bool digits = true;
+    for (char c : s) {
+      if (c < '0' || c > '9') {
+        digits = false;
+        break;
+      }
+      v = v * 10 + (c - '0');
+    }
+    if (digits) return v;
+  }
+  return StrToInt(TrimView(s));
+}
 
 // The next record of a table numbered from 1: the slots past the count are
 // kept with their storage, so a table read again reuses it.
@@ -121,7 +138,13 @@ T& Append(int& count, std::vector<T>& items) {
 
 // The fixed-column head shared by word and sentence lines: group (1-2),
 // own-recording flag (4), id (5-9), code A (11), part of speech (12).
-void ReadHead(std::string_view line, TCourseItem& it) {
+struct THead {
+  int Group = 0;
+  unsigned char OwnRecording = 0;
+  int Id = 0, CodeA = 0, PartOfSpeech = 0;
+};
+
+void ReadHead(std::string_view line, THead& it) {
   auto col = [&](size_t from, size_t n) { return from - 1 < line.size() ? line.substr(from - 1, n) : std::string_view(); };
   it.Group = ToInt(col(1, 2));
   const std::string_view flag = TrimView(col(4, 1));
@@ -214,7 +237,7 @@ void ReadWordFile(const std::string& path) {
     const std::string_view line = TrimView(r.Next());
     if (line.size() <= 7) continue;
     AtLine(r, [&] {
-      TCourseItem head;
+      THead head;
       ReadHead(line, head);
       const TFields f = SplitFields(line, 13);
       TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
@@ -254,7 +277,7 @@ void ReadSentenceFile(const std::string& path) {
     const std::string_view line = TrimView(r.Next());
     if (line.size() <= 7) continue;
     AtLine(r, [&] {
-      TCourseItem head;
+      THead head;
       ReadHead(line, head);
       if (head.Id < 1) return;  // dropped: the next line takes its place
       const TFields f = SplitFields(line, 13);
