@@ -265,8 +265,14 @@ void TWynikiForm::ReadResultsTopicFile(const std::string& path) {
   TopicRows.clear();
   try {
     TopicRows = ReadTopicControlFile(path, ResultsTopicCapacity);
+    failedFile_.clear();
   } catch (const std::exception& e) {
-    platform::ShowMessage(platform::Ui(e.what()), platform::MessageKind::Error);
+    // The message box takes the activation; its return would recompute the
+    // tab and report the same file again and again.
+    if (failedFile_ != path) {
+      failedFile_ = path;
+      platform::ShowMessage(platform::Ui(e.what()), platform::MessageKind::Error);
+    }
   }
   AttachTopicScores();
 }

@@ -100,6 +100,9 @@ class TWynikiForm : public TForm {
 
  private:
   void DrawBar(QPainter& canvas, int x, int y, int percent);
+  // The control file that could not be read last; it is reported once, not
+  // again at every activation that recomputes the tab.
+  std::string failedFile_;
 };
 
 extern TWynikiForm* WynikiForm;

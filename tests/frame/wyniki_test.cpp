@@ -235,4 +235,25 @@ TEST_F(WynikiTest, GrammarTabStartsItsSecondColumnAtEntry23) {
   form->grab().save(QString::fromStdString(ts::OutputDir() + "wyniki_form_grammar.png"));
 }
 
+// A missing control file is reported once: the message box's return
+// activates the screen, which recomputes the tab and would report it again.
+TEST_F(WynikiTest, AMissingTopicFileIsReportedOnceAndShowsAnEmptyList) {
+  ts::TempDir empty;
+  ProgramDir = empty.path();
+  form->ShowResultsTab(2);
+  form->ShowResultsTab(2);
+  EXPECT_TRUE(form->TopicRows.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(messages.messages[0].text.contains(QStringLiteral("14_podroz.txt")));
+  form->pb_cwiczenia1->grab();
+
+  // Readable again: a later failure is reported anew.
+  ProgramDir = ts::ProgramDir();
+  form->ShowResultsTab(2);
+  EXPECT_FALSE(form->TopicRows.empty());
+  ProgramDir = empty.path();
+  form->ShowResultsTab(2);
+  EXPECT_EQ(messages.messages.size(), 2u);
+}
+
 }  // namespace
