@@ -173,7 +173,16 @@ class RatioReporter : public benchmark::ConsoleReporter {
  public:
   std::map<std::string, double> times;
   void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    for (const Run& r : runs) {
+      std::string name = r.benchmark_name();
+      // With --benchmark_repetitions the median stands for the benchmark.
+      const std::string median = "_median";
+      if (name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0)
+        name.erase(name.size() - median.size());
+      else if (r.run_type == Run::RT_Aggregate)
+        continue;
+      times[name] = r.GetAdjustedRealTime();
+    }
     ConsoleReporter::ReportRuns(runs);
   }
 };
