@@ -10,15 +10,10 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#if __has_include("frame/text_services.h")
-#include "frame/text_services.h"
-#endif
-#if __has_include("frame/settings.h")
 #include "frame/settings.h"
-#endif
+#include "frame/text_services.h"
 
 #include <algorithm>
-#include <concepts>
 #include <cstring>
 
 TCourseItemTable CourseItemTable;
@@ -34,25 +29,6 @@ int VoiceOn = 1;
 int PictureOn = 0;
 
 namespace {
-
-// The escape decoder and the group names live with the text services and
-// the settings; these calls find them when they are there and otherwise
-// leave the text as it is.
-template <typename Text>
-std::string DecodeWith(const Text& text) {
-  if constexpr (requires(const Text& t) { { DecodeSpecialChars(t) } -> std::convertible_to<std::string>; })
-    return DecodeSpecialChars(text);
-  else
-    return std::string(text);
-}
-
-template <typename Id>
-std::string GroupNameOf(Id id) {
-  std::string out;
-  if constexpr (requires(Id i, std::string& o) { GroupName(i, o); })
-    GroupName(id, out);
-  return out;
-}
 
 // Blanks and control characters off both ends, as Trim does, on a view.
 std::string_view TrimView(std::string_view s) {
@@ -166,12 +142,12 @@ bool MayHoldEscapes(std::string_view s) {
 }  // namespace
 
 std::string DecodeCourseText(std::string_view text) {
-  return MayHoldEscapes(text) ? DecodeWith(text) : std::string(text);
+  return MayHoldEscapes(text) ? DecodeSpecialChars(text) : std::string(text);
 }
 
 void DecodeCourseTextInto(std::string_view text, std::string& out) {
   if (MayHoldEscapes(text))
-    out = DecodeWith(text);
+    out = DecodeSpecialChars(text);
   else
     out.assign(text);
 }
@@ -547,7 +523,8 @@ void ItemDescription(int index, int kind, std::string& out) {
   if (index < 1 || index > CourseItemTable.Count) return;
   const TCourseItem& it = CourseItemTable[index];
   if (!it.SentenceFlag && kind != 30) return;
-  const std::string group = GroupNameOf(it.Group);
+  std::string group;
+  GroupName(it.Group, group);
   std::string pos;
   if (it.PartOfSpeech >= 1 && it.PartOfSpeech <= 3) pos = GetText(62 + it.PartOfSpeech);
   switch (kind) {

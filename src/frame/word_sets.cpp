@@ -11,9 +11,7 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#if __has_include("frame/settings.h")
 #include "frame/settings.h"
-#endif
 
 #include <algorithm>
 #include <cmath>
@@ -35,14 +33,6 @@ TLastOpenedTable LastOpenedTable;
 namespace {
 
 bool g_lastOpenedWhole = true;  // "cw.b" was read whole (or did not exist)
-
-// The repetition rule of the settings learns here that a word set was
-// mapped.
-void MarkRepetitionSet() {
-#if __has_include("frame/settings.h")
-  RepetitionSetFlag = true;
-#endif
-}
 
 void PutLE32(uint8_t* p, int32_t v) {
   const uint32_t u = static_cast<uint32_t>(v);
@@ -134,7 +124,7 @@ void MapSelectedItems() {
   }
   if (n >= 1 && e[static_cast<size_t>(n)] == 0) --n;
   SelectedItems.Count = std::min(n, SelectedItemCapacity);
-  MarkRepetitionSet();
+  RepetitionSetFlag = true;  // read by the repetition rule of the settings
   WordSetLoaded = 1;
 }
 
