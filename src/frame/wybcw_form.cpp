@@ -94,7 +94,7 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
   f.setBold(true);
   for (int t = 1; t <= 15; ++t) {
     TMLabel* l = new TMLabel(this);
-    l->setGeometry(40, 160 + (t - 1) * 34, 260, 28);
+    l->setGeometry(40, 140 + (t - 1) * 34, 260, 28);
     l->setFont(f);
     l->setStyleSheet(QStringLiteral("color: white; background: transparent;"));
     l->Tag = t;
