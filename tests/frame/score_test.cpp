@@ -61,6 +61,11 @@ TEST(ScorePercent, RoundsHalvesToEvenAndKeepsPercentsAboveAHundred) {
       {63, 0, 0, 0, 0},
       {212, 1, 0, 0, 100},
       {205, 1, 0, 0, 0},    // total + wrong
+      // Division first, in extended precision, then times 100: 23/40 is a
+      // hair above 0.575 (58, where double gives 57), 59/200 a hair below
+      // 0.295 (29, where the exact tie gives 30).
+      {200, 23, 17, 0, 58},
+      {200, 59, 141, 0, 29},
   };
   for (const Case& c : cases)
     EXPECT_EQ(ScorePercent(c.code, c.correct, c.wrong, c.total), c.percent)
