@@ -3,6 +3,7 @@
 #include "frame/catalogue.h"
 #include "frame/course_items.h"
 #include "frame/globals.h"
+#include "frame/record_bytes.h"
 #include "frame/strings.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -34,30 +35,10 @@ namespace {
 
 bool g_lastOpenedWhole = true;  // "cw.b" was read whole (or did not exist)
 
-void PutLE32(uint8_t* p, int32_t v) {
-  const uint32_t u = static_cast<uint32_t>(v);
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-int32_t GetLE32(const uint8_t* p) {
-  uint32_t u = 0;
-  for (int i = 0; i < 4; ++i) u |= static_cast<uint32_t>(p[i]) << (8 * i);
-  return static_cast<int32_t>(u);
-}
-
-void PutDouble(uint8_t* p, double d) {
-  uint64_t u;
-  std::memcpy(&u, &d, 8);
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(u >> (8 * i));
-}
-
-double GetDouble(const uint8_t* p) {
-  uint64_t u = 0;
-  for (int i = 0; i < 8; ++i) u |= static_cast<uint64_t>(p[i]) << (8 * i);
-  double d;
-  std::memcpy(&d, &u, 8);
-  return d;
-}
+using record_bytes::GetDouble;
+using record_bytes::GetLE32;
+using record_bytes::PutDouble;
+using record_bytes::PutLE32;
 
 void TellLastOpenedFailure(const std::string& why) {
   platform::ShowMessage(QString::fromUtf8("Nie udało się wczytać listy ostatnio otwartych ćwiczeń „cw.b” (") +
