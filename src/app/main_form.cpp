@@ -1,6 +1,12 @@
 #include "app/main_form.h"
 
+#include "app/dispatch.h"
+#include "app/placeholder_forms.h"
 #include "app/startup.h"
+#include "frame/opcje_form.h"
+#include "frame/text_services.h"
+#include "frame/wybcw_form.h"
+#include "frame/wyniki_form.h"
 #include "frame/application.h"
 #include "frame/globals.h"
 #include "frame/question_form.h"
@@ -14,7 +20,9 @@
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 
+#include <QDesktopServices>
 #include <QKeyEvent>
+#include <QUrl>
 #include <QLabel>
 #include <QPixmap>
 #include <QStringList>
@@ -89,6 +97,20 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent), MyImageList1(new TMyIma
   LinkLabel1->setObjectName(QStringLiteral("LinkLabel1"));
   LinkLabel1->setGeometry(844, 672, 133, 29);
   LinkLabel1->LinkType = lthttp;
+  LinkLabel1->SetHyperLink(QString::fromLatin1(MakerWebPage).mid(8));  // without "https://"
+
+  btn_wstepne->OnClick = [this](QObject*) { btn_wstepneClick(); };
+  btn_cwiczenia->OnClick = [this](QObject*) { btn_cwiczeniaClick(); };
+  btn_gramatyka->OnClick = [this](QObject*) { btn_gramatykaClick(); };
+  btn_wyniki->OnClick = [this](QObject*) { btn_wynikiClick(); };
+  lbl_slownik->OnClick = [this](QObject*) { lbl_slownikClick(); };
+  lbl_pomoc->OnClick = [this](QObject*) { lbl_pomocClick(); };
+  lbl_serwisy->OnClick = [this](QObject*) { lbl_serwisyClick(); };
+  lbl_katalog->OnClick = [this](QObject*) { lbl_katalogClick(); };
+  for (TMLabel* l : {btn_wstepne, btn_cwiczenia, btn_gramatyka})
+    l->OnMouseEnter = [this](QObject*) { MenuMouseEnter(); };
+  for (TTransparentButton* b : {btn_wyniki, lbl_slownik, lbl_pomoc, lbl_serwisy, lbl_katalog})
+    b->OnMouseEnter = [this](QObject*) { MenuMouseEnter(); };
 }
 
 TMain_Form::~TMain_Form() = default;
@@ -146,7 +168,51 @@ void TMain_Form::lbl_exitClick() {
   }
 }
 
-void TMain_Form::lbl_M_HelpClick() {}
+void TMain_Form::lbl_M_HelpClick() { OpenHelpPage(); }
+
+void TMain_Form::MenuMouseEnter() { PlayUISound("akt_obsz"); }
+
+void TMain_Form::btn_wstepneClick() {
+  PlayUISound("otworz");
+  WstepneForm->show();
+  WstepneForm->raise();
+}
+
+void TMain_Form::btn_cwiczeniaClick() {
+  PlayUISound("otworz");
+  WybCwForm->show();
+  WybCwForm->raise();
+}
+
+void TMain_Form::btn_gramatykaClick() {
+  PlayUISound("otworz");
+  GramatykaWybor->show();
+  GramatykaWybor->raise();
+  panel_lbl_close_dzial->hide();
+}
+
+void TMain_Form::btn_wynikiClick() {
+  WynikiForm->HideResultsPanels();
+  WynikiForm->ShowResultsTab(1);
+  WynikiForm->show();
+  WynikiForm->raise();
+}
+
+void TMain_Form::lbl_slownikClick() { StartDictionary(); }
+
+void TMain_Form::lbl_pomocClick() { OpenHelpPage(); }
+
+void TMain_Form::lbl_serwisyClick() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(MakerWebPage))); }
+
+void TMain_Form::lbl_katalogClick() {}
+
+void TMain_Form::lbl_opcjeClick() { OpcjeForm->ShowModal(); }
+
+void TMain_Form::lbl_2_podrecznikClick() {
+  GramatykaWybor->show();
+  GramatykaWybor->raise();
+  panel_lbl_close_dzial->hide();
+}
 
 bool TMain_Form::FormShortCut(int key) {
   if (key == Qt::Key_F1) {

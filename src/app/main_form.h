@@ -36,6 +36,21 @@ class TMain_Form : public TForm {
   // Opens the help page.
   void lbl_M_HelpClick();
 
+  // The menu: the introductory course, the exercises by topic, the grammar
+  // menu, the results screen, the dictionary, help and the maker's page.
+  void btn_wstepneClick();
+  void btn_cwiczeniaClick();
+  void btn_gramatykaClick();
+  void btn_wynikiClick();
+  void lbl_slownikClick();
+  void lbl_pomocClick();
+  void lbl_serwisyClick();
+  void lbl_katalogClick();
+  void lbl_opcjeClick();
+  void lbl_2_podrecznikClick();
+  // Every menu control plays "akt_obsz" when the mouse enters it.
+  void MenuMouseEnter();
+
   QLabel* img_tlo = nullptr;
   TMLabel* btn_wstepne = nullptr;
   TMLabel* btn_cwiczenia = nullptr;

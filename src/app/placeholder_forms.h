@@ -1,216 +1,255 @@
-// Windows of the program that have no behaviour yet: each is an empty
-// window of its own class and size, created once at start-up like every
-// other form. A screen moves to a file of its own when it is built.
+// Screens that are still to be built: each is a window of its own class
+// and size, created once at start-up like every other form. Until its
+// screen is built, a form shows only its exit label; its loader remembers
+// what it was asked to show, so that the menus and the dispatch routine can
+// already open it. A screen moves to a file of its own when it is built.
 #pragma once
 #include "frame/tform.h"
 
-class TPodrecznik_Form : public TForm {
+#include <string>
+#include <vector>
+
+class TnaviPanelLum4;
+class TTransparentButton;
+
+class TPlaceholderScreen : public TForm {
   Q_OBJECT
  public:
-  explicit TPodrecznik_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  TPlaceholderScreen(int width, int height, bool tabbed, QWidget* parent = nullptr);
+
+  // The screen's loader: remembers the item (an id, a name or a file) it is
+  // to show.
+  void Load(const std::string& item);
+  const std::string& LoadedItem() const { return loaded_; }
+  int LoadCount() const { return loads_; }
+
+  // Plays "koniec" and closes the screen.
+  void lbl_exitClick();
+
+  TTransparentButton* lbl_exit = nullptr;
+  // The lesson's tab strip (the 13 tabbed screens only).
+  TnaviPanelLum4* naviPanelLum41 = nullptr;
+
+ protected:
+  void FormShow() override;
+
+ private:
+  std::string loaded_;
+  int loads_ = 0;
+};
+
+class TPodrecznik_Form : public TPlaceholderScreen {
+  Q_OBJECT
+ public:
+  explicit TPodrecznik_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
+  // The page history: entry 1 is the page shown.
+  std::vector<std::string> TextbookHistory;
+  int TextbookHistoryCount = 0;
+  // Starts the history with one page and loads it.
+  void LoadPage(const std::string& path);
 };
 extern TPodrecznik_Form* Podrecznik_Form;
 
-class TPrezentacje_Form : public TForm {
+class TPrezentacje_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TPrezentacje_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TPrezentacje_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TPrezentacje_Form* Prezentacje_Form;
 
-class TSzukaj_Form : public TForm {
+class TSzukaj_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TSzukaj_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TSzukaj_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TSzukaj_Form* Szukaj_Form;
 
-class TForm3 : public TForm {
+class TForm3 : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TForm3(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
+  explicit TForm3(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
 };
 extern TForm3* Form3;
 
-class TForm4 : public TForm {
+class TForm4 : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TForm4(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TForm4(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TForm4* Form4;
 
-class TForm27 : public TForm {
+class TForm27 : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TForm27(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
+  explicit TForm27(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
 };
 extern TForm27* Form27;
 
-class TForm8 : public TForm {
+class TForm8 : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TForm8(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
+  explicit TForm8(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
 };
 extern TForm8* Form8;
 
-class TCw3Form : public TForm {
+class TCw3Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TCw3Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TCw3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TCw3Form* Cw3Form;
 
-class TForm50 : public TForm {
+class TForm50 : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TForm50(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TForm50* Form50;
 
-class TRozumienieForm : public TForm {
+class TRozumienieForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TRozumienieForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TRozumienieForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TRozumienieForm* RozumienieForm;
 
-class TDialogi_Form : public TForm {
+class TDialogi_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TDialogi_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TDialogi_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TDialogi_Form* Dialogi_Form;
 
-class TCW_WpisTabForm : public TForm {
+class TCW_WpisTabForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TCW_WpisTabForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TCW_WpisTabForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TCW_WpisTabForm* CW_WpisTabForm;
 
-class TCW_Wpisywanie1Form : public TForm {
+class TCW_Wpisywanie1Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TCW_Wpisywanie1Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TCW_Wpisywanie1Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TCW_Wpisywanie1Form* CW_Wpisywanie1Form;
 
-class TAlfabetForm : public TForm {
+class TAlfabetForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabetForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabetForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabetForm* AlfabetForm;
 
-class TGramatykaWybor : public TForm {
+class TGramatykaWybor : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TGramatykaWybor(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TGramatykaWybor(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TGramatykaWybor* GramatykaWybor;
 
-class TAlfabet2Form : public TForm {
+class TAlfabet2Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabet2Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabet2Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabet2Form* Alfabet2Form;
 
-class TAlfabet4Form : public TForm {
+class TAlfabet4Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabet4Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabet4Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabet4Form* Alfabet4Form;
 
-class TAlfabet3Form : public TForm {
+class TAlfabet3Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabet3Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabet3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabet3Form* Alfabet3Form;
 
-class TAlfabet6Form : public TForm {
+class TAlfabet6Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabet6Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabet6Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabet6Form* Alfabet6Form;
 
-class TAlfabet5Form : public TForm {
+class TAlfabet5Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TAlfabet5Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TAlfabet5Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabet5Form* Alfabet5Form;
 
-class TWprow_Dialog_Form : public TForm {
+class TWprow_Dialog_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TWprow_Dialog_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TWprow_Dialog_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TWprow_Dialog_Form* Wprow_Dialog_Form;
 
-class TWprow_Tekst_Form : public TForm {
+class TWprow_Tekst_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TWprow_Tekst_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TWprow_Tekst_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TWprow_Tekst_Form* Wprow_Tekst_Form;
 
-class TC_MC_Form : public TForm {
+class TC_MC_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TC_MC_Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TC_MC_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TC_MC_Form* C_MC_Form;
 
-class TC_DefForm : public TForm {
+class TC_DefForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TC_DefForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TC_DefForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TC_DefForm* C_DefForm;
 
-class TZdaniaForm : public TForm {
+class TZdaniaForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TZdaniaForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TZdaniaForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TZdaniaForm* ZdaniaForm;
 
-class TKlawiszeForm : public TForm {
+class TKlawiszeForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TKlawiszeForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TKlawiszeForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TKlawiszeForm* KlawiszeForm;
 
-class TWstepneForm : public TForm {
+class TWstepneForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TWstepneForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TWstepneForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TWstepneForm* WstepneForm;
 
-class TWavWievForm : public TForm {
+class TWavWievForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TWavWievForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TWavWievForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TWavWievForm* WavWievForm;
 
-class TZdania_13Form : public TForm {
+class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TZdania_13Form(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(1024, 768); }
+  explicit TZdania_13Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TZdania_13Form* Zdania_13Form;
 
-class TGramSmallForm : public TForm {
+class TGramSmallForm : public TPlaceholderScreen {
   Q_OBJECT
  public:
-  explicit TGramSmallForm(QWidget* parent = nullptr) : TForm(parent) { SetClientSize(480, 320); }
+  explicit TGramSmallForm(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
 };
 extern TGramSmallForm* GramSmallForm;
 

@@ -1,10 +1,13 @@
 #include "app/program.h"
 
+#include "app/dispatch.h"
 #include "app/forms.h"
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/application.h"
+#include "frame/form9.h"
+#include "frame/globals.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 
@@ -30,10 +33,16 @@ int RunStartUp() {
     ApplicationTerminate();
     return 1;
   }
+  if (ApplicationTerminated()) return 1;
+  InstallDispatch();
   PodkladForm->show();
-  // The sign-in dialog decides whether the run goes on; until it exists
-  // start-up goes straight to the main window.
-  if (ApplicationTerminated()) return 0;
+  // The sign-in decides whether the run goes on: its end button ends the
+  // program, a signed-in user gets the main window.
+  Form9->ShowModal();
+  if (ApplicationTerminated() || UserDir.empty()) {
+    ApplicationTerminate();
+    return 1;
+  }
   Main_Form->show();
   return 0;
 }

@@ -10,6 +10,8 @@
 #include "frame/settings.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
+#include "app_support.h"
+#include "frame/users.h"
 
 #include <QApplication>
 #include <QImage>
@@ -27,19 +29,28 @@ class StartUp : public ::testing::Test {
     char cwd[4096];
     if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
     catcher = new testing_support::MessageCatcher(true);
-    SetStartUpFolder(testing_support::ProgramDir());
-    result = RunStartUp();
+    folder = new testing_support::TempDir;
+    app_test::CopyProgramFolder(testing_support::ProgramDir(), folder->path());
+    SetStartUpFolder(folder->path());
+    {
+      app_test::SignInDriver driver(QStringLiteral("Ala"));
+      result = RunStartUp();
+      advice = driver.boxes;
+    }
     QApplication::processEvents();
   }
   static void TearDownTestSuite() {
     DestroyForms();
     delete catcher;
+    delete folder;
     if (!savedCwd.empty() && ::chdir(savedCwd.c_str()) != 0) {
     }
   }
   static inline std::string savedCwd;
   static inline testing_support::MessageCatcher* catcher = nullptr;
   static inline int result = -1;
+  static inline testing_support::TempDir* folder = nullptr;
+  static inline std::vector<QString> advice;
 };
 
 TEST_F(StartUp, CreatesTheFortyFourFormsInOrder) {
@@ -76,7 +87,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
 }
 
 TEST_F(StartUp, StartUpSettingsComeFromTheCourse) {
-  EXPECT_EQ(platform::ToSlashes(ExeDir), platform::ToSlashes(testing_support::ProgramDir()));
+  EXPECT_EQ(platform::ToSlashes(ExeDir), platform::ToSlashes(folder->path()));
   EXPECT_EQ(DataDir, ExeDir + "On_CD\\");
   EXPECT_EQ(LangDir, "Lang_lum\\0\\");
   EXPECT_EQ(WorkDir, "");
@@ -86,6 +97,17 @@ TEST_F(StartUp, StartUpSettingsComeFromTheCourse) {
   EXPECT_EQ(TopicNames[15], testing_support::Cp1250("Czas wolny i rozrywka"));
   // No start-up file was missing or malformed.
   for (const auto& m : catcher->messages) ADD_FAILURE() << m.text.toStdString();
+}
+
+TEST_F(StartUp, TheNewUserIsSignedInAndSeesTheAdviceOnce) {
+  EXPECT_EQ(CurrentUserName, "Ala");
+  EXPECT_EQ(UserDir, ExeDir + "1\\");
+  EXPECT_EQ(folder->Read("usr.t"), "1=Ala\r\n");
+  EXPECT_EQ(folder->Read("1/usr_ini.ini"), "1\r\n");
+  EXPECT_FALSE(folder->Read("1/cw_info.txt").empty());
+  ASSERT_EQ(advice.size(), 1u);
+  EXPECT_TRUE(TForm20::IsFirstUseAdvice(advice[0]));
+  EXPECT_FALSE(Form9->isVisible());
 }
 
 TEST_F(StartUp, ExitAsksAndOnlyYesEndsTheProgram) {

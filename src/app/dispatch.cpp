@@ -1,0 +1,259 @@
+#include "app/dispatch.h"
+
+#include "app/placeholder_forms.h"
+#include "frame/controls/navi_panel.h"
+#include "frame/course_items.h"
+#include "frame/globals.h"
+#include "frame/navigation.h"
+#include "frame/strings.h"
+#include "frame/users.h"
+#include "frame/word_sets.h"
+#include "lessons/dialogue_data.h"
+#include "platform/codepage.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "textbook/form20.h"
+
+#include <QString>
+
+TForm* CurrentScreen = nullptr;
+int CurrentLesson = 0;
+int CurrentStep = 0;
+int HelpShown = 0;
+const char* const MakerWebPage = "https://www.lexavo.pl/";
+
+namespace {
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
+
+// The 13 screens with a lesson tab strip, the lesson dialogue first.
+std::vector<TPlaceholderScreen*> TabbedScreens() {
+  return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
+          Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
+          KlawiszeForm,      C_DefForm,          C_MC_Form};
+}
+
+std::string TopicHeader() { return ExeDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp"; }
+
+void ShowScreen(TPlaceholderScreen* screen, const std::string& item) {
+  if (!screen) return;
+  screen->Load(item);
+  screen->show();
+  screen->raise();
+}
+
+// Switching between the steps of a lesson: the new screen shows first,
+// then the one before it closes.
+void SwitchTo(TForm* screen) {
+  if (!screen) return;
+  if (screen != CurrentScreen) {
+    screen->show();
+    screen->raise();
+    if (CurrentScreen) CurrentScreen->close();
+    CurrentScreen = screen;
+  }
+}
+
+void OpenGrammarTyping(const std::string& id) {
+  ReadGrammarControl(ExeDir + id);
+  const std::string& first = GrammarControl.FirstLine;
+  const int value = StrToInt(first.size() > 5 ? first.substr(5, 2) : std::string());
+  const int code = GrammarTypeCode(value);
+  if (code == 0) return;
+  ExerciseTypeCode = code;
+  if (code == 210) {
+    ShowScreen(CW_WpisTabForm, id);
+    return;
+  }
+  // The gap-fill screen: the lesson look inside a lesson, where it becomes
+  // the current lesson screen; the menu look otherwise.
+  TPlaceholderScreen* gap = CW_Wpisywanie1Form;
+  if (!gap) return;
+  gap->Load(id);
+  if (gap->naviPanelLum41) gap->naviPanelLum41->setVisible(IntroLessonMode == 1);
+  if (IntroLessonMode == 1) {
+    gap->show();
+    gap->raise();
+    if (CurrentScreen && CurrentScreen != gap) CurrentScreen->close();
+    CurrentScreen = gap;
+  } else {
+    gap->show();
+    gap->raise();
+  }
+}
+
+void RunStep(const TDispatchStep& step) {
+  if (step.typeCode >= 0) ExerciseTypeCode = step.typeCode;
+  switch (step.screen) {
+    case TScreenKind::Textbook:
+      if (!Podrecznik_Form) return;
+      Podrecznik_Form->LoadPage(ProgramDir + "Podrecz\\" + step.item);
+      Podrecznik_Form->show();
+      Podrecznik_Form->raise();
+      return;
+    case TScreenKind::Presentation:
+      ShowScreen(Prezentacje_Form, step.item);
+      return;
+    case TScreenKind::Dialogue:
+      CurrentDialogue = StrToInt(step.item);
+      ShowScreen(Dialogi_Form, DataDir + "Gfx\\Dial_tlo\\tlo_" + IntToStr(CurrentDialogue) + ".jpg");
+      return;
+    case TScreenKind::ExitOnly:
+      ShowScreen(Zdania_13Form, step.item);
+      return;
+    case TScreenKind::Crossword:
+      ShowScreen(Cw3Form, step.item);
+      return;
+    case TScreenKind::Comprehension:
+      ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");
+      return;
+    case TScreenKind::DefinitionsTest:
+      ReadExerciseFile(ExeDir + step.item);
+      ShowScreen(C_DefForm, step.item);
+      return;
+    case TScreenKind::GrammarTyping:
+      OpenGrammarTyping(step.item);
+      return;
+    case TScreenKind::WordEngine:
+      ReadExerciseFile(ExeDir + step.item);
+      MapSelectedItems();
+      ShowScreen(Form4, step.item);
+      return;
+  }
+}
+
+}  // namespace
+
+std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
+  std::vector<TDispatchStep> steps;
+  std::string id = idIn;
+  if (StartsWith(id, "Po_")) steps.push_back({TScreenKind::Textbook, 209, id});
+  if (StartsWith(id, "P_")) {
+    id = id.substr(2);
+    steps.push_back({TScreenKind::Presentation, 60, id});
+  }
+  if (StartsWith(id, "D_")) {
+    steps.push_back({TScreenKind::Dialogue, 70, id.substr(2)});
+    return steps;
+  }
+  if (StartsWith(id, "R_")) steps.push_back({TScreenKind::ExitOnly, -1, id});
+  if (StartsWith(id, "K_"))
+    steps.push_back({TScreenKind::Crossword, 208, id.substr(2)});
+  else if (StartsWith(id, "S_"))
+    steps.push_back({TScreenKind::Comprehension, 213, id.substr(2)});
+  else if (Contains(id, "test"))
+    steps.push_back({TScreenKind::DefinitionsTest, 220, id});
+  else if (StartsWith(id, "cw") && Contains(id, "cw_grz"))
+    steps.push_back({TScreenKind::GrammarTyping, -1, id});
+  else if (StartsWith(id, "cw"))
+    steps.push_back({TScreenKind::WordEngine, sentenceSet ? 205 : 200, id});
+  return steps;
+}
+
+int GrammarTypeCode(int controlValue) {
+  switch (controlValue) {
+    case 30: return 210;
+    case 31: return 211;
+    case 35: return 212;
+    default: return 0;
+  }
+}
+
+TForm* IntroScreenFor(int typeCode, int installLanguage) {
+  switch (typeCode) {
+    case 20: return Wprow_Dialog_Form;
+    case 48: return Wprow_Tekst_Form;
+    case 60: return KlawiszeForm;
+    case 13: return ZdaniaForm;
+    case 15: return C_MC_Form;
+    case 18: return C_DefForm;
+    case 99:
+      switch (installLanguage) {
+        case 1: return AlfabetForm;
+        case 2: return Alfabet2Form;
+        case 3: return Alfabet3Form;
+        case 4: return Alfabet4Form;
+        case 5: return Alfabet5Form;
+        case 6: return Alfabet6Form;
+        default: return nullptr;
+      }
+    default: return nullptr;
+  }
+}
+
+void OpenExercise(const std::string& id) {
+  CurrentExerciseId = id;
+  try {
+    for (const TDispatchStep& step : PlanExercise(id, SentenceSetFlag != 0)) RunStep(step);
+  } catch (const std::exception& e) {
+    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+  }
+}
+
+void GoToScreen(int lesson, int step) {
+  CurrentStep = step;
+  CurrentLesson = lesson;
+  auto tabbed = TabbedScreens();
+  TnaviPanelLum4* first = tabbed.front() ? tabbed.front()->naviPanelLum41 : nullptr;
+  if (first) first->SelectTab(step);
+  for (size_t i = 1; i < tabbed.size(); ++i)
+    if (tabbed[i]) CopyTabSelection(first, tabbed[i]->naviPanelLum41);
+  IntroLessonMode = 1;
+  if (lesson < 1 || lesson > IntroLessonTable.Count) return;
+  const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
+  if (step < 1 || step > l.StepCount) return;
+  CurrentExerciseId = l.StepIds[static_cast<size_t>(step)];
+  ExerciseTypeCode = l.StepTypes[static_cast<size_t>(step)];
+  if (ExerciseTypeCode == 6 || ExerciseTypeCode == 7) {
+    OpenExercise(CurrentExerciseId);
+    return;
+  }
+  TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
+  if (!screen) return;
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
+  SwitchTo(screen);
+}
+
+void ResetNavigationTabs(int lesson) {
+  CurrentScreen = nullptr;
+  int steps = 0;
+  if (lesson >= 1 && lesson <= IntroLessonTable.Count)
+    steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
+  for (TPlaceholderScreen* s : TabbedScreens()) {
+    if (!s || !s->naviPanelLum41) continue;
+    s->naviPanelLum41->KasujZakladki();
+    for (int i = 0; i < steps; ++i) s->naviPanelLum41->DodajZakladke(1);
+  }
+}
+
+void CopyTabSelection(TnaviPanelLum4* source, TnaviPanelLum4* target) {
+  if (!target) return;
+  if (!source) {
+    target->SelectTab(CurrentStep);
+    return;
+  }
+  target->SelectTab(source->SelectedTab());
+  target->SetTabOffset(source->TabOffset());
+}
+
+void OpenHelpPage() {
+  HelpShown = 1;
+  if (!Podrecznik_Form) return;
+  Podrecznik_Form->LoadPage(DataDir + "Htm\\Pomoc.htm");
+  Podrecznik_Form->show();
+  Podrecznik_Form->raise();
+}
+
+void InstallDispatch() {
+  OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
+  GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
+  ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
+  TForm20::OpenHelpPage = [] { OpenHelpPage(); };
+  ShowInformation = [](const std::string& text) {
+    if (Form20)
+      Form20->ShowText(text);
+    else
+      platform::ShowMessage(platform::Ui(text));
+  };
+}

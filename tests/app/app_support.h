@@ -1,0 +1,118 @@
+// Helpers of the program-level tests: a private copy of the program folder
+// (so that the users a test makes never reach the built course) and a
+// driver that answers the sign-in dialogs while they run modally.
+#pragma once
+#include "frame/form10.h"
+#include "frame/form9.h"
+#include "textbook/form20.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QObject>
+#include <QTimer>
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace app_test {
+
+// Copies the program folder's course files into `to` (a folder with a
+// trailing "/"): every file but the executable, "usr.t" and user folders.
+inline void CopyProgramFolder(const std::string& from, const std::string& to) {
+  const QDir src(QString::fromStdString(from));
+  QDirIterator it(src.path(), QDir::Files | QDir::NoDotAndDotDot | QDir::Hidden, QDirIterator::Subdirectories);
+  while (it.hasNext()) {
+    const QString file = it.next();
+    const QString rel = src.relativeFilePath(file);
+    const QString top = rel.section(QLatin1Char('/'), 0, 0);
+    bool digits = !top.isEmpty();
+    for (QChar c : top) digits = digits && c.isDigit();
+    if (rel == QLatin1String("lexavo") || rel.compare(QLatin1String("usr.t"), Qt::CaseInsensitive) == 0 ||
+        (digits && rel.contains(QLatin1Char('/'))))
+      continue;
+    const QString target = QString::fromStdString(to) + rel;
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    QFile::copy(file, target);
+  }
+}
+
+// Answers the sign-in while it runs: selects `name` in the user list and
+// signs in, or creates the user first when the list does not have it; closes
+// every message box that comes up on the way and keeps its text.
+class SignInDriver : public QObject {
+ public:
+  explicit SignInDriver(const QString& name) : name_(name) {
+    connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
+    timer_.start(5);
+  }
+  std::vector<QString> boxes;  // texts of the message boxes closed
+  int created = 0;             // times the new-user dialog was answered
+  // Called once with each dialog before it is answered (to take its picture).
+  std::function<void(QWidget*)> OnDialog;
+
+ private:
+  // Actions that open a modal dialog run outside the timer's own handler (a
+  // timer does not fire again while its handler runs).
+  void Later(std::function<void()> f) {
+    pending_ = true;
+    QTimer::singleShot(0, this, [this, f] {
+      pending_ = false;
+      f();
+    });
+  }
+  void InForm9(const std::function<void()>& f) {
+    if (!Form9->IsModal() || !Form9->isVisible()) return;
+    inForm9_ = true;
+    f();
+    inForm9_ = false;
+  }
+  void Tick() {
+    if (pending_) return;
+    if (Form20 && Form20->IsModal() && Form20->isVisible()) {
+      boxes.push_back(Form20->Label1->text());
+      Form20->close();
+      return;
+    }
+    if (Form10 && Form10->IsModal() && Form10->isVisible()) {
+      Form10->Edit1->setText(name_);
+      Seen(Form10);
+      ++created;
+      Later([] {
+        if (Form10->IsModal() && Form10->isVisible()) Form10->K_OKClick();
+      });
+      return;
+    }
+    // The sign-in dialog is answered once at a time: while its action runs
+    // (and the dialogs it opens are up) it is left alone.
+    if (!inForm9_ && Form9 && Form9->IsModal() && Form9->isVisible() && !(Form10 && Form10->isVisible())) {
+      Seen(Form9);
+      const auto found = Form9->ComboBox1->findItems(name_, Qt::MatchExactly);
+      if (found.isEmpty()) {
+        Later([this] { InForm9([] { Form9->Button1Click(); }); });
+      } else {
+        Form9->ComboBox1->setCurrentItem(found.front());
+        Form9->ComboBox1Click();
+        Later([this] { InForm9([] { Form9->K_OKClick(); }); });
+      }
+    }
+  }
+  void Seen(QWidget* w) {
+    if (OnDialog && std::find(seen_.begin(), seen_.end(), w) == seen_.end()) {
+      seen_.push_back(w);
+      OnDialog(w);
+    }
+  }
+  QString name_;
+  QTimer timer_;
+  std::vector<QWidget*> seen_;
+  bool pending_ = false;
+  bool inForm9_ = false;
+};
+
+}  // namespace app_test

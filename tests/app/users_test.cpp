@@ -1,0 +1,185 @@
+#include "frame/catalogue.h"
+#include "frame/globals.h"
+#include "frame/users.h"
+#include "platform/codepage.h"
+#include "platform/exception.h"
+#include "platform/paths.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <gtest/gtest.h>
+
+namespace {
+
+using testing_support::Cp1250;
+using testing_support::MessageCatcher;
+using testing_support::TempDir;
+
+// Points the program folder at a scratch folder and puts every global back.
+class Users : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    saved_ = {ExeDir, ProgramDir, UserDir};
+    savedUsers_ = UserTable;
+    savedName_ = CurrentUserName;
+    ExeDir = ProgramDir = dir_.path();
+    UserDir.clear();
+  }
+  void TearDown() override {
+    ExeDir = saved_[0];
+    ProgramDir = saved_[1];
+    UserDir = saved_[2];
+    UserTable = savedUsers_;
+    CurrentUserName = savedName_;
+    platform::ClearPathCache();
+  }
+  bool Exists(const std::string& rel) const { return QFileInfo::exists(QString::fromStdString(dir_.path() + rel)); }
+  TempDir dir_;
+  MessageCatcher catcher_{true};
+
+ private:
+  std::array<std::string, 3> saved_;
+  TUserTable savedUsers_;
+  std::string savedName_;
+};
+
+TEST_F(Users, ListIsReadTrimmedAndANewUserGetsTheLargestIdPlusOne) {
+  dir_.Write("usr.t", "1=Ala\r\n 2=  Ola Nowak \r\nno separator\r\n\r\n7=Ewa=Maria\r\n");
+  LoadUserList();
+  ASSERT_EQ(UserTable.Count, 3);
+  EXPECT_EQ(UserTable.Items[2].Id, 2);
+  EXPECT_EQ(UserTable.Items[2].Name, "Ola Nowak");
+  EXPECT_EQ(UserTable.Items[3].Id, 7);
+  EXPECT_EQ(UserTable.Items[3].Name, "Ewa=Maria");  // the name is all after the first "="
+  int id = 0;
+  ASSERT_TRUE(AddUser(Cp1250("Łucja"), id));
+  EXPECT_EQ(id, 8);
+  EXPECT_EQ(UserFolderOf(id), ExeDir + "8\\");
+  EXPECT_EQ(dir_.Read("usr.t"), "1=Ala\r\n2=Ola Nowak\r\n7=Ewa=Maria\r\n8=" + Cp1250("Łucja") + "\r\n");
+  EXPECT_TRUE(dir_.Read("usr.t.tmp").empty());
+}
+
+TEST_F(Users, MissingListIsEmptyAndABadIdIsAConversionError) {
+  LoadUserList();
+  EXPECT_EQ(UserTable.Count, 0);
+  int id = 0;
+  ASSERT_TRUE(AddUser("Ala", id));
+  EXPECT_EQ(id, 1);
+  dir_.Write("usr.t", "1=Ala\r\nx=Ola\r\n");
+  EXPECT_THROW(LoadUserList(), EConvertError);
+}
+
+TEST_F(Users, NewNamesAreCheckedForLengthDuplicatesAndWhatTheFileCanHold) {
+  dir_.Write("usr.t", "1=Ala\r\n2=" + Cp1250("Łucja") + "\r\n");
+  LoadUserList();
+  struct Case {
+    QString typed;
+    TNewUserCheck want;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {QStringLiteral("Ola"), TNewUserCheck::Ok, "Ola"},
+      {QStringLiteral("  Ola  "), TNewUserCheck::Ok, "Ola"},
+      {QString::fromUtf8("Jürgen"), TNewUserCheck::Ok, Cp1250("Jürgen")},
+      {QStringLiteral("O"), TNewUserCheck::TooShort, ""},
+      {QStringLiteral(" O "), TNewUserCheck::TooShort, ""},
+      {QStringLiteral("ala"), TNewUserCheck::Duplicate, ""},
+      {QStringLiteral(" ALA "), TNewUserCheck::Duplicate, ""},
+      {QString::fromUtf8("ŁUCJA"), TNewUserCheck::Duplicate, ""},
+      {QString::fromUtf8("Юля"), TNewUserCheck::BadCharacter, ""},
+      {QString::fromUtf8("Ala李"), TNewUserCheck::BadCharacter, ""},
+      {QStringLiteral("Ala\nOla"), TNewUserCheck::BadCharacter, ""},
+      {QStringLiteral("Ala\rOla"), TNewUserCheck::BadCharacter, ""},
+      {QStringLiteral("Ala\tOla"), TNewUserCheck::BadCharacter, ""},
+      {QString(QChar(0x2028)) + QStringLiteral("Ola"), TNewUserCheck::BadCharacter, ""},
+  };
+  for (const auto& c : cases) {
+    std::string bytes = "junk";
+    EXPECT_EQ(CheckNewUserName(c.typed, bytes), c.want) << c.typed.toStdString();
+    EXPECT_EQ(bytes, c.bytes) << c.typed.toStdString();
+  }
+  EXPECT_FALSE(NewUserMessage(TNewUserCheck::BadCharacter).empty());
+}
+
+TEST_F(Users, TheListKeepsFiftyUsers) {
+  std::string text;
+  for (int i = 1; i <= 60; ++i) text += std::to_string(i) + "=User" + std::to_string(i) + "\r\n";
+  dir_.Write("usr.t", text);
+  LoadUserList();
+  EXPECT_EQ(UserTable.Count, UserCapacity);  // lines past the 50th are not read
+  std::string bytes;
+  EXPECT_EQ(CheckNewUserName(QStringLiteral("Nowy"), bytes), TNewUserCheck::ListFull);
+  EXPECT_EQ(CheckNewUserName(QStringLiteral("user3"), bytes), TNewUserCheck::Duplicate);
+  int id = 0;
+  EXPECT_FALSE(AddUser("Nowy", id));
+  EXPECT_EQ(UserTable.Count, UserCapacity);
+  EXPECT_EQ(dir_.Read("usr.t"), text);  // untouched
+  // A list of 49 takes exactly one more, and the file then holds 50 lines.
+  text.clear();
+  for (int i = 1; i <= 49; ++i) text += std::to_string(i) + "=U" + std::to_string(i) + "\r\n";
+  dir_.Write("usr.t", text);
+  LoadUserList();
+  ASSERT_TRUE(AddUser("Nowy", id));
+  EXPECT_EQ(id, 50);
+  LoadUserList();
+  EXPECT_EQ(UserTable.Count, 50);
+  EXPECT_EQ(CheckNewUserName(QStringLiteral("Inny"), bytes), TNewUserCheck::ListFull);
+}
+
+TEST_F(Users, FlagFileRecordsWhetherTheAdviceWasShown) {
+  const std::string flag = ExeDir + "usr_ini.ini";
+  AdviceShown = 1;
+  ReadFlagFile(flag);
+  EXPECT_EQ(AdviceShown, 0);
+  EXPECT_EQ(dir_.Read("usr_ini.ini"), "0\r\n");  // made on first read
+  const std::pair<const char*, int> cases[] = {{"1", 1}, {" 0 \r\n", 0}, {"0\r\n1\r\n", 0}, {"x", 1}, {"", 1}};
+  for (const auto& [text, want] : cases) {
+    dir_.Write("usr_ini.ini", text);
+    ReadFlagFile(flag);
+    EXPECT_EQ(AdviceShown, want) << text;
+  }
+  AdviceShown = 1;
+  ASSERT_TRUE(WriteFlagFile(flag));
+  EXPECT_EQ(dir_.Read("usr_ini.ini"), "1\r\n");
+}
+
+TEST_F(Users, FirstSignInMakesTheFolderOnlyWithAWholeCatalogue) {
+  dir_.Write("usr.t", "3=Ala\r\n4=Ola\r\n");
+  dir_.Write("Sterujace/1_dom.txt", "Dom\r\nS=cw_a.bc3=Words\r\nD=D_1=Dialog\r\n");
+  LoadUserList();
+  ASSERT_TRUE(PrepareUserFolder(1));
+  EXPECT_EQ(UserDir, ExeDir + "3\\");
+  EXPECT_EQ(CurrentUserName, "Ala");
+  const std::string catalogue = dir_.Read("3/cw_info.txt");
+  EXPECT_GT(catalogue.size(), 0u);
+  EXPECT_EQ(catalogue.size() % ExerciseInfoRecordSize, 0u);
+  EXPECT_FALSE(Exists("3.new"));
+
+  // The next sign-in finds the folder and builds nothing: a changed file stays.
+  dir_.Write("3/cw_info.txt", "kept");
+  ASSERT_TRUE(PrepareUserFolder(1));
+  EXPECT_EQ(dir_.Read("3/cw_info.txt"), "kept");
+
+  // A build that fails (a grammar exercise whose file is missing) leaves no
+  // folder and no signed-in user, and says so.
+  dir_.Write("Sterujace/2_x.txt", "X\r\nG=cw_grz\\missing.txt=Grammar\r\n");
+  catcher_.messages.clear();
+  EXPECT_FALSE(PrepareUserFolder(2));
+  EXPECT_TRUE(UserDir.empty());
+  EXPECT_FALSE(Exists("4"));
+  EXPECT_FALSE(Exists("4.new"));
+  EXPECT_FALSE(catcher_.messages.empty());
+  EXPECT_FALSE(SaveCatalogue());  // nothing half-built is ever written
+}
+
+TEST(UsersAdvice, OneTextPerInstallLanguage) {
+  EXPECT_EQ(FirstUseAdvice(1), Cp1250("Porady jak korzystać i uczyć się z programu znajdziesz w Pomocy. W każdej "
+                                      "chwili możesz wywołać Pomoc wciskając klawisz F1."));
+  for (int l = 2; l <= 6; ++l) EXPECT_NE(FirstUseAdvice(l).find(Cp1250("jak wprowadzać")), std::string::npos);
+  EXPECT_NE(FirstUseAdvice(6).find(Cp1250("rosyjskie")), std::string::npos);
+  EXPECT_TRUE(FirstUseAdvice(0).empty());
+  EXPECT_TRUE(FirstUseAdvice(7).empty());
+}
+
+}  // namespace
