@@ -1,3 +1,4 @@
+#include "app/dispatch.h"
 #include "app/forms.h"
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
@@ -12,6 +13,17 @@
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/users.h"
+#include "frame/course_items.h"
+#include "frame/navigation.h"
+#include "frame/controls/navi_panel.h"
+#include "frame/form10.h"
+#include "frame/wyniki_form.h"
+#include "lessons/dialogue_data.h"
+#include "textbook/form20.h"
+
+#include "frame/controls/transparent_button.h"
+
+#include <QLineEdit>
 
 #include <QApplication>
 #include <QImage>
@@ -126,6 +138,170 @@ TEST_F(StartUp, ExitAsksAndOnlyYesEndsTheProgram) {
   Main_Form->lbl_exitClick();
   EXPECT_TRUE(ApplicationTerminated());
   ApplicationResetTerminate();
+}
+
+// Closes every message box that comes up while it lives, keeping the texts.
+class BoxCloser {
+ public:
+  BoxCloser() {
+    QObject::connect(&timer_, &QTimer::timeout, [this] {
+      if (Form20->IsModal() && Form20->isVisible()) {
+        texts.push_back(Form20->Label1->text());
+        Form20->close();
+      }
+    });
+    timer_.start(5);
+  }
+  std::vector<QString> texts;
+
+ private:
+  QTimer timer_;
+};
+
+std::vector<TPlaceholderScreen*> AllScreens() {
+  return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
+          C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
+          Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
+          AlfabetForm,     Alfabet4Form};
+}
+
+void CloseScreens() {
+  for (auto* s : AllScreens()) s->close();
+  QApplication::processEvents();
+}
+
+TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
+  struct Case {
+    const char* id;
+    int sentenceSet;
+    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    int typeCode;                // -7: left as it was
+    std::string item;
+  };
+  const Case cases[] = {
+      {"Po_have_got.htm", 0, Podrecznik_Form, 209, ProgramDir + "Podrecz\\Po_have_got.htm"},
+      {"P_dom", 0, Prezentacje_Form, 60, "dom"},
+      {"D_14", 0, Dialogi_Form, 70, DataDir + "Gfx\\Dial_tlo\\tlo_14.jpg"},
+      {"K_dom", 0, Cw3Form, 208, "dom"},
+      {"S_dom", 0, RozumienieForm, 213, DataDir + "Rozumienie\\dom\\"},
+      {"cw_zestawy\\cw_test_dom.bc3", 0, C_DefForm, 220, "cw_zestawy\\cw_test_dom.bc3"},
+      {"cw_zestawy\\cw_dom_slowka.bc3", 0, Form4, 200, "cw_zestawy\\cw_dom_slowka.bc3"},
+      {"cw_zestawy\\cw_dom_zdania.bc3", 1, Form4, 205, "cw_zestawy\\cw_dom_zdania.bc3"},
+      {"cw_grz\\teksty\\cw_grz_dom.txt", 0, CW_Wpisywanie1Form, 211, "cw_grz\\teksty\\cw_grz_dom.txt"},
+      {"cw_grz\\tabele\\cw_grz_have_got.txt", 0, CW_WpisTabForm, 210, "cw_grz\\tabele\\cw_grz_have_got.txt"},
+      {"R_zdania", 0, Zdania_13Form, -7, "R_zdania"},
+      {"nothing", 0, nullptr, -7, ""},
+  };
+  IntroLessonMode = 0;
+  catcher->messages.clear();
+  for (const auto& c : cases) {
+    CloseScreens();
+    ExerciseTypeCode = -7;
+    SentenceSetFlag = c.sentenceSet;
+    OpenExercise(c.id);
+    EXPECT_EQ(CurrentExerciseId, c.id);
+    EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
+    for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
+    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+  }
+  EXPECT_EQ(CurrentDialogue, 14);
+  EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
+  // The gap-fill text from a menu has the menu look and is no lesson screen.
+  EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
+  EXPECT_TRUE(catcher->messages.empty());
+
+  // A dialogue id without a number is reported, and nothing opens.
+  CloseScreens();
+  OpenExercise("D_x");
+  EXPECT_FALSE(Dialogi_Form->isVisible());
+  EXPECT_EQ(catcher->messages.size(), 1u);
+  catcher->messages.clear();
+  SentenceSetFlag = 0;
+  CloseScreens();
+}
+
+TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
+  ASSERT_GE(IntroLessonTable.Count, 1);
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  ASSERT_EQ(lesson.StepTypes[7], 99);
+  ASSERT_EQ(lesson.StepTypes[8], 6);
+  CloseScreens();
+  ResetNavigationTabs(1);
+  EXPECT_EQ(CurrentScreen, nullptr);
+  EXPECT_EQ(ZdaniaForm->naviPanelLum41->Count(), lesson.StepCount);
+  EXPECT_EQ(AlfabetForm->naviPanelLum41->Count(), lesson.StepCount);
+
+  GoToScreen(1, 1);
+  EXPECT_EQ(CurrentScreen, Wprow_Dialog_Form);
+  EXPECT_TRUE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 20);
+  EXPECT_EQ(CurrentExerciseId, lesson.StepIds[1]);
+  EXPECT_EQ(IntroLessonMode, 1);
+  GoToScreen(1, 2);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
+  EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(Wprow_Tekst_Form->LoadedItem(), lesson.StepIds[2]);
+  for (TPlaceholderScreen* s : std::initializer_list<TPlaceholderScreen*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
+    EXPECT_EQ(s->naviPanelLum41->SelectedTab(), 2) << s->metaObject()->className();
+
+  // The alphabet step opens the alphabet of the install language.
+  const int savedLanguage = InstallLanguage;
+  InstallLanguage = 4;
+  GoToScreen(1, 7);
+  EXPECT_EQ(CurrentScreen, Alfabet4Form);
+  EXPECT_TRUE(Alfabet4Form->isVisible());
+  EXPECT_FALSE(Wprow_Tekst_Form->isVisible());
+  InstallLanguage = savedLanguage;
+
+  // A gap-text step goes through OpenExercise, which gives it the lesson
+  // look and makes it the lesson's screen.
+  GoToScreen(1, 8);
+  EXPECT_EQ(ExerciseTypeCode, 211);
+  EXPECT_EQ(CurrentScreen, CW_Wpisywanie1Form);
+  EXPECT_TRUE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
+  EXPECT_FALSE(Alfabet4Form->isVisible());
+  IntroLessonMode = 0;
+  CloseScreens();
+}
+
+TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
+  CloseScreens();
+  Main_Form->btn_wstepneClick();
+  EXPECT_TRUE(WstepneForm->isVisible());
+  Main_Form->btn_gramatykaClick();
+  EXPECT_TRUE(GramatykaWybor->isVisible());
+  HelpShown = 0;
+  Main_Form->lbl_pomocClick();
+  EXPECT_EQ(HelpShown, 1);
+  EXPECT_TRUE(Podrecznik_Form->isVisible());
+  ASSERT_EQ(Podrecznik_Form->TextbookHistory.size(), 1u);
+  EXPECT_EQ(Podrecznik_Form->TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  Main_Form->btn_wynikiClick();
+  EXPECT_TRUE(WynikiForm->isVisible());
+  EXPECT_EQ(WynikiForm->LastTab, 1);
+  for (TForm* f : std::initializer_list<TForm*>{WstepneForm, GramatykaWybor, Podrecznik_Form, WynikiForm}) f->close();
+}
+
+TEST_F(StartUp, NewUserDialogRefusesTakenAndUnwritableNames) {
+  const std::string list = folder->Read("usr.t");
+  BoxCloser boxes;
+  Form10->show();
+  Form10->Edit1->setText(QStringLiteral("a"));
+  EXPECT_FALSE(Form10->B_OK->isVisible());  // one letter
+  Form10->Edit1->setText(QStringLiteral(" aLA "));
+  EXPECT_TRUE(Form10->B_OK->isVisible());
+  Form10->K_OKClick();
+  EXPECT_TRUE(Form10->isVisible());  // stays open, emptied
+  EXPECT_TRUE(Form10->Edit1->text().isEmpty());
+  Form10->Edit1->setText(QString::fromUtf8("Юля"));
+  Form10->K_OKClick();
+  EXPECT_TRUE(Form10->isVisible());
+  ASSERT_EQ(boxes.texts.size(), 2u);
+  EXPECT_EQ(boxes.texts[0], QString::fromUtf8("Użytkownik o takim imieniu już istnieje. Wpisz inne imię."));
+  EXPECT_TRUE(boxes.texts[1].contains(QString::fromUtf8("znaki")));
+  EXPECT_EQ(folder->Read("usr.t"), list);
+  Form10->close();
 }
 
 }  // namespace

@@ -53,12 +53,14 @@ struct StartResult {
   std::vector<QString> boxes;
 };
 
-StartResult Start(const std::string& folder, const QString& name, bool pictures) {
+StartResult Start(const std::string& folder, const QString& name, const char* pictures) {
   ApplicationResetTerminate();
   SetStartUpFolder(folder);
   app_test::SignInDriver driver(name);
   if (pictures)
-    driver.OnDialog = [](QWidget* w) { Save(w, w == Form9 ? "e2e_signin.png" : "e2e_new_user.png"); };
+    driver.OnDialog = [pictures](QWidget* w) {
+      Save(w, (std::string("e2e_") + pictures + (w == Form9 ? "_signin.png" : "_new_user.png")).c_str());
+    };
   StartResult r;
   r.rc = RunStartUp();
   r.created = driver.created;
@@ -128,7 +130,7 @@ class EndToEnd : public ::testing::Test {
 
 TEST_F(EndToEnd, NewLearnerFinishesAnExerciseAndFindsTheResultAfterSigningInAgain) {
   // Sign in as a new user "Ala".
-  const StartResult first = Start(dir_.path(), QStringLiteral("Ala"), true);
+  const StartResult first = Start(dir_.path(), QStringLiteral("Ala"), "first");
   ASSERT_EQ(first.rc, 0);
   EXPECT_EQ(first.created, 1);
   ASSERT_EQ(first.boxes.size(), 1u);  // the first-use advice
@@ -213,7 +215,7 @@ TEST_F(EndToEnd, NewLearnerFinishesAnExerciseAndFindsTheResultAfterSigningInAgai
 
   // The program starts again; "Ala" signs in from the list.
   DestroyForms();
-  const StartResult second = Start(dir_.path(), QStringLiteral("Ala"), false);
+  const StartResult second = Start(dir_.path(), QStringLiteral("Ala"), "second");
   ASSERT_EQ(second.rc, 0);
   EXPECT_EQ(second.created, 0);
   EXPECT_TRUE(second.boxes.empty());  // the advice only once
