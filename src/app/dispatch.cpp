@@ -27,8 +27,7 @@ namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-// The 13 screens with a lesson tab strip, the lesson dialogue first.
-std::vector<TPlaceholderScreen*> TabbedScreens() {
+std::vector<TPlaceholderScreen*> TabbedPlaceholders() {
   return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
           Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
           KlawiszeForm,      C_DefForm,          C_MC_Form};
@@ -125,6 +124,12 @@ void RunStep(const TDispatchStep& step) {
 
 }  // namespace
 
+std::vector<TForm*> TabbedScreens() {
+  std::vector<TForm*> out;
+  for (TPlaceholderScreen* s : TabbedPlaceholders()) out.push_back(s);
+  return out;
+}
+
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
   std::vector<TDispatchStep> steps;
   std::string id = idIn;
@@ -194,7 +199,7 @@ void OpenExercise(const std::string& id) {
 void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
-  auto tabbed = TabbedScreens();
+  auto tabbed = TabbedPlaceholders();
   TnaviPanelLum4* first = tabbed.front() ? tabbed.front()->naviPanelLum41 : nullptr;
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
@@ -220,7 +225,7 @@ void ResetNavigationTabs(int lesson) {
   int steps = 0;
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
-  for (TPlaceholderScreen* s : TabbedScreens()) {
+  for (TPlaceholderScreen* s : TabbedPlaceholders()) {
     if (!s || !s->naviPanelLum41) continue;
     s->naviPanelLum41->KasujZakladki();
     for (int i = 0; i < steps; ++i) s->naviPanelLum41->DodajZakladke(1);

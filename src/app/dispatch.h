@@ -46,6 +46,9 @@ int GrammarTypeCode(int controlValue);
 // opens no screen of its own (6 and 7 go through OpenExercise).
 TForm* IntroScreenFor(int typeCode, int installLanguage);
 
+// The 13 screens with a lesson tab strip, the lesson dialogue first.
+std::vector<TForm*> TabbedScreens();
+
 // Opens an exercise by id. A loader's failure is reported in a message box
 // and the screens opened before it stay.
 void OpenExercise(const std::string& id);

@@ -14,6 +14,7 @@
 #include "frame/text_catalogue.h"
 #include "platform/codepage.h"
 #include "frame/controls/image_controls.h"
+#include "frame/controls/navi_panel.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/form5.h"
@@ -153,6 +154,14 @@ void TMain_Form::FormShow() {
   // button takes its size from its strip now and sits in the bottom right.
   lbl_exit->SetBitmapNormal(lbl_exit->BitmapNormal());
   lbl_exit->move(1024 - lbl_exit->width() - 16, 768 - lbl_exit->height() - 16);
+  // How many lesson tabs the strips show at once: fewer for the languages
+  // whose tabs carry longer names.
+  int shown = 0;
+  if (InstallLanguage >= 1 && InstallLanguage <= 3) shown = 10;
+  if (InstallLanguage >= 4 && InstallLanguage <= 6) shown = 15;
+  if (shown > 0)
+    for (TForm* f : TabbedScreens())
+      if (auto* s = qobject_cast<TPlaceholderScreen*>(f); s && s->naviPanelLum41) s->naviPanelLum41->SetIle_zakl_wysw(shown);
 }
 
 void TMain_Form::FormClose() { img_tlo->setPixmap(QPixmap()); }

@@ -33,7 +33,7 @@ int RunStartUp() {
     ApplicationTerminate();
     return 1;
   }
-  if (ApplicationTerminated()) return 1;
+  if (ApplicationTerminated()) return 0;
   InstallDispatch();
   PodkladForm->show();
   // The sign-in decides whether the run goes on: its end button ends the
@@ -41,7 +41,7 @@ int RunStartUp() {
   Form9->ShowModal();
   if (ApplicationTerminated() || UserDir.empty()) {
     ApplicationTerminate();
-    return 1;
+    return 0;
   }
   Main_Form->show();
   return 0;

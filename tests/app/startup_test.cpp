@@ -91,6 +91,10 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   EXPECT_EQ(Main_Form->pos(), QPoint(0, 0));  // centred on the 1024x768 screen
   EXPECT_TRUE(PodkladForm->isVisible());
   EXPECT_FALSE(PodkladForm->isEnabled());
+  // The lesson strips show 10 tabs at once for English.
+  ASSERT_EQ(InstallLanguage, 1);
+  for (TForm* f : TabbedScreens())
+    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
