@@ -23,6 +23,7 @@
 
 #include "frame/controls/transparent_button.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -306,6 +307,34 @@ TEST_F(StartUp, NewUserDialogRefusesTakenAndUnwritableNames) {
   EXPECT_TRUE(boxes.texts[1].contains(QString::fromUtf8("znaki")));
   EXPECT_EQ(folder->Read("usr.t"), list);
   Form10->close();
+}
+
+TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
+  ASSERT_TRUE(Form9->ComboBox1->count() >= 1);
+  for (int key : {0, int(Qt::Key_Escape)}) {
+    ApplicationResetTerminate();
+    Form9->show();
+    if (key == 0) {
+      Form9->K_KoniecClick();
+    } else {
+      QKeyEvent esc(QEvent::KeyPress, key, Qt::NoModifier);
+      QApplication::sendEvent(Form9->ComboBox1, &esc);
+    }
+    EXPECT_FALSE(Form9->isVisible()) << key;
+    EXPECT_TRUE(ApplicationTerminated()) << key;
+  }
+  ApplicationResetTerminate();
+  // Enter signs in only while OK is shown: with the list emptied nothing
+  // happens.
+  Form9->show();
+  Form9->ComboBox1->clear();
+  Form9->ComboBox1Click();
+  EXPECT_FALSE(Form9->B_OK->isVisible());
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+  QApplication::sendEvent(Form9->ComboBox1, &enter);
+  EXPECT_TRUE(Form9->isVisible());
+  Form9->FillList();
+  Form9->hide();
 }
 
 }  // namespace
