@@ -39,12 +39,7 @@ TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 
 TPlaceholderScreen::TPlaceholderScreen(int width, int height, bool tabbed, QWidget* parent) : TForm(parent) {
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(width, height);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0x20, 0x2C, 0x48));
-  setPalette(pal);
+  SetBoxLook(width, height, QColor(0x20, 0x2C, 0x48));
   lbl_exit = new TTransparentButton(this);
   lbl_exit->setObjectName(QStringLiteral("lbl_exit"));
   lbl_exit->SetImageList(&SharedButtonStrips());

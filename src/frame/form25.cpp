@@ -25,12 +25,7 @@ static constexpr int kStripOk = 2;  // "but\ok.bmp"
 TForm25::TForm25(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Form25"));
   setWindowTitle(QStringLiteral("Lexavo"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(300, 330);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, Qt::white);
-  setPalette(pal);
+  SetBoxLook(300, 330, Qt::white);
 
   Image1 = new TImage(this);
   Image1->setGeometry(0, 0, 300, 220);

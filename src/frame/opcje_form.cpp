@@ -42,13 +42,7 @@ QImage SwitchPicture(bool on) {
 
 TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("OpcjeForm"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(450, 240);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
-  pal.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-  setPalette(pal);
+  SetBoxLook(450, 240, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
   Image1 = new TImage(this);
   Image1->setGeometry(0, 0, 450, 240);

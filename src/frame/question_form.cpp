@@ -19,12 +19,7 @@ static constexpr int kStripCancel = 3;  // "but\anuluj.bmp"
 
 TQuestionForm::TQuestionForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("QuestionForm"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(450, 200);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
-  setPalette(pal);
+  SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0));
 
   Image1 = new TImage(this);
   Image1->setGeometry(0, 0, 450, 200);

@@ -37,6 +37,16 @@ int TForm::ShowModal() {
 
 void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
 
+void TForm::SetBoxLook(int w, int h, const QColor& background, const QColor& text) {
+  setWindowFlag(Qt::FramelessWindowHint);
+  SetClientSize(w, h);
+  setAutoFillBackground(true);
+  QPalette pal = palette();
+  pal.setColor(QPalette::Window, background);
+  if (text.isValid()) pal.setColor(QPalette::WindowText, text);
+  setPalette(pal);
+}
+
 void TForm::CentreOnScreen() {
   if (QScreen* s = QGuiApplication::primaryScreen()) {
     const QRect g = s->geometry();

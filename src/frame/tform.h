@@ -1,6 +1,7 @@
 // The base of every window of the program: a top-level widget that is
 // created once and afterwards only shown, hidden and refilled.
 #pragma once
+#include <QColor>
 #include <QWidget>
 
 class QEventLoop;
@@ -27,6 +28,9 @@ class TForm : public QWidget {
 
   // The client area size: the window is not resizable.
   void SetClientSize(int w, int h);
+  // A borderless window of a fixed size on a flat background (and, when
+  // given, a text colour).
+  void SetBoxLook(int w, int h, const QColor& background, const QColor& text = QColor());
   void CentreOnScreen();
 
  signals:

@@ -79,12 +79,7 @@ const QImage& DoneMark(bool done) {
 TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("WybCwForm"));
   setWindowTitle(QStringLiteral("Lexavo"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(1024, 768);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0x1F, 0x3A, 0x5F));
-  setPalette(pal);
+  SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);
   img_tlo->setGeometry(0, 0, 1024, 768);

@@ -79,12 +79,7 @@ QString DetailText(const std::string& text) {
 TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("WynikiForm"));
   setWindowTitle(QStringLiteral("Lexavo"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(1024, 768);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
-  setPalette(pal);
+  SetBoxLook(1024, 768, QColor(0xF5, 0xEF, 0xE0));
 
   img_tlo = new TImage(this);
   img_tlo->setGeometry(0, 0, 1024, 768);

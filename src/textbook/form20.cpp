@@ -5,6 +5,7 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/text_catalogue.h"
+#include "frame/users.h"
 #include "platform/codepage.h"
 
 #include <QKeyEvent>
@@ -14,40 +15,15 @@
 TForm20* Form20 = nullptr;
 std::function<void()> TForm20::OpenHelpPage;
 
-namespace {
-
-const char* const kAdvice[6] = {
-    "Porady jak korzystać i uczyć się z programu znajdziesz w Pomocy. W każdej chwili możesz wywołać Pomoc "
-    "wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać niemieckie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać francuskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać hiszpańskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać włoskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać rosyjskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-};
-
-}  // namespace
-
 bool TForm20::IsFirstUseAdvice(const QString& text) {
-  for (const char* a : kAdvice)
-    if (text == QString::fromUtf8(a)) return true;
+  for (int language = 1; language <= 6; ++language)
+    if (text == platform::Ui(FirstUseAdvice(language))) return true;
   return false;
 }
 
 TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   setObjectName(QStringLiteral("Form20"));
-  setWindowFlag(Qt::FramelessWindowHint);
-  SetClientSize(450, 200);
-  setAutoFillBackground(true);
-  QPalette pal = palette();
-  pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
-  pal.setColor(QPalette::WindowText, QColor(0x20, 0x20, 0x20));
-  setPalette(pal);
+  SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
   Image1 = new TImage(this);
   Image1->setGeometry(0, 0, 450, 200);
