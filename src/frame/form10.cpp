@@ -33,7 +33,13 @@ TForm10::TForm10(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   f.setPixelSize(16);
   Edit1->setFont(f);
   connect(Edit1, &QLineEdit::textChanged, this, [this](const QString&) { Edit1Change(); });
-  Edit1->installEventFilter(this);
+  // Esc and Enter reach the dialog from the edit; the edit itself
+  // swallows Enter.
+  PreviewKeysOf(Edit1);
+  OnEscapeKey = [this] { K_KoniecClick(); };
+  OnEnterKey = [this] {
+    if (B_OK->isVisible()) K_OKClick();
+  };
 
   B_OK = new TTransparentButton(this);
   B_OK->setObjectName(QStringLiteral("B_OK"));
@@ -107,27 +113,3 @@ void TForm10::K_KoniecClick() {
   close();
 }
 
-void TForm10::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    K_KoniecClick();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (B_OK->isVisible()) K_OKClick();
-    return;
-  }
-  TForm::keyPressEvent(e);
-}
-
-bool TForm10::eventFilter(QObject* o, QEvent* e) {
-  // Key preview: Esc and Enter reach the dialog from the edit; the edit
-  // itself swallows Enter.
-  if (o == Edit1 && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      keyPressEvent(k);
-      return true;
-    }
-  }
-  return TForm::eventFilter(o, e);
-}

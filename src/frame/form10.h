@@ -31,8 +31,6 @@ class TForm10 : public TForm {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void keyPressEvent(QKeyEvent* e) override;
-  bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
   TMyImageList* icons_ = nullptr;

@@ -62,7 +62,12 @@ TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   connect(ComboBox1, &QListWidget::itemDoubleClicked, this, [this](QListWidgetItem*) {
     if (B_OK->isVisible()) K_OKClick();
   });
-  ComboBox1->installEventFilter(this);
+  // The dialog's keys work while the list has the focus.
+  PreviewKeysOf(ComboBox1);
+  OnEscapeKey = [this] { K_KoniecClick(); };
+  OnEnterKey = [this] {
+    if (B_OK->isVisible()) K_OKClick();
+  };
 
   button1 = new TImage(this);
   button1->setObjectName(QStringLiteral("button1"));
@@ -157,27 +162,7 @@ void TForm9::Button1Click() {
   if (UserTable.Count > before) K_OKClick();
 }
 
-void TForm9::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    K_KoniecClick();
-    return;
-  }
-  if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
-    if (B_OK->isVisible()) K_OKClick();
-    return;
-  }
-  TForm::keyPressEvent(e);
-}
-
 bool TForm9::eventFilter(QObject* o, QEvent* e) {
-  // Key preview: the dialog's keys work while the list has the focus.
-  if (o == ComboBox1 && e->type() == QEvent::KeyPress) {
-    auto* k = static_cast<QKeyEvent*>(e);
-    if (k->key() == Qt::Key_Escape || k->key() == Qt::Key_Return || k->key() == Qt::Key_Enter) {
-      keyPressEvent(k);
-      return true;
-    }
-  }
   if (o == ComboBox1 && e->type() == QEvent::KeyRelease) ApplyOkRule();
   return TForm::eventFilter(o, e);
 }

@@ -39,7 +39,6 @@ class TForm9 : public TForm {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:

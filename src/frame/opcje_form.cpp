@@ -41,6 +41,7 @@ QImage SwitchPicture(bool on) {
 }  // namespace
 
 TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(parent) {
+  OnEscapeKey = [this] { close(); };
   setObjectName(QStringLiteral("OpcjeForm"));
   SetBoxLook(450, 240, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
@@ -142,10 +143,3 @@ void TOpcjeForm::B_OKClick() {
   close();
 }
 
-void TOpcjeForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  TForm::keyPressEvent(e);
-}

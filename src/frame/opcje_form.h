@@ -30,7 +30,6 @@ class TOpcjeForm : public TForm {
 
  protected:
   void FormShow() override;
-  void keyPressEvent(QKeyEvent* e) override;
 
  private:
   void ShowSwitch(TImage* sw, bool on);

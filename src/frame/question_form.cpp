@@ -18,6 +18,7 @@ static constexpr int kStripOk = 2;      // "but\ok.bmp"
 static constexpr int kStripCancel = 3;  // "but\anuluj.bmp"
 
 TQuestionForm::TQuestionForm(QWidget* parent) : TForm(parent) {
+  OnEscapeKey = [this] { close(); };
   setObjectName(QStringLiteral("QuestionForm"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0));
 
@@ -92,10 +93,3 @@ void TQuestionForm::B_ZamknijClick() {
   close();
 }
 
-void TQuestionForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  TForm::keyPressEvent(e);
-}

@@ -31,7 +31,6 @@ class TQuestionForm : public TForm {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool event(QEvent* e) override;
 };
 

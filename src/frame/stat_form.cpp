@@ -14,6 +14,7 @@ TStatForm* StatForm = nullptr;
 static constexpr int kStripOk = 2;  // "but\ok.bmp"
 
 TStatForm::TStatForm(QWidget* parent) : TForm(parent) {
+  OnEscapeKey = [this] { close(); };
   setObjectName(QStringLiteral("StatForm"));
   setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0));
@@ -66,10 +67,3 @@ void TStatForm::B_OKClick() {
   close();
 }
 
-void TStatForm::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape) {
-    close();
-    return;
-  }
-  TForm::keyPressEvent(e);
-}

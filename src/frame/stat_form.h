@@ -27,7 +27,6 @@ class TStatForm : public TForm {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TStatForm* StatForm;

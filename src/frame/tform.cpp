@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QEventLoop>
+#include <QKeyEvent>
 #include <QGuiApplication>
 #include <QScreen>
 
@@ -73,4 +74,33 @@ void TForm::closeEvent(QCloseEvent* e) {
 void TForm::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   if (loop_ && !e->spontaneous()) loop_->exit(modalResult_);
+}
+
+bool TForm::DialogKey(int key) {
+  if (key == Qt::Key_Escape && OnEscapeKey) {
+    OnEscapeKey();
+    return true;
+  }
+  if ((key == Qt::Key_Return || key == Qt::Key_Enter) && OnEnterKey) {
+    OnEnterKey();
+    return true;
+  }
+  return false;
+}
+
+void TForm::keyPressEvent(QKeyEvent* e) {
+  if (DialogKey(e->key())) return;
+  QWidget::keyPressEvent(e);
+}
+
+void TForm::PreviewKeysOf(QWidget* child) {
+  previewed_.append(child);
+  child->installEventFilter(this);
+}
+
+bool TForm::eventFilter(QObject* watched, QEvent* e) {
+  if (e->type() == QEvent::KeyPress && previewed_.contains(static_cast<QWidget*>(watched)) &&
+      DialogKey(static_cast<QKeyEvent*>(e)->key()))
+    return true;
+  return QWidget::eventFilter(watched, e);
 }

@@ -3,6 +3,7 @@
 #pragma once
 #include <QColor>
 #include <QWidget>
+#include <functional>
 
 class QEventLoop;
 
@@ -33,6 +34,13 @@ class TForm : public QWidget {
   void SetBoxLook(int w, int h, const QColor& background, const QColor& text = QColor());
   void CentreOnScreen();
 
+  // The keys of a dialog: Esc runs OnEscapeKey and Enter (either key) runs
+  // OnEnterKey; a key with no handler passes on. PreviewKeysOf lets these
+  // keys pressed in a child control reach the form first.
+  std::function<void()> OnEscapeKey;
+  std::function<void()> OnEnterKey;
+  void PreviewKeysOf(QWidget* child);
+
  signals:
   void shown();
   void closed();
@@ -45,8 +53,12 @@ class TForm : public QWidget {
   void showEvent(QShowEvent* e) override;
   void closeEvent(QCloseEvent* e) override;
   void hideEvent(QHideEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
   QEventLoop* loop_ = nullptr;
   int modalResult_ = 0;
+  QList<QWidget*> previewed_;
+  bool DialogKey(int key);
 };

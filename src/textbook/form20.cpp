@@ -22,6 +22,10 @@ bool TForm20::IsFirstUseAdvice(const QString& text) {
 }
 
 TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
+  OnEscapeKey = [this] { close(); };
+  OnEnterKey = [this] {
+    if (B_OK->isVisible()) close();
+  };
   setObjectName(QStringLiteral("Form20"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
@@ -98,14 +102,6 @@ void TForm20::B_OKClick() { close(); }
 void TForm20::lbl_pomocClick() {
   close();
   if (OpenHelpPage) OpenHelpPage();
-}
-
-void TForm20::keyPressEvent(QKeyEvent* e) {
-  if (e->key() == Qt::Key_Escape || ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && B_OK->isVisible())) {
-    close();
-    return;
-  }
-  TForm::keyPressEvent(e);
 }
 
 bool TForm20::eventFilter(QObject* o, QEvent* e) {

@@ -44,7 +44,6 @@ class TForm20 : public TForm {
  protected:
   void FormShow() override;
   void FormClose() override;
-  void keyPressEvent(QKeyEvent* e) override;
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
