@@ -9,6 +9,9 @@
 #include "frame/globals.h"
 #include "frame/question_form.h"
 #include "frame/settings.h"
+#include "frame/substitutions.h"
+#include "frame/text_catalogue.h"
+#include "frame/word_bank.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 #include "app_support.h"
@@ -114,6 +117,21 @@ TEST_F(StartUp, StartUpSettingsComeFromTheCourse) {
   EXPECT_EQ(TopicNames[15], testing_support::Cp1250("Czas wolny i rozrywka"));
   // No start-up file was missing or malformed.
   for (const auto& m : catcher->messages) ADD_FAILURE() << m.text.toStdString();
+}
+
+TEST_F(StartUp, EveryCourseTableIsFilled) {
+  struct Table { const char* name; int count; int atLeast; };
+  const Table tables[] = {
+      {"group names", GroupNameTable.Count, 5},          {"answer variants", SubstitutionPairs.Count, 10},
+      {"course items", CourseItemTable.Count, 250},      {"grammar items", GrammarItemTable.Count, 40},
+      {"dialogues", DialogueCount, 10},                  {"presentation translations", SubstitutionTable.Count, 5},
+      {"crosswords", CrosswordTable.Count, 10},          {"comprehension", ComprehensionTable.Count, 10},
+      {"lesson steps", IntroTable.Count, 5},             {"lesson sentences", IntroSentenceTable.Count, 10},
+      {"lessons", IntroLessonTable.Count, 3},            {"word bank", SbAllTable.Count, 150},
+      {"text catalogue", TextCatalogue.Count, 80},
+  };
+  for (const auto& t : tables) EXPECT_GE(t.count, t.atLeast) << t.name;
+  EXPECT_FALSE(GetText(1).empty());
 }
 
 TEST_F(StartUp, TheNewUserIsSignedInAndSeesTheAdviceOnce) {
