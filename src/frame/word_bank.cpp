@@ -1,5 +1,6 @@
 #include "frame/word_bank.h"
 
+#include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
@@ -14,33 +15,46 @@ std::string SbAllFileName(int language) {
   return name;
 }
 
+namespace {
+
+std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return s.substr(b, e - b);
+}
+
+}  // namespace
+
 void LoadSbAll() {
   const std::string file = ProgramDir + SbAllFileName(CourseLanguage);
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
 
   TSbAllTable& t = SbAllTable;
   const int previous = t.Count;
   t.Count = 0;
   while (!r.AtEnd() && t.Count < SbAllCapacity) {
-    const std::string s = r.Next();
-    if (Trim(s).empty()) continue;
-    // Each search starts one character after the previous hit.
-    int pos[10] = {};
-    static const char* const what[10] = {"", " ", " ", " ", "=", "=", "=", "=", "=", "="};
-    for (int i = 1; i <= 9; ++i) {
-      pos[i] = PosFrom(pos[i - 1] + 1, s, what[i]);
-      if (pos[i] < 0)
-        throw EParseError(LineErrorText(file, r.LineNumber(),
-                                        i <= 3 ? "a word-bank line needs three blank-separated words before its text"
-                                               : "a word-bank line needs six \"=\" after its text"));
+    const std::string_view s = r.Next();
+    if (TrimView(s).empty()) continue;
+    // Three blanks, then six "=", each found after the one before.
+    size_t at[10];
+    int found = 0;
+    char wanted = ' ';
+    for (size_t k = 0; k < s.size() && found < 9; ++k) {
+      if (s[k] != wanted) continue;
+      at[++found] = k;
+      if (found == 3) wanted = '=';
     }
-    const int b1 = pos[1], b2 = pos[2], b3 = pos[3], e1 = pos[4], e2 = pos[5], e5 = pos[8], e6 = pos[9];
+    if (found < 9)
+      throw EParseError(LineErrorText(file, r.LineNumber(),
+                                      found < 3 ? "a word-bank line needs three blank-separated words before its text"
+                                                : "a word-bank line needs six \"=\" after its text"));
     const int n = ++t.Count;
-    t.Key[n] = Trim(Copy(s, b1 + 1, b2 - b1));
-    t.Text[n] = DecodeSpecialChars(Trim(Copy(s, b3 + 1, e1 - b3 - 1)));
-    t.Translation[n] = Trim(Copy(s, e1 + 1, e2 - e1 - 1));
-    t.WaveName[n] = Trim(Copy(s, e5 + 1, e6 - e5 - 1));
+    t.Key[n].assign(TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1)));
+    DecodeCourseTextInto(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)), t.Text[n]);
+    t.Translation[n].assign(TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1)));
+    t.WaveName[n].assign(TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1)));
   }
   for (int i = t.Count + 1; i <= previous; ++i) {
     t.Key[i].clear();
