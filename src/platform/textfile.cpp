@@ -20,11 +20,13 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
     ::close(fd);
     return std::nullopt;
   }
+  // One byte more than the file's size, so that the read which finds the
+  // end needs no larger buffer (the file may also grow while it is read).
   std::string data;
-  data.resize(static_cast<size_t>(st.st_size));
+  data.resize(static_cast<size_t>(st.st_size) + 1);
   size_t got = 0;
   while (true) {
-    if (got == data.size()) data.resize(data.size() + 4096);
+    if (got == data.size()) data.resize(data.size() * 2);
     ssize_t n = ::read(fd, data.data() + got, data.size() - got);
     if (n < 0) {
       if (errno == EINTR) continue;
