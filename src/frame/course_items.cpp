@@ -31,7 +31,7 @@ int PictureOn = 0;
 namespace {
 
 // Blanks and control characters off both ends, as Trim does, on a view.
-std::string_view TrimView(std::string_view s) {
+[[gnu::always_inline]] inline std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
@@ -44,21 +44,28 @@ std::string_view TrimView(std::string_view s) {
 // the rest.
 constexpr size_t kMaxFields = 16;
 struct TFields {
-  std::array<std::string_view, kMaxFields> f{};
+  const char* base = nullptr;
   size_t n = 0;
-  std::string_view operator[](size_t i) const { return i < n ? f[i] : std::string_view(); }
+  // Offsets and lengths in the line; only the first n are set.
+  size_t from[kMaxFields];
+  size_t len[kMaxFields];
+  std::string_view operator[](size_t i) const { return i < n ? std::string_view(base + from[i], len[i]) : std::string_view(); }
 };
 
 TFields SplitFields(std::string_view line, size_t from) {
   TFields out;
+  out.base = line.data();
   size_t start = from;
   while (start < line.size()) {
-    const size_t p = out.n + 1 == kMaxFields ? std::string_view::npos : line.find('=', start);
-    if (p == std::string_view::npos) {
-      out.f[out.n++] = line.substr(start);
+    const void* hit =
+        out.n + 1 == kMaxFields ? nullptr : std::memchr(line.data() + start, '=', line.size() - start);
+    out.from[out.n] = start;
+    if (!hit) {
+      out.len[out.n++] = line.size() - start;
       break;
     }
-    out.f[out.n++] = line.substr(start, p - start);
+    const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
+    out.len[out.n++] = p - start;
     start = p + 1;
   }
   return out;
@@ -86,7 +93,7 @@ TCourseTextLines OpenRequired(const std::string& path) {
 
 // Plain decimal digits are read here; anything else (signs, hexadecimal,
 // blanks, errors) goes through StrToInt.
-int ToInt(std::string_view s) {
+[[gnu::always_inline]] inline int ToInt(std::string_view s) {
   if (!s.empty() && s.size() <= 9) {
     int v = 0;
     bool digits = true;
@@ -100,6 +107,18 @@ int ToInt(std::string_view s) {
     if (digits) return v;
   }
   return StrToInt(TrimView(s));
+}
+
+// Whether the number reader reads `s` as 0 (a recording given as number 0
+// means none). Plain digits read as 0 exactly when all are "0".
+bool ReadsAsZero(std::string_view s) {
+  if (s.empty()) return false;
+  bool zero = true;
+  for (char c : s) {
+    if (c < '0' || c > '9') return StrToIntDef(s, -1) == 0;
+    zero = zero && c == '0';
+  }
+  return zero;
 }
 
 // The next record of a table numbered from 1: the slots past the count are
@@ -222,8 +241,11 @@ void ReadWordFile(const std::string& path) {
       it.Id = head.Id;
       it.CodeA = head.CodeA;
       it.PartOfSpeech = head.PartOfSpeech;
-      DecodeCourseTextInto(TrimView(f[0]), it.Text);
-      if (MayHoldEscapes(f[0])) it.Text = Trim(it.Text);
+      const std::string_view text = TrimView(f[0]);
+      if (MayHoldEscapes(text))
+        it.Text = Trim(DecodeSpecialChars(text));
+      else
+        it.Text.assign(text);
       std::string_view translation = TrimView(f[1]), alternative = TrimView(f[2]);
       if (translation.empty()) translation = alternative;
       if (alternative.empty()) alternative = translation;
@@ -233,7 +255,7 @@ void ReadWordFile(const std::string& path) {
       it.Field4.assign(TrimView(f[4]));
       it.Field5.assign(TrimView(f[5]));
       const std::string_view recording = TrimView(f[6]);
-      if (!recording.empty() && StrToIntDef(recording, -1) == 0)
+      if (ReadsAsZero(recording))
         it.Recording.clear();
       else
         it.Recording.assign(recording);
@@ -261,8 +283,7 @@ void ReadSentenceFile(const std::string& path) {
       // closing "=".
       std::string_view rest;
       if (f.n > 6) {
-        const size_t at = static_cast<size_t>(f.f[6].data() - line.data());
-        rest = line.substr(at);
+        rest = line.substr(f.from[6]);
         if (!rest.empty() && rest.back() == '=') rest.remove_suffix(1);
       }
       const bool flag = !TrimView(rest).empty() && StrToInt(TrimView(rest)) == 1;
@@ -283,7 +304,7 @@ void ReadSentenceFile(const std::string& path) {
       it.Field4.assign(TrimView(f[4]));
       it.Field5.clear();
       const std::string_view recording = TrimView(f[5]);
-      if (it.OwnRecording == 0 && StrToIntDef(recording, -1) == 0)
+      if (it.OwnRecording == 0 && ReadsAsZero(recording))
         it.Recording.clear();
       else
         it.Recording.assign(recording);
