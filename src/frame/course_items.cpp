@@ -109,6 +109,13 @@ TCourseTextLines OpenRequired(const std::string& path) {
   return StrToInt(TrimView(s));
 }
 
+// Sets `s` to `v`, reusing its storage (plainer than assign, which must
+// allow for `v` inside `s`; no caller passes such a view).
+[[gnu::always_inline]] inline void Put(std::string& s, std::string_view v) {
+  s.clear();
+  s.append(v.data(), v.size());
+}
+
 // Whether the number reader reads `s` as 0 (a recording given as number 0
 // means none). Plain digits read as 0 exactly when all are "0".
 bool ReadsAsZero(std::string_view s) {
@@ -143,7 +150,7 @@ void ReadHead(std::string_view line, THead& it) {
   auto col = [&](size_t from, size_t n) { return from - 1 < line.size() ? line.substr(from - 1, n) : std::string_view(); };
   it.Group = ToInt(col(1, 2));
   const std::string_view flag = TrimView(col(4, 1));
-  it.OwnRecording = static_cast<unsigned char>(flag.empty() ? 0 : StrToInt(flag));
+  it.OwnRecording = static_cast<unsigned char>(flag.empty() ? 0 : ToInt(flag));
   it.Id = ToInt(col(5, 5));
   it.CodeA = ToInt(col(11, 1));
   it.PartOfSpeech = ToInt(col(12, 1));
@@ -168,7 +175,7 @@ void DecodeCourseTextInto(std::string_view text, std::string& out) {
   if (MayHoldEscapes(text))
     out = DecodeSpecialChars(text);
   else
-    out.assign(text);
+    Put(out, text);
 }
 
 // ---- TCourseTextLines -----------------------------------------------------------
@@ -200,7 +207,7 @@ bool TCourseTextLines::NextKeep(std::string& line) {
     ++line_;
     return false;
   }
-  line.assign(Next());
+  Put(line, Next());
   return true;
 }
 
@@ -245,21 +252,21 @@ void ReadWordFile(const std::string& path) {
       if (MayHoldEscapes(text))
         it.Text = Trim(DecodeSpecialChars(text));
       else
-        it.Text.assign(text);
+        Put(it.Text, text);
       std::string_view translation = TrimView(f[1]), alternative = TrimView(f[2]);
       if (translation.empty()) translation = alternative;
       if (alternative.empty()) alternative = translation;
-      it.Translation.assign(translation);
-      it.AltTranslation.assign(alternative);
-      it.Field3.assign(TrimView(f[3]));
-      it.Field4.assign(TrimView(f[4]));
-      it.Field5.assign(TrimView(f[5]));
+      Put(it.Translation, translation);
+      Put(it.AltTranslation, alternative);
+      Put(it.Field3, TrimView(f[3]));
+      Put(it.Field4, TrimView(f[4]));
+      Put(it.Field5, TrimView(f[5]));
       const std::string_view recording = TrimView(f[6]);
       if (ReadsAsZero(recording))
         it.Recording.clear();
       else
-        it.Recording.assign(recording);
-      it.Field7.assign(TrimView(f[7]));
+        Put(it.Recording, recording);
+      Put(it.Field7, TrimView(f[7]));
       it.SentenceFlag = 0;
       it.Work1.clear();
       it.Work2.clear();
@@ -295,19 +302,19 @@ void ReadSentenceFile(const std::string& path) {
       it.PartOfSpeech = head.PartOfSpeech;
       DecodeCourseTextInto(f[0], it.Text);
       it.Text.assign(TrimView(it.Text));
-      it.Translation.assign(TrimView(f[1]));
+      Put(it.Translation, TrimView(f[1]));
       it.AltTranslation.clear();
-      it.Work1.assign(TrimView(f[2]));
+      Put(it.Work1, TrimView(f[2]));
       it.Work2.clear();
       it.Work3.clear();
-      it.Field3.assign(TrimView(f[3]));
-      it.Field4.assign(TrimView(f[4]));
+      Put(it.Field3, TrimView(f[3]));
+      Put(it.Field4, TrimView(f[4]));
       it.Field5.clear();
       const std::string_view recording = TrimView(f[5]);
       if (it.OwnRecording == 0 && ReadsAsZero(recording))
         it.Recording.clear();
       else
-        it.Recording.assign(recording);
+        Put(it.Recording, recording);
       it.Field7.clear();
       it.SentenceFlag = flag ? 1 : 0;
       MaxSentenceId = std::max(MaxSentenceId, it.Id);
@@ -329,7 +336,7 @@ void ReadGrammarFile(const std::string& path) {
       g.Id = id;
       for (size_t k = 0; k < 5; ++k) DecodeCourseTextInto(TrimView(f[k]), g.Texts[k + 1]);
       g.TrueFlag = TrimView(f[5]) == "Prawda" ? 1 : 0;
-      g.Kept.assign(f[10]);
+      Put(g.Kept, f[10]);
     });
   }
 }
@@ -350,12 +357,12 @@ void ReadLessonIndex() {
       const std::string_view name = f[0];
       if (first || name != previous) {
         first = false;
-        previous.assign(name);
+        Put(previous, name);
         skipping = IntroLessonTable.Count >= IntroLessonCapacity;
         if (skipping) return;
         TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(++IntroLessonTable.Count)];
         l = TIntroLesson{};
-        l.Name.assign(name);
+        Put(l.Name, name);
       }
       if (skipping) return;
       TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(IntroLessonTable.Count)];
@@ -363,7 +370,7 @@ void ReadLessonIndex() {
       if (l.StepCount >= IntroStepCapacity) return;
       ++l.StepCount;
       l.StepTypes[static_cast<size_t>(l.StepCount)] = type;
-      l.StepIds[static_cast<size_t>(l.StepCount)].assign(f[2]);
+      Put(l.StepIds[static_cast<size_t>(l.StepCount)], f[2]);
     });
   }
 }
@@ -376,9 +383,9 @@ void ReadIntroRecords() {
     const std::string_view id = r.Next();
     if (id.substr(0, 2) == "//" || TrimView(id).empty()) continue;
     TIntroRecord& rec = Append(IntroTable.Count, IntroTable.Items);
-    rec.Id.assign(id);
-    rec.Instruction.assign(r.Next());
-    rec.Content.assign(r.Next());
+    Put(rec.Id, id);
+    Put(rec.Instruction, r.Next());
+    Put(rec.Content, r.Next());
     r.Next();  // the fourth line of a record is not used
   }
 }
@@ -391,9 +398,9 @@ void ReadIntroSentences() {
     if (TrimView(line).empty()) continue;
     const TFields f = SplitFields(line, 0);
     TIntroSentence& s = Append(IntroSentenceTable.Count, IntroSentenceTable.Items);
-    s.Id.assign(f[0]);
-    s.Text.assign(f[2]);
-    s.Translation.assign(f[3]);
+    Put(s.Id, f[0]);
+    Put(s.Text, f[2]);
+    Put(s.Translation, f[3]);
   }
 }
 
@@ -410,10 +417,10 @@ void ReadCrosswords() {
     const bool kept = CrosswordTable.Count < CrosswordCapacity;
     TCrossword& cw = kept ? Append(CrosswordTable.Count, CrosswordTable.Items) : spare;
     cw.WordCount = 0;
-    cw.Name.assign(r.Next());
+    Put(cw.Name, r.Next());
     int count = 0;
     AtLine(r, [&] { count = ToInt(r.Next()); });
-    cw.Title.assign(r.Next());
+    Put(cw.Title, r.Next());
     for (int k = 1; k <= count; ++k) {
       if (r.AtEnd()) {
         platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + cw.Name + "\")"));
@@ -437,7 +444,7 @@ void ReadCrosswords() {
         w.Y = y;
         w.Direction = direction;
         DecodeCourseTextInto(f[3], w.Answer);
-        w.Clue.assign(f[4]);
+        Put(w.Clue, f[4]);
       });
     }
   }
@@ -455,7 +462,7 @@ void ReadComprehension() {
     const TFields f = SplitFields(line, 0);
     if (first || f[0] != previous) {
       first = false;
-      previous.assign(f[0]);
+      Put(previous, f[0]);
       skipping = ComprehensionTable.Count >= ComprehensionCapacity;
       if (!skipping) {
         TComprehension& c = Append(ComprehensionTable.Count, ComprehensionTable.Items);
@@ -467,12 +474,12 @@ void ReadComprehension() {
     TComprehension& c = ComprehensionTable.Items[static_cast<size_t>(ComprehensionTable.Count)];
     if (c.QuestionCount >= ComprehensionQuestionCapacity) continue;
     TComprehensionQuestion& q = c.Questions[static_cast<size_t>(++c.QuestionCount)];
-    q.Sound.assign(f[1]);
+    Put(q.Sound, f[1]);
     DecodeCourseTextInto(f[2], q.Question);
-    q.Field4.assign(f[3]);
-    q.RightAnswer.assign(f[4]);
-    q.WrongAnswer1.assign(f[5]);
-    q.WrongAnswer2.assign(f[6]);
+    Put(q.Field4, f[3]);
+    Put(q.RightAnswer, f[4]);
+    Put(q.WrongAnswer1, f[5]);
+    Put(q.WrongAnswer2, f[6]);
   }
 }
 
@@ -502,12 +509,12 @@ void ReadGrammarControl(const std::string& path) {
   TCourseTextLines r = OpenRequired(path);
   TGrammarControl& g = GrammarControl;
   g.ItemCount = 0;
-  g.FirstLine.assign(r.Next());
+  Put(g.FirstLine, r.Next());
   for (int n = 2; n <= 5; ++n) {
     const std::string_view line = r.Next();
-    if (n == 5) g.TitleLine.assign(line);
+    if (n == 5) Put(g.TitleLine, line);
   }
-  g.Line6.assign(r.Next());
+  Put(g.Line6, r.Next());
   for (int n = 7; n <= 12; ++n) r.Next();
   for (int n = 13; n <= 20; ++n) {
     const std::string_view line = TrimView(r.Next());
