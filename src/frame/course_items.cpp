@@ -159,9 +159,15 @@ void ReadHead(std::string_view line, THead& it) {
 bool Full() { return CourseItemTable.Count >= CourseItemCapacity; }
 
 // An escape of every decoding table begins with one of these characters.
+constexpr std::array<bool, 256> kEscapeLeads = [] {
+  std::array<bool, 256> t{};
+  for (unsigned char c : {'#', '&', '^', '@'}) t[c] = true;
+  return t;
+}();
+
 bool MayHoldEscapes(std::string_view s) {
   for (char c : s)
-    if (c == '#' || c == '&' || c == '^' || c == '@') return true;
+    if (kEscapeLeads[static_cast<unsigned char>(c)]) return true;
   return false;
 }
 
