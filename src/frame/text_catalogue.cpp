@@ -1,5 +1,6 @@
 #include "frame/text_catalogue.h"
 
+#include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/exception.h"
@@ -9,24 +10,29 @@ TTextCatalogue TextCatalogue;
 
 void LoadTextCatalogue() {
   const std::string file = ProgramDir + LangDir + "teksty.txt";
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
 
-  TextCatalogue = TTextCatalogue();
+  // Emptied in place: the entries keep their storage for the next reading.
+  TextCatalogue.Count = 0;
+  for (TTextEntry& e : TextCatalogue.Items) {
+    e.Id = 0;
+    e.Text.clear();
+  }
   while (!r.AtEnd() && TextCatalogue.Count < TextCatalogueCapacity) {
-    const std::string s = r.Next();
-    const int p1 = PosEx(1, s, "=");
+    const std::string_view s = r.Next();
+    const std::size_t p1 = s.find('=');
     // The second "=" closes a field that is not used; without it nothing is
     // cut off and the whole line is the text.
-    const int p2 = p1 < 0 ? -1 : PosEx(p1 + 1, s, "=");
-    TTextEntry e;
+    const std::size_t p2 = p1 == std::string_view::npos ? p1 : s.find('=', p1 + 1);
+    TTextEntry& e = TextCatalogue.Items[static_cast<std::size_t>(TextCatalogue.Count + 1)];
     try {
-      e.Id = StrToInt(Copy(s, 1, p1 - 1));
+      e.Id = StrToInt(p1 == std::string_view::npos ? std::string_view() : s.substr(0, p1));
     } catch (const EConvertError& err) {
       throw EConvertError(LineErrorText(file, r.LineNumber(), err.what()));
     }
-    e.Text = p2 > 0 ? s.substr(static_cast<std::size_t>(p2)) : s;
-    TextCatalogue.Items[++TextCatalogue.Count] = std::move(e);
+    e.Text.assign(p2 == std::string_view::npos ? s : s.substr(p2 + 1));
+    ++TextCatalogue.Count;
   }
 }
 
