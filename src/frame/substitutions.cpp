@@ -1,5 +1,6 @@
 #include "frame/substitutions.h"
 
+#include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/exception.h"
@@ -9,17 +10,23 @@ TSubstitutionTable SubstitutionTable;
 
 void ReadSubstitutions() {
   const std::string file = ProgramDir + "podmiany.txt";
-  platform::LineReader r;
+  TCourseTextLines r;
   if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
 
-  SubstitutionTable = TSubstitutionTable();
+  // Emptied in place: the entries keep their storage for the next reading.
+  SubstitutionTable.Count = 0;
+  for (TSubstitutionEntry& e : SubstitutionTable.Items) {
+    e.Key.clear();
+    e.Value.clear();
+  }
   while (!r.AtEnd() && SubstitutionTable.Count < SubstitutionCapacity) {
-    const std::string s = r.Next();
+    const std::string_view s = r.Next();
     if (Trim(s).empty()) continue;
-    const int p = PosFrom(1, s, "=");
-    if (p < 1) throw EParseError(LineErrorText(file, r.LineNumber(), "a substitution line needs \"=\": " + s));
+    const std::size_t p = s.find('=');
+    if (p == std::string_view::npos)
+      throw EParseError(LineErrorText(file, r.LineNumber(), "a substitution line needs \"=\": " + std::string(s)));
     TSubstitutionEntry& e = SubstitutionTable.Items[++SubstitutionTable.Count];
-    e.Key = s.substr(0, static_cast<std::size_t>(p - 1));
-    e.Value = s.substr(static_cast<std::size_t>(p));
+    e.Key.assign(s.substr(0, p));
+    e.Value.assign(s.substr(p + 1));
   }
 }
