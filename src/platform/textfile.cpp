@@ -10,10 +10,41 @@
 
 namespace platform {
 
-std::optional<std::string> ReadFileBytes(std::string_view path) {
+namespace {
+
+// Whether a path in slashes names "." or ".." anywhere: those are resolved
+// by name, not by the kernel (which would follow links).
+bool HasDotComponent(std::string_view p) {
+  size_t start = 0;
+  while (start <= p.size()) {
+    size_t end = p.find('/', start);
+    if (end == std::string_view::npos) end = p.size();
+    const std::string_view comp = p.substr(start, end - start);
+    if (comp == "." || comp == "..") return true;
+    start = end + 1;
+  }
+  return false;
+}
+
+// Opens the file for reading. A path that exists exactly as written (the
+// usual case) is opened directly; any other goes through Resolve, which
+// finds it in any letter case. Both name the same file: Resolve keeps every
+// component that exists as written.
+int OpenForReading(std::string_view path) {
+  const std::string direct = ToSlashes(path);
+  if (!direct.empty() && !HasDotComponent(direct)) {
+    const int fd = ::open(direct.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd >= 0) return fd;
+  }
   const std::string real = Resolve(path);
-  if (real.empty()) return std::nullopt;
-  int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (real.empty()) return -1;
+  return ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+}
+
+}  // namespace
+
+std::optional<std::string> ReadFileBytes(std::string_view path) {
+  int fd = OpenForReading(path);
   if (fd < 0) return std::nullopt;
   struct stat st {};
   if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
