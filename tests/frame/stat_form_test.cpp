@@ -13,6 +13,7 @@
 #include "frame/sound.h"
 #include "frame/text_catalogue.h"
 #include "platform/codepage.h"
+#include "demo_course.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -35,18 +36,10 @@ void PressKey(QWidget* w, int key) {
 class ScoreWindowsTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
-    ts::MessageCatcher quiet;
-    TForm5 f5;
-    f5.FormCreate();
-    LoadTextCatalogue();
+    LoadDemoStripsAndTexts();
   }
   void SetUp() override {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
+    PointAtDemoCourse();
     saved = {VoiceOn, PictureOn, CorrectCount, WrongCount};
     savedKind = ScreenKindTag;
     VoiceOn = 0;

@@ -11,6 +11,7 @@
 #include "frame/topic_rows.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
+#include "demo_course.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -101,19 +102,11 @@ TEST(TopicRows, OnlyPaintedRowsAreHitAndBoundsAreInclusive) {
 class WybCwTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
-    ts::MessageCatcher quiet;
-    TForm5 f5;
-    f5.FormCreate();
-    LoadTextCatalogue();
+    LoadDemoStripsAndTexts();
     ReadGroupNames();
   }
   void SetUp() override {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
+    PointAtDemoCourse();
     UserDir = user.path() + "U\\";
     user.Write("U/.keep", "");
     IntroLessonTable = TIntroLessonTable{};

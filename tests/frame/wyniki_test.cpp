@@ -10,6 +10,7 @@
 #include "frame/topic_rows.h"
 #include "frame/wybcw_form.h"
 #include "platform/codepage.h"
+#include "demo_course.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -60,18 +61,10 @@ TEST(ResultsArithmetic, LessonPercentCountsOnlyExerciseSteps) {
 class WynikiTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
-    ts::MessageCatcher quiet;
-    TForm5 f5;
-    f5.FormCreate();
-    LoadTextCatalogue();
+    LoadDemoStripsAndTexts();
   }
   void SetUp() override {
-    ExeDir = ProgramDir = ts::ProgramDir();
-    DataDir = ExeDir + "On_CD\\";
-    LangDir = "Lang_lum\\0\\";
+    PointAtDemoCourse();
     UserDir = user.path() + "U\\";
     user.Write("U/.keep", "");
     savedLessons = IntroLessonTable;
