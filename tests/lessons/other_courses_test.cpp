@@ -2,6 +2,7 @@
 // program-fr/ and program-ru/: every start-up loader reads them without a
 // message, and their course-language letters reach the tables as bytes of
 // the course's code page, whether the file held an escape or the letter.
+#include "frame/catalogue.h"
 #include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/settings.h"
@@ -77,6 +78,7 @@ struct StartUpState {
   Kept<TSubstitutionTable> substitutions{SubstitutionTable};
   Kept<TSbAllTable> wordBank{SbAllTable};
   Kept<TTextCatalogue> catalogue{TextCatalogue};
+  Kept<TExerciseInfoTable> exercises{ExerciseInfoTable};
 };
 
 struct WordCase {
@@ -150,6 +152,12 @@ TEST_P(OtherCoursesTest, StartUpLoadersReadTheCourse) {
     ASSERT_GT(i, 0) << w.key;
     EXPECT_EQ(SbAllTable.Text[static_cast<size_t>(i)], w.text) << w.key;
   }
+  // The exercises of the topic files, as a first sign-in lists them, and
+  // the items their word sets name.
+  ASSERT_NO_THROW(BuildCatalogue());
+  EXPECT_GE(ExerciseInfoTable.Count, 7);
+  for (int id = 12; id <= 28; ++id) EXPECT_GT(IndexOfItemId(id), 0) << id;
+
   ASSERT_GE(DialogueTable[1].LineCount, 1);
   EXPECT_EQ(DialogueTable[1].Texts[1].rfind(c.dialogueStart, 0), 0u) << DialogueTable[1].Texts[1];
 }
