@@ -17,6 +17,7 @@
 #include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -319,16 +320,6 @@ BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WriteFileAtomicAlone)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordResultInterleavedWithPlainWrite)->Unit(benchmark::kMillisecond)->Iterations(300);
 
-// Keeps each benchmark's time per iteration for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -337,23 +328,20 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) {
-    const auto ia = reporter.times.find(a), ib = reporter.times.find(b);
-    return ia == reporter.times.end() || ib == reporter.times.end() || ib->second <= 0 ? -1.0 : ia->second / ib->second;
-  };
   std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f (limit 3)\n",
-              ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
+              reporter.Ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) without the word bank's loader (its bytes are still read by the course items): %.2f\n",
-              ratio("BM_LoadStartUpDataWithoutWordBank", "BM_PlainReadOfTheSameBytes"));
+              reporter.Ratio("BM_LoadStartUpDataWithoutWordBank", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
-              ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
+              reporter.Ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
   std::printf("ratio (b) RecordResult with atomic save / plain write with fsync, medians of 300 interleaved "
               "runs: %.2f (limit 1.5)\n",
               g_interleavedRatio);
   std::printf("          the platform writer alone / plain write with fsync, same runs: %.2f\n",
               g_interleavedWriterRatio);
   std::printf("          separate runs (means): RecordResult %.2f, writer alone %.2f\n",
-              ratio("BM_RecordResult", "BM_PlainWriteWithFsync"), ratio("BM_WriteFileAtomicAlone", "BM_PlainWriteWithFsync"));
+              reporter.Ratio("BM_RecordResult", "BM_PlainWriteWithFsync"),
+              reporter.Ratio("BM_WriteFileAtomicAlone", "BM_PlainWriteWithFsync"));
   std::filesystem::remove_all(g_dir);
   return 0;
 }

@@ -13,6 +13,8 @@
 // 0.78-0.82 of giflib; the whole animated picture (decoding plus the
 // 200-slot composed strip, which giflib does not make) 1.09-1.21; peak
 // memory of the whole picture 230 MB (192 MB strip, 48 MB frame indexes).
+#include "ratio_reporter.h"
+
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
 #include <png.h>
@@ -317,30 +319,6 @@ BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifGiflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
 
-// Keeps every benchmark's time per iteration for the ratios: the median
-// when it runs repeatedly (--benchmark_repetitions=N), else its one run.
-// CPU time: every benchmark is single-threaded, and CPU time does not count
-// the waits of a machine busy with other work.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& r : runs) {
-      const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
-        times[name] = r.GetAdjustedCPUTime();
-        medians_.insert(name);
-      } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = r.GetAdjustedCPUTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-
- private:
-  std::set<std::string> medians_;
-};
-
 long HighWaterKb() {
   std::ifstream status("/proc/self/status");
   std::string line;
@@ -382,18 +360,17 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PngCorpus();
   BigGif();
-  RatioReporter reporter;
+  RatioReporter reporter(RatioReporter::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   auto ratio = [&](const char* ours, const char* peer) {
-    if (reporter.times.count(ours) && reporter.times.count(peer))
-      std::printf("ratio %-24s / %-16s = %.2f\n", ours, peer, reporter.times[ours] / reporter.times[peer]);
+    if (const double r = reporter.Ratio(ours, peer); r >= 0) std::printf("ratio %-24s / %-16s = %.2f\n", ours, peer, r);
   };
   ratio("BM_PngOurs", "BM_PngLibpng");
   ratio("BM_PngOurs", "BM_PngSpng");
   for (size_t i = 0; i < std::size(kPngs); ++i) {
     std::string ours = "BM_PngOursFile/" + std::to_string(i), peer = "BM_PngLibpngFile/" + std::to_string(i);
-    if (reporter.times.count(ours) && reporter.times.count(peer))
-      std::printf("ratio png %-12s ours / libpng = %.2f\n", kPngs[i].name, reporter.times[ours] / reporter.times[peer]);
+    if (const double r = reporter.Ratio(ours, peer); r >= 0)
+      std::printf("ratio png %-12s ours / libpng = %.2f\n", kPngs[i].name, r);
   }
   ratio("BM_GifOurs", "BM_GifGiflib");
   ratio("BM_GifOursWholePicture", "BM_GifGiflib");

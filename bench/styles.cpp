@@ -6,6 +6,7 @@
 // text blocks, so that ratio is an upper bound of ours against it).
 #include "html/reader/css_parser.h"
 #include "html/reader/style_properties.h"
+#include "ratio_reporter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
@@ -169,24 +170,6 @@ BENCHMARK(BM_Peer_QtParseStyleSheet500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Cascade10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_QtStyledHtml10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  std::map<std::string, double> times;
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs) {
-      std::string name = r.benchmark_name();
-      // With --benchmark_repetitions the median stands for the benchmark.
-      const std::string median = "_median";
-      if (name.size() > median.size() && name.compare(name.size() - median.size(), median.size(), median) == 0)
-        name.erase(name.size() - median.size());
-      else if (r.run_type == Run::RT_Aggregate)
-        continue;
-      times[name] = r.GetAdjustedRealTime();
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -195,15 +178,11 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto ratio = [&](const char* a, const char* b) {
-    const auto ia = reporter.times.find(a), ib = reporter.times.find(b);
-    return ia == reporter.times.end() || ib == reporter.times.end() || ib->second <= 0 ? -1.0 : ia->second / ib->second;
-  };
   std::printf("\nratio parse 500-rule sheet, ours / Qt's CSS parser: %.2f\n",
-              ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
+              reporter.Ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
   std::printf("ratio cascade 10,000 elements depth 5, ours / Qt styled HTML document: %.2f\n",
-              ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
+              reporter.Ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
   std::printf("ratio cascade 10,000 elements depth 50, ours / Qt styled HTML document: %.2f\n",
-              ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
+              reporter.Ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
   return 0;
 }
