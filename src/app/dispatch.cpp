@@ -33,8 +33,6 @@ std::vector<TPlaceholderScreen*> TabbedPlaceholders() {
           KlawiszeForm,      C_DefForm,          C_MC_Form};
 }
 
-std::string TopicHeader() { return ExeDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp"; }
-
 void ShowScreen(TPlaceholderScreen* screen, const std::string& item) {
   if (!screen) return;
   screen->Load(item);

@@ -40,11 +40,6 @@ void PutString(uint8_t* rec, size_t at, size_t max, const std::string& s) {
   std::memcpy(rec + at + 1, s.data(), n);
 }
 
-std::string GetString(const uint8_t* rec, size_t at, size_t max) {
-  const size_t n = std::min<size_t>(max, rec[at]);
-  return std::string(reinterpret_cast<const char*>(rec + at + 1), n);
-}
-
 using record_bytes::GetDouble;
 using record_bytes::GetLE32;
 using record_bytes::PutDouble;
