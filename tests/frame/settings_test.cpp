@@ -174,12 +174,7 @@ TEST_F(SettingsTest, LumIniConversionErrorsNameFileAndLine) {
   };
   for (const Case& c : cases) {
     dir.Write("lum_40.ini", c.content);
-    try {
-      ReadLumIni();
-      ADD_FAILURE() << "no error for " << c.where;
-    } catch (const EConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
-    }
+    testing_support::ExpectErrorNaming<EConvertError>([] { ReadLumIni(); }, c.where);
   }
 }
 
@@ -279,22 +274,12 @@ TEST_F(SettingsTest, GroupFilePerLanguageAndCapacity) {
 
 TEST_F(SettingsTest, MalformedGroupLinesNameFileAndLine) {
   dir.Write("gga.txt", Lines({"1=1=x=Dobra=d=", "abc=1=x=Zla=z="}));
-  try {
-    ReadGroupNames();
-    ADD_FAILURE();
-  } catch (const EConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("gga.txt, line 2"), std::string::npos) << e.what();
-  }
+  testing_support::ExpectErrorNaming<EConvertError>([] { ReadGroupNames(); }, "gga.txt, line 2");
   EXPECT_EQ(GroupNameTable.Count, 1);
 
   // Fewer than five "=": the fields cannot be found.
   dir.Write("gga.txt", Lines({"1=1=x=Dobra=d=", "", "2=1=x=Brak konca"}));
-  try {
-    ReadGroupNames();
-    ADD_FAILURE();
-  } catch (const EParseError& e) {
-    EXPECT_NE(std::string(e.what()).find("gga.txt, line 3"), std::string::npos) << e.what();
-  }
+  testing_support::ExpectErrorNaming<EParseError>([] { ReadGroupNames(); }, "gga.txt, line 3");
 }
 
 // ---- "ss.t" ---------------------------------------------------------------------
@@ -434,19 +419,9 @@ TEST_F(SettingsTest, OptionsFileValuesAndClamps) {
 
 TEST_F(SettingsTest, OptionsFileDecimalCommaFailsNamingTheLine) {
   dir.Write("ustaw.txt", Ustaw({{40, "7,5"}}));
-  try {
-    ReadOptionsFile();
-    ADD_FAILURE();
-  } catch (const EConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("ustaw.txt, line 40"), std::string::npos) << e.what();
-  }
+  testing_support::ExpectErrorNaming<EConvertError>([] { ReadOptionsFile(); }, "ustaw.txt, line 40");
   dir.Write("ustaw.txt", Ustaw({{34, "dwanaście"}}));
-  try {
-    ReadOptionsFile();
-    ADD_FAILURE();
-  } catch (const EConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("ustaw.txt, line 34"), std::string::npos) << e.what();
-  }
+  testing_support::ExpectErrorNaming<EConvertError>([] { ReadOptionsFile(); }, "ustaw.txt, line 34");
 }
 
 TEST_F(SettingsTest, ShortOptionsFileRepeatsItsLastLine) {

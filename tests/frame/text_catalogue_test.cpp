@@ -97,12 +97,7 @@ TEST_F(TextCatalogueTest, MissingFileAndMalformedLines) {
   };
   for (const Case& c : cases) {
     Write(c.lines);
-    try {
-      LoadTextCatalogue();
-      ADD_FAILURE() << c.where;
-    } catch (const EConvertError& e) {
-      EXPECT_NE(std::string(e.what()).find(c.where), std::string::npos) << e.what();
-    }
+    testing_support::ExpectErrorNaming<EConvertError>([] { LoadTextCatalogue(); }, c.where);
   }
 }
 

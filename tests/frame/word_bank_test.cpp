@@ -112,13 +112,9 @@ TEST_F(WordBankTest, MalformedLinesNameFileAndLine) {
       "1 key n text without any field",
   };
   for (const std::string& line : bad) {
+    SCOPED_TRACE(line);
     dir.Write("Sba_lum40.txt", Lines({"1 ok n fine=dobrze==a=b=s=", line}));
-    try {
-      LoadSbAll();
-      ADD_FAILURE() << line;
-    } catch (const EParseError& e) {
-      EXPECT_NE(std::string(e.what()).find("Sba_lum40.txt, line 2"), std::string::npos) << e.what();
-    }
+    testing_support::ExpectErrorNaming<EParseError>([] { LoadSbAll(); }, "Sba_lum40.txt, line 2");
   }
 }
 
@@ -140,12 +136,7 @@ TEST_F(WordBankTest, SubstitutionsKeyAndRestOfLine) {
   EXPECT_EQ(SubstitutionTable.Count, 0);
 
   dir.Write("podmiany.txt", Lines({"a=b", "bez znaku"}));
-  try {
-    ReadSubstitutions();
-    ADD_FAILURE();
-  } catch (const EParseError& e) {
-    EXPECT_NE(std::string(e.what()).find("podmiany.txt, line 2"), std::string::npos) << e.what();
-  }
+  testing_support::ExpectErrorNaming<EParseError>([] { ReadSubstitutions(); }, "podmiany.txt, line 2");
 }
 
 TEST(WordBankMissing, SubstitutionFileMissingIsAnOpenError) {

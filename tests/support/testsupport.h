@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 
 #include <QString>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -45,5 +46,17 @@ std::string OutputDir();
 
 // Latin-1/UTF-8 literal helpers: a UTF-8 literal in code page 1250 bytes.
 std::string Cp1250(const char* utf8);
+
+// Runs `f`, which must throw E with `where` ("gga.txt, line 3") in its
+// message.
+template <class E, class F>
+void ExpectErrorNaming(F&& f, const std::string& where) {
+  try {
+    f();
+    ADD_FAILURE() << "no error naming " << where;
+  } catch (const E& e) {
+    EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
+  }
+}
 
 }  // namespace testing_support
