@@ -118,6 +118,13 @@ bool Normalise(std::vector<std::string>& parts) {
 // Resolve components under a real folder. `lastMayBeMissing` keeps a missing
 // last component as written (for writing a new file).
 std::string Walk(std::string folder, const std::vector<std::string>& parts, bool lastMayBeMissing) {
+  // Most names are written in the right case: one look at the whole path
+  // settles them without walking the folders.
+  std::string whole = folder;
+  for (const auto& p : parts) whole = Join(whole, p);
+  struct stat wholeSt {};
+  if (StatOf(whole, wholeSt)) return whole;
+
   std::lock_guard lock(g_mutex);
   for (size_t i = 0; i < parts.size(); ++i) {
     const std::string& comp = parts[i];
