@@ -3,15 +3,19 @@
 #include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/record_bytes.h"
-#include "frame/strings.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
-#include "platform/textfile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bit>
+#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <span>
@@ -32,6 +36,27 @@ constexpr size_t kPrefix = 373, kPrefixMax = 12;
 
 bool g_whole = false;  // the table is a whole catalogue that may be saved
 
+// Record i of the file lies at (i - 1) * 548 in both buffers, which keep
+// their size from one use to the next.
+//  g_base: the file as it was read; its first g_baseRecords records are
+//    valid, any later record's bytes are blank. A record is written as its
+//    fields over these bytes, so the bytes that carry no meaning are kept.
+//  g_image: the file as it was last written (g_imageRecords records), each
+//    record being its base with some fields written over it. A save writes
+//    again only the records whose fields differ from those the image holds
+//    (a score: its own record), so the rest costs a comparison.
+std::string g_base, g_image;
+size_t g_baseRecords = 0, g_imageRecords = 0;
+
+uint8_t* Record(std::string& buffer, size_t index) {  // 1-based
+  return reinterpret_cast<uint8_t*>(buffer.data()) + (index - 1) * ExerciseInfoRecordSize;
+}
+
+const uint8_t* BlankRecord() {
+  static const TExerciseInfo blank;
+  return blank.Raw.data();
+}
+
 const char* const kFileName = "cw_info.txt";
 
 void PutString(uint8_t* rec, size_t at, size_t max, const std::string& s) {
@@ -40,8 +65,18 @@ void PutString(uint8_t* rec, size_t at, size_t max, const std::string& s) {
   std::memcpy(rec + at + 1, s.data(), n);
 }
 
+bool SameString(const uint8_t* rec, size_t at, size_t max, const std::string& s) {
+  const size_t n = std::min(max, s.size());
+  return rec[at] == n && std::memcmp(rec + at + 1, s.data(), n) == 0;
+}
+
+void GetString(const uint8_t* rec, size_t at, size_t max, std::string& s) {
+  s.assign(reinterpret_cast<const char*>(rec + at + 1), std::min<size_t>(max, rec[at]));
+}
+
 using record_bytes::GetDouble;
 using record_bytes::GetLE32;
+using record_bytes::GetLE64;
 using record_bytes::PutDouble;
 using record_bytes::PutLE32;
 
@@ -72,28 +107,29 @@ std::span<const int> TypeCodesOf(char letter) {
   }
 }
 
-bool Append(std::string_view id, std::string_view data, int typeCode, const std::string& prefix) {
-  if (ExerciseInfoTable.Count >= ExerciseInfoCapacity) return false;
-  static const TExerciseInfo blank;
+// A new record at the end of the table.
+void Append(std::string_view id, std::string_view data, int typeCode, std::string_view prefix) {
+  if (ExerciseInfoTable.Count >= ExerciseInfoCapacity) return;
   TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(++ExerciseInfoTable.Count)];
-  r.Raw = blank.Raw;
   r.Id.assign(id.substr(0, kIdMax));
   r.Data.assign(data.substr(0, kDataMax));
   r.TypeCode = static_cast<uint8_t>(typeCode);
   r.LastDate = 0;
   r.LastPercent = 0;
   r.Attempts = 0;
-  r.Prefix.assign(prefix, 0, kPrefixMax);
-  return true;
+  r.Prefix.assign(prefix.substr(0, kPrefixMax));
 }
 
 // The type code of a "G" line from characters 6 and 7 of its exercise
 // file's first line; 0 when they name no known screen.
-int GrammarTypeCode(const std::string& id) {
-  platform::LineReader r;
-  const std::string path = ExeDir + id;
+int GrammarTypeCode(std::string_view id) {
+  TCourseTextLines r;
+  std::string path;
+  path.reserve(ExeDir.size() + id.size());
+  path.append(ExeDir).append(id);
   if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
-  const std::string sub = Copy(r.Next(), 6, 2);
+  const std::string_view first = r.Next();
+  const std::string_view sub = first.size() > 5 ? first.substr(5, 2) : std::string_view();
   if (sub == "30") return 210;
   if (sub == "31") return 211;
   if (sub == "35") return 212;
@@ -106,8 +142,8 @@ TExerciseInfo::TExerciseInfo() { Raw[354] = 1; }
 
 namespace {
 
-void EncodeInto(const TExerciseInfo& info, uint8_t* p) {
-  std::memcpy(p, info.Raw.data(), ExerciseInfoRecordSize);
+// The fields over the record's bytes, which keep everything else.
+void PutFields(const TExerciseInfo& info, uint8_t* p) {
   PutString(p, kId, kIdMax, info.Id);
   PutString(p, kData, kDataMax, info.Data);
   p[kType] = info.TypeCode;
@@ -115,6 +151,77 @@ void EncodeInto(const TExerciseInfo& info, uint8_t* p) {
   p[kPercent] = info.LastPercent;
   PutLE32(p + kAttempts, info.Attempts);
   PutString(p, kPrefix, kPrefixMax, info.Prefix);
+}
+
+// Whether the record's bytes already hold these fields. The date compares
+// as its bytes (0 and -0 are different bytes).
+bool HoldsFields(const TExerciseInfo& info, const uint8_t* p) {
+  return p[kType] == info.TypeCode && p[kPercent] == info.LastPercent && GetLE32(p + kAttempts) == info.Attempts &&
+         GetLE64(p + kDate) == std::bit_cast<uint64_t>(info.LastDate) && SameString(p, kId, kIdMax, info.Id) &&
+         SameString(p, kPrefix, kPrefixMax, info.Prefix) && SameString(p, kData, kDataMax, info.Data);
+}
+
+void EncodeInto(const TExerciseInfo& info, uint8_t* p) {
+  std::memcpy(p, info.Raw.data(), ExerciseInfoRecordSize);
+  PutFields(info, p);
+}
+
+// Brings g_image up to the table: records 1..Count, each its base with its
+// fields written over it. A record whose fields the image holds already is
+// that too: its fields' bytes (string lengths included) are the same, and
+// every other byte is its base's.
+void SyncImage() {
+  const size_t count = static_cast<size_t>(std::max(ExerciseInfoTable.Count, 0));
+  if (g_image.size() < count * ExerciseInfoRecordSize) g_image.resize(count * ExerciseInfoRecordSize);
+  auto rebase = [](size_t i, uint8_t* p) {
+    std::memcpy(p, i <= g_baseRecords ? Record(g_base, i) : BlankRecord(), ExerciseInfoRecordSize);
+  };
+  // Records new to the image start as their base (with the fields read).
+  const size_t kept = std::min(g_imageRecords, count);
+  const size_t fromBase = std::min(g_baseRecords, count);
+  if (kept < fromBase)
+    std::memcpy(Record(g_image, kept + 1), Record(g_base, kept + 1), (fromBase - kept) * ExerciseInfoRecordSize);
+  for (size_t i = std::max(kept, fromBase) + 1; i <= count; ++i) rebase(i, Record(g_image, i));
+  for (size_t i = 1; i <= count; ++i) {
+    const TExerciseInfo& r = ExerciseInfoTable.Items[i];
+    uint8_t* p = Record(g_image, i);
+    if (!HoldsFields(r, p)) {
+      rebase(i, p);
+      PutFields(r, p);
+    }
+  }
+  g_imageRecords = count;
+}
+
+// Reads the whole file at this real path into g_base (which grows as needed
+// and keeps its size); false when it cannot be read.
+bool ReadIntoBase(const std::string& real, size_t& size) {
+  size = 0;
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // One byte more than the file's size, so that the read which finds the
+  // end needs no larger buffer (the file may also grow while it is read).
+  const size_t want = static_cast<size_t>(st.st_size) + 1;
+  if (g_base.size() < want) g_base.resize(want);
+  while (true) {
+    if (size == g_base.size()) g_base.resize(g_base.size() * 2);
+    const ssize_t n = ::read(fd, g_base.data() + size, g_base.size() - size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      size = 0;
+      return false;
+    }
+    if (n == 0) break;
+    size += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  return true;
 }
 
 }  // namespace
@@ -127,22 +234,22 @@ std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseIn
 
 namespace {
 
-void DecodeInto(const uint8_t* bytes, TExerciseInfo& r) {
-  std::memcpy(r.Raw.data(), bytes, ExerciseInfoRecordSize);
-  r.Id.assign(reinterpret_cast<const char*>(bytes + kId + 1), std::min<size_t>(kIdMax, bytes[kId]));
-  r.Data.assign(reinterpret_cast<const char*>(bytes + kData + 1), std::min<size_t>(kDataMax, bytes[kData]));
+void DecodeFields(const uint8_t* bytes, TExerciseInfo& r) {
+  GetString(bytes, kId, kIdMax, r.Id);
+  GetString(bytes, kData, kDataMax, r.Data);
   r.TypeCode = bytes[kType];
   r.LastDate = GetDouble(bytes + kDate);
   r.LastPercent = bytes[kPercent];
   r.Attempts = GetLE32(bytes + kAttempts);
-  r.Prefix.assign(reinterpret_cast<const char*>(bytes + kPrefix + 1), std::min<size_t>(kPrefixMax, bytes[kPrefix]));
+  GetString(bytes, kPrefix, kPrefixMax, r.Prefix);
 }
 
 }  // namespace
 
 TExerciseInfo DecodeExerciseInfo(const uint8_t* bytes) {
   TExerciseInfo r;
-  DecodeInto(bytes, r);
+  std::memcpy(r.Raw.data(), bytes, ExerciseInfoRecordSize);
+  DecodeFields(bytes, r);
   return r;
 }
 
@@ -165,15 +272,17 @@ int ParseControlCode(std::string_view line) {
 void BuildCatalogue() {
   g_whole = false;
   ExerciseInfoTable.Count = 0;
-  std::vector<std::string> names = platform::ListByMask(ProgramDir + "Sterujace\\*.txt");
+  g_baseRecords = g_imageRecords = 0;
+  const std::string folder = ProgramDir + "Sterujace\\";
+  std::vector<std::string> names = platform::ListByMask(folder + "*.txt");
   if (names.size() > static_cast<size_t>(ControlFileCapacity)) names.resize(ControlFileCapacity);
-  std::string lastPrefix;
+  std::string_view prefix;  // of the file being read, and at the end of the last one
+  std::string path;
   for (const std::string& name : names) {
     const auto us = name.find('_');
-    const std::string prefix = us == std::string::npos ? std::string() : name.substr(0, us);
-    lastPrefix = prefix;
+    prefix = us == std::string::npos ? std::string_view() : std::string_view(name).substr(0, us);
+    path.assign(folder).append(name);
     TCourseTextLines r;
-    const std::string path = ProgramDir + "Sterujace\\" + name;
     if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
     r.Next();  // the header
     while (!r.AtEnd()) {
@@ -189,7 +298,7 @@ void BuildCatalogue() {
         id = line.substr(p1 + 1);
       }
       if (line[0] == 'G') {
-        const int code = GrammarTypeCode(std::string(id));
+        const int code = GrammarTypeCode(id);
         if (code) Append(id, data, code, prefix);
       } else {
         for (int code : TypeCodesOf(line[0])) Append(id, data, code, prefix);
@@ -202,7 +311,7 @@ void BuildCatalogue() {
       int code = lesson.StepTypes[static_cast<size_t>(s)];
       if (code == 6) code = 211;
       if (code == 7) code = 212;
-      Append(lesson.StepIds[static_cast<size_t>(s)], std::string(), code, lastPrefix);
+      Append(std::string_view(lesson.StepIds[static_cast<size_t>(s)]), std::string_view(), code, prefix);
     }
   }
   g_whole = true;
@@ -210,13 +319,9 @@ void BuildCatalogue() {
 
 bool SaveCatalogue() {
   if (!g_whole) return false;
-  // One buffer for every save: a score rewrites the whole table each time.
-  static std::string bytes;
-  bytes.resize(static_cast<size_t>(ExerciseInfoTable.Count) * ExerciseInfoRecordSize);
-  auto* out = reinterpret_cast<uint8_t*>(bytes.data());
-  for (int i = 1; i <= ExerciseInfoTable.Count; ++i)
-    EncodeInto(ExerciseInfoTable.Items[static_cast<size_t>(i)], out + static_cast<size_t>(i - 1) * ExerciseInfoRecordSize);
+  SyncImage();
   std::string error;
+  const std::string_view bytes(g_image.data(), g_imageRecords * ExerciseInfoRecordSize);
   if (platform::WriteFileAtomic(CataloguePath(), bytes, &error)) return true;
   platform::ShowMessage(QString::fromUtf8("Nie udało się zapisać wyników do pliku „cw_info.txt”: ") +
                             QString::fromStdString(error),
@@ -227,22 +332,29 @@ bool SaveCatalogue() {
 bool LoadCatalogue() {
   g_whole = false;
   ExerciseInfoTable.Count = 0;
-  const std::string path = CataloguePath();
-  if (platform::Resolve(path).empty()) {
+  g_baseRecords = g_imageRecords = 0;
+  const std::string real = platform::Resolve(CataloguePath());
+  if (real.empty()) {
     TellLoadFailure("brak pliku");
     return false;
   }
-  const auto bytes = platform::ReadFileBytes(path);
-  if (!bytes) {
+  size_t size = 0;
+  if (!ReadIntoBase(real, size)) {
     TellLoadFailure("nie można odczytać pliku");
     return false;
   }
-  const size_t records = bytes->size() / ExerciseInfoRecordSize;
+  const size_t records = size / ExerciseInfoRecordSize;
   const size_t take = std::min<size_t>(records, ExerciseInfoCapacity);
-  const auto* p = reinterpret_cast<const uint8_t*>(bytes->data());
-  for (size_t i = 0; i < take; ++i)
-    DecodeInto(p + i * ExerciseInfoRecordSize, ExerciseInfoTable.Items[static_cast<size_t>(++ExerciseInfoTable.Count)]);
-  if (bytes->size() % ExerciseInfoRecordSize != 0) {
+  for (size_t i = 1; i <= take; ++i) DecodeFields(Record(g_base, i), ExerciseInfoTable.Items[i]);
+  ExerciseInfoTable.Count = static_cast<int32_t>(take);
+  g_baseRecords = take;
+  // A file far over the capacity leaves no buffer of its size behind.
+  constexpr size_t kWhole = static_cast<size_t>(ExerciseInfoCapacity) * ExerciseInfoRecordSize;
+  if (g_base.size() > 2 * kWhole) {
+    g_base.resize(kWhole);
+    g_base.shrink_to_fit();
+  }
+  if (size % ExerciseInfoRecordSize != 0) {
     TellLoadFailure("plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
     return false;
   }

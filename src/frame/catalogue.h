@@ -22,8 +22,11 @@ struct TExerciseInfo {
   uint8_t LastPercent = 0;
   int32_t Attempts = 0;
   std::string Prefix;   // up to 12: the control file's name before its first "_"
-  // The record as it lies in the file; fields are written over it, so the
-  // bytes that carry no meaning are kept as they were read.
+  // The record as it lies in the file, for EncodeExerciseInfo and
+  // DecodeExerciseInfo: fields are written over it, so the bytes that carry
+  // no meaning are kept as they were read. The catalogue's own table does
+  // not use it: it keeps a copy of the whole file for that (a record new to
+  // the file starts blank).
   std::array<uint8_t, ExerciseInfoRecordSize> Raw{};
 
   TExerciseInfo();
@@ -47,7 +50,10 @@ TExerciseInfo DecodeExerciseInfo(const uint8_t* bytes);
 // EInOutError; the table then holds what was made and is never saved.
 void BuildCatalogue();
 
-// Rewrites UserDir + "cw_info.txt" atomically with records 1..Count.
+// Rewrites UserDir + "cw_info.txt" atomically with records 1..Count. Only
+// records whose fields differ from the file's copy are encoded again (also
+// when they were changed in the table directly); the rest of each record
+// keeps the bytes the file had.
 // Refuses (false) while the table is not a whole catalogue: before any
 // build or load, or after one that failed. A failed write shows a message
 // and leaves the old file; false.

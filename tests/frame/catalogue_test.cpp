@@ -207,6 +207,91 @@ TEST_F(CatalogueTest, RecordResultChangesOnlyItsRecord) {
   EXPECT_EQ(ExerciseInfoTable.Items[1].Attempts, 0);
 }
 
+// The records of a built table as one whole encode would write them.
+std::string FullEncode() {
+  std::string out;
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
+    TExerciseInfo r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
+    r.Raw = TExerciseInfo().Raw;
+    const auto b = EncodeExerciseInfo(r);
+    out.append(reinterpret_cast<const char*>(b.data()), b.size());
+  }
+  return out;
+}
+
+// A save writes again only the records whose fields changed; whatever way
+// they changed (a score, or the table written directly), the file is the
+// one a whole encode gives.
+TEST_F(CatalogueTest, SaveAfterChangesEqualsAWholeEncode) {
+  WriteCourse();
+  BuildCatalogue();
+  ASSERT_TRUE(SaveCatalogue());
+  ASSERT_EQ(CatalogueBytes(), FullEncode());
+
+  RecordResult("D_1", 73, 80);
+  RecordResult("K_dom", 208, 35);
+  EXPECT_EQ(CatalogueBytes(), FullEncode());
+
+  auto& items = ExerciseInfoTable.Items;
+  items[1].Attempts = 7;
+  items[2].LastDate = -0.0;  // equal to 0, but other bytes
+  items[4].LastPercent = 255;
+  items[5].Data += " and more";
+  items[6].TypeCode = 99;
+  items[7].Id += "x";
+  items[8].Prefix = std::string(20, 'p');  // cut to 12
+  items[9].Id.back() = 'Z';                // same length, other text
+  ASSERT_TRUE(SaveCatalogue());
+  const std::string changed = CatalogueBytes();
+  EXPECT_EQ(changed, FullEncode());
+  EXPECT_EQ(changed[548 + 363], '\x80');  // record 2: the sign byte of -0.0
+
+  // Records taken away and added directly.
+  ExerciseInfoTable.Count -= 3;
+  ASSERT_TRUE(SaveCatalogue());
+  EXPECT_EQ(CatalogueBytes(), FullEncode());
+  ExerciseInfoTable.Count += 5;
+  items[static_cast<size_t>(ExerciseInfoTable.Count)].Id = "added";
+  ASSERT_TRUE(SaveCatalogue());
+  EXPECT_EQ(CatalogueBytes(), FullEncode());
+
+  // A whole table put back over the one in use.
+  const int count = ExerciseInfoTable.Count;
+  const TExerciseInfo first = items[1], last = items[static_cast<size_t>(count)];
+  items[1] = last;
+  items[static_cast<size_t>(count)] = first;
+  ASSERT_TRUE(SaveCatalogue());
+  EXPECT_EQ(CatalogueBytes(), FullEncode());
+}
+
+// A loaded file keeps its bytes through a score; a build after it starts
+// from blank records, with nothing left of the loaded file.
+TEST_F(CatalogueTest, LoadedBytesStayWithTheirRecordsAndABuildStartsBlank) {
+  std::string rec(548, '\0');
+  for (size_t i = 0; i < rec.size(); ++i) rec[i] = static_cast<char>(i * 7 + 3);
+  rec[0] = 3;
+  rec[101] = 2;
+  rec[373] = 1;
+  std::string second = rec;
+  second[1] = 'B';
+  dir.Write("User/cw_info.txt", rec + second);
+  ASSERT_TRUE(LoadCatalogue());
+  ASSERT_EQ(ExerciseInfoTable.Count, 2);
+
+  TExerciseInfo want = DecodeExerciseInfo(reinterpret_cast<const uint8_t*>(second.data()));
+  RecordResult(want.Id, want.TypeCode, 64);
+  ++want.Attempts;
+  want.LastPercent = 64;
+  want.LastDate = TodayDateSerial();
+  const auto b = EncodeExerciseInfo(want);
+  EXPECT_EQ(CatalogueBytes(), rec + std::string(reinterpret_cast<const char*>(b.data()), b.size()));
+
+  WriteCourse();
+  BuildCatalogue();
+  ASSERT_TRUE(SaveCatalogue());
+  EXPECT_EQ(CatalogueBytes(), FullEncode());
+}
+
 TEST_F(CatalogueTest, PercentOutsideItsRangeIsClamped) {
   WriteCourse();
   BuildCatalogue();
@@ -445,7 +530,7 @@ TEST_F(DemoCourseTest, EveryTableIsFilledAndEveryControlLineLeadsSomewhere) {
     const TIntroLesson& lesson = IntroLessonTable.Lessons[static_cast<size_t>(l)];
     for (int s = 1; s <= lesson.StepCount; ++s) {
       const int type = lesson.StepTypes[static_cast<size_t>(s)];
-      const std::string& id = lesson.StepIds[static_cast<size_t>(s)];
+      const std::string id(lesson.StepIds[static_cast<size_t>(s)]);
       if (type == 99) continue;
       if (type == 6 || type == 7) {
         ReadGrammarControl(ExeDir + id);
