@@ -171,7 +171,7 @@ void EncodeInto(const TExerciseInfo& info, uint8_t* p) {
 // that too: its fields' bytes (string lengths included) are the same, and
 // every other byte is its base's.
 void SyncImage() {
-  const size_t count = static_cast<size_t>(std::max(ExerciseInfoTable.Count, 0));
+  const size_t count = static_cast<size_t>(std::clamp(ExerciseInfoTable.Count, 0, ExerciseInfoCapacity));
   if (g_image.size() < count * ExerciseInfoRecordSize) g_image.resize(count * ExerciseInfoRecordSize);
   auto rebase = [](size_t i, uint8_t* p) {
     std::memcpy(p, i <= g_baseRecords ? Record(g_base, i) : BlankRecord(), ExerciseInfoRecordSize);
@@ -288,7 +288,8 @@ void BuildCatalogue() {
     while (!r.AtEnd()) {
       const std::string_view line = r.Next();
       if (ParseControlCode(line) == 0) continue;
-      const size_t p1 = line.find('=');
+      // The letter is no "=", and the usual line has its first "=" right after it.
+      const size_t p1 = line.size() > 1 && line[1] == '=' ? 1 : line.find('=');
       const size_t p2 = p1 == std::string_view::npos ? p1 : line.find('=', p1 + 1);
       std::string_view id, data;
       if (p2 != std::string_view::npos) {
