@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace platform {
 
@@ -70,6 +71,44 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
   ::close(fd);
   data.resize(got);
   return data;
+}
+
+bool ReadFileBuffer(std::string_view path, FileBuffer& out) {
+  out.size = 0;
+  const int fd = OpenForReading(path);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    return false;
+  }
+  // Room for one byte more than the file's size, so that the read which
+  // finds the end needs no larger buffer (the file may also grow while it
+  // is read). The bytes are not cleared first: the reads fill them.
+  auto grow = [&](size_t room) {
+    auto larger = std::make_unique_for_overwrite<char[]>(room + FileBuffer::kPadding);
+    if (out.size) std::memcpy(larger.get(), out.data.get(), out.size);
+    out.data = std::move(larger);
+    out.capacity = room + FileBuffer::kPadding;
+  };
+  const size_t want = static_cast<size_t>(st.st_size) + 1;
+  if (out.capacity < want + FileBuffer::kPadding) grow(want);
+  while (true) {
+    const size_t room = out.capacity - FileBuffer::kPadding;
+    if (out.size == room) grow(room * 2);
+    const ssize_t n = ::read(fd, out.data.get() + out.size, out.capacity - FileBuffer::kPadding - out.size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      ::close(fd);
+      out.size = 0;
+      return false;
+    }
+    if (n == 0) break;
+    out.size += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  std::memset(out.data.get() + out.size, 0, FileBuffer::kPadding);
+  return true;
 }
 
 std::vector<std::string> SplitLines(std::string_view bytes) {

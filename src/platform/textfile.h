@@ -4,6 +4,7 @@
 // are not converted: course text stays in its code page.
 #pragma once
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,23 @@ namespace platform {
 // Reads the whole file (found through Resolve). nullopt when it cannot be
 // opened.
 std::optional<std::string> ReadFileBytes(std::string_view path);
+
+// A file's bytes in a buffer of their own, followed by zero bytes that a
+// reader may look at past the end (a scan of several bytes at a time need
+// not stop short of it). The buffer does not move while the object is
+// moved, so views into it stay valid.
+struct FileBuffer {
+  static constexpr size_t kPadding = 64;
+  std::unique_ptr<char[]> data;
+  size_t size = 0;
+  size_t capacity = 0;  // bytes that data holds, padding included
+  char* begin() const { return data.get(); }
+};
+
+// Reads the whole file (found through Resolve) into `out`, in its storage
+// when that is large enough; false when it cannot be opened or read (`out`
+// then holds no bytes).
+bool ReadFileBuffer(std::string_view path, FileBuffer& out);
 
 // Splits bytes into lines by the rules above.
 std::vector<std::string> SplitLines(std::string_view bytes);
