@@ -8,6 +8,7 @@
 //      against a plain write of the same 548,000 bytes with fsync.
 // The course is generated into a temporary folder at start; the ratios are
 // printed after the run.
+#include "app/startup.h"
 #include "frame/catalogue.h"
 #include "frame/course_items.h"
 #include "frame/globals.h"
@@ -113,6 +114,9 @@ void GenerateCourse() {
   Put("wstepne.txt", intro);
   Put("index_wstepne.txt", index);
   Put("zda_wst.txt", introSentences);
+  std::string substitutions;
+  for (int k = 1; k <= 100; ++k) substitutions += "0000" + N(k * 7) + "=zamiennik numer " + N(k) + "\r\n";
+  Put("podmiany.txt", substitutions);
   std::string texts;
   for (int t = 1; t <= 150; ++t) texts += N(t) + "=x=Tekst numer " + N(t) + " w katalogu tekstów.\r\n";
   Put("Lang_lum/0/teksty.txt", texts);
@@ -138,17 +142,10 @@ void GenerateCourse() {
   g_files.push_back(g_dir + "User/cw_info.txt");
 }
 
+// What the program reads before the learner works: the start-up's course
+// tables, then at sign-in the catalogue build (a first sign-in) and its load.
 void LoadEverything() {
-  LoadCourseItems();
-  LoadDialogues();
-  ReadCrosswords();
-  ReadComprehension();
-  ReadFeedbackFlags();
-  ReadIntroRecords();
-  ReadIntroSentences();
-  ReadLessonIndex();
-  LoadSbAll();
-  LoadTextCatalogue();
+  LoadCourseData();
   BuildCatalogue();
   if (!LoadCatalogue()) std::abort();
 }
@@ -218,7 +215,13 @@ void BM_PlainWriteWithFsync(benchmark::State& state) {
   }
 }
 
-// The same loaders one by one, to show where the time of (a) goes.
+// The start-up's part of (a): the course tables, read at the same time.
+void BM_CourseTablesTogether(benchmark::State& state) {
+  for (auto _ : state) LoadCourseData();
+}
+
+// The loaders one by one, each alone on one thread, to show where the time
+// of (a) goes.
 void BM_EachLoader(benchmark::State& state) {
   static const char* const names[] = {"LoadSbAll (word bank)", "LoadCourseItems", "LoadDialogues",
                                       "BuildCatalogue", "LoadCatalogue", "the smaller tables and teksty.txt"};
@@ -241,24 +244,6 @@ void BM_EachLoader(benchmark::State& state) {
     }
   }
   state.SetLabel(names[state.range(0)]);
-}
-
-// (a) without the word bank's own loader, which another part of the frame
-// owns.
-void BM_LoadStartUpDataWithoutWordBank(benchmark::State& state) {
-  for (auto _ : state) {
-    LoadCourseItems();
-    LoadDialogues();
-    ReadCrosswords();
-    ReadComprehension();
-    ReadFeedbackFlags();
-    ReadIntroRecords();
-    ReadIntroSentences();
-    ReadLessonIndex();
-    LoadTextCatalogue();
-    BuildCatalogue();
-    LoadCatalogue();
-  }
 }
 
 // The platform writer alone with the same 548,000 bytes: what the atomic
@@ -313,7 +298,7 @@ void BM_RecordResultInterleavedWithPlainWrite(benchmark::State& state) {
 BENCHMARK(BM_LoadStartUpData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineReadOfTheSameFiles)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LoadStartUpDataWithoutWordBank)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CourseTablesTogether)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EachLoader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RecordResult)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainWriteWithFsync)->Unit(benchmark::kMillisecond);
@@ -330,8 +315,6 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f (limit 3)\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
-  std::printf("ratio (a) without the word bank's loader (its bytes are still read by the course items): %.2f\n",
-              reporter.Ratio("BM_LoadStartUpDataWithoutWordBank", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
   std::printf("ratio (b) RecordResult with atomic save / plain write with fsync, medians of 300 interleaved "

@@ -10,6 +10,11 @@
 #include "frame/word_bank.h"
 #include "lessons/dialogue_data.h"
 #include "platform/codepage.h"
+#include "platform/parallel.h"
+
+#include <array>
+#include <exception>
+#include <iterator>
 
 namespace {
 
@@ -37,19 +42,44 @@ void RunStartUpSequence() {
       break;
   }
   ReadOptionsFile();
-  LoadCourseItems();
-  LoadDialogues();
-  ReadSubstitutions();
-  ReadCrosswords();
-  ReadComprehension();
-  ReadFeedbackFlags();
-  ReadIntroRecords();
-  ReadIntroSentences();
-  ReadLessonIndex();
   for (int i = 0; i < 15; ++i) TopicNames[static_cast<size_t>(i) + 1] = platform::UiBytes(kTopicNames[i]);
   LangDir = "Lang_lum\\0\\";
-  LoadSbAll();
-  LoadTextCatalogue();
+  LoadCourseData();
+}
+
+void LoadCourseData() {
+  // The loaders in start-up order. Those that only read a file into their
+  // own table run at the same time on the worker threads; the two that may
+  // show a message or write a file run here, in their turn. An error is
+  // reported in that same order, so what the learner sees is what reading
+  // one file after the other would show.
+  enum class Where { Worker, Here };
+  struct Step {
+    void (*load)();
+    Where where;
+  };
+  static const Step steps[] = {
+      {LoadCourseItems, Where::Worker}, {LoadDialogues, Where::Worker},   {ReadSubstitutions, Where::Worker},
+      {ReadCrosswords, Where::Here},    {ReadComprehension, Where::Worker}, {ReadFeedbackFlags, Where::Here},
+      {ReadIntroRecords, Where::Worker}, {ReadIntroSentences, Where::Worker}, {ReadLessonIndex, Where::Worker},
+      {LoadSbAll, Where::Worker},       {LoadTextCatalogue, Where::Worker},
+  };
+  constexpr size_t n = std::size(steps);
+  // The longest first, so that the short ones fill the gaps.
+  static const size_t order[] = {0, 9, 1, 7, 4, 2, 6, 8, 10};
+  std::array<std::exception_ptr, n> errors;
+  platform::ParallelFor(std::size(order), [&](size_t k) {
+    const size_t i = order[k];
+    try {
+      steps[i].load();
+    } catch (...) {
+      errors[i] = std::current_exception();
+    }
+  });
+  for (size_t i = 0; i < n; ++i) {
+    if (steps[i].where == Where::Here) steps[i].load();
+    if (errors[i]) std::rethrow_exception(errors[i]);
+  }
 }
 
 void SaveLearnerCatalogue() {

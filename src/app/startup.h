@@ -7,6 +7,12 @@
 // reports it.
 void RunStartUpSequence();
 
+// The course tables of the start-up sequence, every loader from
+// LoadCourseItems to LoadTextCatalogue (ExeDir, ProgramDir, CourseLanguage
+// and LangDir set). Loaders that only fill their own table run at the same
+// time; the first error in start-up order is rethrown.
+void LoadCourseData();
+
 // The folder start-up treats as the program's own; empty (the default)
 // means the executable's folder. Tests point it at a course.
 void SetStartUpFolder(const std::string& folder);

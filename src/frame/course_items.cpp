@@ -1,6 +1,7 @@
 #include "frame/course_items.h"
 
 #include "frame/globals.h"
+#include "frame/line_parts.h"
 #include "frame/strings.h"
 #include "frame/text_catalogue.h"
 #include "platform/atomicfile.h"
@@ -16,6 +17,10 @@
 #include <algorithm>
 #include <cstring>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 TCourseItemTable CourseItemTable;
 int MaxSentenceId = 40000;
 TGrammarItemTable GrammarItemTable;
@@ -29,6 +34,9 @@ int VoiceOn = 1;
 int PictureOn = 0;
 
 namespace {
+
+// The bytes behind each table's texts.
+TTextStore g_itemText, g_grammarText, g_introText, g_introSentenceText, g_crosswordText, g_comprehensionText;
 
 // Blanks and control characters off both ends, as Trim does, on a view.
 [[gnu::always_inline]] inline std::string_view TrimView(std::string_view s) {
@@ -55,18 +63,18 @@ struct TFields {
 TFields SplitFields(std::string_view line, size_t from) {
   TFields out;
   out.base = line.data();
+  size_t at[kMaxFields];
+  const size_t found = FindEquals(line, from, at, kMaxFields - 1);
   size_t start = from;
-  while (start < line.size()) {
-    const void* hit =
-        out.n + 1 == kMaxFields ? nullptr : std::memchr(line.data() + start, '=', line.size() - start);
+  for (size_t k = 0; k < found; ++k) {
+    out.from[k] = start;
+    out.len[k] = at[k] - start;
+    start = at[k] + 1;
+  }
+  out.n = found;
+  if (start < line.size()) {
     out.from[out.n] = start;
-    if (!hit) {
-      out.len[out.n++] = line.size() - start;
-      break;
-    }
-    const size_t p = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
-    out.len[out.n++] = p - start;
-    start = p + 1;
+    out.len[out.n++] = line.size() - start;
   }
   return out;
 }
@@ -85,9 +93,9 @@ void AtLine(const Reader& r, Fn&& parse) {
   }
 }
 
-TCourseTextLines OpenRequired(const std::string& path) {
+TCourseTextLines OpenRequired(const std::string& path, TTextStore* store = nullptr) {
   TCourseTextLines r;
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path, store)) throw EInOutError("Cannot open file \"" + path + "\"");
   return r;
 }
 
@@ -173,6 +181,34 @@ bool MayHoldEscapes(std::string_view s) {
 
 }  // namespace
 
+size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max) {
+  size_t found = 0;
+  const size_t size = line.size();
+  if (max == 0) return 0;
+#if defined(__SSE2__)
+  // 16 bytes at a time: the line lies in a reader's buffer, whose padding
+  // lets the last block look past the line's end.
+  const __m128i equals = _mm_set1_epi8('=');
+  for (size_t block = from; block < size; block += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + block));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, equals)));
+    if (size - block < 16) mask &= (1u << (size - block)) - 1;
+    while (mask) {
+      at[found++] = block + static_cast<size_t>(__builtin_ctz(mask));
+      if (found == max) return found;
+      mask &= mask - 1;
+    }
+  }
+#else
+  for (size_t k = from; k < size; ++k)
+    if (line[k] == '=') {
+      at[found++] = k;
+      if (found == max) break;
+    }
+#endif
+  return found;
+}
+
 std::string DecodeCourseText(std::string_view text) {
   return MayHoldEscapes(text) ? DecodeSpecialChars(text) : std::string(text);
 }
@@ -184,12 +220,80 @@ void DecodeCourseTextInto(std::string_view text, std::string& out) {
     Put(out, text);
 }
 
+namespace {
+
+// MayHoldEscapes for a text in a reader's buffer, 16 bytes at a time (the
+// buffer's padding lets the last block look past the text).
+bool MayHoldEscapesInBuffer(std::string_view s) {
+#if defined(__SSE2__)
+  const __m128i hash = _mm_set1_epi8('#'), amp = _mm_set1_epi8('&'), caret = _mm_set1_epi8('^'),
+                at = _mm_set1_epi8('@');
+  for (size_t block = 0; block < s.size(); block += 16) {
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(s.data() + block));
+    const __m128i any = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(b, hash), _mm_cmpeq_epi8(b, amp)),
+                                     _mm_or_si128(_mm_cmpeq_epi8(b, caret), _mm_cmpeq_epi8(b, at)));
+    unsigned mask = static_cast<unsigned>(_mm_movemask_epi8(any));
+    if (s.size() - block < 16) mask &= (1u << (s.size() - block)) - 1;
+    if (mask) return true;
+  }
+  return false;
+#else
+  return MayHoldEscapes(s);
+#endif
+}
+
+}  // namespace
+
+std::string_view DecodeCourseTextInPlace(std::string_view text) {
+  if (!MayHoldEscapesInBuffer(text)) return text;
+  const std::string decoded = DecodeSpecialChars(text);
+  // The buffer is the reader's own, writable memory.
+  char* at = const_cast<char*>(text.data());
+  std::memcpy(at, decoded.data(), std::min(decoded.size(), text.size()));
+  return std::string_view(at, std::min(decoded.size(), text.size()));
+}
+
+// ---- TTextStore -------------------------------------------------------------------
+
+const char* TTextStore::Keep(platform::FileBuffer&& bytes) {
+  files_.push_back(std::move(bytes));
+  return files_.back().begin();
+}
+
+std::string_view TTextStore::Own(std::string&& text) { return texts_.emplace_back(std::move(text)); }
+
+void TTextStore::Clear() {
+  for (auto& f : files_) spare_.push_back(std::move(f));
+  files_.clear();
+  texts_.clear();
+}
+
+platform::FileBuffer TTextStore::Spare() {
+  if (spare_.empty()) return {};
+  // The largest: files are read largest first, as a table reads them again.
+  auto it = std::max_element(spare_.begin(), spare_.end(),
+                             [](const auto& a, const auto& b) { return a.capacity < b.capacity; });
+  platform::FileBuffer b = std::move(*it);
+  spare_.erase(it);
+  return b;
+}
+
 // ---- TCourseTextLines -----------------------------------------------------------
 
-bool TCourseTextLines::Open(const std::string& path) {
-  auto bytes = platform::ReadFileBytes(path);
-  if (!bytes) return false;
-  bytes_ = std::move(*bytes);
+bool TCourseTextLines::Open(const std::string& path, TTextStore* store) {
+  platform::FileBuffer bytes = store ? store->Spare() : std::move(own_);
+  if (!platform::ReadFileBuffer(path, bytes)) {
+    if (store) store->Keep(std::move(bytes));  // kept for later, holding no text
+    return false;
+  }
+  size_ = bytes.size;
+  if (store) {
+    data_ = store->Keep(std::move(bytes));
+    own_ = platform::FileBuffer{};
+  } else {
+    own_ = std::move(bytes);
+    data_ = own_.begin();
+  }
   pos_ = 0;
   line_ = 0;
   name_ = path;
@@ -198,9 +302,9 @@ bool TCourseTextLines::Open(const std::string& path) {
 
 std::string_view TCourseTextLines::Next() {
   ++line_;
-  if (pos_ >= bytes_.size()) return {};
-  const char* start = bytes_.data() + pos_;
-  const size_t left = bytes_.size() - pos_;
+  if (pos_ >= size_) return {};
+  const char* start = data_ + pos_;
+  const size_t left = size_ - pos_;
   const void* lf = std::memchr(start, '\n', left);
   size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : left;
   pos_ += lf ? len + 1 : len;
@@ -230,6 +334,8 @@ std::string IntroSentenceFileName(int language) {
 void LoadCourseItems() {
   CourseItemTable.Count = 0;
   GrammarItemTable.Count = 0;
+  g_itemText.Clear();
+  g_grammarText.Clear();
   MaxSentenceId = 40000;
   const std::string zd = std::string("zd") + LanguageLetter(CourseLanguage);
   ReadWordFile(ExeDir + CourseWordFileName(CourseLanguage));
@@ -240,50 +346,69 @@ void LoadCourseItems() {
 
 void ReadWordFile(const std::string& path) {
   TCourseTextLines r;
-  if (!r.Open(path)) return;
-  while (!r.AtEnd() && !Full()) {
-    const std::string_view line = TrimView(r.Next());
-    if (line.size() <= 7) continue;
-    AtLine(r, [&] {
-      THead head;
-      ReadHead(line, head);
-      const TFields f = SplitFields(line, 13);
-      TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
-      it.Group = head.Group;
-      it.OwnRecording = head.OwnRecording;
-      it.Id = head.Id;
-      it.CodeA = head.CodeA;
-      it.PartOfSpeech = head.PartOfSpeech;
-      const std::string_view text = TrimView(f[0]);
-      if (MayHoldEscapes(text))
-        it.Text = Trim(DecodeSpecialChars(text));
-      else
-        Put(it.Text, text);
-      std::string_view translation = TrimView(f[1]), alternative = TrimView(f[2]);
-      if (translation.empty()) translation = alternative;
-      if (alternative.empty()) alternative = translation;
-      Put(it.Translation, translation);
-      Put(it.AltTranslation, alternative);
-      Put(it.Field3, TrimView(f[3]));
-      Put(it.Field4, TrimView(f[4]));
-      Put(it.Field5, TrimView(f[5]));
-      const std::string_view recording = TrimView(f[6]);
-      if (ReadsAsZero(recording))
-        it.Recording.clear();
-      else
-        Put(it.Recording, recording);
-      Put(it.Field7, TrimView(f[7]));
-      it.SentenceFlag = 0;
-      it.Work1.clear();
-      it.Work2.clear();
-      it.Work3.clear();
-    });
+  if (!r.Open(path, &g_itemText)) return;
+  const std::string_view bytes = r.Bytes();
+  const auto first = static_cast<size_t>(CourseItemTable.Count);
+  size_t made = 0;
+  // Large word files are read on several cores, each line into its own item.
+  try {
+    line_parts::ParseLines(
+        bytes.data(), bytes.size(), static_cast<size_t>(std::max(0, CourseItemCapacity - CourseItemTable.Count)), made,
+        [](std::string_view line) { return TrimView(line).size() > 7; },
+        [&](size_t n) {
+          auto& items = CourseItemTable.Items;
+          if (items.size() < first + n + 1) items.resize(first + n + 1);
+        },
+        [&](std::string_view raw, size_t number, size_t k) {
+          const std::string_view line = TrimView(raw);
+          THead head;
+          try {
+            ReadHead(line, head);
+          } catch (const EConvertError& e) {
+            throw EConvertError(ErrorAt(path, number, e.what()));
+          }
+          // Field 0 (the text) runs from column 14 to the first "=", field
+          // k to the (k+1)-th; a last field without its "=" runs to the end.
+          size_t at[8];
+          const size_t found = FindEquals(line, 13, at, 8);
+          auto field = [&](size_t f) -> std::string_view {
+            const size_t from = f == 0 ? 13 : at[f - 1] + 1;
+            if (f > found || from >= line.size()) return {};
+            return TrimView(line.substr(from, (f < found ? at[f] : line.size()) - from));
+          };
+          TCourseItem& it = CourseItemTable.Items[first + 1 + k];
+          it.Group = head.Group;
+          it.OwnRecording = head.OwnRecording;
+          it.Id = head.Id;
+          it.CodeA = head.CodeA;
+          it.PartOfSpeech = head.PartOfSpeech;
+          it.Text = TrimView(DecodeCourseTextInPlace(field(0)));
+          std::string_view translation = field(1), alternative = field(2);
+          if (translation.empty()) translation = alternative;
+          if (alternative.empty()) alternative = translation;
+          it.Translation = translation;
+          it.AltTranslation = alternative;
+          it.Field3 = field(3);
+          it.Field4 = field(4);
+          it.Field5 = field(5);
+          const std::string_view recording = field(6);
+          it.Recording = ReadsAsZero(recording) ? std::string_view() : recording;
+          it.Field7 = field(7);
+          it.SentenceFlag = 0;
+          it.Work1.clear();
+          it.Work2.clear();
+          it.Work3.clear();
+        });
+  } catch (...) {
+    CourseItemTable.Count = static_cast<int>(first + made);
+    throw;
   }
+  CourseItemTable.Count = static_cast<int>(first + made);
 }
 
 void ReadSentenceFile(const std::string& path) {
   TCourseTextLines r;
-  if (!r.Open(path)) return;
+  if (!r.Open(path, &g_itemText)) return;
   while (!r.AtEnd() && !Full()) {
     const std::string_view line = TrimView(r.Next());
     if (line.size() <= 7) continue;
@@ -306,22 +431,18 @@ void ReadSentenceFile(const std::string& path) {
       it.Id = head.Id;
       it.CodeA = head.CodeA;
       it.PartOfSpeech = head.PartOfSpeech;
-      DecodeCourseTextInto(f[0], it.Text);
-      it.Text.assign(TrimView(it.Text));
-      Put(it.Translation, TrimView(f[1]));
-      it.AltTranslation.clear();
+      it.Text = TrimView(DecodeCourseTextInPlace(f[0]));
+      it.Translation = TrimView(f[1]);
+      it.AltTranslation = {};
       Put(it.Work1, TrimView(f[2]));
       it.Work2.clear();
       it.Work3.clear();
-      Put(it.Field3, TrimView(f[3]));
-      Put(it.Field4, TrimView(f[4]));
-      it.Field5.clear();
+      it.Field3 = TrimView(f[3]);
+      it.Field4 = TrimView(f[4]);
+      it.Field5 = {};
       const std::string_view recording = TrimView(f[5]);
-      if (it.OwnRecording == 0 && ReadsAsZero(recording))
-        it.Recording.clear();
-      else
-        Put(it.Recording, recording);
-      it.Field7.clear();
+      it.Recording = it.OwnRecording == 0 && ReadsAsZero(recording) ? std::string_view() : recording;
+      it.Field7 = {};
       it.SentenceFlag = flag ? 1 : 0;
       MaxSentenceId = std::max(MaxSentenceId, it.Id);
     });
@@ -329,7 +450,7 @@ void ReadSentenceFile(const std::string& path) {
 }
 
 void ReadGrammarFile(const std::string& path) {
-  TCourseTextLines r = OpenRequired(path);
+  TCourseTextLines r = OpenRequired(path, &g_grammarText);
   while (!r.AtEnd() && GrammarItemTable.Count < GrammarItemCapacity) {
     const std::string_view line = r.Next();
     if (TrimView(line).empty()) continue;
@@ -340,9 +461,9 @@ void ReadGrammarFile(const std::string& path) {
       const TFields f = SplitFields(rest, 0);
       TGrammarItem& g = Append(GrammarItemTable.Count, GrammarItemTable.Items);
       g.Id = id;
-      for (size_t k = 0; k < 5; ++k) DecodeCourseTextInto(TrimView(f[k]), g.Texts[k + 1]);
+      for (size_t k = 0; k < 5; ++k) g.Texts[k + 1] = DecodeCourseTextInPlace(TrimView(f[k]));
       g.TrueFlag = TrimView(f[5]) == "Prawda" ? 1 : 0;
-      Put(g.Kept, f[10]);
+      g.Kept = f[10];
     });
   }
 }
@@ -383,37 +504,40 @@ void ReadLessonIndex() {
 
 void ReadIntroRecords() {
   IntroTable.Count = 0;
+  g_introText.Clear();
   TCourseTextLines r;
-  if (!r.Open(ExeDir + "wstepne.txt")) return;
+  if (!r.Open(ExeDir + "wstepne.txt", &g_introText)) return;
   while (!r.AtEnd() && IntroTable.Count < IntroRecordCapacity) {
     const std::string_view id = r.Next();
     if (id.substr(0, 2) == "//" || TrimView(id).empty()) continue;
     TIntroRecord& rec = Append(IntroTable.Count, IntroTable.Items);
-    Put(rec.Id, id);
-    Put(rec.Instruction, r.Next());
-    Put(rec.Content, r.Next());
+    rec.Id = id;
+    rec.Instruction = r.Next();
+    rec.Content = r.Next();
     r.Next();  // the fourth line of a record is not used
   }
 }
 
 void ReadIntroSentences() {
   IntroSentenceTable.Count = 0;
-  TCourseTextLines r = OpenRequired(ExeDir + IntroSentenceFileName(CourseLanguage));
+  g_introSentenceText.Clear();
+  TCourseTextLines r = OpenRequired(ExeDir + IntroSentenceFileName(CourseLanguage), &g_introSentenceText);
   while (!r.AtEnd() && IntroSentenceTable.Count < IntroSentenceCapacity) {
     const std::string_view line = r.Next();
     if (TrimView(line).empty()) continue;
     const TFields f = SplitFields(line, 0);
     TIntroSentence& s = Append(IntroSentenceTable.Count, IntroSentenceTable.Items);
-    Put(s.Id, f[0]);
-    Put(s.Text, f[2]);
-    Put(s.Translation, f[3]);
+    s.Id = f[0];
+    s.Text = f[2];
+    s.Translation = f[3];
   }
 }
 
 void ReadCrosswords() {
   CrosswordTable.Count = 0;
+  g_crosswordText.Clear();
   const std::string path = ProgramDir + "krzyzowki.txt";
-  TCourseTextLines r = OpenRequired(path);
+  TCourseTextLines r = OpenRequired(path, &g_crosswordText);
   bool pendingSeparator = false;  // the "***" that ended a short crossword
   TCrossword spare;               // takes crosswords past the table's capacity
   while (!r.AtEnd() || pendingSeparator) {
@@ -423,13 +547,13 @@ void ReadCrosswords() {
     const bool kept = CrosswordTable.Count < CrosswordCapacity;
     TCrossword& cw = kept ? Append(CrosswordTable.Count, CrosswordTable.Items) : spare;
     cw.WordCount = 0;
-    Put(cw.Name, r.Next());
+    cw.Name = r.Next();
     int count = 0;
     AtLine(r, [&] { count = ToInt(r.Next()); });
-    Put(cw.Title, r.Next());
+    cw.Title = r.Next();
     for (int k = 1; k <= count; ++k) {
       if (r.AtEnd()) {
-        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + cw.Name + "\")"));
+        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + std::string(cw.Name) + "\")"));
         break;
       }
       const std::string_view line = r.Next();
@@ -449,8 +573,8 @@ void ReadCrosswords() {
         w.X = x;
         w.Y = y;
         w.Direction = direction;
-        DecodeCourseTextInto(f[3], w.Answer);
-        Put(w.Clue, f[4]);
+        w.Answer = DecodeCourseTextInPlace(f[3]);
+        w.Clue = f[4];
       });
     }
   }
@@ -458,8 +582,9 @@ void ReadCrosswords() {
 
 void ReadComprehension() {
   ComprehensionTable.Count = 0;
-  TCourseTextLines r = OpenRequired(ProgramDir + "rozumienie.txt");
-  std::string previous;
+  g_comprehensionText.Clear();
+  TCourseTextLines r = OpenRequired(ProgramDir + "rozumienie.txt", &g_comprehensionText);
+  std::string_view previous;
   bool first = true;
   bool skipping = false;
   while (!r.AtEnd()) {
@@ -468,7 +593,7 @@ void ReadComprehension() {
     const TFields f = SplitFields(line, 0);
     if (first || f[0] != previous) {
       first = false;
-      Put(previous, f[0]);
+      previous = f[0];
       skipping = ComprehensionTable.Count >= ComprehensionCapacity;
       if (!skipping) {
         TComprehension& c = Append(ComprehensionTable.Count, ComprehensionTable.Items);
@@ -480,12 +605,12 @@ void ReadComprehension() {
     TComprehension& c = ComprehensionTable.Items[static_cast<size_t>(ComprehensionTable.Count)];
     if (c.QuestionCount >= ComprehensionQuestionCapacity) continue;
     TComprehensionQuestion& q = c.Questions[static_cast<size_t>(++c.QuestionCount)];
-    Put(q.Sound, f[1]);
-    DecodeCourseTextInto(f[2], q.Question);
-    Put(q.Field4, f[3]);
-    Put(q.RightAnswer, f[4]);
-    Put(q.WrongAnswer1, f[5]);
-    Put(q.WrongAnswer2, f[6]);
+    q.Sound = f[1];
+    q.Question = DecodeCourseTextInPlace(f[2]);
+    q.Field4 = f[3];
+    q.RightAnswer = f[4];
+    q.WrongAnswer1 = f[5];
+    q.WrongAnswer2 = f[6];
   }
 }
 

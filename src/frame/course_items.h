@@ -6,11 +6,17 @@
 // control file is read when such an exercise opens.
 //
 // Every table is numbered from 1 and holds at most its capacity: a longer
-// file is read up to the capacity and no further. A file the program must
+// file is read up to the capacity and no further. The tables' texts are
+// views into the bytes of the files they were read from, which the readers
+// keep (escapes are decoded in place): they stay valid until the table is
+// read again. A text set by hand must outlive the table's use of it. A file the program must
 // have and cannot open throws EInOutError naming it; a malformed number
 // throws EConvertError naming the file and the line.
 #pragma once
+#include "platform/textfile.h"
+
 #include <array>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,12 +31,12 @@ struct TCourseItem {
   int Id = 0;                      // below 60000 a word, from 60000 a sentence
   int CodeA = 0;                   // one digit
   int PartOfSpeech = 0;            // 1, 2 or 3
-  std::string Text;                // course language, escapes decoded
-  std::string Translation;
-  std::string AltTranslation;
-  std::string Field3, Field4, Field5;
-  std::string Recording;
-  std::string Field7;
+  std::string_view Text;           // course language, escapes decoded
+  std::string_view Translation;
+  std::string_view AltTranslation;
+  std::string_view Field3, Field4, Field5;
+  std::string_view Recording;
+  std::string_view Field7;
   unsigned char SentenceFlag = 0;
   std::string Work1, Work2, Work3;  // work columns of the screens
 };
@@ -52,9 +58,9 @@ constexpr int GrammarItemCapacity = 1000;
 
 struct TGrammarItem {
   int Id = 0;
-  std::array<std::string, 6> Texts;  // [1..5], decoded
-  unsigned char TrueFlag = 0;        // the field after the texts is "Prawda"
-  std::string Kept;                  // the fifth field after that, untrimmed
+  std::array<std::string_view, 6> Texts;  // [1..5], decoded
+  unsigned char TrueFlag = 0;             // the field after the texts is "Prawda"
+  std::string_view Kept;                  // the fifth field after that, untrimmed
 };
 
 struct TGrammarItemTable {
@@ -86,7 +92,7 @@ struct TIntroLessonTable {
 };
 
 struct TIntroRecord {
-  std::string Id, Instruction, Content;
+  std::string_view Id, Instruction, Content;
 };
 
 struct TIntroTable {
@@ -95,7 +101,7 @@ struct TIntroTable {
 };
 
 struct TIntroSentence {
-  std::string Id, Text, Translation;
+  std::string_view Id, Text, Translation;
 };
 
 struct TIntroSentenceTable {
@@ -115,12 +121,12 @@ constexpr int CrosswordWordCapacity = 15;
 struct TCrosswordWord {
   int X = 0, Y = 0;
   int Direction = 0;    // the key column of the row, 1-based
-  std::string Answer;   // decoded
-  std::string Clue;
+  std::string_view Answer;  // decoded
+  std::string_view Clue;
 };
 
 struct TCrossword {
-  std::string Name, Title;
+  std::string_view Name, Title;
   int WordCount = 0;
   std::array<TCrosswordWord, CrosswordWordCapacity + 1> Words;  // [1..WordCount]
 };
@@ -138,14 +144,14 @@ constexpr int ComprehensionCapacity = 30;
 constexpr int ComprehensionQuestionCapacity = 15;
 
 struct TComprehensionQuestion {
-  std::string Sound;
-  std::string Question;  // the sample's text, decoded
-  std::string Field4;    // not used by the screen
-  std::string RightAnswer, WrongAnswer1, WrongAnswer2;
+  std::string_view Sound;
+  std::string_view Question;  // the sample's text, decoded
+  std::string_view Field4;    // not used by the screen
+  std::string_view RightAnswer, WrongAnswer1, WrongAnswer2;
 };
 
 struct TComprehension {
-  std::string Name;
+  std::string_view Name;
   int QuestionCount = 0;
   std::array<TComprehensionQuestion, ComprehensionQuestionCapacity + 1> Questions;  // [1..QuestionCount]
 };
@@ -221,14 +227,35 @@ std::string DecodeCourseText(std::string_view text);
 // The same into `out`, reusing its storage.
 void DecodeCourseTextInto(std::string_view text, std::string& out);
 
+// The bytes of the files a table was read from, kept while the table holds
+// views into them.
+class TTextStore {
+ public:
+  // Keeps the buffer; views into it stay valid until the store is cleared.
+  const char* Keep(platform::FileBuffer&& bytes);
+  // Keeps a text that lies in no kept buffer.
+  std::string_view Own(std::string&& text);
+  // Lets go of the texts. The buffers are kept for the next reading (a
+  // table read again reuses its memory); their bytes stay readable.
+  void Clear();
+  // The largest buffer let go of before, or an empty one.
+  platform::FileBuffer Spare();
+
+ private:
+  std::vector<platform::FileBuffer> files_;
+  std::vector<platform::FileBuffer> spare_;
+  std::deque<std::string> texts_;
+};
+
 // A course text file's lines as views into its bytes: a line ends at LF or
 // CR LF, the last needs no line break. The course loaders read with it.
 class TCourseTextLines {
  public:
   // Reads the whole file (found through platform::Resolve); false when it
-  // cannot be opened.
-  bool Open(const std::string& path);
-  bool AtEnd() const { return pos_ >= bytes_.size(); }
+  // cannot be opened. With a store, the bytes are kept there, so the lines'
+  // views outlive the reader.
+  bool Open(const std::string& path, TTextStore* store = nullptr);
+  bool AtEnd() const { return pos_ >= size_; }
   // The next line; "" past the end (the line number still advances).
   std::string_view Next();
   // Reads the next line into `line`; past the end `line` keeps its text and
@@ -236,10 +263,22 @@ class TCourseTextLines {
   bool NextKeep(std::string& line);
   size_t LineNumber() const { return line_; }
   const std::string& FileName() const { return name_; }
+  // The whole file, followed in memory by the buffer's padding.
+  std::string_view Bytes() const { return std::string_view(data_, size_); }
 
  private:
-  std::string bytes_;
+  platform::FileBuffer own_;
+  const char* data_ = nullptr;
+  size_t size_ = 0;
   size_t pos_ = 0;
   size_t line_ = 0;
   std::string name_;
 };
+
+// The positions of the first "=" (at most `max`) of a line read by a
+// TCourseTextLines, from offset `from`, into `at`; returns how many.
+size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max);
+
+// Decodes the escapes of a text read by a TCourseTextLines, in its buffer:
+// a decoded text is never longer than its escapes. Returns the decoded text.
+std::string_view DecodeCourseTextInPlace(std::string_view text);

@@ -158,7 +158,7 @@ void PlayWordAudio(const std::string& name, bool wait) {
   PlayOn(m, path, false);
 }
 
-std::string RecordingPathOf(const std::string& field, int ownFlag) {
+std::string RecordingPathOf(std::string_view field, int ownFlag) {
   const std::string f = Trim(field);
   if (ownFlag != 1) {
     const int n = StrToIntDef(f, 0);

@@ -43,7 +43,7 @@ std::string WordAudioFolder(const std::string& name);
 // own-recording flag: a number gives DataDir + "bsslow3\D_xx\dd_xxx\nnnnn.wav"
 // (five digits); with the flag 1 the field names the learner's recording
 // under ExeDir + "Nagrania\". Empty when there is none.
-std::string RecordingPathOf(const std::string& field, int ownFlag);
+std::string RecordingPathOf(std::string_view field, int ownFlag);
 // The recording of course item `index` of CourseItemTable (its recording
 // field and own-recording flag); empty for an index outside the table.
 std::string RecordingPath(int index);

@@ -2,6 +2,7 @@
 
 #include "frame/course_items.h"
 #include "frame/globals.h"
+#include "frame/line_parts.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
 #include "platform/exception.h"
@@ -19,6 +20,8 @@ std::string SbAllFileName(int language) {
 
 namespace {
 
+TTextStore g_text;  // the bytes behind the table's texts
+
 std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -26,54 +29,56 @@ std::string_view TrimView(std::string_view s) {
   return s.substr(b, e - b);
 }
 
-// Sets `s` to `v`, reusing its storage; `v` never lies inside `s` here.
-void Put(std::string& s, std::string_view v) {
-  s.clear();
-  s.append(v.data(), v.size());
-}
-
 }  // namespace
 
 void LoadSbAll() {
   const std::string file = ProgramDir + SbAllFileName(CourseLanguage);
+  // The bytes of the previous reading stay readable (the store keeps its
+  // buffers), so the old entries never point at freed memory.
+  g_text.Clear();
   TCourseTextLines r;
-  if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
+  if (!r.Open(file, &g_text)) throw EInOutError("Cannot open file \"" + file + "\"");
 
   TSbAllTable& t = SbAllTable;
   const int previous = t.Count;
   t.Count = 0;
-  while (!r.AtEnd() && t.Count < SbAllCapacity) {
-    const std::string_view s = r.Next();
-    if (TrimView(s).empty()) continue;
-    // Three blanks, then six "=", each found after the one before.
-    size_t at[10];
-    int found = 0;
-    size_t k = 0;
-    for (; k < s.size() && found < 3; ++k)
-      if (s[k] == ' ') at[++found] = k;
-    // The "=" lie farther apart: the library search is quicker there.
-    while (found >= 3 && found < 9 && k < s.size()) {
-      const void* hit = std::memchr(s.data() + k, '=', s.size() - k);
-      if (!hit) break;
-      at[++found] = static_cast<size_t>(static_cast<const char*>(hit) - s.data());
-      k = at[found] + 1;
-    }
-    if (found < 9)
-      throw EParseError(LineErrorText(file, r.LineNumber(),
-                                      found < 3 ? "a word-bank line needs three blank-separated words before its text"
-                                                : "a word-bank line needs six \"=\" after its text"));
-    const int n = ++t.Count;
-    Put(t.Key[n], TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1)));
-    DecodeCourseTextInto(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)), t.Text[n]);
-    Put(t.Translation[n], TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1)));
-    Put(t.WaveName[n], TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1)));
+  // Entries past the new count are emptied, also when a line is malformed:
+  // none may keep a view into the bytes just let go.
+  auto emptyRest = [&] {
+    for (int i = t.Count + 1; i <= previous; ++i) t.Key[i] = t.Text[i] = t.Translation[i] = t.WaveName[i] = {};
+  };
+  // The file is read on several cores, each line into its own entry.
+  const std::string_view bytes = r.Bytes();
+  size_t made = 0;
+  try {
+    line_parts::ParseLines(
+        bytes.data(), bytes.size(), SbAllCapacity, made, [](std::string_view s) { return !TrimView(s).empty(); },
+        [](size_t) {},
+        [&](std::string_view s, size_t number, size_t k) {
+          // Three blanks, then six "=", each found after the one before.
+          size_t at[10];
+          int found = 0;
+          size_t c = 0;
+          for (; c < s.size() && found < 3; ++c)
+            if (s[c] == ' ') at[++found] = c;
+          if (found == 3) found += static_cast<int>(FindEquals(s, c, at + 4, 6));
+          if (found < 9)
+            throw EParseError(LineErrorText(file, number,
+                                            found < 3 ? "a word-bank line needs three blank-separated words before its text"
+                                                      : "a word-bank line needs six \"=\" after its text"));
+          const size_t n = k + 1;
+          t.Key[n] = TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1));
+          t.Text[n] = DecodeCourseTextInPlace(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)));
+          t.Translation[n] = TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1));
+          t.WaveName[n] = TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1));
+        });
+  } catch (...) {
+    t.Count = static_cast<int>(made);
+    emptyRest();
+    throw;
   }
-  for (int i = t.Count + 1; i <= previous; ++i) {
-    t.Key[i].clear();
-    t.Text[i].clear();
-    t.Translation[i].clear();
-    t.WaveName[i].clear();
-  }
+  t.Count = static_cast<int>(made);
+  emptyRest();
 }
 
 int FindSbAll(std::string_view key) {

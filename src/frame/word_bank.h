@@ -10,11 +10,11 @@ constexpr int SbAllCapacity = 10000;
 
 struct TSbAllTable {
   int Count = 0;
-  // [1..Count]
-  std::array<std::string, SbAllCapacity + 1> Key;
-  std::array<std::string, SbAllCapacity + 1> Text;         // course language, escapes decoded
-  std::array<std::string, SbAllCapacity + 1> Translation;  // Polish
-  std::array<std::string, SbAllCapacity + 1> WaveName;
+  // [1..Count]; views into the file's bytes, valid until the next LoadSbAll
+  std::array<std::string_view, SbAllCapacity + 1> Key;
+  std::array<std::string_view, SbAllCapacity + 1> Text;         // course language, escapes decoded
+  std::array<std::string_view, SbAllCapacity + 1> Translation;  // Polish
+  std::array<std::string_view, SbAllCapacity + 1> WaveName;
 };
 
 extern TSbAllTable SbAllTable;

@@ -13,6 +13,8 @@ int CurrentDialogue = 0;
 
 namespace {
 
+TTextStore g_text;  // the bytes behind the table's texts
+
 std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
@@ -24,7 +26,8 @@ std::string_view TrimView(std::string_view s) {
 // before the next "=", the line consumed through that "="; a field without
 // its "=" takes the rest of the line.
 std::string_view NextField(std::string_view& rest) {
-  const size_t p = rest.find('=');
+  size_t p = 0;
+  if (FindEquals(rest, 0, &p, 1) == 0) p = std::string_view::npos;
   const std::string_view field = rest.substr(0, p);
   rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
   return TrimView(field);
@@ -45,12 +48,12 @@ int NumberAt(const TCourseTextLines& r, std::string_view text) {
 void ParseHeader(const TCourseTextLines& r, std::string_view line, TDialogue& d) {
   std::array<std::string_view, 11> f;
   for (int i = 1; i <= 10; ++i) f[static_cast<size_t>(i)] = NextField(line);
-  d.Field1.assign(f[1]);
-  d.Title.assign(f[2]);
-  d.Field3.assign(f[3]);
+  d.Field1 = f[1];
+  d.Title = f[2];
+  d.Field3 = f[3];
   d.HeaderNumber = NumberAt(r, f[4]);
-  d.Field5.assign(f[5]);
-  for (int m = 1; m <= 5; ++m) d.Instructions[static_cast<size_t>(m)].assign(f[static_cast<size_t>(m + 5)]);
+  d.Field5 = f[5];
+  for (int m = 1; m <= 5; ++m) d.Instructions[static_cast<size_t>(m)] = f[static_cast<size_t>(m + 5)];
 }
 
 void ParseLine(const TCourseTextLines& r, std::string_view line, TDialogue& d, int j) {
@@ -60,9 +63,9 @@ void ParseLine(const TCourseTextLines& r, std::string_view line, TDialogue& d, i
   const std::string_view translation = NextField(line);
   const auto k = static_cast<size_t>(j);
   d.Roles[k] = NumberAt(r, role);
-  d.SoundNames[k].assign(sound);
-  DecodeCourseTextInto(text, d.Texts[k]);
-  d.Translations[k].assign(translation);
+  d.SoundNames[k] = sound;
+  d.Texts[k] = DecodeCourseTextInPlace(text);
+  d.Translations[k] = translation;
 }
 
 }  // namespace
@@ -70,8 +73,9 @@ void ParseLine(const TCourseTextLines& r, std::string_view line, TDialogue& d, i
 void LoadDialogues() {
   DialogueCount = 0;
   const std::string path = ProgramDir + "dialogi.txt";
+  g_text.Clear();
   TCourseTextLines r;
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path, &g_text)) throw EInOutError("Cannot open file \"" + path + "\"");
   static TDialogue spare;  // takes dialogues past the table's capacity, which are read and dropped
   while (!r.AtEnd()) {
     const std::string_view header = r.Next();

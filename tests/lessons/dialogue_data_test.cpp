@@ -116,7 +116,7 @@ TEST(DemoCourseDialogues, EveryDialogueOfTheTopicsIsThere) {
     for (int m = 1; m <= 5; ++m) EXPECT_FALSE(dialogue.Instructions[static_cast<size_t>(m)].empty()) << d;
     for (int l = 1; l <= dialogue.LineCount; ++l) {
       EXPECT_NE(dialogue.Texts[static_cast<size_t>(l)].find(": "), std::string::npos) << d << "/" << l;
-      EXPECT_TRUE(platform::FileExists(folder + "On_CD/Dialogi/" + dialogue.SoundNames[static_cast<size_t>(l)] + ".wav"))
+      EXPECT_TRUE(platform::FileExists(folder + "On_CD/Dialogi/" + std::string(dialogue.SoundNames[static_cast<size_t>(l)]) + ".wav"))
           << dialogue.SoundNames[static_cast<size_t>(l)];
     }
   }
