@@ -1,5 +1,5 @@
 // Reading the lines of a large course file on several cores. The bytes are
-// cut into parts at line breaks. Each part first counts its lines and the
+// cut into parts at line breaks. Each part first finds its lines and the
 // lines that make a record; once every part's counts are known, each part
 // parses its lines into the records' places, in file order, so the table
 // comes out as a reading from top to bottom would leave it. Lines end at LF
@@ -55,18 +55,22 @@ void ParseLines(const char* data, size_t size, size_t limit, size_t& made, Takes
     cut[k] = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : size;
   }
   struct Part {
-    size_t lines = 0, records = 0;       // counted in the first round
+    size_t lines = 0;                     // counted in the first round
+    std::vector<std::string_view> taken;  // the lines that make records
+    std::vector<size_t> numbers;          // their numbers within the part, from 0
     size_t firstLine = 0, firstRecord = 0;
     std::exception_ptr error;
     size_t recordsBeforeError = 0;
   };
   std::vector<Part> part(parts);
-
   platform::ParallelFor(parts, [&](size_t k) {
     Part& p = part[k];
-    ForEachLine(data + cut[k], data + cut[k + 1], 0, [&](std::string_view line, size_t) {
+    ForEachLine(data + cut[k], data + cut[k + 1], 0, [&](std::string_view line, size_t number) {
       ++p.lines;
-      if (takes(line)) ++p.records;
+      if (takes(line)) {
+        p.taken.push_back(line);
+        p.numbers.push_back(number);
+      }
       return true;
     });
   });
@@ -75,25 +79,21 @@ void ParseLines(const char* data, size_t size, size_t limit, size_t& made, Takes
     p.firstLine = line;
     p.firstRecord = record;
     line += p.lines;
-    record += p.records;
+    record += p.taken.size();
   }
   const size_t total = std::min(record, limit);
   prepare(total);
   platform::ParallelFor(parts, [&](size_t k) {
     Part& p = part[k];
-    size_t next = p.firstRecord;
-    if (next >= total) return;
-    ForEachLine(data + cut[k], data + cut[k + 1], p.firstLine, [&](std::string_view text, size_t number) {
-      if (!takes(text)) return true;
+    for (size_t i = 0, next = p.firstRecord; i < p.taken.size() && next < total; ++i, ++next) {
       try {
-        parse(text, number, next);
+        parse(p.taken[i], p.firstLine + p.numbers[i], next);
       } catch (...) {
         p.error = std::current_exception();
         p.recordsBeforeError = next;
-        return false;
+        return;
       }
-      return ++next < total;
-    });
+    }
   });
   for (const Part& p : part)
     if (p.error) {
