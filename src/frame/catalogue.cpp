@@ -278,11 +278,11 @@ void BuildCatalogue() {
   if (names.size() > static_cast<size_t>(ControlFileCapacity)) names.resize(ControlFileCapacity);
   std::string_view prefix;  // of the file being read, and at the end of the last one
   std::string path;
+  TCourseTextLines r;  // one reader for every file, which keeps its buffer
   for (const std::string& name : names) {
     const auto us = name.find('_');
     prefix = us == std::string::npos ? std::string_view() : std::string_view(name).substr(0, us);
     path.assign(folder).append(name);
-    TCourseTextLines r;
     if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
     r.Next();  // the header
     while (!r.AtEnd()) {

@@ -191,8 +191,9 @@ TEST_F(CatalogueTest, RecordResultChangesOnlyItsRecord) {
   RecordResult("D_1", 73, 80);
   const std::string after = CatalogueBytes();
   ASSERT_EQ(after.size(), before.size());
-  for (size_t i = 0; i < before.size(); ++i)
+  for (size_t i = 0; i < before.size(); ++i) {
     if (i / 548 != 2) ASSERT_EQ(before[i], after[i]) << "byte " << i;
+  }
   const TExerciseInfo r = DecodeExerciseInfo(reinterpret_cast<const uint8_t*>(after.data()) + 2 * 548);
   EXPECT_EQ(r.Attempts, 1);
   EXPECT_EQ(r.LastPercent, 80);
@@ -521,8 +522,9 @@ TEST_F(DemoCourseTest, EveryTableIsFilledAndEveryControlLineLeadsSomewhere) {
         default: break;
       }
     }
-    if (std::string(topic) != "16_gramatyka")
+    if (std::string(topic) != "16_gramatyka") {
       for (char g : std::string("DPSZKHRTG")) EXPECT_NE(letters.find(g), std::string::npos) << g;
+    }
   }
 
   // Every introductory step has its record (or needs none).
