@@ -192,7 +192,9 @@ TEST_F(CatalogueTest, RecordResultChangesOnlyItsRecord) {
   const std::string after = CatalogueBytes();
   ASSERT_EQ(after.size(), before.size());
   for (size_t i = 0; i < before.size(); ++i) {
-    if (i / 548 != 2) ASSERT_EQ(before[i], after[i]) << "byte " << i;
+    if (i / 548 != 2) {
+      ASSERT_EQ(before[i], after[i]) << "byte " << i;
+    }
   }
   const TExerciseInfo r = DecodeExerciseInfo(reinterpret_cast<const uint8_t*>(after.data()) + 2 * 548);
   EXPECT_EQ(r.Attempts, 1);
