@@ -166,6 +166,15 @@ void ReadHead(std::string_view line, THead& it) {
 
 bool Full() { return CourseItemTable.Count >= CourseItemCapacity; }
 
+// A field of a line in a reader's buffer as a course text: the byte after
+// it (its "=", a blank trimmed off, the line break or the buffer's padding)
+// becomes its end. Every field of a line is found before any is ended.
+TCourseText Ended(std::string_view field) {
+  if (field.data() == nullptr) return {};
+  const_cast<char*>(field.data())[field.size()] = '\0';
+  return TCourseText(field.data());
+}
+
 // An escape of every decoding table begins with one of these characters.
 constexpr std::array<bool, 256> kEscapeLeads = [] {
   std::array<bool, 256> t{};
@@ -376,28 +385,29 @@ void ReadWordFile(const std::string& path) {
             if (f > found || from >= line.size()) return {};
             return TrimView(line.substr(from, (f < found ? at[f] : line.size()) - from));
           };
+          const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
+          std::string_view translation = field(1), alternative = field(2);
+          if (translation.empty()) translation = alternative;
+          if (alternative.empty()) alternative = translation;
+          const std::string_view f3 = field(3), f4 = field(4), f5 = field(5), f7 = field(7);
+          std::string_view recording = field(6);
+          if (ReadsAsZero(recording)) recording = {};
           TCourseItem& it = CourseItemTable.Items[first + 1 + k];
           it.Group = head.Group;
           it.OwnRecording = head.OwnRecording;
           it.Id = head.Id;
           it.CodeA = head.CodeA;
           it.PartOfSpeech = head.PartOfSpeech;
-          it.Text = TrimView(DecodeCourseTextInPlace(field(0)));
-          std::string_view translation = field(1), alternative = field(2);
-          if (translation.empty()) translation = alternative;
-          if (alternative.empty()) alternative = translation;
-          it.Translation = translation;
-          it.AltTranslation = alternative;
-          it.Field3 = field(3);
-          it.Field4 = field(4);
-          it.Field5 = field(5);
-          const std::string_view recording = field(6);
-          it.Recording = ReadsAsZero(recording) ? std::string_view() : recording;
-          it.Field7 = field(7);
+          it.Text = Ended(text);
+          it.Translation = Ended(translation);
+          it.AltTranslation = Ended(alternative);
+          it.Field3 = Ended(f3);
+          it.Field4 = Ended(f4);
+          it.Field5 = Ended(f5);
+          it.Recording = Ended(recording);
+          it.Field7 = Ended(f7);
           it.SentenceFlag = 0;
-          it.Work1.clear();
-          it.Work2.clear();
-          it.Work3.clear();
+          it.Work1 = it.Work2 = it.Work3 = {};
         });
   } catch (...) {
     CourseItemTable.Count = static_cast<int>(first + made);
@@ -425,23 +435,26 @@ void ReadSentenceFile(const std::string& path) {
         if (!rest.empty() && rest.back() == '=') rest.remove_suffix(1);
       }
       const bool flag = !TrimView(rest).empty() && StrToInt(TrimView(rest)) == 1;
+      const std::string_view text = TrimView(DecodeCourseTextInPlace(f[0]));
+      const std::string_view translation = TrimView(f[1]), plural = TrimView(f[2]);
+      const std::string_view f3 = TrimView(f[3]), f4 = TrimView(f[4]);
+      std::string_view recording = TrimView(f[5]);
+      if (head.OwnRecording == 0 && ReadsAsZero(recording)) recording = {};
       TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
       it.Group = head.Group;
       it.OwnRecording = head.OwnRecording;
       it.Id = head.Id;
       it.CodeA = head.CodeA;
       it.PartOfSpeech = head.PartOfSpeech;
-      it.Text = TrimView(DecodeCourseTextInPlace(f[0]));
-      it.Translation = TrimView(f[1]);
+      it.Text = Ended(text);
+      it.Translation = Ended(translation);
       it.AltTranslation = {};
-      Put(it.Work1, TrimView(f[2]));
-      it.Work2.clear();
-      it.Work3.clear();
-      it.Field3 = TrimView(f[3]);
-      it.Field4 = TrimView(f[4]);
+      it.Work1 = Ended(plural);
+      it.Work2 = it.Work3 = {};
+      it.Field3 = Ended(f3);
+      it.Field4 = Ended(f4);
       it.Field5 = {};
-      const std::string_view recording = TrimView(f[5]);
-      it.Recording = it.OwnRecording == 0 && ReadsAsZero(recording) ? std::string_view() : recording;
+      it.Recording = Ended(recording);
       it.Field7 = {};
       it.SentenceFlag = flag ? 1 : 0;
       MaxSentenceId = std::max(MaxSentenceId, it.Id);
@@ -669,6 +682,10 @@ void ReadGrammarControl(const std::string& path) {
     if (std::find(begin, begin + g.ItemCount, id) != begin + g.ItemCount) continue;
     g.ItemIds[static_cast<size_t>(++g.ItemCount)] = id;
   }
+}
+
+void SetWorkText(TCourseText& column, std::string_view text) {
+  column = TCourseText(g_itemText.Own(std::string(text)).data());
 }
 
 int IndexOfItemId(int id) {

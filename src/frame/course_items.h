@@ -13,6 +13,7 @@
 // have and cannot open throws EInOutError naming it; a malformed number
 // throws EConvertError naming the file and the line.
 #pragma once
+#include "frame/course_text.h"
 #include "platform/textfile.h"
 
 #include <array>
@@ -27,18 +28,18 @@ constexpr int CourseItemCapacity = 15000;
 
 struct TCourseItem {
   int Group = 0;
-  unsigned char OwnRecording = 0;  // 1: Recording names a file, not a number
   int Id = 0;                      // below 60000 a word, from 60000 a sentence
   int CodeA = 0;                   // one digit
   int PartOfSpeech = 0;            // 1, 2 or 3
-  std::string_view Text;           // course language, escapes decoded
-  std::string_view Translation;
-  std::string_view AltTranslation;
-  std::string_view Field3, Field4, Field5;
-  std::string_view Recording;
-  std::string_view Field7;
+  unsigned char OwnRecording = 0;  // 1: Recording names a file, not a number
   unsigned char SentenceFlag = 0;
-  std::string Work1, Work2, Work3;  // work columns of the screens
+  TCourseText Text;                // course language, escapes decoded
+  TCourseText Translation;
+  TCourseText AltTranslation;
+  TCourseText Field3, Field4, Field5;
+  TCourseText Recording;
+  TCourseText Field7;
+  TCourseText Work1, Work2, Work3;  // work columns of the screens (SetWorkText)
 };
 
 struct TCourseItemTable {
@@ -215,6 +216,10 @@ void ReadGrammarControl(const std::string& path);
 // The file names of a course language (1..6).
 std::string CourseWordFileName(int language);
 std::string IntroSentenceFileName(int language);
+
+// Sets a work column of a course item to a copy of `text`, kept until the
+// items are read again.
+void SetWorkText(TCourseText& column, std::string_view text);
 
 // The first index 1..Count whose id equals `id`; -1 when none does.
 int IndexOfItemId(int id);

@@ -54,7 +54,8 @@ void ParseLines(const char* data, size_t size, size_t limit, size_t& made, Takes
     const void* lf = from < size ? std::memchr(data + from, '\n', size - from) : nullptr;
     cut[k] = lf ? static_cast<size_t>(static_cast<const char*>(lf) - data) + 1 : size;
   }
-  struct Part {
+  // Each part on cache lines of its own: the parts run on different cores.
+  struct alignas(128) Part {
     size_t lines = 0;                     // counted in the first round
     std::vector<std::string_view> taken;  // the lines that make records
     std::vector<size_t> numbers;          // their numbers within the part, from 0
@@ -64,15 +65,24 @@ void ParseLines(const char* data, size_t size, size_t limit, size_t& made, Takes
   };
   std::vector<Part> part(parts);
   platform::ParallelFor(parts, [&](size_t k) {
-    Part& p = part[k];
+    std::vector<std::string_view> taken;
+    std::vector<size_t> numbers;
+    // About one line in 40 bytes: room for the usual line length at once.
+    taken.reserve((cut[k + 1] - cut[k]) / 40 + 16);
+    numbers.reserve(taken.capacity());
+    size_t lines = 0;
     ForEachLine(data + cut[k], data + cut[k + 1], 0, [&](std::string_view line, size_t number) {
-      ++p.lines;
+      ++lines;
       if (takes(line)) {
-        p.taken.push_back(line);
-        p.numbers.push_back(number);
+        taken.push_back(line);
+        numbers.push_back(number);
       }
       return true;
     });
+    Part& p = part[k];
+    p.lines = lines;
+    p.taken = std::move(taken);
+    p.numbers = std::move(numbers);
   });
   size_t line = 1, record = 0;
   for (Part& p : part) {

@@ -66,11 +66,20 @@ void LoadSbAll() {
             throw EParseError(LineErrorText(file, number,
                                             found < 3 ? "a word-bank line needs three blank-separated words before its text"
                                                       : "a word-bank line needs six \"=\" after its text"));
+          const std::string_view key = TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1));
+          const std::string_view text = DecodeCourseTextInPlace(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)));
+          const std::string_view translation = TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1));
+          const std::string_view wave = TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1));
+          // Each text ends where its blank or "=" was.
+          auto ended = [](std::string_view v) {
+            const_cast<char*>(v.data())[v.size()] = '\0';
+            return TCourseText(v.data());
+          };
           const size_t n = k + 1;
-          t.Key[n] = TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1));
-          t.Text[n] = DecodeCourseTextInPlace(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)));
-          t.Translation[n] = TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1));
-          t.WaveName[n] = TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1));
+          t.Key[n] = ended(key);
+          t.Text[n] = ended(text);
+          t.Translation[n] = ended(translation);
+          t.WaveName[n] = ended(wave);
         });
   } catch (...) {
     t.Count = static_cast<int>(made);

@@ -2,6 +2,8 @@
 // letter after "Sb" names the language): words and phrases with their
 // translations and recordings, found by key. Held in parallel tables.
 #pragma once
+#include "frame/course_text.h"
+
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,11 +12,11 @@ constexpr int SbAllCapacity = 10000;
 
 struct TSbAllTable {
   int Count = 0;
-  // [1..Count]; views into the file's bytes, valid until the next LoadSbAll
-  std::array<std::string_view, SbAllCapacity + 1> Key;
-  std::array<std::string_view, SbAllCapacity + 1> Text;         // course language, escapes decoded
-  std::array<std::string_view, SbAllCapacity + 1> Translation;  // Polish
-  std::array<std::string_view, SbAllCapacity + 1> WaveName;
+  // [1..Count]; texts in the file's bytes, valid until the next LoadSbAll
+  std::array<TCourseText, SbAllCapacity + 1> Key;
+  std::array<TCourseText, SbAllCapacity + 1> Text;         // course language, escapes decoded
+  std::array<TCourseText, SbAllCapacity + 1> Translation;  // Polish
+  std::array<TCourseText, SbAllCapacity + 1> WaveName;
 };
 
 extern TSbAllTable SbAllTable;

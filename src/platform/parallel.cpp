@@ -59,8 +59,13 @@ struct Job {
 class Pool {
  public:
   Pool() {
+    // One worker beside the caller. The jobs are short (a part of a
+    // millisecond), so workers wait for them busily for a moment; on a
+    // machine whose processors are shared (a virtual machine that counts
+    // more processors than it may use at once) more busy workers take time
+    // from the ones that work, and start-up got slower, not faster.
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const size_t workers = std::min<size_t>(cores, 4) - 1;
+    const size_t workers = std::min<size_t>(cores, 2) - 1;
     for (size_t i = 0; i < workers; ++i) threads_.emplace_back([this] { Run(); });
   }
   ~Pool() {
@@ -114,7 +119,7 @@ class Pool {
       // sleeping, which costs far more than the look.
       const unsigned seen = generation_.load(std::memory_order_acquire);
       lock.unlock();
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(300);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
       while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
         for (int i = 0; i < 64; ++i) Relax();
       lock.lock();
