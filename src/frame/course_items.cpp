@@ -43,7 +43,7 @@ TTextStore g_itemText, g_grammarText, g_introText, g_introSentenceText, g_crossw
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
+  return std::string_view(s.data() + b, e - b);
 }
 
 // The "="-closed fields of a line from 0-based offset `from`: each field is
@@ -154,8 +154,11 @@ struct THead {
   int Id = 0, CodeA = 0, PartOfSpeech = 0;
 };
 
-void ReadHead(std::string_view line, THead& it) {
-  auto col = [&](size_t from, size_t n) { return from - 1 < line.size() ? line.substr(from - 1, n) : std::string_view(); };
+[[gnu::always_inline]] inline void ReadHead(std::string_view line, THead& it) {
+  auto col = [&](size_t from, size_t n) {
+    return from - 1 < line.size() ? std::string_view(line.data() + from - 1, std::min(n, line.size() - from + 1))
+                                  : std::string_view();
+  };
   it.Group = ToInt(col(1, 2));
   const std::string_view flag = TrimView(col(4, 1));
   it.OwnRecording = static_cast<unsigned char>(flag.empty() ? 0 : ToInt(flag));
@@ -383,7 +386,7 @@ void ReadWordFile(const std::string& path) {
           auto field = [&](size_t f) -> std::string_view {
             const size_t from = f == 0 ? 13 : at[f - 1] + 1;
             if (f > found || from >= line.size()) return {};
-            return TrimView(line.substr(from, (f < found ? at[f] : line.size()) - from));
+            return TrimView(std::string_view(line.data() + from, (f < found ? at[f] : line.size()) - from));
           };
           const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
           std::string_view translation = field(1), alternative = field(2);

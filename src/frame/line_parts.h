@@ -17,7 +17,7 @@ namespace line_parts {
 
 // Smaller files are read in one part: the threads would cost more than
 // they save.
-constexpr size_t kMinPartBytes = 48 * 1024;
+constexpr size_t kMinPartBytes = 32 * 1024;
 
 // Calls fn(line, lineNumber) for each line of [begin, end) whose lines are
 // numbered from `firstLine`; fn returns false to stop.
@@ -44,8 +44,8 @@ void ForEachLine(const char* begin, const char* end, size_t firstLine, Fn&& fn) 
 template <typename Takes, typename Prepare, typename Parse>
 void ParseLines(const char* data, size_t size, size_t limit, size_t& made, Takes&& takes, Prepare&& prepare,
                 Parse&& parse) {
-  const size_t parts =
-      std::max<size_t>(1, std::min(platform::ParallelWidth(), size / kMinPartBytes));
+  // More parts than threads: a thread that starts late takes fewer.
+  const size_t parts = std::max<size_t>(1, std::min(4 * platform::ParallelWidth(), size / kMinPartBytes));
   // Part k takes the lines that begin in [cut[k], cut[k + 1]).
   std::vector<size_t> cut(parts + 1, size);
   cut[0] = 0;

@@ -26,7 +26,7 @@ std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
+  return std::string_view(s.data() + b, e - b);
 }
 
 }  // namespace
@@ -66,10 +66,12 @@ void LoadSbAll() {
             throw EParseError(LineErrorText(file, number,
                                             found < 3 ? "a word-bank line needs three blank-separated words before its text"
                                                       : "a word-bank line needs six \"=\" after its text"));
-          const std::string_view key = TrimView(s.substr(at[1] + 1, at[2] - at[1] - 1));
-          const std::string_view text = DecodeCourseTextInPlace(TrimView(s.substr(at[3] + 1, at[4] - at[3] - 1)));
-          const std::string_view translation = TrimView(s.substr(at[4] + 1, at[5] - at[4] - 1));
-          const std::string_view wave = TrimView(s.substr(at[8] + 1, at[9] - at[8] - 1));
+          // The text between two of the positions found (both within the line).
+          auto between = [&](size_t a, size_t b) { return TrimView(std::string_view(s.data() + a + 1, b - a - 1)); };
+          const std::string_view key = between(at[1], at[2]);
+          const std::string_view text = DecodeCourseTextInPlace(between(at[3], at[4]));
+          const std::string_view translation = between(at[4], at[5]);
+          const std::string_view wave = between(at[8], at[9]);
           // Each text ends where its blank or "=" was.
           auto ended = [](std::string_view v) {
             const_cast<char*>(v.data())[v.size()] = '\0';
