@@ -8,14 +8,10 @@
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
-
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
+#include "platform/textfile.h"
 
 #include <algorithm>
 #include <bit>
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <span>
@@ -39,17 +35,23 @@ bool g_whole = false;  // the table is a whole catalogue that may be saved
 // Record i of the file lies at (i - 1) * 548 in both buffers, which keep
 // their size from one use to the next.
 //  g_base: the file as it was read; its first g_baseRecords records are
-//    valid, any later record's bytes are blank. A record is written as its
-//    fields over these bytes, so the bytes that carry no meaning are kept.
+//    valid, and a record past them has a blank base. A record is written
+//    as its fields over its base, so the bytes that carry no meaning are
+//    kept.
 //  g_image: the file as it was last written (g_imageRecords records), each
 //    record being its base with some fields written over it. A save writes
 //    again only the records whose fields differ from those the image holds
 //    (a score: its own record), so the rest costs a comparison.
-std::string g_base, g_image;
+platform::FileBuffer g_base;
+std::string g_image;
 size_t g_baseRecords = 0, g_imageRecords = 0;
 
 uint8_t* Record(std::string& buffer, size_t index) {  // 1-based
   return reinterpret_cast<uint8_t*>(buffer.data()) + (index - 1) * ExerciseInfoRecordSize;
+}
+
+const uint8_t* Record(const platform::FileBuffer& buffer, size_t index) {
+  return reinterpret_cast<const uint8_t*>(buffer.begin()) + (index - 1) * ExerciseInfoRecordSize;
 }
 
 const uint8_t* BlankRecord() {
@@ -193,37 +195,6 @@ void SyncImage() {
   g_imageRecords = count;
 }
 
-// Reads the whole file at this real path into g_base (which grows as needed
-// and keeps its size); false when it cannot be read.
-bool ReadIntoBase(const std::string& real, size_t& size) {
-  size = 0;
-  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
-  // One byte more than the file's size, so that the read which finds the
-  // end needs no larger buffer (the file may also grow while it is read).
-  const size_t want = static_cast<size_t>(st.st_size) + 1;
-  if (g_base.size() < want) g_base.resize(want);
-  while (true) {
-    if (size == g_base.size()) g_base.resize(g_base.size() * 2);
-    const ssize_t n = ::read(fd, g_base.data() + size, g_base.size() - size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      ::close(fd);
-      size = 0;
-      return false;
-    }
-    if (n == 0) break;
-    size += static_cast<size_t>(n);
-  }
-  ::close(fd);
-  return true;
-}
-
 }  // namespace
 
 std::array<uint8_t, ExerciseInfoRecordSize> EncodeExerciseInfo(const TExerciseInfo& info) {
@@ -334,32 +305,29 @@ bool LoadCatalogue() {
   g_whole = false;
   ExerciseInfoTable.Count = 0;
   g_baseRecords = g_imageRecords = 0;
-  const std::string real = platform::Resolve(CataloguePath());
-  if (real.empty()) {
+  const std::string path = CataloguePath();
+  if (platform::Resolve(path).empty()) {
     TellLoadFailure("brak pliku");
     return false;
   }
-  size_t size = 0;
-  if (!ReadIntoBase(real, size)) {
+  if (!platform::ReadFileBuffer(path, g_base)) {
     TellLoadFailure("nie można odczytać pliku");
     return false;
   }
+  const size_t size = g_base.size;
   const size_t records = size / ExerciseInfoRecordSize;
   const size_t take = std::min<size_t>(records, ExerciseInfoCapacity);
   for (size_t i = 1; i <= take; ++i) DecodeFields(Record(g_base, i), ExerciseInfoTable.Items[i]);
   ExerciseInfoTable.Count = static_cast<int32_t>(take);
   g_baseRecords = take;
-  // A file far over the capacity leaves no buffer of its size behind.
-  constexpr size_t kWhole = static_cast<size_t>(ExerciseInfoCapacity) * ExerciseInfoRecordSize;
-  if (g_base.size() > 2 * kWhole) {
-    g_base.resize(kWhole);
-    g_base.shrink_to_fit();
-  }
   if (size % ExerciseInfoRecordSize != 0) {
     TellLoadFailure("plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
     return false;
   }
   if (records > take) {
+    // Never saved: no buffer of the file's size is kept.
+    g_base = platform::FileBuffer{};
+    g_baseRecords = 0;
     TellLoadFailure("plik ma więcej niż 1000 rekordów");
     return false;
   }
