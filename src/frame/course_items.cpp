@@ -154,7 +154,20 @@ struct THead {
   int Id = 0, CodeA = 0, PartOfSpeech = 0;
 };
 
+[[gnu::always_inline]] inline bool IsDigit(char c) { return static_cast<unsigned char>(c - '0') < 10; }
+
 [[gnu::always_inline]] inline void ReadHead(std::string_view line, THead& it) {
+  // The usual head: every column plain digits (the flag may be a blank).
+  const char* p = line.data();
+  if (line.size() >= 12 && IsDigit(p[0]) && IsDigit(p[1]) && (p[3] == ' ' || IsDigit(p[3])) && IsDigit(p[4]) &&
+      IsDigit(p[5]) && IsDigit(p[6]) && IsDigit(p[7]) && IsDigit(p[8]) && IsDigit(p[10]) && IsDigit(p[11])) {
+    it.Group = (p[0] - '0') * 10 + (p[1] - '0');
+    it.OwnRecording = static_cast<unsigned char>(p[3] == ' ' ? 0 : p[3] - '0');
+    it.Id = (((((p[4] - '0') * 10 + (p[5] - '0')) * 10 + (p[6] - '0')) * 10 + (p[7] - '0')) * 10) + (p[8] - '0');
+    it.CodeA = p[10] - '0';
+    it.PartOfSpeech = p[11] - '0';
+    return;
+  }
   auto col = [&](size_t from, size_t n) {
     return from - 1 < line.size() ? std::string_view(line.data() + from - 1, std::min(n, line.size() - from + 1))
                                   : std::string_view();

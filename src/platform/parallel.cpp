@@ -15,14 +15,11 @@ namespace platform {
 
 namespace {
 
-// A short wait inside a busy loop that leaves the core to its sibling.
-inline void Relax() {
-#if defined(__x86_64__) || defined(__i386__)
-  __builtin_ia32_pause();
-#else
-  std::this_thread::yield();
-#endif
-}
+// One turn of a busy wait. No pause instruction: in a virtual machine a
+// pausing loop hands the processor back to the host, and the thread then
+// answers a new job only after the host runs it again, which took longer
+// than the jobs themselves.
+inline void Relax() { std::atomic_signal_fence(std::memory_order_seq_cst); }
 
 struct Job {
   size_t count = 0;
@@ -115,11 +112,11 @@ class Pool {
         lock.lock();
         continue;
       }
-      // Jobs come in bursts at start-up: look again for a moment before
-      // sleeping, which costs far more than the look.
+      // Jobs come in bursts at start-up: look again for a millisecond before
+      // sleeping, since waking a sleeping thread costs more than the jobs.
       const unsigned seen = generation_.load(std::memory_order_acquire);
       lock.unlock();
-      const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(150);
+      const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(1);
       while (generation_.load(std::memory_order_acquire) == seen && std::chrono::steady_clock::now() < until)
         for (int i = 0; i < 64; ++i) Relax();
       lock.lock();
