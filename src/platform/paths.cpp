@@ -254,8 +254,13 @@ std::vector<std::string> ListByMask(std::string_view pathWithMask) {
     while (dirent* e = ::readdir(d)) {
       std::string name = e->d_name;
       if (name == "." || name == "..") continue;
-      struct stat st {};
-      if (!StatOf(Join(folder, name), st) || !S_ISREG(st.st_mode)) continue;
+      // The entry's type says a regular file without a look at the file;
+      // links and entries of unknown type are looked at.
+      if (e->d_type != DT_REG) {
+        struct stat st {};
+        if (e->d_type != DT_LNK && e->d_type != DT_UNKNOWN) continue;
+        if (!StatOf(Join(folder, name), st) || !S_ISREG(st.st_mode)) continue;
+      }
       if (MaskMatch(foldedMask, DiskNameKey(name))) out.push_back(name);
     }
     ::closedir(d);

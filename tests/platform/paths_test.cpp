@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+#include <unistd.h>
+
 using testing_support::TempDir;
 
 namespace {
@@ -77,6 +80,18 @@ TEST_F(PathsTest, ListingByMaskIsSortedWithoutRegardToCase) {
   EXPECT_EQ(platform::ListByMask(dir.path() + "Sterujace\\?_t*.*"),
             (std::vector<std::string>{"b_two.txt", "c_three.txt"}));
   EXPECT_TRUE(platform::ListByMask(dir.path() + "Missing\\*.txt").empty());
+}
+
+// Only files are listed: a folder whose name fits the mask is not, a link
+// to a file is, a link to nothing is not.
+TEST_F(PathsTest, ListingByMaskTakesFilesAndLinksToFiles) {
+  const std::string folder = dir.path() + "Sterujace/";
+  ASSERT_EQ(::mkdir((folder + "d_folder.txt").c_str(), 0755), 0);
+  ASSERT_EQ(::symlink((folder + "b_two.txt").c_str(), (folder + "e_link.txt").c_str()), 0);
+  ASSERT_EQ(::symlink((folder + "nothing.txt").c_str(), (folder + "f_dangling.txt").c_str()), 0);
+  platform::ClearPathCache();
+  EXPECT_EQ(platform::ListByMask(dir.path() + "sterujace\\*.txt"),
+            (std::vector<std::string>{"A_one.TXT", "b_two.txt", "c_three.txt", "e_link.txt"}));
 }
 
 }  // namespace
