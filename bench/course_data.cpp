@@ -172,16 +172,30 @@ void BM_LoadStartUpData(benchmark::State& state) {
     state.SkipWithError("the tables are not full");
 }
 
-void BM_PlainReadOfTheSameBytes(benchmark::State& state) {
+void PlainReadOf(benchmark::State& state, bool withControlFiles) {
   std::string buffer;
   size_t total = 0;
   for (auto _ : state) {
     total = 0;
-    for (const std::string& f : g_files) total += PlainRead(f, buffer);
+    for (const std::string& f : g_files)
+      if (withControlFiles || f.find("/Sterujace/") == std::string::npos) total += PlainRead(f, buffer);
     benchmark::DoNotOptimize(buffer.data());
   }
   state.counters["bytes"] = static_cast<double>(total);
 }
+
+void BM_PlainReadOfTheSameBytes(benchmark::State& state) { PlainReadOf(state, true); }
+
+// A learner who has signed in before: the start-up's tables and the load of
+// the catalogue, without the build from the control files.
+void BM_LoadForAReturningLearner(benchmark::State& state) {
+  for (auto _ : state) {
+    LoadCourseData();
+    if (!LoadCatalogue()) std::abort();
+  }
+}
+
+void BM_PlainReadWithoutTheControlFiles(benchmark::State& state) { PlainReadOf(state, false); }
 
 // A second, gentler reference: the same files read line by line into a
 // string each (what any text reader does before it parses a field).
@@ -297,6 +311,8 @@ void BM_RecordResultInterleavedWithPlainWrite(benchmark::State& state) {
 
 BENCHMARK(BM_LoadStartUpData)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainReadOfTheSameBytes)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoadForAReturningLearner)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlainReadWithoutTheControlFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainLineReadOfTheSameFiles)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CourseTablesTogether)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_EachLoader)->DenseRange(0, 5)->Unit(benchmark::kMillisecond);
@@ -315,6 +331,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f (limit 3)\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
+  std::printf("ratio (a) for a returning learner (no catalogue build) / plain read of those files: %.2f\n",
+              reporter.Ratio("BM_LoadForAReturningLearner", "BM_PlainReadWithoutTheControlFiles"));
   std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
   std::printf("ratio (b) RecordResult with atomic save / plain write with fsync, medians of 300 interleaved "
