@@ -234,17 +234,6 @@ size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max) {
   return found;
 }
 
-std::string DecodeCourseText(std::string_view text) {
-  return MayHoldEscapes(text) ? DecodeSpecialChars(text) : std::string(text);
-}
-
-void DecodeCourseTextInto(std::string_view text, std::string& out) {
-  if (MayHoldEscapes(text))
-    out = DecodeSpecialChars(text);
-  else
-    Put(out, text);
-}
-
 namespace {
 
 // MayHoldEscapes for a text in a reader's buffer, 16 bytes at a time (the

@@ -227,11 +227,6 @@ int IndexOfItemId(int id);
 // unless the item is a sentence or the kind is 30.
 void ItemDescription(int index, int kind, std::string& out);
 
-// Course text through the escape decoder of the install language.
-std::string DecodeCourseText(std::string_view text);
-// The same into `out`, reusing its storage.
-void DecodeCourseTextInto(std::string_view text, std::string& out);
-
 // The bytes of the files a table was read from, kept while the table holds
 // views into them.
 class TTextStore {

@@ -108,15 +108,62 @@ TEST_F(CourseItemsTest, MissingWordFilesAreEmptyButGrammarFilesAreRequired) {
   EXPECT_THROW(LoadCourseItems(), EInOutError);
 }
 
+// A large word file is read in parts at the same time: a bad line deep in it
+// is still named by its number, and a bad line past the table's capacity is
+// never read.
 TEST_F(CourseItemsTest, MalformedLineNamesFileAndLine) {
-  WriteCp(dir, "sba_lum40.txt", "01  00010 11 ok=a=\r\n01  0x010 11 bad id=b=\r\n");
+  auto words = [](int lines, int bad) {
+    std::string text;
+    char line[64];
+    for (int i = 1; i <= lines; ++i) {
+      std::snprintf(line, sizeof line, i == bad ? "01  0x%03d 11 bad id=b=\r\n" : "01  %05d 11 word=t=\r\n", i % 1000);
+      text += line;
+    }
+    return text;
+  };
+  struct Case {
+    int lines, bad;
+    const char* where;  // "" when the load succeeds
+  } cases[] = {{2, 2, "sba_lum40.txt, line 2"},
+               {30000, 12345, "sba_lum40.txt, line 12345"},
+               {30000, 29000, ""}};
   WriteGrammarFiles();
-  try {
-    LoadCourseItems();
-    FAIL() << "no error";
-  } catch (const EConvertError& e) {
-    EXPECT_NE(std::string(e.what()).find("sba_lum40.txt, line 2"), std::string::npos) << e.what();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.lines);
+    WriteCp(dir, "sba_lum40.txt", words(c.lines, c.bad));
+    if (!*c.where) {
+      LoadCourseItems();
+      EXPECT_EQ(CourseItemTable.Count, CourseItemCapacity);
+      continue;
+    }
+    testing_support::ExpectErrorNaming<EConvertError>([] { LoadCourseItems(); }, c.where);
+    EXPECT_EQ(CourseItemTable.Count, c.bad - 1);  // the items before the bad line
   }
+}
+
+// Texts are decoded and ended in the file's own bytes: the fields after a
+// decoded text keep theirs, and a work column set later is a copy.
+TEST_F(CourseItemsTest, DecodedTextsLeaveTheOtherFieldsWhole) {
+  InstallLanguage = 3;  // French: "^e" is e acute
+  WriteCp(dir, "sba_lum40.txt", "01  00010 11  caf^e cr^eme =kawa=  =^e=f4=f5=00007=f7=\r\n");
+  WriteGrammarFiles();
+  LoadCourseItems();
+  InstallLanguage = 1;
+  ASSERT_EQ(CourseItemTable.Count, 1);
+  TCourseItem& it = CourseItemTable[1];
+  EXPECT_EQ(it.Text, "caf\xE9 cr\xE9me");
+  EXPECT_EQ(it.Translation, "kawa");
+  EXPECT_EQ(it.AltTranslation, "kawa");
+  EXPECT_EQ(it.Field3, "^e");  // only the text is decoded
+  EXPECT_EQ(it.Recording, "00007");
+  EXPECT_EQ(it.Field7, "f7");
+  {
+    std::string comment = "my own note";
+    SetWorkText(it.Work2, comment);
+  }
+  EXPECT_EQ(it.Work2, "my own note");
+  LoadCourseItems();
+  EXPECT_TRUE(CourseItemTable[1].Work2.empty());  // a new reading empties the work columns
 }
 
 TEST_F(CourseItemsTest, WordTableStopsAtItsCapacity) {
