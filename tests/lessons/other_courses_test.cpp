@@ -39,7 +39,10 @@ class Kept {
   std::unique_ptr<T> saved_;
 };
 
-// Every global the start-up loaders fill, and the current folder.
+// Every global the start-up loaders fill, and the current folder. (The texts
+// of the course tables are views into their loaders' buffers, which the next
+// reading reuses: a table put back keeps its counts and numbers, not its
+// texts. No later test here reads them.)
 struct StartUpState {
   StartUpState() {
     char buf[PATH_MAX];
