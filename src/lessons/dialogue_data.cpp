@@ -19,18 +19,25 @@ std::string_view TrimView(std::string_view s) {
   size_t b = 0, e = s.size();
   while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
   while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return s.substr(b, e - b);
+  return std::string_view(s.data() + b, e - b);
 }
 
-// Takes the next "="-closed field off the front of `rest`, trimmed: the text
-// before the next "=", the line consumed through that "="; a field without
-// its "=" takes the rest of the line.
-std::string_view NextField(std::string_view& rest) {
-  size_t p = 0;
-  if (FindEquals(rest, 0, &p, 1) == 0) p = std::string_view::npos;
-  const std::string_view field = rest.substr(0, p);
-  rest = p == std::string_view::npos ? std::string_view() : rest.substr(p + 1);
-  return TrimView(field);
+// The first `n` "="-closed fields of a line, trimmed: each the text up to
+// the next "="; a field without its "=" takes the rest of the line, and the
+// fields after it are empty.
+template <size_t n>
+std::array<std::string_view, n> Fields(std::string_view line) {
+  size_t at[n];
+  const size_t found = FindEquals(line, 0, at, n);
+  std::array<std::string_view, n> f;
+  size_t from = 0;
+  for (size_t i = 0; i < n && from <= line.size(); ++i) {
+    const size_t to = i < found ? at[i] : line.size();
+    f[i] = TrimView(std::string_view(line.data() + from, to - from));
+    if (i >= found) break;
+    from = to + 1;
+  }
+  return f;
 }
 
 std::string ErrorAt(const TCourseTextLines& r, const std::string& what) {
@@ -46,26 +53,22 @@ int NumberAt(const TCourseTextLines& r, std::string_view text) {
 }
 
 void ParseHeader(const TCourseTextLines& r, std::string_view line, TDialogue& d) {
-  std::array<std::string_view, 11> f;
-  for (int i = 1; i <= 10; ++i) f[static_cast<size_t>(i)] = NextField(line);
-  d.Field1 = f[1];
-  d.Title = f[2];
-  d.Field3 = f[3];
-  d.HeaderNumber = NumberAt(r, f[4]);
-  d.Field5 = f[5];
-  for (int m = 1; m <= 5; ++m) d.Instructions[static_cast<size_t>(m)] = f[static_cast<size_t>(m + 5)];
+  const auto f = Fields<10>(line);
+  d.Field1 = f[0];
+  d.Title = f[1];
+  d.Field3 = f[2];
+  d.HeaderNumber = NumberAt(r, f[3]);
+  d.Field5 = f[4];
+  for (size_t m = 1; m <= 5; ++m) d.Instructions[m] = f[m + 4];
 }
 
 void ParseLine(const TCourseTextLines& r, std::string_view line, TDialogue& d, int j) {
-  const std::string_view sound = NextField(line);
-  const std::string_view role = NextField(line);
-  const std::string_view text = NextField(line);
-  const std::string_view translation = NextField(line);
+  const auto f = Fields<4>(line);
   const auto k = static_cast<size_t>(j);
-  d.Roles[k] = NumberAt(r, role);
-  d.SoundNames[k] = sound;
-  d.Texts[k] = DecodeCourseTextInPlace(text);
-  d.Translations[k] = translation;
+  d.Roles[k] = NumberAt(r, f[1]);
+  d.SoundNames[k] = f[0];
+  d.Texts[k] = DecodeCourseTextInPlace(f[2]);
+  d.Translations[k] = f[3];
 }
 
 }  // namespace
