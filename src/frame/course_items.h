@@ -9,9 +9,10 @@
 // file is read up to the capacity and no further. The tables' texts are
 // views into the bytes of the files they were read from, which the readers
 // keep (escapes are decoded in place): they stay valid until the table is
-// read again. A text set by hand must outlive the table's use of it. A file the program must
-// have and cannot open throws EInOutError naming it; a malformed number
-// throws EConvertError naming the file and the line.
+// read again. A text set by hand must outlive the table's use of it.
+//
+// A file the program must have and cannot open throws EInOutError naming
+// it; a malformed number throws EConvertError naming the file and the line.
 #pragma once
 #include "frame/course_text.h"
 #include "platform/textfile.h"
