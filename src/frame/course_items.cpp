@@ -38,14 +38,6 @@ namespace {
 // The bytes behind each table's texts.
 TTextStore g_itemText, g_grammarText, g_introText, g_introSentenceText, g_crosswordText, g_comprehensionText;
 
-// Blanks and control characters off both ends, as Trim does, on a view.
-[[gnu::always_inline]] inline std::string_view TrimView(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string_view(s.data() + b, e - b);
-}
-
 // The "="-closed fields of a line from 0-based offset `from`: each field is
 // the text up to the next "="; a last field without its closing "=" runs to
 // the end of the line. At most kMaxFields are split; the last one then holds

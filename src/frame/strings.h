@@ -34,6 +34,13 @@ double StrToFloat(std::string_view text);
 
 // Removes bytes <= ' ' at both ends / at the start / at the end.
 std::string Trim(std::string_view s);
+// Trim on a view, without a copy (the loaders' hot paths use it).
+[[gnu::always_inline]] inline std::string_view TrimView(std::string_view s) {
+  size_t b = 0, e = s.size();
+  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
+  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
+  return std::string_view(s.data() + b, e - b);
+}
 std::string TrimLeft(std::string_view s);
 std::string TrimRight(std::string_view s);
 

@@ -22,13 +22,6 @@ namespace {
 
 TTextStore g_text;  // the bytes behind the table's texts
 
-std::string_view TrimView(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string_view(s.data() + b, e - b);
-}
-
 }  // namespace
 
 void LoadSbAll() {

@@ -15,13 +15,6 @@ namespace {
 
 TTextStore g_text;  // the bytes behind the table's texts
 
-std::string_view TrimView(std::string_view s) {
-  size_t b = 0, e = s.size();
-  while (b < e && static_cast<unsigned char>(s[b]) <= ' ') ++b;
-  while (e > b && static_cast<unsigned char>(s[e - 1]) <= ' ') --e;
-  return std::string_view(s.data() + b, e - b);
-}
-
 // The first `n` "="-closed fields of a line, trimmed: each the text up to
 // the next "="; a field without its "=" takes the rest of the line, and the
 // fields after it are empty.
