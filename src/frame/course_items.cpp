@@ -174,28 +174,6 @@ struct THead {
 
 bool Full() { return CourseItemTable.Count >= CourseItemCapacity; }
 
-// A field of a line in a reader's buffer as a course text: the byte after
-// it (its "=", a blank trimmed off, the line break or the buffer's padding)
-// becomes its end. Every field of a line is found before any is ended.
-TCourseText Ended(std::string_view field) {
-  if (field.data() == nullptr) return {};
-  const_cast<char*>(field.data())[field.size()] = '\0';
-  return TCourseText(field.data());
-}
-
-// An escape of every decoding table begins with one of these characters.
-constexpr std::array<bool, 256> kEscapeLeads = [] {
-  std::array<bool, 256> t{};
-  for (unsigned char c : {'#', '&', '^', '@'}) t[c] = true;
-  return t;
-}();
-
-bool MayHoldEscapes(std::string_view s) {
-  for (char c : s)
-    if (kEscapeLeads[static_cast<unsigned char>(c)]) return true;
-  return false;
-}
-
 }  // namespace
 
 size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max) {
@@ -228,8 +206,9 @@ size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max) {
 
 namespace {
 
-// MayHoldEscapes for a text in a reader's buffer, 16 bytes at a time (the
-// buffer's padding lets the last block look past the text).
+// Whether a text in a reader's buffer may hold an escape: every escape
+// begins with "#", "&", "^" or "@". 16 bytes at a time (the buffer's padding
+// lets the last block look past the text).
 bool MayHoldEscapesInBuffer(std::string_view s) {
 #if defined(__SSE2__)
   const __m128i hash = _mm_set1_epi8('#'), amp = _mm_set1_epi8('&'), caret = _mm_set1_epi8('^'),
@@ -244,11 +223,17 @@ bool MayHoldEscapesInBuffer(std::string_view s) {
   }
   return false;
 #else
-  return MayHoldEscapes(s);
+  return s.find_first_of("#&^@") != std::string_view::npos;
 #endif
 }
 
 }  // namespace
+
+TCourseText Ended(std::string_view field) {
+  if (field.data() == nullptr) return {};
+  const_cast<char*>(field.data())[field.size()] = '\0';
+  return TCourseText(field.data());
+}
 
 std::string_view DecodeCourseTextInPlace(std::string_view text) {
   if (!MayHoldEscapesInBuffer(text)) return text;

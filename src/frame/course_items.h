@@ -280,6 +280,12 @@ class TCourseTextLines {
 // TCourseTextLines, from offset `from`, into `at`; returns how many.
 size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max);
 
+// A field of a line read by a TCourseTextLines as a course text: the byte
+// after it (its "=", a blank trimmed off, the line break or the buffer's
+// padding) becomes its end, so every field of a line must be found before
+// any is ended.
+TCourseText Ended(std::string_view field);
+
 // Decodes the escapes of a text read by a TCourseTextLines, in its buffer:
 // a decoded text is never longer than its escapes. Returns the decoded text.
 std::string_view DecodeCourseTextInPlace(std::string_view text);

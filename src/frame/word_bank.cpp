@@ -66,15 +66,11 @@ void LoadSbAll() {
           const std::string_view translation = between(at[4], at[5]);
           const std::string_view wave = between(at[8], at[9]);
           // Each text ends where its blank or "=" was.
-          auto ended = [](std::string_view v) {
-            const_cast<char*>(v.data())[v.size()] = '\0';
-            return TCourseText(v.data());
-          };
           const size_t n = k + 1;
-          t.Key[n] = ended(key);
-          t.Text[n] = ended(text);
-          t.Translation[n] = ended(translation);
-          t.WaveName[n] = ended(wave);
+          t.Key[n] = Ended(key);
+          t.Text[n] = Ended(text);
+          t.Translation[n] = Ended(translation);
+          t.WaveName[n] = Ended(wave);
         });
   } catch (...) {
     t.Count = static_cast<int>(made);
