@@ -12,6 +12,7 @@
 #include "platform/codepage.h"
 #include "platform/parallel.h"
 
+#include <algorithm>
 #include <array>
 #include <exception>
 #include <iterator>
@@ -53,22 +54,24 @@ void LoadCourseData() {
   // show a message or write a file run here, in their turn. An error is
   // reported in that same order, so what the learner sees is what reading
   // one file after the other would show.
-  enum class Where { Worker, Here };
   struct Step {
     void (*load)();
-    Where where;
+    int start;  // 0: here, in its turn; else when a worker takes it (the longest first)
   };
   static const Step steps[] = {
-      {LoadCourseItems, Where::Worker}, {LoadDialogues, Where::Worker},   {ReadSubstitutions, Where::Worker},
-      {ReadCrosswords, Where::Here},    {ReadComprehension, Where::Worker}, {ReadFeedbackFlags, Where::Here},
-      {ReadIntroRecords, Where::Worker}, {ReadIntroSentences, Where::Worker}, {ReadLessonIndex, Where::Worker},
-      {LoadSbAll, Where::Worker},       {LoadTextCatalogue, Where::Worker},
+      {LoadCourseItems, 1},   {LoadDialogues, 3},      {ReadSubstitutions, 6}, {ReadCrosswords, 0},
+      {ReadComprehension, 5}, {ReadFeedbackFlags, 0},  {ReadIntroRecords, 7},  {ReadIntroSentences, 4},
+      {ReadLessonIndex, 8},   {LoadSbAll, 2},          {LoadTextCatalogue, 9},
   };
   constexpr size_t n = std::size(steps);
-  // The longest first, so that the short ones fill the gaps.
-  static const size_t order[] = {0, 9, 1, 7, 4, 2, 6, 8, 10};
+  std::array<size_t, n> order{};
+  size_t workers = 0;
+  for (size_t i = 0; i < n; ++i)
+    if (steps[i].start) order[workers++] = i;
+  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(workers),
+            [](size_t a, size_t b) { return steps[a].start < steps[b].start; });
   std::array<std::exception_ptr, n> errors;
-  platform::ParallelFor(std::size(order), [&](size_t k) {
+  platform::ParallelFor(workers, [&](size_t k) {
     const size_t i = order[k];
     try {
       steps[i].load();
@@ -77,7 +80,7 @@ void LoadCourseData() {
     }
   });
   for (size_t i = 0; i < n; ++i) {
-    if (steps[i].where == Where::Here) steps[i].load();
+    if (!steps[i].start) steps[i].load();
     if (errors[i]) std::rethrow_exception(errors[i]);
   }
 }
