@@ -1,7 +1,7 @@
 #include "frame/text_services.h"
 
 #include "frame/globals.h"
-#include "frame/sound.h"
+#include "frame/sound/sound.h"
 #include "frame/strings.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
