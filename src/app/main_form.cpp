@@ -4,7 +4,7 @@
 #include "app/placeholder_forms.h"
 #include "app/startup.h"
 #include "frame/forms/opcje_form.h"
-#include "frame/text_services.h"
+#include "frame/forms/dictionary.h"
 #include "frame/forms/wybcw_form.h"
 #include "frame/forms/wyniki_form.h"
 #include "frame/application.h"

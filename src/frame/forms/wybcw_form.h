@@ -4,8 +4,8 @@
 // dispatch routine; btn_wyniki opens the results screen on its tab of
 // exercises by topic.
 #pragma once
-#include "frame/controls/events.h"
 #include "frame/forms/tform.h"
+#include "frame/forms/topic_lists.h"
 #include "frame/data/topic_rows.h"
 
 #include <QImage>
@@ -18,27 +18,6 @@ class TImage;
 class TMLabel;
 class TMyImageList;
 class TTransparentButton;
-
-// A box that its form paints and that reports the mouse.
-class TPaintBox : public QWidget {
-  Q_OBJECT
- public:
-  explicit TPaintBox(QWidget* parent = nullptr);
-  std::function<void(QPainter&)> OnPaint;
-  TMouseEvent OnMouseDown;
-  TMouseMoveEvent OnMouseMove;
-
- protected:
-  void paintEvent(QPaintEvent* e) override;
-  void mousePressEvent(QMouseEvent* e) override;
-  void mouseMoveEvent(QMouseEvent* e) override;
-};
-
-// The caption of a topic label 1..15 when the course names no topics.
-QString TopicCaption(int topic);
-
-// The done and not-done marks drawn in front of listed exercises.
-const QImage& DoneMark(bool done);
 
 class TWybCwForm : public TForm {
   Q_OBJECT

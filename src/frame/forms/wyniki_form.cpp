@@ -9,7 +9,7 @@
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/wybcw_form.h"
+#include "frame/forms/topic_lists.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 

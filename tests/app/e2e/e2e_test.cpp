@@ -14,7 +14,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
-#include "frame/score.h"
+#include "frame/forms/score_report.h"
 #include "frame/forms/stat_form.h"
 #include "frame/data/users.h"
 #include "frame/forms/wybcw_form.h"

@@ -8,7 +8,7 @@
 #include "frame/navigation.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/data/topic_rows.h"
-#include "frame/forms/wybcw_form.h"
+#include "frame/forms/topic_lists.h"
 #include "platform/codepage.h"
 #include "frame/demo_course.h"
 #include "support/testsupport.h"
