@@ -5,6 +5,7 @@
 #include "html/reader/url_helpers.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -419,4 +420,13 @@ void ParseInlineStyle(const std::string& text, TProperties& props) {
     if (at(i) == ';') ++i;
     while (i < s.size() && !IsNameChar(s[i])) ++i;
   }
+}
+
+TProperties* GetStyle(TAttributeList& attributes) {
+  const TAttribute* a;
+  if (!attributes.Find(attr_sy::Style, a)) return nullptr;
+  auto style = std::make_shared<TProperties>();
+  ParseInlineStyle(a->Text, *style);
+  attributes.SetStyle(style);
+  return attributes.Style();
 }
