@@ -1,4 +1,4 @@
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
 #include "platform/codepage.h"
 

@@ -1,7 +1,7 @@
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
-#include "html/reader/html_utils.h"
-#include "html/reader/style_properties.h"
+#include "html/base/html_utils.h"
+#include "html/style/style_properties.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 

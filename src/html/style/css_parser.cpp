@@ -1,8 +1,8 @@
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
-#include "html/reader/html_utils.h"
-#include "html/reader/style_properties.h"
-#include "html/reader/url_helpers.h"
+#include "html/base/html_utils.h"
+#include "html/base/url_helpers.h"
+#include "html/style/style_properties.h"
 
 #include <algorithm>
 #include <memory>
