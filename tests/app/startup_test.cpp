@@ -11,6 +11,7 @@
 #include "frame/data/settings.h"
 #include "frame/data/substitutions.h"
 #include "frame/data/text_catalogue.h"
+#include "textbook/gramatyka_wybor.h"
 #include "frame/data/word_bank.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
