@@ -29,6 +29,7 @@ class ExerciseTableTest : public ::testing::Test {
 
 TEST_F(ExerciseTableTest, GermanArticleOpensKind7OnlyInAGermanCourse) {
   const std::string dir = testing_support::SourceDir() + "/tests/lessons/engine/course_de/";
+  CourseItemTable.Count = 0;  // the reader appends
   ReadWordFile(dir + "sbn_lum40.txt");
   ReadExerciseFile(dir + "cw_rzeczowniki.bc3");
   MapSelectedItems();
