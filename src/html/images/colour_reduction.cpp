@@ -1,4 +1,4 @@
-#include "html/reader/colour_reduction.h"
+#include "html/images/colour_reduction.h"
 
 #include <algorithm>
 #include <atomic>

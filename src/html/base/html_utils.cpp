@@ -1,7 +1,5 @@
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
-#include "html/reader/css_parser.h"
-#include "html/reader/style_properties.h"
 #include "platform/codepage.h"
 
 #include <QStringDecoder>
@@ -55,9 +53,6 @@ size_t FindNoCase(std::string_view s, std::string_view sub) {
 // ---------------------------------------------------------------------------
 // TAttributeList
 
-TAttributeList::TAttributeList() = default;
-TAttributeList::~TAttributeList() = default;
-
 void TAttributeList::Clear() {
   id_.clear();
   idCached_ = false;
@@ -99,14 +94,6 @@ std::string TAttributeList::GetID() {
 std::string TAttributeList::GetTitle() const {
   const TAttribute* a;
   return Find(attr_sy::Title, a) ? a->Text : std::string();
-}
-
-TProperties* TAttributeList::GetStyle() {
-  const TAttribute* a;
-  if (!Find(attr_sy::Style, a)) return nullptr;
-  style_ = std::make_unique<TProperties>();
-  ParseInlineStyle(a->Text, *style_);
-  return style_.get();
 }
 
 // ---------------------------------------------------------------------------

@@ -1,6 +1,6 @@
-#include "html/reader/style_properties.h"
+#include "html/style/style_properties.h"
 
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
 #include <gtest/gtest.h>
 

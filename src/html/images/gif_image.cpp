@@ -1,4 +1,4 @@
-#include "html/reader/gif_image.h"
+#include "html/images/gif_image.h"
 
 #include <QElapsedTimer>
 #include <QFile>

@@ -1,6 +1,6 @@
-#include "html/reader/url_helpers.h"
+#include "html/base/url_helpers.h"
 
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 // keeps a stack of them (TPropStack); a new element inherits from the entry
 // below it and then takes the rules of the TStyleList that match it.
 #pragma once
-#include "html/reader/fonts_values.h"
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
+#include "html/style/fonts_values.h"
 
 #include <array>
 #include <cstdint>

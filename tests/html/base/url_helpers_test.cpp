@@ -1,4 +1,4 @@
-#include "html/reader/url_helpers.h"
+#include "html/base/url_helpers.h"
 
 #include <gtest/gtest.h>
 

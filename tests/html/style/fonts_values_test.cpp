@@ -1,6 +1,6 @@
-#include "html/reader/fonts_values.h"
+#include "html/style/fonts_values.h"
 
-#include "html/reader/style_properties.h"
+#include "html/style/style_properties.h"
 
 #include <QFontInfo>
 #include <gtest/gtest.h>

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "html/reader/gif_image.h"
+#include "html/images/gif_image.h"
 #include "support/testsupport.h"
 
 namespace {

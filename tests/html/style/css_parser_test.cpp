@@ -1,6 +1,7 @@
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
-#include "html/reader/style_properties.h"
+#include "html/base/html_utils.h"
+#include "html/style/style_properties.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 
@@ -13,6 +14,29 @@ TColor Rgb(int r, int g, int b) { return static_cast<TColor>(r | (g << 8) | (b <
 std::string Text(const TStyleList& s, const std::string& key, int prop) {
   const TProperties* p = s.Find(key);
   return p ? TextOf(p->Props[static_cast<size_t>(prop)]) : std::string("<no rule>");
+}
+
+TEST(GetStyle, ParsesTheStyleAttributeIntoTheList) {
+  TAttributeList list;
+  list.Add(std::make_unique<TAttribute>(attr_sy::Class, 0, "CLASS", "Note"));
+  list.Add(std::make_unique<TAttribute>(attr_sy::Style, 0, "STYLE", "COLOR: Red; Font-Weight: Bold"));
+  TProperties* style = GetStyle(list);
+  ASSERT_NE(style, nullptr);
+  EXPECT_EQ(style, list.Style());
+  EXPECT_EQ(TextOf(style->Props[FontWeight]), "bold");
+  TColor red;
+  ASSERT_TRUE(ParseColor("red", false, red));
+  EXPECT_EQ(IntOf(style->Props[Color]), red);
+
+  // The properties outlive the attributes until the next tag's GetStyle.
+  list.Clear();
+  EXPECT_EQ(list.Style(), style);
+  EXPECT_EQ(GetStyle(list), nullptr);
+  list.Add(std::make_unique<TAttribute>(attr_sy::Style, 0, "STYLE", "font-style: italic"));
+  TProperties* next = GetStyle(list);
+  ASSERT_NE(next, nullptr);
+  EXPECT_EQ(TextOf(next->Props[FontStyle]), "italic");
+  EXPECT_EQ(list.Style(), next);
 }
 
 TEST(ParseStyleSheet, RulesAndShorthands) {

@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "html/reader/picture_errors.h"
+#include "html/images/picture_errors.h"
 
 class QIODevice;
 class QPainter;

@@ -1,6 +1,5 @@
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
-#include "html/reader/style_properties.h"
 #include "platform/codepage.h"
 
 #include <QFont>
@@ -56,18 +55,11 @@ TEST(TAttributeList, FindsAttributesInTagOrder) {
   EXPECT_EQ(list.CreateStringList(),
             (std::vector<std::string>{"CLASS=Note", "ID=Top", "TITLE=Mixed Case", "CLASS=second",
                                       "STYLE=COLOR: Red; Font-Weight: Bold"}));
-  TProperties* style = list.GetStyle();
-  ASSERT_NE(style, nullptr);
-  EXPECT_EQ(TextOf(style->Props[FontWeight]), "bold");
-  TColor red;
-  ASSERT_TRUE(ParseColor("red", false, red));
-  EXPECT_EQ(IntOf(style->Props[Color]), red);
 
   list.Clear();
   const TAttribute* a;
   EXPECT_FALSE(list.Find(attr_sy::Class, a));
   EXPECT_EQ(list.GetID(), "");
-  EXPECT_EQ(list.GetStyle(), nullptr);
 }
 
 TEST(TUrlTarget, LinkIdsGrow) {

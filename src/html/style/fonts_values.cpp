@@ -1,7 +1,7 @@
-#include "html/reader/fonts_values.h"
+#include "html/style/fonts_values.h"
 
-#include "html/reader/html_utils.h"
-#include "html/reader/style_properties.h"
+#include "html/base/html_utils.h"
+#include "html/style/style_properties.h"
 
 #include <QFontDatabase>
 #include <QFontMetrics>

@@ -10,6 +10,7 @@
 
 class TStyleList;
 class TProperties;
+class TAttributeList;
 
 // Character 26 marks the end of the input.
 constexpr char EofChar = 26;
@@ -26,6 +27,11 @@ void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std:
 
 // Reads the declarations of a STYLE attribute into `props`.
 void ParseInlineStyle(const std::string& text, TProperties& props);
+
+// When the tag has a STYLE attribute: parses it into new properties that the
+// list owns (freeing the previous ones) and returns them; else nullptr, and
+// the list keeps what it had.
+TProperties* GetStyle(TAttributeList& attributes);
 
 // The value of a shorthand split into words (exposed for tests).
 std::vector<std::string> SplitShorthandValue(const std::string& value, size_t maxParts);

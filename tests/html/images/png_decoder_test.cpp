@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "html/reader/png_image.h"
+#include "html/images/png_image.h"
 #include "support/testsupport.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "html/reader/png_image.h"
+#include "html/images/png_image.h"
 
 #include <QIODevice>
 #include <zlib.h>

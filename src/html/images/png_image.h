@@ -17,7 +17,7 @@
 #include <string_view>
 #include <vector>
 
-#include "html/reader/picture_errors.h"
+#include "html/images/picture_errors.h"
 
 class QIODevice;
 class TChunkList;

@@ -5,7 +5,7 @@
 #include <random>
 #include <set>
 
-#include "html/reader/colour_reduction.h"
+#include "html/images/colour_reduction.h"
 
 namespace {
 

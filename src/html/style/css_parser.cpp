@@ -1,10 +1,11 @@
-#include "html/reader/css_parser.h"
+#include "html/style/css_parser.h"
 
-#include "html/reader/html_utils.h"
-#include "html/reader/style_properties.h"
-#include "html/reader/url_helpers.h"
+#include "html/base/html_utils.h"
+#include "html/base/url_helpers.h"
+#include "html/style/style_properties.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -419,4 +420,13 @@ void ParseInlineStyle(const std::string& text, TProperties& props) {
     if (at(i) == ';') ++i;
     while (i < s.size() && !IsNameChar(s[i])) ++i;
   }
+}
+
+TProperties* GetStyle(TAttributeList& attributes) {
+  const TAttribute* a;
+  if (!attributes.Find(attr_sy::Style, a)) return nullptr;
+  auto style = std::make_shared<TProperties>();
+  ParseInlineStyle(a->Text, *style);
+  attributes.SetStyle(style);
+  return attributes.Style();
 }

@@ -1,4 +1,4 @@
-#include "html/reader/style_properties.h"
+#include "html/style/style_properties.h"
 
 #include <algorithm>
 #include <cmath>

@@ -104,9 +104,6 @@ class TProperties;
 // of its STYLE attribute (owned) and the cached lower-case ID.
 class TAttributeList : public TFreeList<TAttribute> {
  public:
-  TAttributeList();
-  ~TAttributeList();
-
   // Forgets the cached ID and frees the attributes; the STYLE properties stay
   // until the next GetStyle.
   void Clear();
@@ -117,12 +114,14 @@ class TAttributeList : public TFreeList<TAttribute> {
   std::string GetClass() const;  // lower case, or ""
   std::string GetID();           // lower case, or ""; cached
   std::string GetTitle() const;  // as written, or ""
-  // Parses the STYLE attribute into new properties owned by the list
-  // (replacing the previous ones); nullptr when the tag has no STYLE.
-  TProperties* GetStyle();
+  // The properties parsed from the STYLE attribute by the style sheet
+  // parser's GetStyle (html/style/css_parser.h); the list owns them and frees
+  // them when they are replaced or the list goes.
+  TProperties* Style() const { return style_.get(); }
+  void SetStyle(std::shared_ptr<TProperties> style) { style_ = std::move(style); }
 
  private:
-  std::unique_ptr<TProperties> style_;
+  std::shared_ptr<TProperties> style_;
   std::string id_;
   bool idCached_ = false;
 };
