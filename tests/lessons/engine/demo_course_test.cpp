@@ -5,6 +5,8 @@
 // have only kind 9. Words 29 and 31 have no recording.
 #include "lessons/engine/exercise_table.h"
 
+#include "lessons/engine/answer_check.h"
+
 #include "lessons/engine/engine_support.h"
 
 #include <QDir>
@@ -106,6 +108,37 @@ TEST_F(DemoCourseTable, NoSetOfTheCourseOpensKind8OrTheSentenceChoiceKinds) {
     for (int k : {8, 10, 11, 12}) EXPECT_EQ(OpenPositionCount(k), 0) << s.file << " kind " << k;
   }
   PluralSwitch = false;
+}
+
+// The course's own items and "ss.t" serve the answer rules: a contraction
+// taken twice, an English verb's "to " form and a field of two
+// alternatives.
+TEST_F(DemoCourseTable, CourseAnswersMeetTheAnswerRules) {
+  testing_support::MessageCatcher quiet;
+  ReadSubstitutionPairs();
+  ASSERT_GT(SubstitutionPairs.Count, 0);
+  auto item = [](int id) -> const TCourseItem& {
+    const int index = IndexOfItemId(id);
+    EXPECT_GT(index, 0) << id;
+    return CourseItemTable[index > 0 ? index : 1];
+  };
+  const TCourseItem& late = item(199);
+  ASSERT_EQ(late.Text, "I am sorry, I am late");
+  const std::vector<std::string> variants = MakeAnswerVariants(late.Text, SubstitutionPairs);
+  ASSERT_EQ(variants.size(), 3u);
+  EXPECT_EQ(variants[2], "I'm sorry, I'm late");
+  struct {
+    int id, kind;
+    const char* typed;
+    int text;
+  } cases[] = {
+      {199, 5, "I'm sorry, I am late", 48}, {199, 6, "I am sorry,I'm late", 48},
+      {198, 6, "go", 48},                   {198, 6, "to go", 49},
+      {12, 6, "settee", 49},                {12, 6, "couch", 49},
+      {12, 6, "sofa", 48},                  {1, 6, "home", 50},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(CheckTypedAnswer(c.typed, item(c.id), c.kind, 1, SubstitutionPairs).FeedbackText, c.text) << c.typed;
 }
 
 }  // namespace
