@@ -1,10 +1,10 @@
 #include "lessons/engine/exercise_table.h"
 
-#include "frame/course_items.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/settings.h"
+#include "frame/data/settings.h"
 #include "frame/strings.h"
-#include "frame/word_sets.h"
+#include "frame/data/word_sets.h"
 #include "platform/codepage.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "lessons/engine/form8.h"
 
 #include "frame/controls/transparent_button.h"
-#include "frame/form5.h"
-#include "frame/word_sets.h"
+#include "frame/forms/form5.h"
+#include "frame/data/word_sets.h"
 #include "lessons/engine/exercise_table.h"
 #include "platform/codepage.h"
 

@@ -3,7 +3,7 @@
 // on the chosen one. It stands ready as a modal window; every show rebuilds
 // the exercise table.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 #include <functional>
 

@@ -1,10 +1,10 @@
 // Course items made by hand and the built demo course, for the tests of the
 // word and sentence engine.
 #pragma once
-#include "frame/course_items.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/word_sets.h"
+#include "frame/data/settings.h"
+#include "frame/data/word_sets.h"
 #include "support/testsupport.h"
 
 #include <string>
