@@ -28,20 +28,26 @@ namespace {
 
 constexpr int kStripExit = 15;  // "but\x_nieb_menus.bmp"
 
-QFont ListFont(bool bold) {
-  QFont f(QStringLiteral("Verdana"));
-  f.setPointSize(10);
-  f.setBold(bold);
-  return f;
-}
-
-class TFontMeasurer : public TTextMeasurer {
+// A list's font (Verdana 10, white, no background) set on the canvas, and
+// its measures.
+class TListFont : public TTextMeasurer {
  public:
-  explicit TFontMeasurer(const QFont& f) : m_(f) {}
+  TListFont(QPainter& canvas, bool bold) : m_(Font(bold)) {
+    canvas.setFont(Font(bold));
+    canvas.setPen(Qt::white);
+    canvas.setBrush(Qt::NoBrush);
+  }
   int Width(const std::string& text) const override { return m_.horizontalAdvance(platform::Ui(text)); }
   int Height() const override { return m_.height(); }
+  int Ascent() const { return m_.ascent(); }
 
  private:
+  static QFont Font(bool bold) {
+    QFont f(QStringLiteral("Verdana"));
+    f.setPointSize(10);
+    f.setBold(bold);
+    return f;
+  }
   QFontMetrics m_;
 };
 
@@ -151,14 +157,9 @@ void TGramatykaWybor::FormShow() {
 void TGramatykaWybor::FormClose() { img_tlo->ClearPicture(); }
 
 void TGramatykaWybor::Podrecznik_pbPaint(QPainter& canvas) {
-  const QFont f = ListFont(true);
-  canvas.setFont(f);
-  canvas.setPen(Qt::white);
-  canvas.setBrush(Qt::NoBrush);
-  const TFontMeasurer m(f);
-  const QFontMetrics fm(f);
+  const TListFont m(canvas, true);
   const auto places = LayoutGrammarChapters(GrammarChapterTable, Podrecznik_pb->width(), m);
-  for (const TGrammarPlace& p : places) canvas.drawText(p.TextX, p.Y + fm.ascent(), platform::Ui(p.Text));
+  for (const TGrammarPlace& p : places) canvas.drawText(p.TextX, p.Y + m.Ascent(), platform::Ui(p.Text));
   if (RecordChapters) RecordGrammarRects(GrammarChapterTable, places);
   RecordChapters = false;
 }
@@ -168,18 +169,13 @@ void TGramatykaWybor::cwiczenia_pb1Paint(QPainter& canvas) {
     RecordExercises = false;
     return;
   }
-  const QFont f = ListFont(false);
-  canvas.setFont(f);
-  canvas.setPen(Qt::white);
-  canvas.setBrush(Qt::NoBrush);
-  const TFontMeasurer m(f);
-  const QFontMetrics fm(f);
+  const TListFont m(canvas, false);
   // The marks come from the catalogue at every paint.
   const auto places = LayoutGrammarExercises(GrammarExerciseTable, cwiczenia_pb1->width(), rob_yes->Picture().width(),
                                              m, [](const std::string& id) { return WasDone(id); });
   for (const TGrammarPlace& p : places) {
     canvas.drawImage(p.MarkX, p.MarkY, p.Done ? rob_yes->Picture() : rob_no->Picture());
-    canvas.drawText(p.TextX, p.Y + fm.ascent(), platform::Ui(p.Text));
+    canvas.drawText(p.TextX, p.Y + m.Ascent(), platform::Ui(p.Text));
   }
   if (RecordExercises) RecordGrammarRects(GrammarExerciseTable, places);
   RecordExercises = false;

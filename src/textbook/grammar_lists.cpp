@@ -1,8 +1,6 @@
 #include "textbook/grammar_lists.h"
 
 #include "frame/text_services.h"
-#include "platform/exception.h"
-#include "platform/textfile.h"
 
 #include <algorithm>
 
@@ -25,15 +23,7 @@ TTopicRow ParseGrammarLine(const std::string& line) {
 }
 
 std::vector<TTopicRow> ReadGrammarList(const std::string& path, int capacity) {
-  platform::LineReader r;
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
-  std::vector<TTopicRow> rows;
-  r.Next();  // the header
-  while (!r.AtEnd() && static_cast<int>(rows.size()) < capacity) {
-    const std::string line = r.Next();
-    if (!line.empty()) rows.push_back(ParseGrammarLine(line));
-  }
-  return rows;
+  return ReadControlRows(path, capacity, ParseGrammarLine);
 }
 
 std::string FitText(const std::string& text, int maxWidth, const TTextMeasurer& m) {

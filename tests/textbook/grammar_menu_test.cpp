@@ -176,12 +176,7 @@ class GrammarMenuTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() { LoadDemoStripsAndTexts(); }
   void SetUp() override {
-    PointAtDemoCourse();
-    UserDir = user.path() + "U\\";
-    user.Write("U/.keep", "");
-    IntroLessonTable = TIntroLessonTable{};
-    BuildCatalogue();
-    ASSERT_TRUE(SaveCatalogue());
+    ASSERT_TRUE(StartDemoCatalogue(user));
     OpenExerciseHook = [this](const std::string& id) {
       opened.push_back(id);
       EXPECT_EQ(IntroLessonMode, 0);
@@ -200,10 +195,7 @@ class GrammarMenuTest : public ::testing::Test {
       if (GrammarExerciseTable[k].Id == id) return static_cast<int>(k);
     return -1;
   }
-  void Press(QWidget* w, QPoint p) {
-    QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-  }
+  void Press(QWidget* w, QPoint p) { PressLeft(w, p); }
   void Move(QWidget* w, QPoint p) {
     QMouseEvent e(QEvent::MouseMove, p, w->mapToGlobal(p), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w, &e);
