@@ -252,6 +252,9 @@ TEST_F(GrammarMenuTest, ListsTheCourseAndOpensAClickedExercise) {
   EXPECT_FALSE(form->panel_lbl_info->isVisible());
   Press(form->Podrecznik_pb, QPoint(c.Left + 2, c.Top + 4));
   EXPECT_EQ(opened.size(), 2u);
+  form->panel_lbl_info->show();
+  Move(form->img_tlo, QPoint(20, 700));
+  EXPECT_FALSE(form->panel_lbl_info->isVisible());
 
   form->lbl_exit->Click();
   EXPECT_FALSE(form->isVisible());
