@@ -14,6 +14,7 @@
 #include "frame/wyniki_form.h"
 #include "frame/opcje_form.h"
 #include "frame/question_form.h"
+#include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"

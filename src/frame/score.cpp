@@ -5,6 +5,7 @@
 #include "frame/course_items.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/random_source.h"
 #include "frame/sound.h"
 #include "frame/stat_form.h"
 #include "frame/text_catalogue.h"
@@ -15,9 +16,7 @@
 #include <QTimer>
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -94,9 +93,8 @@ int MarkRandom(int k) {
   if (k < 1) return 1;
   if (MarkDraw()) return MarkDraw()(k);
   // Reseeded from the clock at every draw.
-  static std::mt19937 gen;
-  gen.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return std::uniform_int_distribution<int>(1, k)(gen);
+  Randomize();
+  return RandomIn(1, k);
 }
 
 void ShowResultMark() {
