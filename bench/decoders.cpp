@@ -35,8 +35,8 @@
 #include <string>
 #include <vector>
 
-#include "html/reader/gif_image.h"
-#include "html/reader/png_image.h"
+#include "html/images/gif_image.h"
+#include "html/images/png_image.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 // of the same element tree builds a document with the sheet's styles
 // resolved (it does more than our cascade: it also reads the HTML and builds
 // text blocks, so that ratio is an upper bound of ours against it).
-#include "html/reader/css_parser.h"
-#include "html/reader/style_properties.h"
+#include "html/style/css_parser.h"
+#include "html/style/style_properties.h"
 #include "ratio_reporter.h"
 
 #include <QGuiApplication>

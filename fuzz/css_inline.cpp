@@ -1,7 +1,7 @@
 // STYLE attributes of any bytes, read into one element's properties and
 // converted through the typed getters and box conversions.
-#include "html/reader/css_parser.h"
-#include "html/reader/style_properties.h"
+#include "html/style/css_parser.h"
+#include "html/style/style_properties.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 // Style sheets of any bytes: parsed into a style list, then cascaded onto a
 // small element stack (with a link) and read back through the getters.
-#include "html/reader/css_parser.h"
-#include "html/reader/style_properties.h"
+#include "html/style/css_parser.h"
+#include "html/style/style_properties.h"
 
 #include <cstdint>
 #include <cstdlib>

@@ -1,6 +1,6 @@
 // File URLs of any bytes turned into paths: no NUL may appear that the input
 // did not hold, and the path never grows.
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
 #include <cstdint>
 #include <string>

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "html/reader/gif_image.h"
+#include "html/images/gif_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Smaller limits than the program's keep one input well under a second.

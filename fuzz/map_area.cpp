@@ -1,6 +1,6 @@
 // Image-map areas from any bytes: the first byte picks the shape, the rest is
 // the COORDS value; every point probed must answer quickly.
-#include "html/reader/html_utils.h"
+#include "html/base/html_utils.h"
 
 #include <cstdint>
 #include <string>

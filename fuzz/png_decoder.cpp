@@ -3,7 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "html/reader/png_image.h"
+#include "html/images/png_image.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TPNGImage png;

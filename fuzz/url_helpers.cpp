@@ -1,6 +1,6 @@
 // URL combining, splitting and searching on any bytes: the first line is the
 // base, the rest the relative reference.
-#include "html/reader/url_helpers.h"
+#include "html/base/url_helpers.h"
 
 #include <cstdint>
 #include <string>

@@ -2,8 +2,8 @@
 
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/form5.h"
-#include "frame/sound.h"
+#include "frame/forms/form5.h"
+#include "frame/sound/sound.h"
 
 #include <QPalette>
 

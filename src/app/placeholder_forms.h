@@ -4,7 +4,7 @@
 // what it was asked to show, so that the menus and the dispatch routine can
 // already open it. A screen moves to a file of its own when it is built.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 #include <string>
 #include <vector>

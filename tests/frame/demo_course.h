@@ -1,9 +1,9 @@
 // Points the frame's folders at the built demo course, for tests of the
 // windows that draw from it.
 #pragma once
-#include "frame/form5.h"
+#include "frame/forms/form5.h"
 #include "frame/globals.h"
-#include "frame/text_catalogue.h"
+#include "frame/data/text_catalogue.h"
 #include "support/testsupport.h"
 
 inline void PointAtDemoCourse() {

@@ -1,7 +1,7 @@
 #include "lessons/voice/recorder.h"
 
 #include "frame/globals.h"
-#include "frame/sound.h"
+#include "frame/sound/sound.h"
 #include "lessons/voice/audio_capture.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"

@@ -3,7 +3,7 @@
 // switches for the mean curves. Modal and frameless; dragged by its title
 // strip.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "lessons/voice/wav_writer.h"
 
-#include "frame/sound_player.h"
+#include "frame/sound/sound_player.h"
 #include "platform/atomicfile.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"

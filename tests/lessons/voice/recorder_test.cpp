@@ -1,5 +1,5 @@
 #include "frame/globals.h"
-#include "frame/sound.h"
+#include "frame/sound/sound.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_writer.h"
 #include "support/testsupport.h"

@@ -2,7 +2,7 @@
 // take of a chosen length (a real wave file, written by the program's own
 // writer) or fails at a chosen step, and a player that logs what it is told.
 #pragma once
-#include "frame/sound_player.h"
+#include "frame/sound/sound_player.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_writer.h"
 #include "platform/codepage.h"

@@ -1,0 +1,592 @@
+#include "html/images/gif_image.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QIODevice>
+#include <QPainter>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "platform/paths.h"
+
+int GifLastError = gifNoError;
+std::string GifLastErrorText;
+
+namespace {
+
+[[noreturn]] void Raise(int code, const std::string& special = {}) {
+  GifLastError = code;
+  GifLastErrorText = special.empty() ? GifErrorText(code) : special;
+  throw EInvalidGraphicOperation("TGif: " + GifLastErrorText);
+}
+
+constexpr int kMaxCodes = 4096;
+
+}  // namespace
+
+std::string GifErrorText(int code) {
+  static const char* const kTexts[] = {
+      "no error",
+      "Invalid GIF Signature Code",
+      "No Local or Global Color Table for Image",
+      "Unknown Graphics Extension Type",
+      "Unknown Graphics Operation Code",
+      "Invalid Extension Block Size",
+      "[special message]",
+      "Invalid Extension Block Terminator",
+      "Invalid Integer Size",
+      "No GIF Terminator Found",
+      "Extension Block Out-Of-Order With Image Data",
+      "Invalid Image Descriptor Index",
+      "Invalid LZW Code Size",
+      "Invalid LZW Data Format",
+      "LZW Code Overflow",
+      "Value Out Of Range",
+      "NIL Pointer assigned",
+      "Invalid Color Table Size",
+      "No Image Description",
+      "Invalid Bitmap Image",
+      "Invalid Color Table Index",
+      "Invalid Interlace Pass",
+      "Invalid Bitmap",
+      "Too Many Colors In Bitmap",
+      "Unexpected end of file",
+      "Image Too Large",
+  };
+  if (code < 0 || code >= int(std::size(kTexts))) return "";
+  return kTexts[code];
+}
+
+const TGifExtension* TGifImageDescriptor::GraphicControl() const {
+  for (const auto& e : extensions)
+    if (e.label == 0xF9) return &e;
+  return nullptr;
+}
+
+// ------------------------------------------------------------ reading
+
+struct TGif::Input {
+  const uint8_t* p;
+  size_t size;
+  size_t pos = 0;
+  bool AtEnd() const { return pos >= size; }
+  uint8_t Byte() {
+    if (pos >= size) Raise(gifUnexpectedEnd);
+    return p[pos++];
+  }
+  uint16_t Word() {
+    uint16_t lo = Byte();
+    return uint16_t(lo | (Byte() << 8));
+  }
+  const uint8_t* Take(size_t n) {
+    if (size - pos < n) Raise(gifUnexpectedEnd);
+    const uint8_t* r = p + pos;
+    pos += n;
+    return r;
+  }
+  // Data sub-blocks up to the zero-size block; each is passed to `use`.
+  template <class F>
+  void SubBlocks(F use) {
+    for (;;) {
+      uint8_t n = Byte();
+      if (n == 0) return;
+      use(Take(n), n);
+    }
+  }
+};
+
+void TGif::ReadGifStream(QIODevice& stream) {
+  if (!stream.isSequential()) stream.seek(0);
+  QByteArray bytes = stream.readAll();
+  ReadGifData(bytes.constData(), size_t(bytes.size()));
+}
+
+void TGif::ReadColorTable(Input& in, int size) {
+  TGifColorTable t;
+  t.count = size;
+  const uint8_t* rgb = in.Take(size_t(size) * 3);
+  for (int i = 0; i < size; ++i)
+    t.colors[size_t(i)] = (uint32_t(rgb[3 * i]) << 16) | (uint32_t(rgb[3 * i + 1]) << 8) | rgb[3 * i + 2];
+  tables_.push_back(t);
+}
+
+void TGif::ReadGifData(const void* data, size_t size) {
+  GifLastError = gifNoError;
+  GifLastErrorText = GifErrorText(gifNoError);
+  signature_.clear();
+  screen_ = {};
+  images_.clear();
+  tables_.clear();
+  pending_.clear();
+  totalPixels_ = 0;
+  loopCount_ = -1;
+
+  Input in{static_cast<const uint8_t*>(data), size};
+  if (size < 6) Raise(gifInvalidSignature);
+  signature_.assign(reinterpret_cast<const char*>(in.Take(6)), 6);
+  std::string upper = signature_;
+  for (auto& c : upper) c = char(std::toupper(static_cast<unsigned char>(c)));
+  if (upper != "GIF87A" && upper != "GIF89A") Raise(gifInvalidSignature);
+
+  screen_.width = in.Word();
+  screen_.height = in.Word();
+  uint8_t packed = in.Byte();
+  screen_.globalTable = packed & 0x80;
+  screen_.colorResolution = ((packed >> 4) & 7) + 1;
+  screen_.sorted = packed & 0x08;
+  screen_.globalTableSize = 2 << (packed & 7);
+  screen_.background = in.Byte();
+  screen_.aspect = in.Byte();
+  if (screen_.globalTable) {
+    ReadColorTable(in, screen_.globalTableSize);
+    screen_.globalTableIndex = 0;
+  }
+
+  for (;;) {
+    if (in.AtEnd()) break;
+    uint8_t op = in.Byte();
+    if (op == 0 || op == 0x3B) break;
+    if (op == 0x2C) {
+      ReadImage(in);
+    } else if (op == 0x21) {
+      ReadExtension(in);
+    } else {
+      Raise(gifUnknownOperation);
+    }
+  }
+  if (images_.empty()) Raise(gifNoImage);
+}
+
+void TGif::ReadExtension(Input& in) {
+  TGifExtension e;
+  e.label = in.Byte();
+  auto keep = [&](const uint8_t* b, size_t n) { e.blocks.emplace_back(reinterpret_cast<const char*>(b), n); };
+  switch (e.label) {
+    case 0xF9: {
+      e.blockSize = in.Byte();
+      if (e.blockSize != 4) Raise(gifInvalidBlockSize);
+      uint8_t packed = in.Byte();
+      e.disposal = (packed >> 2) & 7;
+      e.userInput = packed & 2;
+      e.transparentFlag = packed & 1;
+      e.delay = in.Word();
+      e.transparentIndex = in.Byte();
+      if (in.Byte() != 0) Raise(gifInvalidTerminator);
+      break;
+    }
+    case 0xFE:
+      in.SubBlocks(keep);
+      break;
+    case 0x01: {
+      e.blockSize = in.Byte();
+      if (e.blockSize != 12) Raise(gifInvalidBlockSize);
+      e.textLeft = in.Word();
+      e.textTop = in.Word();
+      e.textWidth = in.Word();
+      e.textHeight = in.Word();
+      e.cellWidth = in.Byte();
+      e.cellHeight = in.Byte();
+      e.foreground = in.Byte();
+      e.backgroundIndex = in.Byte();
+      in.SubBlocks(keep);
+      break;
+    }
+    case 0xFF: {
+      e.blockSize = in.Byte();
+      if (e.blockSize != 11) Raise(gifInvalidBlockSize);
+      e.identifier.assign(reinterpret_cast<const char*>(in.Take(8)), 8);
+      e.authentication.assign(reinterpret_cast<const char*>(in.Take(3)), 3);
+      in.SubBlocks(keep);
+      // The loop count sits in a sub-block 1, low byte, high byte; a block
+      // too short to hold it is ignored.
+      if (e.identifier == "NETSCAPE")
+        for (const auto& b : e.blocks)
+          if (b.size() >= 3 && b[0] == 1) {
+            loopCount_ = uint8_t(b[1]) | (uint8_t(b[2]) << 8);
+            break;
+          }
+      break;
+    }
+    default: {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "%04X", e.label);
+      Raise(gifSpecialMessage, std::string("unknown extension: ") + hex);
+    }
+  }
+  pending_.push_back(std::move(e));
+}
+
+void TGif::ReadImage(Input& in) {
+  TGifImageDescriptor image;
+  image.index = int(images_.size());
+  image.left = in.Word();
+  image.top = in.Word();
+  image.width = in.Word();
+  image.height = in.Word();
+  uint8_t packed = in.Byte();
+  image.localTable = packed & 0x80;
+  image.interlaced = packed & 0x40;
+  image.sorted = packed & 0x20;
+  image.localTableSize = 2 << (packed & 7);
+  if (image.localTable) {
+    ReadColorTable(in, image.localTableSize);
+    image.colorTableIndex = int(tables_.size()) - 1;
+  } else {
+    image.colorTableIndex = screen_.globalTableIndex;
+  }
+  if (image.colorTableIndex < 0) Raise(gifNoColorTable);
+  image.lzwMinCodeSize = in.Byte();
+  if (image.lzwMinCodeSize > 11) Raise(gifInvalidCodeSize);
+  std::vector<uint8_t> lzw;
+  in.SubBlocks([&](const uint8_t* b, size_t n) { lzw.insert(lzw.end(), b, b + n); });
+
+  const uint64_t pixels = uint64_t(image.width) * image.height;
+  if (pixels > limits_.framePixels || totalPixels_ + pixels > limits_.totalPixels) Raise(gifTooLarge);
+  totalPixels_ += pixels;
+  image.pixels.assign(size_t(pixels), 0);
+  image.extensions = std::move(pending_);
+  pending_.clear();
+  Decode(image, lzw);
+  images_.push_back(std::move(image));
+}
+
+// LZW as GIF uses it: variable-width codes, least significant bit first.
+void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
+  const int minSize = image.lzwMinCodeSize;
+  const int clear = 1 << minSize, end = clear + 1;
+  uint16_t prefix[kMaxCodes];
+  uint8_t suffix[kMaxCodes];
+  uint8_t head_[kMaxCodes];  // the first byte of each code's string
+  uint16_t length[kMaxCodes];
+  for (int i = 0; i < clear && i < kMaxCodes; ++i) {
+    prefix[i] = 0;
+    suffix[i] = uint8_t(i);
+    head_[i] = uint8_t(i);
+    length[i] = 1;
+  }
+
+  // Pixels are produced in file order; an interlaced picture is put into
+  // row order afterwards.
+  const size_t total = image.pixels.size();
+  std::vector<uint8_t> interlacedOrder;
+  uint8_t* out = image.pixels.data();
+  if (image.interlaced) {
+    interlacedOrder.assign(total, 0);
+    out = interlacedOrder.data();
+  }
+  size_t produced = 0;
+  bool overflow = false;  // pixels beyond width x height
+
+  int codeSize = minSize + 1;
+  int nextFree = clear + 2;
+  int old = -1;
+  bool afterClear = false;
+  uint64_t bits = 0;
+  int bitCount = 0;
+  size_t pos = 0;
+  const uint8_t* src = lzw.data();
+  const size_t srcSize = lzw.size();
+
+  for (;;) {
+    while (bitCount < codeSize && pos < srcSize) {
+      bits |= uint64_t(src[pos++]) << bitCount;
+      bitCount += 8;
+    }
+    if (bitCount < codeSize) break;  // the data is exhausted
+    int code = int(bits & ((1u << codeSize) - 1));
+    bits >>= codeSize;
+    bitCount -= codeSize;
+
+    if (code == clear) {
+      codeSize = minSize + 1;
+      nextFree = clear + 2;
+      old = -1;
+      afterClear = true;
+      continue;
+    }
+    if (code == end) {
+      if (afterClear) Raise(gifInvalidLZWData);
+      break;
+    }
+    afterClear = false;
+    if (old < 0) {
+      if (code >= clear) code = 0;  // not yet in the table
+      if (produced < total) {
+        out[produced] = uint8_t(code);
+      } else {
+        if (image.interlaced) Raise(gifInvalidPass);
+        overflow = true;
+      }
+      ++produced;
+      old = code;
+      continue;
+    }
+    if (code > nextFree) Raise(gifInvalidLZWData);
+    const int in = code;
+    const bool kwkwk = code == nextFree;
+    // The string of `c`, and for the KwKwK case its own first byte after it.
+    const int c = kwkwk ? old : code;
+    const uint8_t head = head_[c];
+    const size_t len = size_t(length[c]) + (kwkwk ? 1 : 0);
+    if (produced + len > total) {
+      if (image.interlaced) Raise(gifInvalidPass);  // a pixel past the fourth pass
+      overflow = true;
+    }
+    if (produced < total) {
+      size_t k = produced + length[c];
+      if (kwkwk && k < total) out[k] = head;
+      int cc = c;
+      if (k > total) {
+        // Skip the bytes that fall beyond the picture.
+        for (size_t drop = k - total; drop > 0; --drop) cc = prefix[cc];
+        k = total;
+      }
+      while (k > produced) {
+        out[--k] = suffix[cc];
+        cc = prefix[cc];
+      }
+    }
+    produced += len;
+    if (nextFree < kMaxCodes) {
+      prefix[nextFree] = uint16_t(old);
+      suffix[nextFree] = head;
+      head_[nextFree] = head_[old];
+      length[nextFree] = uint16_t(length[old] + 1);
+      ++nextFree;
+      if (nextFree >= (1 << codeSize) && codeSize < 12) ++codeSize;
+    }
+    old = in;
+  }
+
+  (void)overflow;  // pixels beyond width x height are dropped
+  if (image.interlaced && total > 0) {
+    const size_t w = image.width, h = image.height;
+    size_t row = 0;
+    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+    for (int pass = 0; pass < 4; ++pass)
+      for (size_t y = size_t(kStart[pass]); y < h; y += size_t(kStep[pass]), ++row)
+        std::memcpy(image.pixels.data() + y * w, interlacedOrder.data() + row * w, w);
+  }
+}
+
+// ------------------------------------------------------------ the picture
+
+uint32_t TGIFImage::SystemClock() {
+  static QElapsedTimer timer = [] {
+    QElapsedTimer t;
+    t.start();
+    return t;
+  }();
+  return uint32_t(timer.elapsed());
+}
+
+TGIFImage::TGIFImage() = default;
+
+std::unique_ptr<TGIFImage> TGIFImage::CreateCopy(const TGIFImage& source) {
+  auto copy = std::make_unique<TGIFImage>();
+  copy->animated_ = source.animated_;
+  copy->width_ = source.width_;
+  copy->height_ = source.height_;
+  copy->numFrames_ = source.numFrames_;
+  copy->loopLimit_ = source.loopLimit_;
+  copy->transparent_ = source.transparent_;
+  copy->visible_ = source.visible_;
+  copy->strip_ = source.strip_;  // shared, not copied
+  copy->stripShared_ = true;
+  copy->currentDisposal_ = source.currentDisposal_;
+  copy->frames_ = source.frames_;
+  for (auto& f : copy->frames_) f.isCopy = true;
+  copy->clock_ = source.clock_;
+  copy->currentFrame_ = 1;
+  return copy;
+}
+
+void TGIFImage::SetAnimate(bool on) {
+  if (on == animating_) return;
+  animating_ = on;
+  if (on && numFrames_ > 1) {
+    currentDelay_ = std::max(1, frames_[size_t(currentFrame_ - 1)].delay);
+    lastTime_ = Now();
+  }
+}
+
+void TGIFImage::SetCurrentFrame(int n) {
+  if (n == currentFrame_ || numFrames_ == 0) return;
+  currentDisposal_ = frames_[size_t(currentFrame_ - 1)].disposal;
+  if (n > numFrames_) n = 1;
+  if (n < 1) n = numFrames_;
+  currentFrame_ = n;
+  if (animated_) currentDisposal_ = 2;
+}
+
+bool TGIFImage::AnimationStep(const std::function<void(const QRect&)>& invalidate) {
+  if (!animating_ || numFrames_ == 0) return false;
+  uint32_t now = Now();
+  if (now - lastTime_ < uint32_t(currentDelay_)) return false;
+  lastTime_ = now;
+  if (currentFrame_ == numFrames_) {
+    if (loopLimit_ >= 1 && passes_ >= loopLimit_) {
+      animating_ = false;
+      return false;
+    }
+    ++passes_;
+  }
+  currentDisposal_ = frames_[size_t(currentFrame_ - 1)].disposal;
+  currentFrame_ = currentFrame_ % numFrames_ + 1;
+  if (invalidate) invalidate(drawRect_);
+  currentDelay_ = std::max(1, frames_[size_t(currentFrame_ - 1)].delay);
+  return true;
+}
+
+void TGIFImage::Draw(QPainter& painter, int x, int y, int width, int height) {
+  drawRect_ = QRect(x, y, width, height);
+  if (!visible_ || numFrames_ < 1) return;
+  painter.save();
+  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  QRect source((currentFrame_ - 1) * width_, 0, width_, height_);
+  painter.drawImage(drawRect_, strip_, source);
+  painter.restore();
+}
+
+const QImage& TGIFImage::GetBitmap() {
+  if (bitmap_.isNull() && !strip_.isNull()) {
+    QImage frame = strip_.copy((currentFrame_ - 1) * width_, 0, width_, height_);
+    if (strip_.hasAlphaChannel()) {
+      // The mask is the alpha; the bitmap keeps the colours.
+      mask_ = QImage(width_, height_, QImage::Format_Mono);
+      mask_.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      for (int yy = 0; yy < height_; ++yy) {
+        const QRgb* line = reinterpret_cast<const QRgb*>(frame.constScanLine(yy));
+        for (int xx = 0; xx < width_; ++xx) mask_.setPixel(xx, yy, qAlpha(line[xx]) == 0 ? 1 : 0);
+      }
+      frame = frame.convertToFormat(QImage::Format_RGB32);
+    }
+    bitmap_ = frame;
+  }
+  return bitmap_;
+}
+
+QImage TGIFImage::GetMask() {
+  GetBitmap();
+  return transparent_ ? mask_ : QImage();
+}
+
+// ------------------------------------------------------------ building
+
+std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* nonAnimated,
+                                         const TGifLimits& limits) {
+  TGif gif(limits);
+  gif.ReadGifData(data, size);
+  const auto& images = gif.Images();
+  auto result = std::make_unique<TGIFImage>();
+  TGIFImage& img = *result;
+  img.numFrames_ = int(images.size());
+  img.animated_ = img.numFrames_ >= 2;
+  img.width_ = gif.Screen().width;
+  img.height_ = gif.Screen().height;
+  const int loops = gif.LoopCount();
+  img.loopLimit_ = loops < 0 ? 1 : loops == 0 ? 0 : loops + 1;
+  for (const auto& im : images)
+    if (auto* gc = im.GraphicControl(); gc && gc->transparentFlag) img.transparent_ = true;
+
+  // The strip: every slot is the whole logical screen.
+  const int sw = img.width_, sh = img.height_;
+  const uint64_t stripPixels = uint64_t(sw) * uint64_t(sh) * uint64_t(img.numFrames_);
+  if (stripPixels > limits.stripPixels) Raise(gifTooLarge);
+  if (stripPixels > 0) {
+    img.strip_ = QImage(sw * img.numFrames_, sh, img.transparent_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
+    if (img.strip_.isNull()) Raise(gifTooLarge);
+    // Slot 0 starts all black (with a mask, all masked); every later slot
+    // is first a copy of the one before it.
+    const QRgb blank = img.transparent_ ? 0x00000000u : 0xFF000000u;
+    for (int y = 0; y < sh; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(img.strip_.scanLine(y));
+      std::fill(line, line + sw, blank);
+    }
+  }
+  const qsizetype stride = img.strip_.bytesPerLine();
+  uchar* bits = img.strip_.bits();
+
+  for (size_t i = 0; i < images.size(); ++i) {
+    const TGifImageDescriptor& im = images[i];
+    const TGifColorTable& table = gif.TableOf(im);
+    const TGifExtension* gc = im.GraphicControl();
+    const bool hasKey = gc && gc->transparentFlag;
+    const int key = hasKey ? gc->transparentIndex : -1;
+    // Only colours the table holds; an index past its size is black.
+    uint32_t colors[256];
+    for (int c = 0; c < 256; ++c) colors[c] = 0xFF000000u | (c < table.count ? table.colors[size_t(c)] : 0);
+
+    if (stripPixels > 0) {
+      // The frame clipped to the logical screen.
+      const int x0 = im.left, y0 = im.top;
+      const int x1 = std::min(sw, int(im.left) + int(im.width)), y1 = std::min(sh, int(im.top) + int(im.height));
+      const size_t slot = i * size_t(sw);
+      for (int y = y0; y < y1; ++y) {
+        QRgb* dst = reinterpret_cast<QRgb*>(bits + stride * y) + slot;
+        const uint8_t* src = im.pixels.data() + size_t(y - y0) * im.width;
+        if (key < 0) {
+          for (int x = x0; x < x1; ++x) dst[x] = colors[src[x - x0]];
+        } else {
+          for (int x = x0; x < x1; ++x) {
+            uint8_t v = src[x - x0];
+            if (v != key) {
+              dst[x] = colors[v];
+            } else if (i == 0) {
+              dst[x] = 0x00000000u;  // black and masked
+            }
+          }
+        }
+      }
+      // The next frame is composed over this one, unless it is opaque and
+      // covers the whole screen anyway.
+      bool nextCovers = false;
+      if (i + 1 < images.size()) {
+        const TGifImageDescriptor& next = images[i + 1];
+        const TGifExtension* ngc = next.GraphicControl();
+        nextCovers = !(ngc && ngc->transparentFlag) && next.left == 0 && next.top == 0 && next.width >= sw &&
+                     next.height >= sh;
+      }
+      if (i + 1 < images.size() && !nextCovers) {
+        for (int y = 0; y < sh; ++y) {
+          QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
+          std::memcpy(line + slot + sw, line + slot, size_t(sw) * sizeof(QRgb));
+        }
+        const uint8_t disposal = gc ? gc->disposal : 0;
+        if ((disposal == 2 || disposal == 3) && img.transparent_) {
+          for (int y = y0; y < y1; ++y) {
+            QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y) + slot + sw;
+            for (int x = x0; x < x1; ++x) line[x] &= 0x00FFFFFFu;
+          }
+        }
+      }
+    }
+
+    TgfFrame f;
+    f.left = im.left;
+    f.top = im.top;
+    f.width = im.width;
+    f.height = im.height;
+    f.disposal = gc ? gc->disposal : 0;
+    f.delay = std::max(30, (gc ? gc->delay : 0) * 10);
+    img.frames_.push_back(f);
+  }
+  if (img.animated_) img.currentDisposal_ = 2;
+  if (nonAnimated) *nonAnimated = img.numFrames_ < 2;
+  return result;
+}
+
+std::unique_ptr<TGIFImage> BuildGifImage(QIODevice& stream, bool* nonAnimated) {
+  if (!stream.isSequential()) stream.seek(0);
+  QByteArray bytes = stream.readAll();
+  return BuildGifImage(bytes.constData(), size_t(bytes.size()), nonAnimated);
+}
+
+std::unique_ptr<TGIFImage> LoadGifImage(const std::string& fileName, bool* nonAnimated) {
+  std::string path = platform::Resolve(fileName);
+  QFile file(QString::fromStdString(path));
+  if (path.empty() || !file.open(QIODevice::ReadOnly)) throw EInOutError("Cannot open file \"" + fileName + "\"");
+  return BuildGifImage(file, nonAnimated);
+}

@@ -1,0 +1,37 @@
+// The style sheet parser: the CSS of a STYLE element, of a linked style sheet
+// and of a STYLE attribute. It splits the text into selectors and
+// declarations, expands the shorthand properties, resolves url() references
+// against the sheet's base and hands each property by its CSS name to the
+// style list (sheets) or to one TProperties (STYLE attributes).
+#pragma once
+#include <functional>
+#include <string>
+#include <vector>
+
+class TStyleList;
+class TProperties;
+class TAttributeList;
+
+// Character 26 marks the end of the input.
+constexpr char EofChar = 26;
+
+// Reads rules until the reading function delivers character 26 or "<".
+// On entry `ch` is the first character to read; on exit it is the upper-case
+// form of the character that stopped the parser. `base` is the folder or URL
+// that url() references are relative to ("" for none).
+void ParseStyleSheet(TStyleList& styles, char& ch, const std::function<char()>& getChar, const std::string& base);
+
+// The same over a whole text (a linked style sheet): character 26 follows
+// the last character.
+void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base);
+
+// Reads the declarations of a STYLE attribute into `props`.
+void ParseInlineStyle(const std::string& text, TProperties& props);
+
+// When the tag has a STYLE attribute: parses it into new properties that the
+// list owns (freeing the previous ones) and returns them; else nullptr, and
+// the list keeps what it had.
+TProperties* GetStyle(TAttributeList& attributes);
+
+// The value of a shorthand split into words (exposed for tests).
+std::vector<std::string> SplitShorthandValue(const std::string& value, size_t maxParts);

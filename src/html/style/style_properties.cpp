@@ -1,0 +1,634 @@
+#include "html/style/style_properties.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_map>
+
+namespace {
+
+constexpr const char* kPropertyNames[PropCount] = {
+    "font-family", "font-size", "font-style", "font-weight", "text-align", "text-decoration",
+    "border-style", "color", "background-color", "border-color", "margin-top", "margin-right",
+    "margin-bottom", "margin-left", "padding-top", "padding-right", "padding-bottom", "padding-left",
+    "border-top-width", "border-right-width", "border-bottom-width", "border-left-width",
+    "border-top-color", "border-right-color", "border-bottom-color", "border-left-color",
+    "border-top-style", "border-right-style", "border-bottom-style", "border-left-style", "width",
+    "height", "top", "left", "visibility", "line-height", "background-image", "background-position",
+    "background-repeat", "background-attachment", "vertical-align", "position", "z-index",
+    "list-style-type", "list-style-image", "float", "clear", "text-indent", "page-break-before",
+    "page-break-after", "page-break-inside", "text-transform", "font-variant", "display",
+};
+
+std::uint32_t g_propertiesCounter = 0;  // wraps; ids only tell objects apart
+
+bool IsBoxLength(int i) { return i >= MarginTop && i <= piLeft; }
+
+// Values that a child does not take from its parent (unless the parent is a
+// SPAN).
+bool NotInherited(int i) {
+  switch (i) {
+    case BorderStyle: case BackgroundColor: case BorderColor: case BackgroundImage: case BackgroundPosition:
+    case BackgroundRepeat: case BackgroundAttachment: case piPosition: case piFloat: case piClear:
+    case PageBreakBefore: case PageBreakAfter: case PageBreakInside: case piDisplay:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool WeightIsBold(const PropValue& v) {
+  if (IsNumber(v)) return IntOf(v) >= 600;
+  const std::string& t = TextOf(v);
+  if (t.find("bold") != std::string::npos) return true;
+  if (!t.empty() && t[0] >= '0' && t[0] <= '9') {
+    int n = 0;
+    for (char c : t) {
+      if (c < '0' || c > '9') break;
+      n = std::min(100000, n * 10 + (c - '0'));
+    }
+    return n >= 600;
+  }
+  return false;
+}
+
+std::string Subject(const std::string& key) {
+  const size_t b = key.find(' ');
+  return LowerAscii(b == std::string::npos ? key : key.substr(0, b));
+}
+
+bool IsContextualKey(const std::string& key) { return key.find(' ') != std::string::npos; }
+
+TStyleList::SimpleSel SplitSimple(std::string piece) {
+  TStyleList::SimpleSel s;
+  size_t p = piece.find(':');
+  if (p != std::string::npos) {
+    s.pseudo = piece.substr(p + 1);
+    piece.erase(p);
+  }
+  p = piece.find('#');
+  if (p != std::string::npos) {
+    s.id = piece.substr(p + 1);
+    piece.erase(p);
+  }
+  p = piece.find('.');
+  if (p != std::string::npos) {
+    s.cls = piece.substr(p + 1);
+    piece.erase(p);
+  }
+  s.tag = piece;
+  return s;
+}
+
+bool Agrees(const TStyleList::SimpleSel& s, const std::string& tag, const std::string& cls,
+            const std::string& id, const std::string& pseudo) {
+  return (s.tag.empty() || s.tag == tag) && (s.cls.empty() || s.cls == cls) && (s.id.empty() || s.id == id) &&
+         (s.pseudo.empty() || s.pseudo == pseudo);
+}
+
+void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles);
+
+}  // namespace
+
+const char* PropertyName(int index) {
+  return index >= 0 && index < PropCount ? kPropertyNames[index] : "";
+}
+
+int PropertyIndexOf(std::string_view name) {
+  static const std::unordered_map<std::string_view, int> map = [] {
+    std::unordered_map<std::string_view, int> m;
+    for (int i = 0; i < PropCount; ++i) m.emplace(kPropertyNames[i], i);
+    return m;
+  }();
+  auto it = map.find(name);
+  return it == map.end() ? -1 : it->second;
+}
+
+const std::string& TextOf(const PropValue& v) {
+  static const std::string empty;
+  if (const auto* s = std::get_if<std::string>(&v)) return *s;
+  return empty;
+}
+
+std::int32_t IntOf(const PropValue& v, std::int32_t def) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) {
+    if (std::isnan(*d)) return def;
+    return static_cast<std::int32_t>(std::clamp(std::round(*d), -2147483648.0, 2147483647.0));
+  }
+  return def;
+}
+
+double DoubleOf(const PropValue& v, double def) {
+  if (const auto* i = std::get_if<std::int32_t>(&v)) return *i;
+  if (const auto* d = std::get_if<double>(&v)) return *d;
+  return def;
+}
+
+// ---------------------------------------------------------------------------
+// TProperties
+
+TProperties::TProperties() : ID(static_cast<std::int32_t>(g_propertiesCounter++ & 0x7FFFFFFF)) {
+  for (int i = MarginTop; i <= piLeft; ++i) Props[static_cast<size_t>(i)] = NotSetValue;
+  Props[ZIndex] = std::int32_t(0);
+}
+
+TProperties::~TProperties() = default;
+
+void TProperties::Copy(const TProperties& source) { Props = source.Props; }
+
+void TProperties::CopyDefaults(const TProperties& source) {
+  Props = source.Props;
+  SetCharsetCodePage(*this, source.CharSet);
+  PropTag = "default";
+}
+
+void TProperties::Inherit(const TProperties& parent) {
+  const bool span = parent.PropTag == "span";
+  for (int i = 0; i < PropCount; ++i) {
+    if (span) Props[static_cast<size_t>(i)] = parent.Props[static_cast<size_t>(i)];
+    else if (IsBoxLength(i)) Props[static_cast<size_t>(i)] = NotSetValue;
+    else if (!NotInherited(i)) Props[static_cast<size_t>(i)] = parent.Props[static_cast<size_t>(i)];
+  }
+  FontBG = parent.FontBG;
+  CharSet = parent.CharSet;
+  CodePage = parent.CodePage;
+  PropTitle = parent.PropTitle;
+  InLink = parent.InLink;
+  if (InLink) {
+    if (!FIArray) FIArray = std::make_unique<TFontInfoArray>();
+    if (parent.FIArray) FIArray->Assign(*parent.FIArray);
+  }
+  EmSize = parent.EmSize;
+  ExSize = EmSize / 2;
+}
+
+void TProperties::Update(const TProperties& parent, TStyleList& styles, TPropStack& stack, int level) {
+  for (int i = 0; i < PropCount; ++i)
+    if (!SetFlags[static_cast<size_t>(i)]) Props[static_cast<size_t>(i)] = parent.Props[static_cast<size_t>(i)];
+  TheFont.reset();
+  if (FIArray) {
+    if (parent.InLink && parent.FIArray) {
+      FIArray->Assign(*parent.FIArray);
+    } else if (PropPseudo == "link") {
+      ComputeLinkFonts(stack, level, styles);
+    } else {
+      FIArray.reset();
+      InLink = false;
+    }
+  }
+}
+
+void TProperties::SetPropertyDefault(int index, const PropValue& value) {
+  if (index < 0 || index >= PropCount || SetFlags[static_cast<size_t>(index)]) return;
+  Props[static_cast<size_t>(index)] = value;
+  SetFlags[static_cast<size_t>(index)] = true;
+  if (InLink && FIArray) {
+    for (ThtFontInfo& f : FIArray->Ar) {
+      switch (index) {
+        case FontFamily: f.iName = TextOf(value); break;
+        case FontSize: f.iSize = DoubleOf(value, f.iSize); break;
+        case Color: f.iColor = IntOf(value); break;
+        default: break;
+      }
+    }
+  }
+}
+
+void TProperties::StoreCharValue(int index, const std::string& text, bool inlineStyle) {
+  auto& P = Props;
+  TColor color;
+  switch (index) {
+    case BorderStyle:
+      for (int i : {int(BorderStyle), int(BorderTopStyle), int(BorderRightStyle), int(BorderBottomStyle),
+                    int(BorderLeftStyle)})
+        P[static_cast<size_t>(i)] = text;
+      break;
+    case Color:
+      if (ParseColor(text, false, color)) P[Color] = color;
+      else if (inlineStyle) P[Color] = std::int32_t(0);
+      break;
+    case BackgroundColor:
+      P[BackgroundColor] = ParseColor(text, false, color) ? color : ColorNone;
+      break;
+    case BorderColor:
+      if (ParseColor(text, false, color))
+        for (int i : {int(BorderColor), int(BorderTopColor), int(BorderRightColor), int(BorderBottomColor),
+                      int(BorderLeftColor)})
+          P[static_cast<size_t>(i)] = color;
+      break;
+    case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
+      if (ParseColor(text, false, color)) P[static_cast<size_t>(index)] = color;
+      break;
+    case BorderTopStyle: case BorderRightStyle: case BorderBottomStyle: case BorderLeftStyle:
+      P[static_cast<size_t>(index)] = text;
+      if (text != "none") P[BorderStyle] = text;
+      break;
+    case Visibility:
+      if (text == "visible") P[Visibility] = std::int32_t(2);
+      else if (text == "hidden") P[Visibility] = std::int32_t(1);
+      break;
+    case TextTransform:
+      P[TextTransform] = std::int32_t(text == "uppercase" ? 1 : text == "lowercase" ? 2 : 0);
+      break;
+    case FontVariant:
+      if (text == "small-caps" || text == "normal") P[FontVariant] = text;
+      break;
+    default:
+      P[static_cast<size_t>(index)] = text;
+      break;
+  }
+}
+
+void TProperties::AssignCharValue(int index, const std::string& text) {
+  if (index < 0 || index >= PropCount) return;
+  StoreCharValue(index, text, true);
+}
+
+void TProperties::AddPropertyByName(const std::string& name, const std::string& text) {
+  AssignCharValue(PropertyIndexOf(name), text);
+}
+
+void TProperties::SetFontBG() {
+  if (SetFlags[BackgroundColor] && IsInt(Props[BackgroundColor])) FontBG = IntOf(Props[BackgroundColor]);
+}
+
+// ---------------------------------------------------------------------------
+// Merging
+
+void MergeProperties(TProperties& element, const TProperties& rule) {
+  for (int i = 0; i < PropCount; ++i) {
+    const PropValue& v = rule.Props[static_cast<size_t>(i)];
+    if (IsEmpty(v)) continue;
+    if (IsBoxLength(i) && IsInt(v) && std::get<std::int32_t>(v) == NotSetValue) continue;
+    element.Props[static_cast<size_t>(i)] = v;
+    element.SetFlags[static_cast<size_t>(i)] = true;
+    if (!element.InLink || !element.FIArray) continue;
+    switch (i) {
+      case FontFamily: case FontSize: case FontStyle: case FontWeight: case TextDecoration: case Color:
+      case BackgroundColor:
+        break;
+      default:
+        continue;
+    }
+    for (ThtFontInfo& f : element.FIArray->Ar) {
+      switch (i) {
+        case FontFamily: {
+          const std::string face = FirstInstalledFont(TextOf(v));
+          if (!face.empty()) f.iName = face;
+          break;
+        }
+        case FontSize:
+          f.iSize = IsText(v) ? FontSizeFromProperty(TextOf(v), f.iSize) : DoubleOf(v, f.iSize);
+          break;
+        case FontStyle: {
+          const std::string& t = TextOf(v);
+          if (t == "italic" || t == "oblique") f.iStyle |= fsItalic;
+          else f.iStyle &= static_cast<std::uint8_t>(~fsItalic);
+          break;
+        }
+        case FontWeight:
+          if (WeightIsBold(v)) f.iStyle |= fsBold;
+          else f.iStyle &= static_cast<std::uint8_t>(~fsBold);
+          break;
+        case TextDecoration: {
+          const std::string& t = TextOf(v);
+          f.iStyle &= static_cast<std::uint8_t>(~(fsUnderline | fsStrikeOut));
+          if (t == "underline") f.iStyle |= fsUnderline;
+          else if (t == "line-through") f.iStyle |= fsStrikeOut;
+          break;
+        }
+        case Color: f.iColor = IntOf(v); break;
+        case BackgroundColor: f.ibgColor = IntOf(v, ColorNone); break;
+        default: break;
+      }
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// TStyleList
+
+std::vector<TStyleList::SimpleSel> SplitSelectorKey(const std::string& key) {
+  std::vector<std::string> pieces;
+  size_t i = 0;
+  while (i < key.size()) {
+    while (i < key.size() && key[i] == ' ') ++i;
+    if (i >= key.size()) break;
+    if (pieces.size() == 9) {
+      pieces.push_back(TrimCtl(key.substr(i)));
+      break;
+    }
+    size_t e = key.find(' ', i);
+    if (e == std::string::npos) e = key.size();
+    pieces.push_back(TrimCtl(key.substr(i, e - i)));
+    i = e;
+  }
+  if (pieces.size() >= 2) {
+    // The nearest ancestor carries the ancestor count and sequence number.
+    std::string& p = pieces[1];
+    size_t k = 1;
+    while (k < p.size() && p[k] >= '0' && p[k] <= '9') ++k;
+    p.erase(0, k);
+  }
+  std::vector<TStyleList::SimpleSel> out;
+  out.reserve(pieces.size());
+  for (const std::string& p : pieces) out.push_back(SplitSimple(LowerAscii(p)));
+  return out;
+}
+
+TStyleList::TStyleList() = default;
+TStyleList::~TStyleList() = default;
+
+void TStyleList::Clear() {
+  simple_.clear();
+  contextual_.clear();
+  SeqNo = 10;
+  DefProp = nullptr;
+  HoverRuleSeen = false;
+}
+
+TProperties* TStyleList::Find(const std::string& key) const {
+  if (IsContextualKey(key)) {
+    const std::string lower = LowerAscii(key);
+    const auto [first, last] = contextual_.equal_range(Subject(key));
+    for (auto it = first; it != last; ++it)
+      if (it->second.lowerKey == lower) return it->second.props.get();
+    return nullptr;
+  }
+  const std::string lower = LowerAscii(key);
+  const auto it = simple_.lower_bound(lower);
+  return it != simple_.end() && it->first == lower ? it->second.props.get() : nullptr;
+}
+
+std::vector<std::string> TStyleList::Keys() const {
+  std::vector<std::string> out;
+  for (const auto& r : simple_) out.push_back(r.second.key);
+  for (const auto& r : contextual_) out.push_back(r.second.key);
+  return out;
+}
+
+TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProperties> rule) {
+  rule->PropTag = key;
+  TProperties* p = rule.get();
+  if (IsContextualKey(key))
+    contextual_.emplace(Subject(key),
+                        ContextRule{key, LowerAscii(key), SplitSelectorKey(key), std::move(rule)});
+  else
+    simple_.emplace(LowerAscii(key), SimpleRule{key, std::move(rule)});
+  return p;
+}
+
+void TStyleList::AddStyleProperty(const std::string& selector, const std::string& name, const std::string& value) {
+  const int index = PropertyIndexOf(name);
+  if (index < 0) return;
+  TProperties* rule = Find(selector);
+  std::unique_ptr<TProperties> fresh;
+  if (!rule) {
+    fresh = std::make_unique<TProperties>();
+    rule = fresh.get();
+  }
+  rule->StoreCharValue(index, value, false);
+  if (index == Color && IsInt(rule->Props[Color])) {
+    TColor c;
+    if (ParseColor(value, false, c)) {
+      // A link colour also colours the visited and hovered states, and a
+      // visited colour the hovered state, unless those have their own rule.
+      if (selector == ":link") {
+        if (TProperties* h = Find("::hover")) h->Props[Color] = c;
+        if (TProperties* v = Find("::visited")) v->Props[Color] = c;
+      } else if (selector == ":visited") {
+        if (TProperties* h = Find("::hover")) h->Props[Color] = c;
+      }
+    }
+  }
+  if (fresh) AddObject(selector, std::move(fresh));
+  if (selector.find(":hover") != std::string::npos) HoverRuleSeen = true;
+  if (selector == "a") AddStyleProperty("::link", name, value);
+}
+
+void TStyleList::AddDuplicate(const std::string& key, const TProperties& source) {
+  auto p = std::make_unique<TProperties>();
+  p->Copy(source);
+  AddObject(key, std::move(p));
+}
+
+std::string TStyleList::NextSeqNo() {
+  std::string s = std::to_string(SeqNo);
+  if (SeqNo < INT32_MAX) ++SeqNo;
+  return s;
+}
+
+void TStyleList::MergeRule(TProperties& element, const std::string& key) const {
+  const std::string lower = LowerAscii(key);
+  auto it = simple_.lower_bound(lower);
+  if (it == simple_.end() || it->first != lower) return;
+  const std::string& first = it->second.key;
+  MergeProperties(element, *it->second.props);
+  for (++it; it != simple_.end() && it->second.key == first; ++it) MergeProperties(element, *it->second.props);
+}
+
+void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
+                                    int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
+                                    TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize) {
+  Clear();
+  auto add = [this](const std::string& key) { return AddObject(key, std::make_unique<TProperties>()); };
+  auto i32 = [](int v) { return PropValue(std::int32_t(v)); };
+  auto txt = [](const char* s) { return PropValue(std::string(s)); };
+
+  TProperties* d = add("default");
+  d->Props[FontFamily] = fontName;
+  d->Props[FontSize] = fontSize;
+  d->Props[FontStyle] = txt("none");
+  d->Props[FontWeight] = txt("normal");
+  d->Props[TextAlign] = txt("left");
+  d->Props[TextDecoration] = txt("none");
+  d->Props[TextTransform] = i32(0);
+  d->Props[FontVariant] = txt("normal");
+  d->Props[Color] = i32(fontColor);
+  d->Props[MarginTop] = d->Props[MarginBottom] = i32(marginHeight);
+  d->Props[MarginLeft] = d->Props[MarginRight] = i32(marginWidth);
+  d->Props[Visibility] = i32(2);
+  d->CharSet = static_cast<std::uint8_t>(charset);
+  DefProp = d;
+  DefPointSize = std::clamp(fontSize, 0.0, MaxFontPoints);
+
+  TProperties* p = add("::link");
+  p->Props[Color] = i32(linkColor | PaletteBit);
+  p->Props[TextDecoration] = txt(underlineLinks ? "underline" : "none");
+  add("::visited")->Props[Color] = i32(visitedColor | PaletteBit);
+  add("::hover")->Props[Color] = i32(hoverColor | PaletteBit);
+  add("null");
+
+  p = add("pre");
+  p->Props[FontFamily] = preFontName;
+  p->Props[FontSize] = fontSize * 10.0 / 12.0;
+  p->Props[FontStyle] = txt("none");
+  p->Props[FontWeight] = txt("normal");
+  p->Props[TextDecoration] = txt("none");
+
+  p = add("p");
+  p->Props[MarginTop] = p->Props[MarginBottom] = i32(AutoParagraphMargin);
+  add("p 11pre")->Props[MarginTop] = i32(0);
+
+  for (const char* k : {"ul", "ol", "menu", "dir"}) {
+    p = add(k);
+    p->Props[MarginLeft] = i32(35);
+    p->Props[ListStyleType] = txt("blank");
+    p->Props[MarginTop] = p->Props[MarginBottom] = i32(AutoParagraphMargin);
+  }
+  p = add("dl");
+  p->Props[MarginLeft] = p->Props[MarginTop] = p->Props[MarginBottom] = i32(0);
+  p->Props[ListStyleType] = txt("none");
+  p = add("dd");
+  p->Props[MarginLeft] = i32(40);
+  p->Props[MarginTop] = p->Props[MarginBottom] = i32(0);
+  p = add("blockquote");
+  p->Props[MarginLeft] = i32(35);
+  p->Props[MarginTop] = i32(AutoParagraphMargin);
+  p->Props[MarginBottom] = i32(14);
+  for (const char* k : {"code", "tt", "kbd", "samp"}) {
+    p = add(k);
+    p->Props[FontFamily] = preFontName;
+    p->Props[FontSize] = txt("0.833em");
+  }
+  for (const char* k : {"b", "strong", "th"}) add(k)->Props[FontWeight] = txt("bold");
+  p = add("sup");
+  p->Props[FontSize] = txt("75%");
+  p->Props[VerticalAlign] = txt("super");
+  p = add("sub");
+  p->Props[FontSize] = txt("75%");
+  p->Props[VerticalAlign] = txt("sub");
+  add("big")->Props[FontSize] = txt("1.25em");
+  add("small")->Props[FontSize] = txt("0.75em");
+  add("table")->Props[TextAlign] = txt("none");
+  for (const char* k : {"i", "em", "cite", "var", "address"}) add(k)->Props[FontStyle] = txt("italic");
+  add("u")->Props[TextDecoration] = txt("underline");
+  for (const char* k : {"s", "strike"}) add(k)->Props[TextDecoration] = txt("line-through");
+  for (const char* k : {"center", "caption"}) add(k)->Props[TextAlign] = txt("center");
+  for (const char* k : {"input", "select", "textarea"}) {
+    p = add(k);
+    // Text areas show their text in the preformatted font.
+    p->Props[FontFamily] = (std::string(k) == "textarea" && !IsWin9x) ? PropValue(preFontName)
+                                                                      : txt("Arial Unicode MS, Arial");
+    p->Props[FontSize] = txt("10pt");
+    p->Props[FontStyle] = txt("none");
+    p->Props[FontWeight] = txt("normal");
+    p->Props[TextAlign] = txt("left");
+    p->Props[TextDecoration] = txt("none");
+    p->Props[Color] = i32(fontColor);
+  }
+  p = add("hr");
+  p->Props[MarginLeft] = p->Props[MarginRight] = i32(0);
+  p->Props[MarginTop] = p->Props[MarginBottom] = i32(10);
+  const double headings[6] = {24, 18, 14, 12, 10, 8};
+  for (int h = 0; h < 6; ++h) {
+    p = add("h" + std::to_string(h + 1));
+    p->Props[FontSize] = fontSize / 12.0 * headings[h];
+    p->Props[MarginTop] = p->Props[MarginBottom] = i32(19);
+    p->Props[FontWeight] = txt("bold");
+  }
+}
+
+// ---------------------------------------------------------------------------
+// The cascade
+
+void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag,
+                   const std::string& title, const std::string& pseudo, const std::string& id,
+                   const std::string& cls, const TProperties* style) {
+  TProperties& el = *stack[level];
+  const PropValue& fs = el.Props[FontSize];
+  const double parentSize = (IsDouble(fs) && std::get<double>(fs) > 0) ? std::get<double>(fs) : DefPointSize;
+  const bool plain = !(pseudo == "hover" || pseudo == "visited");
+  const std::string& T = tag;
+  const std::string& C = cls;
+  const std::string& I = id;
+  const std::string& P = pseudo;
+  auto M = [&](const std::string& key) { styles.MergeRule(el, key); };
+
+  if (T == "a" && !P.empty()) M("::" + P);
+  if (plain && !T.empty()) M(T);
+  if (!P.empty()) M(":" + P);
+  if (plain && !C.empty()) M("." + C);
+  if (plain && !C.empty()) M(T + "." + C);
+  if (!P.empty()) M(T + ":" + P);
+  if (!C.empty() && !P.empty()) M("." + C + ":" + P);
+  if (!C.empty() && !P.empty()) M(T + "." + C + ":" + P);
+  if (!I.empty()) {
+    M("#" + I);
+    M(T + "#" + I);
+    if (!C.empty()) M("." + C + "#" + I);
+    if (!P.empty()) M("#" + I + ":" + P);
+    if (!P.empty()) M(T + "#" + I + ":" + P);
+    if (!C.empty()) M(T + "." + C + "#" + I);
+    M("." + C + "#" + I + ":" + P);
+    M(T + "." + C + "#" + I + ":" + P);
+  }
+
+  // Contextual rules: those whose subject starts with the tag, the class or
+  // the pseudo-class, in list order. The link-state passes ("hover",
+  // "visited") take only rules whose subject names the pseudo-class.
+  const auto& ctx = styles.contextual_;
+  for (const std::string& prefix : {LowerAscii(T), C.empty() ? std::string() : "." + LowerAscii(C),
+                                   P.empty() ? std::string() : ":" + LowerAscii(P)}) {
+    if (prefix.empty()) continue;
+    for (auto it = ctx.lower_bound(prefix); it != ctx.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
+      const auto& pieces = it->second.pieces;
+      if (pieces.size() < 2) continue;
+      if (!Agrees(pieces[0], T, C, I, P)) continue;
+      if (!plain && pieces[0].pseudo.empty()) continue;
+      size_t part = 1;
+      for (int k = level - 1; k >= 1 && part < pieces.size(); --k) {
+        const TProperties& a = *stack[k];
+        if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
+      }
+      if (part == pieces.size()) MergeProperties(el, *it->second.props);
+    }
+  }
+
+  if (style) MergeProperties(el, *style);
+
+  if (IsText(el.Props[FontSize])) el.Props[FontSize] = FontSizeFromProperty(TextOf(el.Props[FontSize]), parentSize);
+
+  el.PropTag = T;
+  el.PropClass = C;
+  el.PropID = I;
+  el.PropPseudo = P;
+  el.PropStyle = style;
+  if (!title.empty()) el.PropTitle = title;
+
+  if (P == "link") {
+    if (!el.FIArray) el.FIArray = std::make_unique<TFontInfoArray>();
+    ComputeLinkFonts(stack, level, styles);
+    el.InLink = true;
+  }
+}
+
+namespace {
+
+void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
+  TProperties& el = *stack[level];
+  if (!el.FIArray) el.FIArray = std::make_unique<TFontInfoArray>();
+  el.SetFontBG();
+  FillFontInfo(el, el.FIArray->Ar[0]);
+
+  auto pass = [&](int at, const TProperties& parent, const char* state, ThtFontInfo& record) {
+    auto tmp = std::make_unique<TProperties>();
+    tmp->Inherit(parent);
+    TProperties* t = stack.Insert(at, std::move(tmp));
+    CascadeStyles(stack, at, styles, el.PropTag, std::string(), state, el.PropID, el.PropClass, nullptr);
+    t->SetFontBG();
+    FillFontInfo(*t, record);
+    return t;
+  };
+  ThtFontInfo& visited = el.FIArray->Ar[1];
+  ThtFontInfo& hover = el.FIArray->Ar[2];
+  ThtFontInfo& visitedHover = el.FIArray->Ar[3];
+  TProperties* v = pass(level + 1, el, "visited", visited);
+  pass(level + 2, *v, "hover", visitedHover);
+  stack.Delete(level + 2);
+  stack.Delete(level + 1);
+  pass(level + 1, el, "hover", hover);
+  stack.Delete(level + 1);
+}
+
+}  // namespace
