@@ -2,8 +2,10 @@
 // whose microphone hears what is played into its null sink. The take runs
 // in a child run of this program (Qt Multimedia looks for devices once per
 // process) while a 440 Hz tone plays; the tone must be found in the file.
+#include "frame/globals.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_writer.h"
+#include "platform/paths.h"
 #include "platform/textfile.h"
 #include "support/pulse_server.h"
 #include "support/testsupport.h"
@@ -103,4 +105,39 @@ TEST(CaptureDevice, ChildRecordsWhileTheTonePlays) {
   EXPECT_EQ(play.exitCode(), 0) << play.readAllStandardError().toStdString();
   StopMciRecording(dir + "temp1");
   EXPECT_EQ(LastMciError(), "");
+}
+
+TEST(CaptureDevice, WithoutAnInputDeviceTheTakeFailsAtTheOpenWithAClearText) {
+  if (qEnvironmentVariableIsSet("LEXAVO_CAPTURE_CHILD") || qEnvironmentVariableIsSet("LEXAVO_NO_INPUT_CHILD"))
+    GTEST_SKIP() << "child run";
+  // A child run whose sound server cannot be reached has no input at all.
+  QProcess child;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("LEXAVO_NO_INPUT_CHILD", "1");
+  env.insert("PULSE_SERVER", "unix:/nonexistent/lexavo-no-server");
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CaptureDevice.ChildWithoutInput*"});
+  const bool finished = child.waitForFinished(120000);
+  const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
+  ASSERT_TRUE(finished) << out;
+  EXPECT_EQ(child.exitCode(), 0) << out;
+  if (out.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << "this machine lists an input anyway";
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
+}
+
+TEST(CaptureDevice, ChildWithoutInputShowsTheOpenError) {
+  if (!qEnvironmentVariableIsSet("LEXAVO_NO_INPUT_CHILD")) GTEST_SKIP() << "run by the test above";
+  if (!QMediaDevices::defaultAudioInput().isNull()) GTEST_SKIP() << "an input is listed";
+  ts::TempDir dir;
+  ts::MessageCatcher messages;
+  const std::string savedWorkDir = WorkDir;
+  WorkDir = dir.path();
+  StartRecording();
+  StopRecording();
+  WorkDir = savedWorkDir;
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            QString::fromUtf8("Nie znaleziono mikrofonu ani innego urządzenia do nagrywania dźwięku. Open"));
+  EXPECT_FALSE(platform::FileExists(dir.path() + "tmp1.Wav"));
 }
