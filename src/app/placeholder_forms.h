@@ -85,13 +85,6 @@ class TForm27 : public TPlaceholderScreen {
 };
 extern TForm27* Form27;
 
-class TForm8 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm8(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm8* Form8;
-
 class TCw3Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
