@@ -28,62 +28,48 @@
 
 TPrezentacje_Form* Prezentacje_Form = nullptr;
 
-// A word of the presentation: a label that can be clicked, hovered and, in
-// dragging mode, dragged. While dragged it follows the mouse centred on it.
-class TPresentationWord : public QLabel {
- public:
-  TPresentationWord(int k, QWidget* parent) : QLabel(parent), k_(k) {
-    setMouseTracking(true);
-    SetLook(clBlack, false);
-  }
-  bool Draggable = false;
-  std::function<void(int)> OnClick, OnEnter, OnDragStart;
-  std::function<void(int, QPoint)> OnDrop;
-  int Colour() const { return colour_; }
-  bool Opaque() const { return opaque_; }
-  void SetLook(int colour, bool opaque) {
-    colour_ = colour;
-    opaque_ = opaque;
-    const QColor c = ToQColor(colour);
-    setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 0px 2px;")
-                      .arg(c.name(), opaque ? QStringLiteral("#FFF8DC") : QStringLiteral("transparent")));
-  }
+TPresentationWord::TPresentationWord(int k, QWidget* parent) : QLabel(parent), k_(k) {
+  setMouseTracking(true);
+  SetLook(clBlack, false);
+}
 
- protected:
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() != Qt::LeftButton) return;
-    if (Draggable) {
-      dragging_ = true;
-      if (OnDragStart) OnDragStart(k_);
-      return;
-    }
-    pressed_ = true;
-  }
-  void mouseMoveEvent(QMouseEvent* e) override {
-    if (dragging_) {
-      const QPoint p = parentWidget()->mapFromGlobal(e->globalPosition().toPoint());
-      move(p.x() - width() / 2, p.y() - height() / 2);
-    }
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (dragging_) {
-      dragging_ = false;
-      if (OnDrop) OnDrop(k_, parentWidget()->mapFromGlobal(e->globalPosition().toPoint()));
-      return;
-    }
-    if (pressed_ && rect().contains(e->position().toPoint()) && OnClick) OnClick(k_);
-    pressed_ = false;
-  }
-  void enterEvent(QEnterEvent*) override {
-    if (OnEnter) OnEnter(k_);
-  }
+void TPresentationWord::SetLook(int colour, bool opaque) {
+  colour_ = colour;
+  opaque_ = opaque;
+  const QColor c = ToQColor(colour);
+  setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 0px 2px;")
+                    .arg(c.name(), opaque ? QStringLiteral("#FFF8DC") : QStringLiteral("transparent")));
+}
 
- private:
-  int k_;
-  int colour_ = clBlack;
-  bool opaque_ = false;
-  bool dragging_ = false, pressed_ = false;
-};
+void TPresentationWord::mousePressEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  if (Draggable) {
+    dragging_ = true;
+    if (OnDragStart) OnDragStart(k_);
+    return;
+  }
+  pressed_ = true;
+}
+
+void TPresentationWord::mouseMoveEvent(QMouseEvent* e) {
+  if (!dragging_) return;
+  const QPoint p = parentWidget()->mapFromGlobal(e->globalPosition().toPoint());
+  move(p.x() - width() / 2, p.y() - height() / 2);
+}
+
+void TPresentationWord::mouseReleaseEvent(QMouseEvent* e) {
+  if (dragging_) {
+    dragging_ = false;
+    if (OnDrop) OnDrop(k_, parentWidget()->mapFromGlobal(e->globalPosition().toPoint()));
+    return;
+  }
+  if (pressed_ && rect().contains(e->position().toPoint()) && OnClick) OnClick(k_);
+  pressed_ = false;
+}
+
+void TPresentationWord::enterEvent(QEnterEvent*) {
+  if (OnEnter) OnEnter(k_);
+}
 
 namespace {
 
@@ -296,6 +282,8 @@ void TPrezentacje_Form::FormClose() {
   img_cwicz->ClearPicture();
   img_Panel->ClearPicture();
 }
+
+int TPrezentacje_Form::WordColour(int k) const { return Words[static_cast<size_t>(k)]->Colour(); }
 
 QPoint TPrezentacje_Form::PictureOrigin() const { return img_cwicz->pos(); }
 

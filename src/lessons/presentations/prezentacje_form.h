@@ -6,20 +6,48 @@
 #include "frame/forms/tform.h"
 #include "lessons/presentations/presentation_session.h"
 
+#include <QLabel>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
-class QLabel;
 class QLineEdit;
 class QPushButton;
 class TFOM_Cb;
 class TImage;
 class TMLabel;
 class TPause;
-class TPresentationWord;
 class TTransparentButton;
+
+// A word of the presentation: a label that can be clicked, hovered and, in
+// dragging mode, dragged; while dragged it follows the mouse centred on it.
+class TPresentationWord : public QLabel {
+ public:
+  TPresentationWord(int k, QWidget* parent);
+  bool Draggable = false;
+  std::function<void(int)> OnClick, OnEnter, OnDragStart;
+  // The drop, at a point in the parent's coordinates.
+  std::function<void(int, QPoint)> OnDrop;
+  int Colour() const { return colour_; }
+  bool Opaque() const { return opaque_; }
+  // The font colour (0x00BBGGRR) and whether the label hides what lies
+  // behind it.
+  void SetLook(int colour, bool opaque);
+
+ protected:
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void enterEvent(QEnterEvent* e) override;
+
+ private:
+  int k_;
+  int colour_ = 0;
+  bool opaque_ = false;
+  bool dragging_ = false, pressed_ = false;
+};
 
 class TPrezentacje_Form : public TForm {
   Q_OBJECT
@@ -50,6 +78,8 @@ class TPrezentacje_Form : public TForm {
   std::vector<std::string> PresentationList;
   int PresentationIndex = 0;
 
+  // The colour of word label k (0x00BBGGRR).
+  int WordColour(int k) const;
   // Picture coordinates of the presentation picture's top-left corner on
   // the form.
   QPoint PictureOrigin() const;
