@@ -548,7 +548,6 @@ void TPrezentacje_Form::Button1Click() {
   const QString folder = QString::fromStdString(platform::Resolve(ProgramDir + "Prezent"));
   const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("Load"), folder);
   if (file.isEmpty()) return;
-  ReportUnfinishedPresentation();
   SetPresentationMode(0);
   session_.Start(0);
   if (LoadPresentation(platform::FromUnicode(QFileInfo(file).fileName(), 1250))) {
