@@ -231,8 +231,9 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen))
+    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
       EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    }
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");

@@ -3,7 +3,6 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/dictionary.h"
 #include "frame/forms/form5.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
@@ -11,6 +10,7 @@
 #include "frame/pause_timer.h"
 #include "frame/sound/sound.h"
 #include "frame/strings.h"
+#include "lessons/lesson_buttons.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -26,9 +26,6 @@ TRozumienieForm* RozumienieForm = nullptr;
 
 namespace {
 
-constexpr int kStripExit = 20;     // "but\x_nieb.bmp"
-constexpr int kStripSlownik = 21;  // "but\slownik_nieb.bmp"
-constexpr int kStripHelp = 24;     // "but\help_nieb.bmp"
 constexpr int kWrongPauseMs = 1500;
 constexpr int kAnswerTop = 330;
 constexpr int kAnswerStep = 56;
@@ -148,18 +145,10 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(parent), pause_(MakePa
   btn_next->setGeometry(760, 560, 160, 40);
   btn_next->OnClick = [this](QObject*) { btn_nextClick(); };
 
-  btn_help = new TTransparentButton(this);
-  btn_help->setObjectName(QStringLiteral("btn_help"));
-  btn_help->move(880, 700);
-  btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik = new TTransparentButton(this);
-  btn_slownik->setObjectName(QStringLiteral("btn_slownik"));
-  btn_slownik->move(920, 700);
-  btn_slownik->OnClick = [](QObject*) { StartDictionary(); };
-  btn_exit = new TTransparentButton(this);
-  btn_exit->setObjectName(QStringLiteral("btn_exit"));
-  btn_exit->move(960, 700);
-  btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };
+  buttons_ = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
+  btn_help = buttons_.Help;
+  btn_slownik = buttons_.Dictionary;
+  btn_exit = buttons_.Exit;
 
   for (QWidget* w : {static_cast<QWidget*>(lbl_polskie), static_cast<QWidget*>(lbl_angielskie2),
                      static_cast<QWidget*>(img_ok), static_cast<QWidget*>(img_bad), static_cast<QWidget*>(btn_next)})
@@ -173,13 +162,7 @@ void TRozumienieForm::FormCreate() {
   img_nag->LoadFromFile(ProgramDir + LangDir + "gfx\\nag_rozumienie.bmp");
   btn_next->LoadFromFile(ProgramDir + LangDir + "gfx\\btn_next.bmp");
   if (!btn_next->Picture().isNull()) btn_next->resize(btn_next->Picture().size());
-  btn_help->SetImageList(&SharedButtonStrips());
-  btn_help->SetBitmapNormal(kStripHelp);
-  btn_slownik->SetImageList(&SharedButtonStrips());
-  btn_slownik->SetBitmapNormal(kStripSlownik);
-  btn_exit->SetImageList(&SharedButtonStrips());
-  btn_exit->SetBitmapNormal(kStripExit);
-  for (TTransparentButton* b : {btn_help, btn_slownik, btn_exit}) b->SetHandCursor();
+  LoadLessonButtons(buttons_);
   btn_next->setCursor(Qt::PointingHandCursor);
   lbl_angielskie2->setFont(TextFont(20, true));
 }
@@ -204,9 +187,7 @@ bool TRozumienieForm::OpenComprehension(const std::string& name) {
 }
 
 void TRozumienieForm::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints(buttons_);
   img_tlo->LoadFromFile(DataDir + "Gfx\\Rozumienie1.jpg");
   btn_next->hide();
   lbl_polskie->hide();

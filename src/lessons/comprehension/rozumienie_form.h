@@ -5,6 +5,7 @@
 #pragma once
 #include "frame/forms/tform.h"
 #include "lessons/comprehension/comprehension_session.h"
+#include "lessons/lesson_buttons.h"
 
 #include <array>
 #include <memory>
@@ -74,6 +75,7 @@ class TRozumienieForm : public TForm {
   void ShowResult();
   TComprehensionSession session_;
   std::unique_ptr<TPause> pause_;
+  TLessonButtons buttons_;
 };
 
 extern TRozumienieForm* RozumienieForm;

@@ -4,7 +4,6 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/dictionary.h"
 #include "frame/forms/form5.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
@@ -73,9 +72,6 @@ void TPresentationWord::enterEvent(QEnterEvent*) {
 
 namespace {
 
-constexpr int kStripExit = 20;     // "but\x_nieb.bmp"
-constexpr int kStripSlownik = 21;  // "but\slownik_nieb.bmp"
-constexpr int kStripHelp = 24;     // "but\help_nieb.bmp"
 constexpr int kListeningPauseMs = 150;
 const QPoint kPicture(20, 112);
 
@@ -205,18 +201,10 @@ TPrezentacje_Form::TPrezentacje_Form(QWidget* parent) : TForm(parent), pause_(Ma
   Button1 = button("Button1", QStringLiteral("Load"), {700, 690, 100, 30}, [this] { Button1Click(); });
   for (QPushButton* b : {btn_prez_All, Sluch_start, Sluch_powtorz, Sluch_Nast}) b->hide();
 
-  btn_help = new TTransparentButton(this);
-  btn_help->setObjectName(QStringLiteral("btn_help"));
-  btn_help->move(880, 700);
-  btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik = new TTransparentButton(this);
-  btn_slownik->setObjectName(QStringLiteral("btn_slownik"));
-  btn_slownik->move(920, 700);
-  btn_slownik->OnClick = [](QObject*) { StartDictionary(); };
-  btn_Exit = new TTransparentButton(this);
-  btn_Exit->setObjectName(QStringLiteral("btn_Exit"));
-  btn_Exit->move(960, 700);
-  btn_Exit->OnClick = [this](QObject*) { ExitClick(); };
+  buttons_ = MakeLessonButtons(this, "btn_Exit", [this] { btn_helpClick(); }, [this] { ExitClick(); });
+  btn_help = buttons_.Help;
+  btn_slownik = buttons_.Dictionary;
+  btn_Exit = buttons_.Exit;
   lbl_exit = new TMLabel(this);
   lbl_exit->setObjectName(QStringLiteral("lbl_exit"));
   lbl_exit->setText(QStringLiteral("Wyjście"));
@@ -250,13 +238,7 @@ void TPrezentacje_Form::FormCreate() {
     img->SetPicture(icon.Picture());
     if (!icon.Picture().isNull()) img->resize(icon.Picture().size());
   }
-  btn_help->SetImageList(&SharedButtonStrips());
-  btn_help->SetBitmapNormal(kStripHelp);
-  btn_slownik->SetImageList(&SharedButtonStrips());
-  btn_slownik->SetBitmapNormal(kStripSlownik);
-  btn_Exit->SetImageList(&SharedButtonStrips());
-  btn_Exit->SetBitmapNormal(kStripExit);
-  for (TTransparentButton* b : {btn_help, btn_slownik, btn_Exit}) b->SetHandCursor();
+  LoadLessonButtons(buttons_);
   lbl_exit->setCursor(Qt::PointingHandCursor);
 
   TPlaybackScreens& s = PlaybackScreens();
@@ -266,9 +248,7 @@ void TPrezentacje_Form::FormCreate() {
 }
 
 void TPrezentacje_Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_Exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints(buttons_);
   img_tlo->LoadFromFile(DataDir + "Gfx\\Prez_tlo.bmp");
   QFont f(platform::Ui(CourseFontName));
   f.setPixelSize(16);

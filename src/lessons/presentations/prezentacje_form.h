@@ -4,6 +4,7 @@
 // word heard. The rules live in presentation_session.h; this form shows them.
 #pragma once
 #include "frame/forms/tform.h"
+#include "lessons/lesson_buttons.h"
 #include "lessons/presentations/presentation_session.h"
 
 #include <QLabel>
@@ -151,6 +152,7 @@ class TPrezentacje_Form : public TForm {
   void ShowProblems(const std::vector<std::string>& problems);
   TPresentationSession session_;
   std::unique_ptr<TPause> pause_;
+  TLessonButtons buttons_;
   bool wideColumn_ = false;
 };
 
