@@ -504,9 +504,8 @@ void TPrezentacje_Form::ArrowButtons() {
   btn_right->setVisible(PresentationIndex < count);
 }
 
-void TPrezentacje_Form::btn_leftClick() {
-  if (PresentationIndex <= 1) return;
-  --PresentationIndex;
+void TPrezentacje_Form::GoToPresentation(int index) {
+  PresentationIndex = index;
   SetPresentationMode(session_.Mode());
   StopPresentationAudio();
   if (LoadPresentation(PresentationList[static_cast<size_t>(PresentationIndex - 1)])) LayoutPresentationMode(1);
@@ -514,14 +513,12 @@ void TPrezentacje_Form::btn_leftClick() {
   ArrowButtons();
 }
 
+void TPrezentacje_Form::btn_leftClick() {
+  if (PresentationIndex > 1) GoToPresentation(PresentationIndex - 1);
+}
+
 void TPrezentacje_Form::btn_rightClick() {
-  if (PresentationIndex >= static_cast<int>(PresentationList.size())) return;
-  ++PresentationIndex;
-  SetPresentationMode(session_.Mode());
-  StopPresentationAudio();
-  if (LoadPresentation(PresentationList[static_cast<size_t>(PresentationIndex - 1)])) LayoutPresentationMode(1);
-  for (int m = 1; m <= 4; ++m) Tabs[static_cast<size_t>(m)]->SetAktywny(m == 1);
-  ArrowButtons();
+  if (PresentationIndex < static_cast<int>(PresentationList.size())) GoToPresentation(PresentationIndex + 1);
 }
 
 void TPrezentacje_Form::Button1Click() {

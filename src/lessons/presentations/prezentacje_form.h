@@ -149,6 +149,8 @@ class TPrezentacje_Form : public TForm {
   void ShowReport(const TPresentationReport& r);
   void PlayItem(int k);
   void ArrowButtons();
+  // Entry `index` (1-based) of the presentation list, in reading mode.
+  void GoToPresentation(int index);
   void ShowProblems(const std::vector<std::string>& problems);
   TPresentationSession session_;
   std::unique_ptr<TPause> pause_;

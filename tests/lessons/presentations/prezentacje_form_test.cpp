@@ -194,6 +194,29 @@ TEST_F(PrezentacjeFormTest, BadFilesAreNamedAndAMissingOneDoesNotOpen) {
   EXPECT_TRUE(form->img_cwicz->Picture().isNull());
 }
 
+TEST_F(PrezentacjeFormTest, TheArrowsStepThroughThePresentationList) {
+  ASSERT_TRUE(form->OpenPresentation("kuchnia.txt"));
+  EXPECT_FALSE(form->btn_left->isVisible());
+  EXPECT_FALSE(form->btn_right->isVisible());
+  form->PresentationList = {"kuchnia.txt", "kuchnia_bez.txt"};
+  form->TabClick(3);
+  form->btn_rightClick();
+  EXPECT_EQ(form->PresentationIndex, 2);
+  EXPECT_EQ(form->PresentationMode(), 1);
+  EXPECT_TRUE(form->Tabs[1]->Aktywny());
+  EXPECT_FALSE(form->Tabs[3]->Aktywny());
+  EXPECT_FALSE(form->Session().Data().Flags[3]);
+  EXPECT_TRUE(form->btn_left->isVisible());
+  EXPECT_FALSE(form->btn_right->isVisible());
+  form->btn_rightClick();  // the last: nothing
+  EXPECT_EQ(form->PresentationIndex, 2);
+  form->btn_leftClick();
+  EXPECT_EQ(form->PresentationIndex, 1);
+  EXPECT_TRUE(form->Session().Data().Flags[3]);
+  EXPECT_FALSE(form->btn_left->isVisible());
+  EXPECT_TRUE(form->btn_right->isVisible());
+}
+
 TEST_F(PrezentacjeFormTest, FromTheTopicChooserTypingAndListeningWriteTheirRecords) {
   InstallDispatch();
   TWybCwForm chooser;
