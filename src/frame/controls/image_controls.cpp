@@ -11,7 +11,11 @@
 
 // ---- TImage ---------------------------------------------------------------
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { resize(105, 105); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  resize(105, 105);
+  // OnMouseMove hears the pointer passing over the picture, not only a drag.
+  setMouseTracking(true);
+}
 
 void TImage::SetPicture(const QImage& picture) {
   picture_ = picture;

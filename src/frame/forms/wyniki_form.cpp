@@ -151,6 +151,9 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   pb_gramatyka->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) {
     pb_gramatykaMouseMove(x, y);
   };
+  // Leaving a list is pointing elsewhere: its detail label hides.
+  pb_lekcje->OnMouseLeave = [this](QObject*) { lbl_zakladki_wstepne->hide(); };
+  pb_cwiczenia1->OnMouseLeave = [this](QObject*) { lbl_zakladki->hide(); };
   pb_lekcje->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     pb_lekcjeMouseDown(x, y);
   };
@@ -176,6 +179,9 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
     *l = new QLabel(this);
     (*l)->setFont(detailFont);
     (*l)->setStyleSheet(QStringLiteral("color: black; background: #FFF6C8; border: 1px solid #8A8F98; padding: 4px;"));
+    // The pointer passes through a detail label to the list beneath it, so
+    // that the label follows the row pointed at instead of covering it.
+    (*l)->setAttribute(Qt::WA_TransparentForMouseEvents);
     (*l)->hide();
   }
   lbl_zakladki->setObjectName(QStringLiteral("lbl_zakladki"));

@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -253,6 +254,24 @@ TEST(FCSImage1, RepeatsWhileHeldFirstAfterInitPauseThenEveryRepeatPause) {
   timer->Fire();
   EXPECT_EQ(clicks, 4) << "stopped on release";
   SetRepeatTimerMaker(std::move(old));
+}
+
+// Moves of the pointer with no button down, as the window system sends them.
+TEST(Image, OnMouseMoveHearsThePointerPassingWithoutAButton) {
+  QWidget window;
+  window.resize(200, 200);
+  TImage* img = new TImage(&window);
+  img->setGeometry(20, 20, 100, 100);
+  std::vector<QPoint> moves;
+  img->OnMouseMove = [&](QObject* sender, Qt::KeyboardModifiers, int x, int y) {
+    EXPECT_EQ(sender, img);
+    moves.push_back({x, y});
+  };
+  window.show();
+  QApplication::processEvents();
+  QCursor::setPos(img->mapToGlobal(QPoint(30, 40)));
+  QApplication::processEvents();
+  EXPECT_EQ(moves, (std::vector<QPoint>{{30, 40}}));
 }
 
 TEST(FOM_Cb, AktywnyShowsTheCheckedOrThePlainPicture) {

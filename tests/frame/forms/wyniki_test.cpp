@@ -13,7 +13,9 @@
 #include "frame/demo_course.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
@@ -176,6 +178,53 @@ TEST_F(WynikiTest, TopicTabShowsRecomputedRowsWithBarsDetailsAndClicks) {
   EXPECT_EQ(TopicRowPercent(form->TopicPairs[static_cast<size_t>(RowOf("D_14"))]), 20);  // 40 over modes 73 and 74
   form->close();
   EXPECT_TRUE(form->img_tlo->Picture().isNull());
+}
+
+// The pointer as the window system moves it: only what the widgets under it
+// hear reaches the form.
+TEST_F(WynikiTest, TheDetailLabelFollowsThePointerAndHidesWhenItLeavesTheList) {
+  CurrentTopic = 1;
+  RecordResult("D_1", 73, 80);
+  RecordResult("D_1", 74, 60);
+  form->HideResultsPanels();
+  form->ShowResultsTab(2);
+  form->pb_cwiczenia1->grab();
+  QApplication::processEvents();
+  auto pointAt = [this](QWidget* w, QPoint p) {
+    QCursor::setPos(w->mapToGlobal(p));
+    QApplication::processEvents();
+  };
+  const int d = RowOf("D_1");
+  ASSERT_GE(d, 0);
+  const TTopicRow& row = form->TopicRows[static_cast<size_t>(d)];
+  QLabel* label = form->lbl_zakladki;
+
+  pointAt(form->pb_cwiczenia1, QPoint(row.Left + 5, row.Top + 5));
+  ASSERT_TRUE(label->isVisible());
+  // Onto the label: the list beneath still hears the pointer, so the label
+  // never stays over the row it covers.
+  const QPoint onLabel = label->geometry().center();
+  pointAt(form, onLabel);
+  EXPECT_TRUE(!label->isVisible() || !label->geometry().contains(onLabel));
+
+  // Off the list onto the background: the label hides.
+  pointAt(form->pb_cwiczenia1, QPoint(row.Left + 5, row.Top + 5));
+  ASSERT_TRUE(label->isVisible());
+  pointAt(form, QPoint(315, 690));
+  EXPECT_EQ(QApplication::widgetAt(form->mapToGlobal(QPoint(315, 690))), form->img_bg);
+  EXPECT_FALSE(label->isVisible());
+
+  // The lesson tab's label, left through the side of the list.
+  RecordResult("mc_2", 15, 50);
+  RecordResult("kl_2", 60, 75);
+  form->HideResultsPanels();
+  form->ShowResultsTab(1);
+  form->pb_lekcje->grab();
+  pointAt(form->pb_lekcje, QPoint(5, form->Lessons[1].Top + 5));
+  ASSERT_TRUE(form->lbl_zakladki_wstepne->isVisible());
+  pointAt(form, QPoint(30, form->pb_lekcje->y() + form->Lessons[1].Top + 5));
+  EXPECT_FALSE(form->lbl_zakladki_wstepne->isVisible());
+  form->close();
 }
 
 TEST_F(WynikiTest, LessonTabCountsExerciseStepsAndOpensTheLesson) {
