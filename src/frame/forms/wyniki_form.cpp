@@ -235,16 +235,20 @@ void TWynikiForm::ShowResultsTab(int tab) {
     pb_lekcje->show();
     pb_lekcje->update();
   } else if (tab == 2) {
+    // The form's show handler starts it on topic 1: a screen that opens this
+    // tab on another topic shows the form first, then that topic, so that the
+    // topic shown is the one every later activation shows again.
+    const int topic = CurrentTopic >= 1 && CurrentTopic <= 15 ? CurrentTopic : 1;
+    if (!isVisible()) show();
     RecordRects = true;
     for (int t = 1; t <= 15; ++t) {
       TopicLabels[t]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
       TopicLabels[t]->show();
     }
-    TopicLabelClick(CurrentTopic >= 1 && CurrentTopic <= 15 ? CurrentTopic : 1);
+    TopicLabelClick(topic);
     AttachTopicScores();
     pb_cwiczenia1->show();
     img_dzial->show();
-    show();
   } else {
     ComputeGrammarScores();
     pb_gramatyka->show();
