@@ -37,6 +37,12 @@ std::function<std::vector<TTopicRow>()> GrammarExerciseEntries = [] {
   }
 };
 
+QFont ResultsListFont() {
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(10);
+  return f;
+}
+
 namespace {
 
 constexpr int kStripExit = 16;  // "but\x_pomar_menus.bmp"
@@ -44,11 +50,6 @@ constexpr int kStripHelp = 40;  // "but\help_wyniki.bmp"
 constexpr int kRowStep = 20;
 constexpr int kGrammarColumnSize = 22;
 
-QFont ListFont() {
-  QFont f(QStringLiteral("Verdana"));
-  f.setPointSize(10);
-  return f;
-}
 
 QImage DrawBarPicture(bool full) {
   QImage img(full ? 100 : 102, full ? 10 : 12, QImage::Format_RGB32);
@@ -331,7 +332,7 @@ void TWynikiForm::DrawBar(QPainter& canvas, int x, int y, int percent) {
 }
 
 void TWynikiForm::pb_lekcjePaint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   canvas.setFont(f);
   canvas.setPen(Qt::black);
   const QFontMetrics m(f);
@@ -347,7 +348,7 @@ void TWynikiForm::pb_lekcjePaint(QPainter& canvas) {
 }
 
 void TWynikiForm::pb_cwiczenia1Paint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   QFont bold = f;
   bold.setBold(true);
   const QFontMetrics m(f), mb(bold);
@@ -374,7 +375,7 @@ void TWynikiForm::pb_cwiczenia1Paint(QPainter& canvas) {
 }
 
 void TWynikiForm::pb_gramatykaPaint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   canvas.setFont(f);
   canvas.setPen(Qt::black);
   const QFontMetrics m(f);
