@@ -259,5 +259,5 @@ void InstallDispatch() {
       platform::ShowMessage(platform::Ui(text));
   };
   // The screens' help texts show in the same message box.
-  ShowInfoBoxHook = ShowInformation;
+  ShowInfoBoxHook = [](const std::string& text) { ShowInformationText(text); };
 }
