@@ -187,7 +187,10 @@ void TFCSImage1::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- TBmpTransparent ------------------------------------------------------
 
-TBmpTransparent::TBmpTransparent(QWidget* parent) : QWidget(parent) { resize(105, 105); }
+TBmpTransparent::TBmpTransparent(QWidget* parent) : QWidget(parent) {
+  resize(105, 105);
+  setMouseTracking(true);
+}
 
 void TBmpTransparent::SetPicture(const QImage& p) {
   picture_ = p;
@@ -213,6 +216,11 @@ void TBmpTransparent::paintEvent(QPaintEvent*) {
 
 void TBmpTransparent::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+}
+
+void TBmpTransparent::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  if (OnMouseMove) OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
 }
 
 // ---- TLinkLabel -----------------------------------------------------------

@@ -149,10 +149,13 @@ class TBmpTransparent : public QWidget {
   TColor TransparentColor() const { return transparentColor_; }
   void SetTransparentColor(TColor c);
   TNotifyEvent OnClick;
+  // Every move of the pointer over the control, with or without a button.
+  TMouseMoveEvent OnMouseMove;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   QImage picture_;

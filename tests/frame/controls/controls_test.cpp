@@ -256,22 +256,26 @@ TEST(FCSImage1, RepeatsWhileHeldFirstAfterInitPauseThenEveryRepeatPause) {
   SetRepeatTimerMaker(std::move(old));
 }
 
-// Moves of the pointer with no button down, as the window system sends them.
-TEST(Image, OnMouseMoveHearsThePointerPassingWithoutAButton) {
+// Moves of the pointer with no button down, as the window system sends them,
+// reach every control that has a mouse-move handler.
+TEST(MouseMove, ControlsHearThePointerPassingWithoutAButton) {
   QWidget window;
-  window.resize(200, 200);
+  window.resize(300, 200);
   TImage* img = new TImage(&window);
   img->setGeometry(20, 20, 100, 100);
-  std::vector<QPoint> moves;
-  img->OnMouseMove = [&](QObject* sender, Qt::KeyboardModifiers, int x, int y) {
-    EXPECT_EQ(sender, img);
-    moves.push_back({x, y});
-  };
+  TBmpTransparent* bmp = new TBmpTransparent(&window);
+  bmp->setGeometry(150, 20, 100, 100);
+  std::vector<std::pair<QObject*, QPoint>> moves;
+  auto record = [&](QObject* sender, Qt::KeyboardModifiers, int x, int y) { moves.push_back({sender, {x, y}}); };
+  img->OnMouseMove = record;
+  bmp->OnMouseMove = record;
   window.show();
   QApplication::processEvents();
-  QCursor::setPos(img->mapToGlobal(QPoint(30, 40)));
-  QApplication::processEvents();
-  EXPECT_EQ(moves, (std::vector<QPoint>{{30, 40}}));
+  for (QWidget* w : std::initializer_list<QWidget*>{img, bmp}) {
+    QCursor::setPos(w->mapToGlobal(QPoint(30, 40)));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(moves, (std::vector<std::pair<QObject*, QPoint>>{{img, {30, 40}}, {bmp, {30, 40}}}));
 }
 
 TEST(FOM_Cb, AktywnyShowsTheCheckedOrThePlainPicture) {
