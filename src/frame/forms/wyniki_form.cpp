@@ -50,7 +50,6 @@ constexpr int kStripHelp = 40;  // "but\help_wyniki.bmp"
 constexpr int kRowStep = 20;
 constexpr int kGrammarColumnSize = 22;
 
-
 QImage DrawBarPicture(bool full) {
   QImage img(full ? 100 : 102, full ? 10 : 12, QImage::Format_RGB32);
   QPainter p(&img);
