@@ -10,6 +10,7 @@
 #include <QCoreApplication>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QPushButton>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -96,6 +97,11 @@ TEST_F(RozumienieFormTest, AQuestionBeforeAndAfterAWrongAnswerWhichShowsOnlyAfte
   EXPECT_EQ(form->lbl_polskie->x(), 158);
   form->AnswerClick(2);
   EXPECT_EQ(form->Session().RightCount(), 1);
+  // The play button plays the sample again from the start.
+  second.log.clear();
+  QTest::mouseClick(form->btn_play, Qt::LeftButton);
+  EXPECT_EQ(second.log, (std::vector<std::string>{"stop", "close", "open " + form->ComprehensionFolder + "Sample\\demo_2.wav",
+                                                  "play " + form->ComprehensionFolder + "Sample\\demo_2.wav"}));
   EXPECT_EQ(form->Session().WrongCount(), 1);
   EXPECT_TRUE(messages.messages.empty());
 }

@@ -8,7 +8,9 @@
 #include "lessons/screen_support.h"
 #include "support/scripted_random.h"
 
+#include <QCoreApplication>
 #include <QLabel>
+#include <QMouseEvent>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -152,6 +154,32 @@ TEST_F(PrezentacjeFormTest, DraggingDropsOnObjectsAndTheTabsReportOnce) {
   Tab(2 - 1);
   Tab(2 + 0);
   EXPECT_EQ(scores.shown.size(), 1u);
+}
+
+// A word dragged with the mouse follows it centred and lands where it is
+// let go.
+TEST_F(PrezentacjeFormTest, AWordDraggedWithTheMouseLandsOnItsObject) {
+  ASSERT_TRUE(form->OpenPresentation("kuchnia.txt"));
+  {
+    ts::ScriptedRandom r({1, 2, 1, 2, 1, 2, 1, 2, 1, 2});  // cooker and sink exchanged
+    Tab(2);
+  }
+  QLabel* word = form->Words[6];
+  auto send = [&](QEvent::Type type, QPoint formPoint, Qt::MouseButtons buttons) {
+    const QPoint global = form->mapToGlobal(formPoint);
+    QMouseEvent e(type, word->mapFromGlobal(global), global, Qt::LeftButton, buttons, Qt::NoModifier);
+    QCoreApplication::sendEvent(word, &e);
+  };
+  const QPoint target = form->PictureOrigin() + Centre(6);
+  send(QEvent::MouseButtonPress, word->geometry().center(), Qt::LeftButton);
+  send(QEvent::MouseMove, QPoint(500, 300), Qt::LeftButton);
+  EXPECT_EQ(word->pos(), QPoint(500 - word->width() / 2, 300 - word->height() / 2));
+  send(QEvent::MouseMove, target, Qt::LeftButton);
+  send(QEvent::MouseButtonRelease, target, Qt::NoButton);
+  const TPresentationItem& chair = form->Session().Item(6);
+  EXPECT_EQ(word->pos(), form->PictureOrigin() + QPoint(chair.AnswerX, chair.AnswerY));
+  EXPECT_EQ(form->Session().DoneCount(), 1);
+  EXPECT_TRUE(form->Session().Started());
 }
 
 TEST_F(PrezentacjeFormTest, WithoutRectanglesAndIconsEveryDropGoesHome) {
