@@ -456,6 +456,12 @@ void TPrezentacje_Form::ReportUnfinishedPresentation() {
   if (const auto r = session_.Leave()) ShowReport(*r);
 }
 
+void TPrezentacje_Form::RevealWord(int k) {
+  Icons[static_cast<size_t>(k)]->hide();
+  Words[static_cast<size_t>(k)]->show();
+  Words[static_cast<size_t>(k)]->raise();
+}
+
 void TPrezentacje_Form::PlayItem(int k) {
   if (k >= 1 && k <= session_.Count()) PlayWordAudio(session_.Item(k).SoundName, false);
 }
@@ -560,9 +566,7 @@ void TPrezentacje_Form::IconClick(int k) {
         PlayUISound("No");
       } else if (a == TPresentationAnswer::Right) {
         PlayUISound("Ok");
-        Icons[static_cast<size_t>(k)]->hide();
-        Words[static_cast<size_t>(k)]->show();
-        Words[static_cast<size_t>(k)]->raise();
+        RevealWord(k);
         if (session_.Finished())
           FinishRun();
         else
@@ -589,9 +593,7 @@ void TPrezentacje_Form::PictureMouseDown(int x, int y) {
       if (a == TPresentationAnswer::Wrong) {
         PlayUISound("No");
       } else if (a == TPresentationAnswer::Right) {
-        Icons[static_cast<size_t>(hit)]->hide();
-        Words[static_cast<size_t>(hit)]->show();
-        Words[static_cast<size_t>(hit)]->raise();
+        RevealWord(hit);
         if (session_.Finished())
           FinishRun();
         else
@@ -667,9 +669,7 @@ void TPrezentacje_Form::TypingEnter() {
     PlayUISound("Ok");
     Edit1->hide();
     img_tlo_wpis->hide();
-    Words[static_cast<size_t>(k)]->show();
-    Words[static_cast<size_t>(k)]->raise();
-    Icons[static_cast<size_t>(k)]->hide();
+    RevealWord(k);
     if (session_.Finished())
       FinishRun();
     else

@@ -148,6 +148,8 @@ class TPrezentacje_Form : public TForm {
   void FinishRun();
   void ShowReport(const TPresentationReport& r);
   void PlayItem(int k);
+  // An answered item: its icon goes, its word shows.
+  void RevealWord(int k);
   void ArrowButtons();
   // Entry `index` (1-based) of the presentation list, in reading mode.
   void GoToPresentation(int index);
