@@ -26,7 +26,11 @@ void OnJpegError(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr, int) {}
+// A warning means corrupt or cut data that the library would paper over
+// (grey rows, a made-up end): such a picture is refused.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnJpegError(cinfo);
+}
 
 PictureDecoder pngDecoder = nullptr;
 

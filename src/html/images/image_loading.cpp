@@ -11,6 +11,7 @@
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 
@@ -74,6 +75,32 @@ QImage Blacken(const QImage& bitmap, const QImage& mask) {
       if (MaskBit(m, x)) px[x] = kBlack;
   }
   return out;
+}
+
+uint32_t ReadLE32(const uint8_t* p) {
+  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
+}
+
+// Whether an uncompressed BMP holds all the pixel rows its header promises
+// (Qt's reader would fill a cut picture up).
+bool BmpComplete(const uint8_t* p, size_t size) {
+  if (size < 26) return false;
+  const uint32_t offBits = ReadLE32(p + 10), headerSize = ReadLE32(p + 14);
+  uint64_t width, height, bits, compression = 0;
+  if (headerSize == 12) {
+    width = p[18] | (p[19] << 8);
+    height = p[20] | (p[21] << 8);
+    bits = p[24] | (p[25] << 8);
+  } else {
+    if (size < 34) return false;
+    width = uint64_t(std::abs(int64_t(int32_t(ReadLE32(p + 18)))));
+    height = uint64_t(std::abs(int64_t(int32_t(ReadLE32(p + 22)))));
+    bits = p[28] | (p[29] << 8);
+    compression = ReadLE32(p + 30);
+  }
+  if (compression != 0 && compression != 3) return true;  // run-length data: the reader checks it
+  const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
+  return uint64_t(offBits) + rowBytes * height <= size;
 }
 
 QRgb TColorToRgb(TColor c) {
@@ -257,7 +284,7 @@ QImage LoadImageBytes(const void* data, size_t size, TTransparency& transp, QIma
         bitmap = DecodePng(data, size);
         break;
       case Bmp:
-        if (size > size_t(INT32_MAX)) return QImage();
+        if (size > size_t(INT32_MAX) || !BmpComplete(static_cast<const uint8_t*>(data), size)) return QImage();
         bitmap.loadFromData(static_cast<const uchar*>(data), int(size), "BMP");
         break;
       default:
