@@ -440,9 +440,16 @@ QRegion BitmapToRegion(const QImage& bitmap, QRgb transparent) {
   return result;
 }
 
+// The rows of the bitmap stretched to the printed size pixel for pixel, as
+// a stretch of device-independent bits does it (no smoothing on paper).
+QImage StretchForPrinting(const QImage& bitmap, const QRect& source, int width, int height) {
+  return bitmap.copy(source).convertToFormat(QImage::Format_RGB32).scaled(width, height, Qt::IgnoreAspectRatio,
+                                                                           Qt::FastTransformation);
+}
+
 void PrintBitmap(QPainter& canvas, int x, int y, int width, int height, const QImage& bitmap) {
   if (bitmap.isNull() || width <= 0 || height <= 0) return;
-  canvas.drawImage(QRect(x, y, width, height), bitmap.convertToFormat(QImage::Format_RGB32));
+  canvas.drawImage(x, y, StretchForPrinting(bitmap, bitmap.rect(), width, height));
 }
 
 void PrintBitmapClipped(QPainter& canvas, int x, int y, int width, int height, const QImage& bitmap,
@@ -456,13 +463,12 @@ void PrintBitmapClipped(QPainter& canvas, int x, int y, int width, int height, c
   if (rows <= 0) return;
   const QRect source(0, first, bitmap.width(), rows);
   canvas.save();
-  canvas.translate(x, y);
-  canvas.scale(double(width) / bitmap.width(), double(height) / rows);
   if (!mask.isNull() && mask.size() == bitmap.size()) {
     // The mask is white where transparent: the region of its other pixels.
-    canvas.setClipRegion(BitmapToRegion(mask.copy(source), 0xFFFFFFu), Qt::IntersectClip);
+    const QImage stretched = StretchForPrinting(mask, source, width, height);
+    canvas.setClipRegion(BitmapToRegion(stretched, 0xFFFFFFu).translated(x, y), Qt::IntersectClip);
   }
-  canvas.drawImage(QRect(0, 0, bitmap.width(), rows), bitmap.convertToFormat(QImage::Format_RGB32), source);
+  canvas.drawImage(x, y, StretchForPrinting(bitmap, source, width, height));
   canvas.restore();
 }
 
