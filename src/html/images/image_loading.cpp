@@ -23,55 +23,88 @@ uint32_t ReadBE32(const uint8_t* p) {
   return (uint32_t(p[0]) << 24) | (uint32_t(p[1]) << 16) | (uint32_t(p[2]) << 8) | uint32_t(p[3]);
 }
 
-// An empty mask of the bitmap's size: every pixel black (opaque).
-QImage NewMask(int width, int height) {
-  QImage mask(width, height, QImage::Format_Mono);
-  if (mask.isNull()) return mask;
-  mask.setColorTable({kBlack, 0xFFFFFFFFu});
-  mask.fill(0);
-  return mask;
-}
-
-inline void SetMaskBit(uchar* line, int x) { line[x >> 3] |= uchar(0x80 >> (x & 7)); }
 inline bool MaskBit(const uchar* line, int x) { return line[x >> 3] & (0x80 >> (x & 7)); }
+
+// Mask bits for one row: bit 7 of each byte is the leftmost pixel.
+template <class IsClear>
+void MaskRow(uchar* dst, int width, IsClear isClear) {
+  int x = 0;
+  for (; x + 8 <= width; x += 8) {
+    uchar byte = 0;
+    for (int k = 0; k < 8; ++k) byte = uchar((byte << 1) | (isClear(x + k) ? 1 : 0));
+    *dst++ = byte;
+  }
+  if (x < width) {
+    uchar byte = 0;
+    for (int k = 0; k < 8; ++k) byte = uchar((byte << 1) | (x + k < width && isClear(x + k) ? 1 : 0));
+    *dst = byte;
+  }
+}
 
 // The mask of the pixels for which `transparent` says so, by palette index
 // for a palette picture and by colour for any other.
 template <class Pred>
 QImage MaskWhere(const QImage& bitmap, Pred transparent) {
-  QImage mask = NewMask(bitmap.width(), bitmap.height());
+  const int w = bitmap.width(), h = bitmap.height();
+  QImage mask(w, h, QImage::Format_Mono);
   if (mask.isNull()) return mask;
+  mask.setColorTable({kBlack, 0xFFFFFFFFu});
+  uchar* maskBits = mask.bits();
+  const qsizetype maskStride = mask.bytesPerLine();
   if (bitmap.format() == QImage::Format_Indexed8) {
     const QList<QRgb> table = bitmap.colorTable();
-    std::vector<bool> clear(256, false);
-    for (int i = 0; i < table.size() && i < 256; ++i) clear[size_t(i)] = transparent(table[i] & 0xFFFFFFu);
-    for (int y = 0; y < bitmap.height(); ++y) {
-      const uchar* src = bitmap.constScanLine(y);
-      uchar* dst = mask.scanLine(y);
-      for (int x = 0; x < bitmap.width(); ++x)
-        if (clear[src[x]]) SetMaskBit(dst, x);
-    }
+    bool clear[256] = {};
+    for (int i = 0; i < table.size() && i < 256; ++i) clear[i] = transparent(table[i] & 0xFFFFFFu);
+    const uchar* src = bitmap.constBits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    for (int y = 0; y < h; ++y, src += stride, maskBits += maskStride)
+      MaskRow(maskBits, w, [&](int x) { return clear[src[x]]; });
     return mask;
   }
   const QImage rgb = bitmap.format() == QImage::Format_RGB32 || bitmap.format() == QImage::Format_ARGB32
                          ? bitmap
                          : bitmap.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < rgb.height(); ++y) {
-    const auto* src = reinterpret_cast<const QRgb*>(rgb.constScanLine(y));
-    uchar* dst = mask.scanLine(y);
-    for (int x = 0; x < rgb.width(); ++x)
-      if (transparent(src[x] & 0xFFFFFFu)) SetMaskBit(dst, x);
+  const uchar* src = rgb.constBits();
+  const qsizetype stride = rgb.bytesPerLine();
+  for (int y = 0; y < h; ++y, src += stride, maskBits += maskStride) {
+    const auto* px = reinterpret_cast<const QRgb*>(src);
+    MaskRow(maskBits, w, [&](int x) { return transparent(px[x] & 0xFFFFFFu); });
   }
   return mask;
 }
 
 // The picture in 32 bits with the mask's pixels black.
 QImage Blacken(const QImage& bitmap, const QImage& mask) {
+  if (bitmap.format() == QImage::Format_Indexed8) {
+    // One pass through the palette: the colours of transparent pixels are
+    // black in the mask anyway, so only the mask decides.
+    const int w = bitmap.width(), h = bitmap.height();
+    QImage out(w, h, QImage::Format_RGB32);
+    if (out.isNull()) return out;
+    QRgb table[256];
+    const QList<QRgb> colours = bitmap.colorTable();
+    for (int i = 0; i < 256; ++i) table[i] = i < colours.size() ? colours[i] | kBlack : kBlack;
+    const uchar* src = bitmap.constBits();
+    const qsizetype stride = bitmap.bytesPerLine();
+    uchar* dst = out.bits();
+    const qsizetype outStride = out.bytesPerLine();
+    const uchar* m = mask.constBits();
+    const qsizetype maskStride = mask.bytesPerLine();
+    for (int y = 0; y < h; ++y, src += stride, dst += outStride, m += maskStride) {
+      auto* px = reinterpret_cast<QRgb*>(dst);
+      for (int x = 0; x < w; ++x) px[x] = MaskBit(m, x) ? kBlack : table[src[x]];
+    }
+    return out;
+  }
   QImage out = bitmap.convertToFormat(QImage::Format_RGB32);
-  for (int y = 0; y < out.height(); ++y) {
-    auto* px = reinterpret_cast<QRgb*>(out.scanLine(y));
-    const uchar* m = mask.constScanLine(y);
-    for (int x = 0; x < out.width(); ++x)
+  const int w = out.width(), h = out.height();
+  uchar* dst = out.bits();
+  const qsizetype stride = out.bytesPerLine();
+  const uchar* m = mask.constBits();
+  const qsizetype maskStride = mask.bytesPerLine();
+  for (int y = 0; y < h; ++y, dst += stride, m += maskStride) {
+    auto* px = reinterpret_cast<QRgb*>(dst);
+    for (int x = 0; x < w; ++x)
       if (MaskBit(m, x)) px[x] = kBlack;
   }
   return out;
