@@ -47,11 +47,11 @@ std::string Idat(const std::vector<std::string>& rows) {
   return Chunk("IDAT", out);
 }
 
-// A 3 x 2 palette picture: red, green, blue entries; the middle column is
-// entry 1.
-std::string PalettePng(const std::string& trns) {
-  const std::string plte("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 9);
-  return kSignature + Ihdr(3, 2, 8, 3) + Chunk("PLTE", plte) + (trns.empty() ? "" : Chunk("tRNS", trns)) +
+// A 3 x 2 palette picture: red, green, blue entries (or `plte`); the
+// middle column is entry 1.
+std::string PalettePng(const std::string& trns, const std::string& before = "",
+                       const std::string& plte = std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF", 9)) {
+  return kSignature + Ihdr(3, 2, 8, 3) + before + Chunk("PLTE", plte) + (trns.empty() ? "" : Chunk("tRNS", trns)) +
          Idat({std::string("\x00\x01\x02", 3), std::string("\x02\x01\x00", 3)}) + Chunk("IEND", "");
 }
 
@@ -130,6 +130,20 @@ TEST(LoadImageStream, PalettePngWithTransparentEntry) {
   EXPECT_EQ(img.pixel(1, 0) & 0xFFFFFF, 0u);
   EXPECT_EQ(img.pixel(0, 0) & 0xFFFFFF, 0xFF0000u);
   EXPECT_EQ(img.pixel(2, 0) & 0xFFFFFF, 0x0000FFu);
+
+  // With a gamma the decoded colours differ from the file's; the same
+  // pixels are transparent.
+  transp = NotTransp;
+  const std::string gamma = Chunk("gAMA", BE32(20000));
+  const std::string greys("\x20\x20\x20\x80\x80\x80\xC0\xC0\xC0", 9);
+  const QImage gammaImg = Load(PalettePng(std::string("\xFF\x00", 2), gamma, greys), transp, mask);
+  ASSERT_FALSE(gammaImg.isNull());
+  EXPECT_EQ(transp, TrPng);
+  EXPECT_TRUE(Masked(mask, 1, 0));
+  EXPECT_TRUE(Masked(mask, 1, 1));
+  EXPECT_FALSE(Masked(mask, 0, 0));
+  EXPECT_NE(gammaImg.pixel(0, 0) & 0xFFFFFF, 0x202020u);  // the gamma did change the colours
+  EXPECT_EQ(gammaImg.pixel(1, 0) & 0xFFFFFF, 0u);
 
   // A true-colour PNG with a tRNS chunk stays opaque.
   transp = NotTransp;
@@ -216,6 +230,9 @@ TEST(ThePalette, SharedLayoutOnAnEightBitScreen) {
   QImage photo(8, 8, QImage::Format_RGB32);
   photo.fill(qRgb(55, 115, 165));
   const QImage reduced = ConvertToScreen(photo);
+  TTransparency transp = NotTransp;
+  QImage mask;
+  const QImage jpeg = ReadImageFile(ProgramDir() + "Podrecz/img/miasto.jpg", transp, mask);
   ForceScreenColorBits(4);
   const int bits4 = ColorBits();
   ForceScreenColorBits(0);
@@ -236,6 +253,9 @@ TEST(ThePalette, SharedLayoutOnAnEightBitScreen) {
   EXPECT_EQ(p[255], DefaultPalette()[19]);
   EXPECT_EQ(reduced.format(), QImage::Format_Indexed8);
   EXPECT_EQ(reduced.pixel(3, 3), qRgb(55, 115, 165));
+  // On an 8-bit screen a JPEG comes in the shared palette.
+  EXPECT_EQ(jpeg.format(), QImage::Format_Indexed8);
+  EXPECT_EQ(jpeg.colorTable().toVector(), QList<QRgb>(p.begin(), p.end()).toVector());
 }
 
 TEST(ConvertToScreen, PalettePicturesBecomeThirtyTwoBit) {
@@ -291,6 +311,17 @@ TEST(ImageUnit, PngFilesByNameGoThroughOurDecoder) {
   EXPECT_NE(WaitStream(), nullptr);
   EXPECT_EQ(ScreenCursor(2).shape(), Qt::IBeamCursor);
   EXPECT_EQ(ScreenCursor(4).shape(), Qt::BitmapCursor);
+  // A sheet of the placeholders and the arrow cursors, to look at.
+  QImage sheet(160, 40, QImage::Format_RGB32);
+  sheet.fill(qRgb(120, 170, 220));
+  {
+    QPainter p(&sheet);
+    p.drawImage(4, 8, WaitBitmap());
+    DrawImageWithMask(p, ErrorBitmap(), ErrorBitmapMask(), 34, 8, 22, 22);
+    for (int n = 3; n <= 5; ++n) p.drawPixmap(60 + (n - 3) * 34, 4, ScreenCursor(n).pixmap());
+  }
+  sheet.save(QString::fromStdString(testing_support::OutputDir() + "image_unit.png"));
+  EXPECT_EQ(sheet.pixel(34, 8), qRgb(120, 170, 220));  // the error picture's corner is clear
 }
 
 // The demo course's textbook pictures load with the transparency each is
