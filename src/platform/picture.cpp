@@ -101,7 +101,9 @@ QImage LoadPicture(std::string_view path, std::string* error) {
   const std::string ext = LowerExtension(path);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
   if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes->size(), error);
-  if (ext == "png") {
+  static const unsigned char kPngSignature[4] = {0x89, 'P', 'N', 'G'};
+  const bool pngBytes = bytes->size() >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
+  if (ext == "png" || (ext != "bmp" && pngBytes)) {
     if (pngDecoder) return pngDecoder(data, bytes->size(), error);
     if (error) *error = "no PNG decoder for " + std::string(path);
     return QImage();

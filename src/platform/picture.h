@@ -1,6 +1,7 @@
 // Loading the course's pictures: BMP through Qt's reader, JPEG through
 // libjpeg, PNG through the decoder the HTML engine's image unit registers,
-// chosen by the file's extension as the picture classes do.
+// chosen by the file's extension as the picture classes do; PNG bytes under
+// another name (not ".bmp") go to that decoder too, never to Qt's reader.
 #pragma once
 #include <QImage>
 #include <string>
