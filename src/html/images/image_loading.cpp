@@ -8,6 +8,7 @@
 
 #include <QBitmap>
 #include <QBuffer>
+#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -134,6 +135,22 @@ bool BmpComplete(const uint8_t* p, size_t size) {
   if (compression != 0 && compression != 3) return true;  // run-length data: the reader checks it
   const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
   return uint64_t(offBits) + rowBytes * height <= size;
+}
+
+// Even run-length pixels take a byte per few hundred pixels: a header that
+// claims more than this many pixels a byte of the file is refused before
+// the reader fills a huge picture from nothing.
+constexpr uint64_t kMaxBmpPixelsPerByte = 1024;
+
+QImage ReadBmp(const void* data, size_t size) {
+  QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  const QSize claimed = reader.size();
+  if (!claimed.isValid() || uint64_t(claimed.width()) * uint64_t(claimed.height()) > size * kMaxBmpPixelsPerByte)
+    return QImage();
+  return reader.read();
 }
 
 QRgb TColorToRgb(TColor c) {
@@ -318,7 +335,7 @@ QImage LoadImageBytes(const void* data, size_t size, TTransparency& transp, QIma
         break;
       case Bmp:
         if (size > size_t(INT32_MAX) || !BmpComplete(static_cast<const uint8_t*>(data), size)) return QImage();
-        bitmap.loadFromData(static_cast<const uchar*>(data), int(size), "BMP");
+        bitmap = ReadBmp(data, size);
         break;
       default:
         return QImage();
@@ -371,7 +388,15 @@ QImage ReadImageFile(const std::string& fileName, TTransparency& transp, QImage&
 
 QImage MakeImageMask(const QImage& bitmap, bool setColour, QRgb colour) {
   if (bitmap.isNull()) return QImage();
-  const QRgb key = (setColour ? colour : bitmap.pixel(0, bitmap.height() - 1)) & 0xFFFFFFu;
+  QRgb own;
+  if (bitmap.format() == QImage::Format_Indexed8) {
+    // A palette index past the colour table counts as black.
+    const int index = bitmap.pixelIndex(0, bitmap.height() - 1);
+    own = index < bitmap.colorCount() ? bitmap.color(index) : kBlack;
+  } else {
+    own = bitmap.pixel(0, bitmap.height() - 1);
+  }
+  const QRgb key = (setColour ? colour : own) & 0xFFFFFFu;
   return MaskWhere(bitmap, [key](QRgb c) { return c == key; });
 }
 

@@ -5,6 +5,7 @@
 #include "html/images/colour_reduction.h"
 #include "html/images/gif_image.h"
 #include "platform/picture.h"
+#include "platform/textfile.h"
 #include "support/testsupport.h"
 
 #include <QBuffer>
@@ -65,6 +66,13 @@ std::string Bytes(const QImage& image, const char* format) {
 
 QImage Load(const std::string& bytes, TTransparency& transp, QImage& mask) {
   return LoadImageBytes(bytes.data(), bytes.size(), transp, mask);
+}
+
+// An input the fuzzer found (fuzz/corpus/image_decoder/).
+std::string FuzzFound(const char* name) {
+  const auto bytes = platform::ReadFileBytes(testing_support::SourceDir() + "fuzz/corpus/image_decoder/" + name);
+  EXPECT_TRUE(bytes) << name;
+  return bytes ? *bytes : std::string();
 }
 
 bool Masked(const QImage& mask, int x, int y) { return (mask.pixel(x, y) & 0xFFFFFF) == 0xFFFFFF; }
@@ -197,6 +205,7 @@ TEST(LoadImageStream, BrokenPicturesGiveNothing) {
       {"JPEG with spoiled data", badHuffman},
       {"a GIF (not loaded here)", std::string("GIF89a") + std::string(40, '\0')},
       {"unknown", std::string(40, 'x')},
+      {"BMP header claiming 27 M pixels in 55 bytes", FuzzFound("timeout-bmp-27m-pixels-in-55-bytes.bmp")},
   };
   for (const auto& c : cases) {
     TTransparency transp = LLCorner;
