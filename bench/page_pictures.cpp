@@ -4,6 +4,14 @@
 // read of the file and its decoder alone (ours for PNG, libjpeg-turbo for
 // JPEG, Qt's reader for BMP). The ratio is the loader's own cost: the kind
 // test, the mask and the fit to the screen.
+//
+// Measured 2026-12-12 (medians of 9 repetitions, CPU time, two runs on a
+// shared 8-core machine): all pictures together 1.00-1.04; per picture
+// 0.96-1.02 for the JPEGs and the strip, 1.10-1.12 for the BMP with its
+// corner mask, 1.18-1.21 for the palette PNG with its tRNS mask (the loader
+// hands out 32 bits, blackened under the mask, where the bare decoder stops
+// at palette indexes); the true-colour PNG 1.00 and once 1.32 (noise of the
+// shared machine: the loader adds nothing to it).
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
