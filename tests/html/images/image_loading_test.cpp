@@ -359,6 +359,24 @@ TEST(ReadImageFile, DemoCoursePictures) {
       EXPECT_FALSE(Masked(mask, img.width() / 2, img.height() / 2)) << c.name;
     }
   }
+  // A sheet of them over a coloured page, to look at.
+  QImage sheet(720, 110, QImage::Format_RGB32);
+  sheet.fill(qRgb(200, 225, 245));
+  {
+    QPainter p(&sheet);
+    int x = 4;
+    for (const auto& c : cases) {
+      TTransparency transp = c.ask;
+      QImage mask;
+      const QImage img = ReadImageFile(dir + c.name, transp, mask);
+      const QImage shown = img.width() == 1 ? WidenTileBitmap(img, 40, 100) : img;
+      DrawImageWithMask(p, shown, shown.size() == mask.size() ? mask : QImage(), x, 4, shown.width(),
+                        std::min(shown.height(), 100));
+      x += shown.width() + 8;
+    }
+  }
+  sheet.save(QString::fromStdString(testing_support::OutputDir() + "demo_page_pictures.png"));
+
   // The grey JPEG is grey, the strip a gradient.
   TTransparency transp = NotTransp;
   QImage mask;
@@ -381,6 +399,15 @@ TEST(ReadImageFile, DemoCoursePictures) {
     EXPECT_EQ(gif->Transparent(), c.transparent) << c.name;
     EXPECT_EQ(gif->NumFrames(), c.frames) << c.name;
     EXPECT_EQ(still, c.frames < 2) << c.name;
+    // The first frame as Qt's reader sees it.
+    const QImage peer = QImage(QString::fromStdString(ProgramDir() + "Podrecz/img/" + c.name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage ours = gif->GetBitmap().convertToFormat(QImage::Format_ARGB32);
+    ASSERT_EQ(ours.size(), peer.size()) << c.name;
+    int differ = 0;
+    for (int y = 0; y < peer.height(); ++y)
+      for (int x = 0; x < peer.width(); ++x)
+        differ += qAlpha(peer.pixel(x, y)) == 255 && (ours.pixel(x, y) & 0xFFFFFF) != (peer.pixel(x, y) & 0xFFFFFF);
+    EXPECT_EQ(differ, 0) << c.name;
   }
 }
 
