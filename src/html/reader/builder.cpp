@@ -672,7 +672,9 @@ void THtmlBuilder::BlockHandler(const SymbolSet& S) {
 // BODY, META, LINK, STYLE, SCRIPT
 
 void THtmlBuilder::BodyTag() {
-  if (tableDepth_ == 0 && D.CellIsEmpty(D.CellOf(body_))) {
+  // Text read before the tag counts as content even while its section is
+  // still open, so it is never dropped.
+  if (tableDepth_ == 0 && D.CellIsEmpty(D.CellOf(body_)) && (section_ == NoNode || D.SectionIsBlank(section_))) {
     D.ClearControlsAndPanels();
     if (section_ != NoNode) D.DropItem(section_);
     section_ = NoNode;

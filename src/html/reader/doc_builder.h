@@ -95,6 +95,8 @@ class TDocBuilder {
   // A new text section (with the attributes of a BR CLEAR when given), or a
   // preformatted one.
   virtual TNode NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) = 0;
+  // Whether a section holds nothing but blanks.
+  virtual bool SectionIsBlank(TNode section) = 0;
   virtual void AddText(TNode section, const TokenObj& text, bool noBreak) = 0;
   virtual void AddChar(TNode section, char16_t ch, int sourceIndex, bool noBreak) = 0;
   virtual void ChangeFont(TNode section, const TProperties& props) = 0;

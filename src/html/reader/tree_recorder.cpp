@@ -143,6 +143,14 @@ void TTreeRecorder::ClearControlsAndPanels() {}
 TNode TTreeRecorder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
                               const TListItemArgs* item) {
   std::string head = std::string(KindName(kind)) + " " + props.PropTag + PropWords(props);
+  if (kind == TBlockKind::Body && IsInt(props.Props[MarginLeft]))
+    head += " margins=" + std::to_string(IntOf(props.Props[MarginLeft])) + "," +
+            std::to_string(IntOf(props.Props[MarginTop]));
+  if (kind == TBlockKind::Body && IsInt(props.Props[BackgroundColor])) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " bg=%06X", static_cast<unsigned>(IntOf(props.Props[BackgroundColor])) & 0xFFFFFFu);
+    head += buf;
+  }
   if (item) {
     head += " n=" + std::to_string(item->number) + " type=" + std::string(1, item->type) +
             " level=" + std::to_string(item->level) + " kind=" + std::to_string(item->listKind);
@@ -183,16 +191,19 @@ TNode TTreeRecorder::NewSection(const TProperties& props, const TAttributeList* 
   if (brAttributes) head += " after br" + AttrWords(*brAttributes);
   const TNode n = Make(head);
   N(n).font = FontOf(props);
+  N(n).section = true;
   return n;
 }
 
 void TTreeRecorder::AddText(TNode section, const TokenObj& text, bool noBreak) {
   const QString s = QString(reinterpret_cast<const QChar*>(text.C.data()), text.Leng);
+  if (!s.trimmed().isEmpty()) N(section).content = true;
   Line(section, "text " + Quote(Utf8(s)) + N(section).font + (noBreak ? " nobr" : ""));
 }
 
 void TTreeRecorder::AddChar(TNode section, char16_t ch, int sourceIndex, bool noBreak) {
   (void)noBreak;
+  N(section).content = true;
   if (ch == 8) Line(section, "break @" + std::to_string(sourceIndex));
   else Line(section, "char " + Quote(Utf8(QString(QChar(ch)))) + " @" + std::to_string(sourceIndex));
 }
@@ -216,12 +227,14 @@ void TTreeRecorder::SetLink(TNode section, const TProperties& props, const TUrlT
 
 void TTreeRecorder::AddImage(TNode section, const TAttributeList& attributes, const TProperties& props,
                              int sourceIndex) {
+  N(section).content = true;
   Line(section, "img" + AttrWords(attributes) + PropWords(props) + " @" + std::to_string(sourceIndex));
 }
 
 void TTreeRecorder::AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props,
                              int sourceIndex) {
   (void)props;
+  N(section).content = true;
   Line(section, "panel" + AttrWords(attributes) + " @" + std::to_string(sourceIndex));
 }
 
@@ -238,6 +251,7 @@ TNode TTreeRecorder::AddFormControl(TNode section, TSymbol which, const TAttribu
   if (form != NoNode) head += " form=" + std::to_string(form);
   head += " @" + std::to_string(sourceIndex);
   const TNode n = Make(head);
+  N(section).content = true;
   N(section).items.push_back(Entry{std::string(), n});
   return n;
 }
@@ -329,6 +343,7 @@ void TTreeRecorder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
 
 void TTreeRecorder::DumpNode(TNode n, int indent, size_t maxText, std::string& out) const {
   const Node& node = nodes_[static_cast<size_t>(n)];
+  if (node.section && node.items.empty() && node.head == "section") return;  // nothing to show
   out.append(static_cast<size_t>(indent) * 2, ' ');
   out += node.head;
   if (node.colSpan != 1) out += " colspan=" + std::to_string(node.colSpan);

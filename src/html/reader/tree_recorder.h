@@ -42,6 +42,7 @@ class TTreeRecorder : public TDocBuilder {
   TNode NewPageBreak() override;
 
   TNode NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) override;
+  bool SectionIsBlank(TNode section) override { return !N(section).content; }
   void AddText(TNode section, const TokenObj& text, bool noBreak) override;
   void AddChar(TNode section, char16_t ch, int sourceIndex, bool noBreak) override;
   void ChangeFont(TNode section, const TProperties& props) override;
@@ -87,6 +88,8 @@ class TTreeRecorder : public TDocBuilder {
     bool cell = false;
     bool placed = false;
     bool linkOpen = false;
+    bool content = false;  // a section holds more than blanks
+    bool section = false;
   };
   TNode Make(std::string head);
   Node& N(TNode n);
