@@ -856,7 +856,10 @@ void THtmlBuilder::PreReader() {
   TSymbol ended = sy::Eof;
   for (;;) {
     const unsigned char c = T.Ch;
-    if (c == 0) break;
+    if (c == 0) {
+      T.NextSymbol();  // the end of the document
+      break;
+    }
     if (c == 13) {
       endLine();
       T.NextChar();
