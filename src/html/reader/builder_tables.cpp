@@ -152,6 +152,9 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
           closeCell();
           PopTo(depth + 1);
         }
+        // Column specifications come before the first cell; the grid is
+        // made with all of them.
+        if (!grid && !columns.empty()) grid = std::make_unique<TCellManager>(static_cast<int>(columns.size()));
         const bool header = s == sy::TH;
         PushElementProperties(header ? "th" : "td", TElementAttrs::From(T.Attributes), std::string());
         TProperties& p = Top();
@@ -209,7 +212,6 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
       case sy::Col:
       case sy::ColGroup:
         ReadColumnSpecs(table, !sawCell, columns);
-        if (!grid && D.ColumnSpecCount(table) > 0) grid = std::make_unique<TCellManager>(D.ColumnSpecCount(table));
         break;
       case sy::Unknown:
         T.NextSymbol();
@@ -260,7 +262,12 @@ void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSp
     }
     if (const TAttribute* sp = FindAttr(a, sy::Span)) span = std::max(1, sp->Value);
   };
-  while (T.Sy == sy::Col || T.Sy == sy::ColGroup) {
+  for (;;) {
+    if (T.Sy == sy::Text && T.Buffer.Leng == 1 && T.Buffer.C[0] == u' ') {
+      T.NextSymbol();  // blanks between the tags
+      continue;
+    }
+    if (T.Sy != sy::Col && T.Sy != sy::ColGroup) break;
     if (T.Sy == sy::ColGroup) {
       group = TColumnSpec();
       groupSpan = 1;

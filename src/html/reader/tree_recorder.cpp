@@ -1,6 +1,7 @@
 #include "html/reader/tree_recorder.h"
 
 #include "html/reader/symbols.h"
+#include "html/style/fonts_values.h"
 
 #include <cstdio>
 
@@ -66,8 +67,11 @@ const TAttribute* FindAttr(const TAttributeList& a, TSymbol which) {
 
 }  // namespace
 
-TTreeRecorder::TTreeRecorder() {
-  styles_.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, 238, true, 0xFF, 0x800080, 0xFF0000, 0, 12);
+TTreeRecorder::TTreeRecorder(int charset) {
+  styles_.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0, 12);
+  TProperties root;
+  SetCharsetCodePage(root, charset);
+  rootCodePage_ = root.CodePage;
   nodes_.emplace_back();  // 0: no item
   N(Make("document")).cell = true;  // 1: the document
 }
@@ -112,7 +116,7 @@ std::string TTreeRecorder::FontOf(const TProperties& p) const {
       out += buf;
     }
   }
-  if (p.CodePage != 1250) out += " cp=" + std::to_string(p.CodePage);
+  if (p.CodePage != rootCodePage_) out += " cp=" + std::to_string(p.CodePage);
   return out.empty() ? std::string() : " {" + out.substr(1) + "}";
 }
 

@@ -12,7 +12,8 @@
 
 class TTreeRecorder : public TDocBuilder {
  public:
-  TTreeRecorder();
+  // `charset`: the document's default character set (238: code page 1250).
+  explicit TTreeRecorder(int charset = 238);
   ~TTreeRecorder() override;
 
   // The tree; long text runs are cut to `maxText` characters (0: whole).
@@ -101,4 +102,5 @@ class TTreeRecorder : public TDocBuilder {
   std::vector<Node> nodes_;
   std::vector<std::string> docLines_;
   bool manyLinks_ = false;
+  int rootCodePage_ = 0;
 };
