@@ -44,11 +44,6 @@ const SymbolSet kHeadingSet = HeadingSet();
 
 std::string Lower(std::string_view s) { return LowerAscii(s); }
 
-const TAttribute* FindAttr(const TAttributeList& a, TSymbol which) {
-  const TAttribute* found = nullptr;
-  return a.Find(which, found) ? found : nullptr;
-}
-
 std::string AttrText(const TAttributeList& a, TSymbol which) {
   const TAttribute* f = FindAttr(a, which);
   return f ? f->Text : std::string();

@@ -8,11 +8,6 @@
 
 namespace {
 
-const TAttribute* FindAttr(const TAttributeList& a, TSymbol which) {
-  const TAttribute* found = nullptr;
-  return a.Find(which, found) ? found : nullptr;
-}
-
 std::string LowerAttr(const TAttributeList& a, TSymbol which) {
   const TAttribute* f = FindAttr(a, which);
   return f ? LowerAscii(f->Text) : std::string();

@@ -142,6 +142,11 @@ SymbolSet MakeSymbolSet(std::initializer_list<TSymbol> symbols) {
   return s;
 }
 
+const TAttribute* FindAttr(const TAttributeList& attributes, TSymbol which) {
+  const TAttribute* found = nullptr;
+  return attributes.Find(which, found) ? found : nullptr;
+}
+
 bool LookupTag(std::string_view upperName, TSymbol& start, TSymbol& end) {
   for (size_t i = 0; i < std::size(kTags); ++i) {
     if (upperName == kTags[i].name) {

@@ -54,6 +54,9 @@ constexpr TSymbol Href = 62, Name = 63, Src = 64, Alt = 65, Align = 66, TextAttr
 using SymbolSet = std::bitset<256>;
 SymbolSet MakeSymbolSet(std::initializer_list<TSymbol> symbols);
 
+// The first attribute of the current tag with that symbol, or nullptr.
+const TAttribute* FindAttr(const TAttributeList& attributes, TSymbol which);
+
 // Tag lookup by upper-case name: the start symbol, and the end symbol when
 // the tag has one (0 otherwise). False for an unknown name.
 bool LookupTag(std::string_view upperName, TSymbol& start, TSymbol& end);

@@ -128,6 +128,12 @@ void THtmlTokenizer::GetCh() {
 
 void THtmlTokenizer::SkipCommentRest() {
   GetCh();
+  SkipToCommentEnd();
+}
+
+// From the current character on to a "-" followed by one or more "-",
+// blanks or line ends, an optional "!" and ">".
+void THtmlTokenizer::SkipToCommentEnd() {
   for (;;) {
     if (Ch == '-') {
       GetCh();
@@ -208,20 +214,7 @@ void THtmlTokenizer::ReadIncludeDirective() {
     }
     params.push_back(pname + "=" + value);
   }
-  // The rest of the comment, from the current character on.
-  for (;;) {
-    if (Ch == '-') {
-      GetCh();
-      if (Ch != '-') continue;
-      while (Ch == '-') GetCh();
-      while (Ch == ' ' || Ch == 13) GetCh();
-      if (Ch == '!') GetCh();
-      if (Ch == '>') break;
-      continue;
-    }
-    GetCh();
-  }
-  inComment_ = false;
+  SkipToCommentEnd();
   const std::string included = Include(name, params);
   if (!included.empty()) {
     std::string rest = mode_ == 2 ? inc_.substr(incPos_) : std::string();

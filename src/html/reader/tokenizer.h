@@ -83,6 +83,7 @@ class THtmlTokenizer {
   void ReadTextRun();
   void ReadIncludeDirective();
   void SkipCommentRest();
+  void SkipToCommentEnd();
   // A numeric or named reference after "&": true with the code, else false
   // with the characters read in `raw`.
   bool ReadReference(bool inAttribute, int& code, bool& numeric, std::string& raw, std::vector<int>& rawIdx);

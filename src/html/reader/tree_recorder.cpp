@@ -60,11 +60,6 @@ const char* KindName(TBlockKind k) {
   return "?";
 }
 
-const TAttribute* FindAttr(const TAttributeList& a, TSymbol which) {
-  const TAttribute* found = nullptr;
-  return a.Find(which, found) ? found : nullptr;
-}
-
 }  // namespace
 
 TTreeRecorder::TTreeRecorder(int charset) {

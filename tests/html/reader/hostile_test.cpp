@@ -3,22 +3,14 @@
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 
+#include "html/reader/reader_test_util.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
-std::string Repeat(const std::string& s, size_t n) {
-  std::string out;
-  out.reserve(s.size() * n);
-  for (size_t i = 0; i < n; ++i) out += s;
-  return out;
-}
-
-size_t Count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
+using reader_test::Count;
+using reader_test::Repeat;
 
 TEST(HostilePages, DeepNestingIsCapped) {
   struct Case {

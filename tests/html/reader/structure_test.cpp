@@ -6,26 +6,19 @@
 #include "html/reader/tree_recorder.h"
 #include "support/testsupport.h"
 
+#include "html/reader/reader_test_util.h"
+
 #include <gtest/gtest.h>
 
 namespace {
+
+using reader_test::Count;
+using reader_test::Repeat;
 
 std::string Tree(const std::string& html, const THtmlEvents& events = {}) {
   TTreeRecorder r;
   ReadHtmlDocument(html, r, events);
   return r.Dump();
-}
-
-size_t Count(const std::string& s, const std::string& what) {
-  size_t n = 0;
-  for (size_t at = s.find(what); at != std::string::npos; at = s.find(what, at + 1)) ++n;
-  return n;
-}
-
-std::string Repeat(const std::string& s, int n) {
-  std::string out;
-  for (int i = 0; i < n; ++i) out += s;
-  return out;
 }
 
 TEST(BuilderStructure, ManyLinksAbove400) {
