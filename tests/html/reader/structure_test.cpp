@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using reader_test::Count;
@@ -142,6 +144,18 @@ TEST(BuilderStructure, EventsAndResults) {
   EXPECT_EQ(calls, (std::vector<std::string>{"meta |author|me", "sound a.wav 1", "sound b.wav 3",
                                              "script s|js|if (a<b) {}\r\nend"}));
   EXPECT_NE(r.Dump().find("text \"x\"\n        text \"y\""), std::string::npos) << r.Dump();
+}
+
+TEST(BuilderStructure, ProgressEvery4096Characters) {
+  THtmlEvents ev;
+  std::vector<int> seen;
+  ev.Progress = [&](int percent) { seen.push_back(percent); };
+  TTreeRecorder r;
+  ReadHtmlDocument(Repeat("<p>some text</p>\n", 4096), r, ev);  // 69,632 characters
+  ASSERT_EQ(seen.size(), 17u);
+  EXPECT_EQ(seen.front(), 4);
+  EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
+  EXPECT_LE(seen.back(), 75);
 }
 
 TEST(BuilderStructure, InlineStackCapKeepsStylesOfTheParent) {
