@@ -7,7 +7,7 @@
 namespace {
 
 struct TagRow {
-  const char* name;
+  std::string_view name;
   TSymbol start;
   TSymbol end;  // meaningful for the first 53 rows
 };
@@ -37,7 +37,7 @@ constexpr TagRow kTags[] = {
 static_assert(std::size(kTags) == 74);
 
 struct AttrRow {
-  const char* name;
+  std::string_view name;
   TSymbol sym;
 };
 

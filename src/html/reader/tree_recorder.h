@@ -6,6 +6,7 @@
 #include "html/reader/doc_builder.h"
 #include "html/style/style_properties.h"
 
+#include <deque>
 #include <memory>
 #include <string>
 #include <vector>
@@ -99,7 +100,7 @@ class TTreeRecorder : public TDocBuilder {
   void DumpNode(TNode n, int indent, size_t maxText, std::string& out) const;
 
   TStyleList styles_;
-  std::vector<Node> nodes_;
+  std::deque<Node> nodes_;  // items stay where they are while more are made
   std::vector<std::string> docLines_;
   bool manyLinks_ = false;
   int rootCodePage_ = 0;
