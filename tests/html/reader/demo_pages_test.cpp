@@ -24,6 +24,12 @@ std::string ProgramFolder(const std::string& suffix) {
   return dir + suffix + "/";
 }
 
+std::string FileText(const std::string& path) {
+  const auto bytes = platform::ReadFileBytes(path);
+  if (!bytes) ADD_FAILURE() << "missing " << path;
+  return bytes.value_or(std::string());
+}
+
 std::vector<DemoPage> Pages() {
   std::vector<DemoPage> pages;
   const std::pair<const char*, int> courses[] = {{"", 238}, {"-fr", 0}, {"-ru", 204}};
@@ -77,12 +83,29 @@ TEST(DemoPages, EveryPageReadsIntoItsGoldenTree) {
   }
 }
 
+TEST(DemoPages, EveryChapterOfTheGrammarMenuHasItsPage) {
+  const std::string en = ProgramFolder("");
+  const auto list = platform::ReadFileBytes(en + "Sterujace/15_podrecznik.txt");
+  ASSERT_TRUE(list.has_value());
+  int chapters = 0;
+  size_t at = 0;
+  while ((at = list->find("H=", at)) != std::string::npos) {
+    const size_t end = list->find('=', at + 2);
+    ASSERT_NE(end, std::string::npos);
+    const std::string page = list->substr(at + 2, end - at - 2);
+    EXPECT_TRUE(platform::ReadFileBytes(en + "Podrecz/" + page).has_value()) << page;
+    ++chapters;
+    at = end;
+  }
+  EXPECT_EQ(chapters, 10);
+}
+
 TEST(DemoPages, TextbookPagesUseTheirStyleSheetAndCodePages) {
   const std::string en = ProgramFolder("");
   THtmlEvents ev;
   ev.StyleSheet = StyleSheetsUnder(en + "Podrecz/");
   TTreeRecorder doc;
-  ReadHtmlDocument(*platform::ReadFileBytes(en + "Podrecz/Po_to_be.htm"), doc, ev);
+  ReadHtmlDocument(FileText(en + "Podrecz/Po_to_be.htm"), doc, ev);
   const std::string tree = doc.Dump();
   // The linked sheet colours the heading; Polish letters come through.
   EXPECT_NE(tree.find("block h1 align=center"), std::string::npos) << tree;
@@ -90,11 +113,11 @@ TEST(DemoPages, TextbookPagesUseTheirStyleSheetAndCodePages) {
   EXPECT_NE(tree.find("odmienia się nieregularnie"), std::string::npos) << tree;
 
   TTreeRecorder ru(204);
-  ReadHtmlDocument(*platform::ReadFileBytes(ProgramFolder("-ru") + "Podrecz/Po_byt.htm"), ru);
+  ReadHtmlDocument(FileText(ProgramFolder("-ru") + "Podrecz/Po_byt.htm"), ru);
   EXPECT_NE(ru.Dump().find("Прошедшее время"), std::string::npos);
   EXPECT_NE(ru.Dump().find("(być)"), std::string::npos);
   TTreeRecorder fr(0);
-  ReadHtmlDocument(*platform::ReadFileBytes(ProgramFolder("-fr") + "Podrecz/Po_etre.htm"), fr);
+  ReadHtmlDocument(FileText(ProgramFolder("-fr") + "Podrecz/Po_etre.htm"), fr);
   EXPECT_NE(fr.Dump().find("êtes"), std::string::npos);
   EXPECT_NE(fr.Dump().find("«\u00A0guillemets\u00A0»"), std::string::npos);
 }
