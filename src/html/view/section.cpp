@@ -1,0 +1,470 @@
+#include "html/view/section.h"
+
+#include "html/reader/symbols.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+// ---------------------------------------------------------------------------
+// Document side
+
+void TSectionOwner::RemoveLink(TFontObj* run) {
+  LinkList.erase(std::remove(LinkList.begin(), LinkList.end(), run), LinkList.end());
+  TabOrderList.erase(std::remove_if(TabOrderList.begin(), TabOrderList.end(),
+                                    [run](const auto& e) { return e.second == run; }),
+                     TabOrderList.end());
+  if (run->HasFocusHolder) --FocusHolders;
+}
+
+// ---------------------------------------------------------------------------
+// Font runs
+
+TFontObj::TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos)
+    : Section(section), TheFont(std::move(font)), Pos(pos) {}
+
+TFontObj::TFontObj(const TFontObj& source, TSection* section)
+    : Section(section), TheFont(std::make_unique<TMyFont>(*source.TheFont)), Pos(source.Pos), Title(source.Title),
+      SScript(source.SScript) {
+  UrlTarget.Copy(source.UrlTarget);
+  if (source.FIArray) {
+    FIArray = std::make_unique<TFontInfoArray>(*source.FIArray);
+    ApplyFontInfo(FIArray->Ar[0]);
+  }
+}
+
+void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
+  auto f = std::make_unique<TMyFont>(*TheFont);
+  if (!info.iName.empty()) f->setFamily(QString::fromStdString(info.iName));
+  const double size = std::clamp(info.iSize, 0.0, MaxFontPoints);
+  f->setPixelSize(std::max(1, static_cast<int>(std::lround(ScreenPixelsPerInch * size / 72.0))));
+  f->setBold(info.iStyle & fsBold);
+  f->setItalic(info.iStyle & fsItalic);
+  f->setUnderline(info.iStyle & fsUnderline);
+  f->setStrikeOut(info.iStyle & fsStrikeOut);
+  f->bgColor = info.ibgColor;
+  f->Color = info.iColor;
+  f->Charset = info.iCharSet;
+  const QFontMetrics fm(*f);
+  f->tmHeight = fm.height();
+  f->tmDescent = fm.descent();
+  f->tmExternalLeading = std::max(0, fm.leading());
+  f->tmMaxCharWidth = fm.maxWidth();
+  TheFont = std::move(f);
+}
+
+void TFontObj::ApplyLook() {
+  if (!FIArray) return;
+  // Records: 0 link, 1 visited, 2 hover, 3 hovered visited.
+  const int i = (Visited ? 1 : 0) + (Hover ? 2 : 0);
+  ApplyFontInfo(FIArray->Ar[static_cast<size_t>(i)]);
+}
+
+void TFontObj::SetVisited(bool v) {
+  if (v == Visited) return;
+  Visited = v;
+  ApplyLook();
+}
+
+void TFontObj::SetHover(bool v) {
+  if (v == Hover) return;
+  Hover = v;
+  ApplyLook();
+}
+
+void TFontObj::SetLinkHover(std::vector<TFontObj*>& links, bool v) {
+  SetHover(v);
+  auto it = std::find(links.begin(), links.end(), this);
+  if (it == links.end()) return;
+  for (auto f = it + 1; f != links.end() && (*f)->UrlTarget.ID == UrlTarget.ID; ++f) (*f)->SetHover(v);
+  for (auto b = it; b != links.begin() && (*(b - 1))->UrlTarget.ID == UrlTarget.ID; --b) (*(b - 1))->SetHover(v);
+}
+
+void TFontObj::CreateLinkFocusControl(TSectionOwner& doc, int tabIndex) {
+  if (HasFocusHolder) return;
+  // An earlier run of the same link holds the focus already.
+  for (TFontObj* r : doc.LinkList)
+    if (r != this && r->UrlTarget.ID == UrlTarget.ID && r->HasFocusHolder) return;
+  HasFocusHolder = true;
+  ++doc.FocusHolders;
+  if (tabIndex > 0) {
+    char key[32];
+    std::snprintf(key, sizeof key, "%.5d%.3d", tabIndex, static_cast<int>(doc.TabOrderList.size()));
+    doc.TabOrderList.emplace_back(key, this);
+    std::stable_sort(doc.TabOrderList.begin(), doc.TabOrderList.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+  }
+}
+
+TMyFont* TFontList::GetFontAt(int pos) const {
+  int i;
+  TFontObj* f = GetFontObjAt(pos, i);
+  return f ? f->TheFont.get() : nullptr;
+}
+
+TFontObj* TFontList::GetFontObjAt(int pos, int& index) const {
+  index = -1;
+  for (int i = 0; i < Count(); ++i) {
+    if (Items(i)->Pos > pos) break;
+    index = i;
+  }
+  return index >= 0 ? Items(index) : nullptr;
+}
+
+int TFontList::GetFontCountAt(int pos, int length) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Pos > pos) return Items(i)->Pos - pos;
+  return length - pos;
+}
+
+void TFontList::Decrement(int pos, TSectionOwner* doc) {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Pos > pos) --Items(i)->Pos;
+  for (int i = 1; i < Count();) {
+    if (Items(i)->Pos == Items(i - 1)->Pos) {
+      if (doc) doc->RemoveLink(Items(i - 1));
+      Delete(i - 1);
+    } else {
+      ++i;
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Images
+
+namespace {
+
+const TAttribute* Find(const TAttributeList& a, TSymbol which) {
+  const TAttribute* t = nullptr;
+  return a.Find(which, t) ? t : nullptr;
+}
+
+}  // namespace
+
+TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, int pos) {
+  Pos = pos;
+  bool hspaceGiven = false;
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const TAttribute& a = *attributes[i];
+    switch (a.Which) {
+      case sy::Src: Source = TrimCtl(a.Text); break;
+      case sy::Alt:
+        Alt = a.Text;
+        if (Title.empty()) Title = a.Text;
+        break;
+      case attr_sy::Title: Title = a.Text; break;
+      case sy::Align: {
+        const std::string s = UpperAscii(a.Text);
+        if (s == "TOP") ObjAlign = ATop;
+        else if (s == "MIDDLE" || s == "ABSMIDDLE") ObjAlign = AMiddle;
+        else if (s == "LEFT") ObjAlign = ALeft;
+        else if (s == "RIGHT") ObjAlign = ARight;
+        break;
+      }
+      case sy::Width:
+        if (a.Text.find('%') != std::string::npos) {
+          PercentWidth = true;
+          SpecWidth = std::clamp(a.Value, 1, 100);
+        } else {
+          SpecWidth = std::max(0, a.Value);
+        }
+        break;
+      case sy::Height: SpecHeight = std::max(1, a.Value); break;
+      case sy::Border: NoBorder = a.Value == 0; break;
+      case sy::HSpace:
+        hspaceGiven = true;
+        HSpaceL = HSpaceR = std::min(40, std::abs(a.Value));
+        break;
+      case sy::VSpace: VSpaceT = VSpaceB = std::min(40, std::abs(a.Value)); break;
+      case sy::Transp: Transparent = true; break;
+      case sy::IsMap: IsMap = true; break;
+      case sy::UseMap: {
+        std::string m = UpperAscii(TrimCtl(a.Text));
+        if (!m.empty() && m[0] == '#') m.erase(0, 1);
+        MapName = m;
+        break;
+      }
+      case sy::Active: Active = true; break;
+      default: break;
+    }
+  }
+  if (!hspaceGiven && Floats()) HSpaceL = HSpaceR = 3;
+}
+
+std::unique_ptr<TImageObj> TImageObj::CreateByName(TSectionOwner*, const std::string& name) {
+  auto im = std::make_unique<TImageObj>();
+  im->ObjAlign = ABottom;
+  im->NoBorder = true;
+  im->Source = name;
+  return im;
+}
+
+void TImageObj::ApplyStyleProperties(const TProperties& props) {
+  AlignmentType a;
+  if (props.GetVertAlign(a)) ObjAlign = a;
+  if (props.GetFloat(a) && (a == ALeft || a == ARight)) {
+    ObjAlign = a;
+    if (HSpaceL == 0 && HSpaceR == 0) HSpaceL = HSpaceR = 3;
+  }
+  if (Title.empty()) Title = props.PropTitle;
+  const PropValue& w = props.Props[piWidth];
+  if (IsText(w) || IsNumber(w)) {
+    PercentWidth = false;
+    SpecWidth = TextOf(w) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(w), false, 0, 0, props.ExSize, props.EmSize));
+    if (IsNumber(w)) SpecWidth = std::max(0, IntOf(w));
+  }
+  const PropValue& h = props.Props[piHeight];
+  if (IsText(h) || IsNumber(h)) {
+    SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
+    if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
+  }
+}
+
+void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink) {
+  ImageKnown = true;
+  // A picture under 1 pixel either way cannot be scaled from: it failed.
+  ErrorImage = naturalWidth < 1 || naturalHeight < 1;
+  if (ErrorImage) {
+    if (SpecWidth > 0 && SpecHeight > 0 && !PercentWidth) {
+      ImageWidth = SpecWidth;
+      ImageHeight = SpecHeight;
+    } else {
+      // The error picture's own size; sized again when a picture arrives.
+      ImageWidth = 16;
+      ImageHeight = 16;
+    }
+    Sized = false;
+  } else if (!Sized) {
+    if (PercentWidth) {
+      ImageWidth = std::max(0, availableWidth) * SpecWidth / 100;
+      ImageHeight = SpecHeight > 0 ? SpecHeight
+                                   : static_cast<int>(static_cast<long long>(ImageWidth) * naturalHeight / naturalWidth);
+    } else {
+      if (SpecWidth > 0 && SpecHeight > 0) {
+        ImageWidth = SpecWidth;
+        ImageHeight = SpecHeight;
+      } else if (SpecHeight > 0) {
+        ImageHeight = SpecHeight;
+        ImageWidth = static_cast<int>(static_cast<long long>(SpecHeight) * naturalWidth / naturalHeight);
+      } else if (SpecWidth > 0) {
+        ImageWidth = SpecWidth;
+        ImageHeight = static_cast<int>(static_cast<long long>(SpecWidth) * naturalHeight / naturalWidth);
+      } else {
+        ImageWidth = naturalWidth;
+        ImageHeight = naturalHeight;
+      }
+      Sized = true;
+    }
+  }
+  const int border = inLink && !NoBorder ? 2 : 0;
+  ObjWidth = ImageWidth + border;
+  ObjHeight = ImageHeight + border;
+}
+
+TFloatingObj* TImageObjList::FindImage(int pos) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Pos == pos) return Items(i);
+  return nullptr;
+}
+
+int TImageObjList::GetImageCountAt(int pos) const {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Pos >= pos) return Items(i)->Pos - pos;
+  return 9999;
+}
+
+void TImageObjList::Decrement(int pos) {
+  for (int i = 0; i < Count(); ++i)
+    if (Items(i)->Pos > pos) --Items(i)->Pos;
+}
+
+// ---------------------------------------------------------------------------
+// Sections
+
+TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
+                   bool beginsBlock, TTextState* state)
+    : Document(doc), State(state) {
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), 0));
+  run->Title = props.PropTitle;
+  if (link && !link->Url.empty()) {
+    run->UrlTarget.Copy(*link);
+    MakeLinkRun(run, props, link->TabIndex, true);
+  }
+  LineHeight = props.GetLineHeight(std::abs(run->TheFont->tmHeight));
+  if (beginsBlock) {
+    bool percent = false;
+    FirstLineIndent = props.GetTextIndent(percent);
+    if (percent) FLPercent = std::min(90, FirstLineIndent);
+  }
+  if (attributes) {
+    const TAttribute* a = nullptr;
+    if (attributes->Find(sy::Clear, a)) {
+      const std::string s = LowerAscii(TrimCtl(a->Text));
+      ClearAttr = s == "left" ? 1 : s == "right" ? 2 : 3;
+    }
+    if (attributes->Find(attr_sy::ID, a) && Document) Document->AddAnchor(LowerAscii(a->Text), this);
+  }
+  ClearAttrType c;
+  if (props.GetClear(c)) ClearAttr = c;
+  const std::string align = TextOf(props.Props[TextAlign]);
+  Justify = align == "right" ? 3 : align == "center" ? 2 : align == "justify" ? 4 : 1;
+}
+
+void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus) {
+  if (props.FIArray) {
+    run->FIArray = std::make_unique<TFontInfoArray>(*props.FIArray);
+    run->ApplyFontInfo(run->FIArray->Ar[0]);
+  }
+  if (!Document) return;
+  if (std::find(Document->LinkList.begin(), Document->LinkList.end(), run) == Document->LinkList.end())
+    Document->LinkList.push_back(run);
+  if (focus && !Document->ManyLinks) run->CreateLinkFocusControl(*Document, tabIndex);
+}
+
+void TSection::AddChar(char16_t ch, int index) {
+  TokenObj t;
+  t.AddChar(ch, index);
+  AddTokenObj(t);
+}
+
+void TSection::AddTokenObj(const TokenObj& token) {
+  const int n = token.Leng;
+  if (n <= 0) return;
+  if (Len + n + 1 > XPCapacity) {
+    // Grows geometrically so that text added a character at a time costs
+    // amortised constant time per character.
+    XPCapacity = std::max(Len + n + 500, XPCapacity * 2);
+    XP.reserve(static_cast<size_t>(XPCapacity));
+  }
+  const int transform = State ? State->TextTransform() : 0;
+  QString text;
+  text.reserve(n);
+  for (int i = 0; i < n; ++i) {
+    QChar c(token.C[static_cast<size_t>(i)]);
+    // One 16-bit unit maps to one: a case form that needs more units (or a
+    // surrogate) is left as it is.
+    if (transform == 1) c = c.toUpper();
+    else if (transform == 2) c = c.toLower();
+    text.append(c);
+  }
+  XP.resize(static_cast<size_t>(Len));
+  for (int i = 0; i < n; ++i) XP.push_back(token.I[static_cast<size_t>(i)]);
+  const bool noBreak = Preformatted || (State && State->NoBreak());
+  Brk.append(static_cast<size_t>(n), noBreak ? 'n' : 'y');
+  if (!State || !State->SmallCaps()) {
+    BuffS.append(text);
+    Len += n;
+    return;
+  }
+  bool inSmall = false;
+  for (int i = 0; i < n; ++i) {
+    const QChar c = text[i];
+    const QChar up = c.toUpper();
+    if (c != BlankChar && !c.isDigit()) {
+      if (c != up && !inSmall) {
+        ChangeFont(const_cast<TProperties&>(State->PushSmall()));
+        inSmall = true;
+      } else if (c == up && inSmall) {
+        ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+        inSmall = false;
+      }
+    }
+    BuffS.append(up);
+    ++Len;
+  }
+  if (inSmall) ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+}
+
+TFontObj* TSection::NewRun(TProperties& props) {
+  TFontObj* last = Fonts.Last();
+  if (last->Pos == Len) {
+    last->TheFont = props.GetFont();
+    return last;
+  }
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), Len));
+  run->UrlTarget.Copy(last->UrlTarget);
+  return run;
+}
+
+static int SScriptOf(const TProperties& props) {
+  AlignmentType a;
+  if (props.GetVertAlign(a) && (a == ASub || a == ASuper)) return a;
+  return 0;
+}
+
+void TSection::ChangeFont(TProperties& props) {
+  TFontObj* run = NewRun(props);
+  run->Title = props.PropTitle;
+  if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget.TabIndex, false);
+  run->SScript = SScriptOf(props);
+}
+
+void TSection::SetLink(TSymbol which, TProperties& props, const TUrlTarget* link) {
+  TFontObj* run = NewRun(props);
+  if (link) run->UrlTarget.Copy(*link);
+  else run->UrlTarget.Clear();
+  if (which == sy::Href && run->IsLink()) {
+    MakeLinkRun(run, props, run->UrlTarget.TabIndex, true);
+  } else {
+    run->FIArray.reset();
+    if (Document) Document->RemoveLink(run);
+  }
+  run->SScript = SScriptOf(props);
+}
+
+TImageObj* TSection::AddImage(const TAttributeList& attributes, int index) {
+  auto* im = static_cast<TImageObj*>(Images.Add(std::make_unique<TImageObj>(Document, attributes, Len)));
+  AddChar(ImageChar, index);
+  return im;
+}
+
+void TSection::DeleteAt(int pos) {
+  BuffS.remove(pos, 1);
+  if (pos < static_cast<int>(XP.size())) XP.erase(XP.begin() + pos);
+  Brk.erase(static_cast<size_t>(pos), 1);
+  Fonts.Decrement(pos, Document);
+  Images.Decrement(pos);
+  --Len;
+}
+
+void TSection::Finish() {
+  XP.resize(static_cast<size_t>(Len));
+  while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
+  for (int i = 0; i + 1 < Len;) {
+    if (BuffS[i] == BlankChar && BuffS[i + 1] == BlankChar) {
+      DeleteAt(Brk[static_cast<size_t>(i)] == 'n' ? i : i + 1);
+    } else {
+      ++i;
+    }
+  }
+  for (int i = Len - 2; i >= 0; --i) {
+    if (BuffS[i] == ImageChar && BuffS[i + 1] == BlankChar) {
+      TFloatingObj* o = Images.FindImage(i);
+      if (o && o->Floats()) DeleteAt(i + 1);
+    }
+  }
+  for (int i = 0; i < Len;) {
+    if (BuffS[i] == BreakChar && i > 0 && BuffS[i - 1] == BlankChar) {
+      DeleteAt(i - 1);
+      --i;
+    } else if (BuffS[i] == BreakChar && i + 1 < Len && BuffS[i + 1] == BlankChar) {
+      DeleteAt(i + 1);
+    } else {
+      ++i;
+    }
+  }
+  if (Len > 0 && BuffS[Len - 1] == BlankChar) DeleteAt(Len - 1);
+  if (Len > 1 && BuffS[Len - 1] == BreakChar) DeleteAt(Len - 1);
+  Len = static_cast<int>(BuffS.size());
+  Brk.push_back('y');
+  if (Len >= 1 && !XP.empty()) {
+    SIndexList.clear();
+    for (int i = 0; i < Len; ++i)
+      if (i == 0 || XP[static_cast<size_t>(i)] != XP[static_cast<size_t>(i - 1)] + 1)
+        SIndexList.push_back({i, XP[static_cast<size_t>(i)]});
+    std::vector<std::int32_t>().swap(XP);
+    XPCapacity = 0;
+  }
+  if (Len >= 1 && Document) SectionNumber = ++Document->SectionCount;
+}

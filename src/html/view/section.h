@@ -1,0 +1,183 @@
+// A run of inline content: 16-bit text with its break flags and source
+// positions, font runs, links and inline objects placed at character
+// positions. The reader fills a section; Finish tidies its blanks and
+// freezes the source positions into runs.
+#pragma once
+#include "html/base/html_utils.h"
+#include "html/style/style_properties.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSection;
+class TFontObj;
+
+// Placeholder characters in a section's text.
+constexpr char16_t ImageChar = 4;
+constexpr char16_t FormControlChar = 2;
+constexpr char16_t BreakChar = 8;
+constexpr char16_t BlankChar = 32;
+
+// Links beyond this many get no keyboard focus holders.
+constexpr int MaxFocusLinks = 400;
+
+// What a section needs of the document it belongs to.
+class TSectionOwner {
+ public:
+  virtual ~TSectionOwner() = default;
+  std::vector<TFontObj*> LinkList;  // every link run, in the order added
+  int SectionCount = 0;             // numbers the finished sections
+  bool ManyLinks = false;           // more than MaxFocusLinks links
+  int FocusHolders = 0;             // link runs holding keyboard focus
+  // Tab-ordered focus holders by key "%.5d%.3d".
+  std::vector<std::pair<std::string, TFontObj*>> TabOrderList;
+  void RemoveLink(TFontObj* run);
+  // Registers an anchor name for a section; the document model keeps them.
+  virtual void AddAnchor(const std::string&, TSection*) {}
+};
+
+// What the reader is doing while text arrives: the element's text-transform
+// and font-variant, and the no-break state. For small capitals the reader
+// opens and closes a "small" element and hands back its properties.
+class TTextState {
+ public:
+  virtual ~TTextState() = default;
+  virtual int TextTransform() const = 0;  // 0 none, 1 upper, 2 lower
+  virtual bool SmallCaps() const = 0;
+  virtual bool NoBreak() const = 0;
+  virtual const TProperties& PushSmall() = 0;
+  virtual const TProperties& PopSmall() = 0;
+};
+
+// One font run: from Pos on, this font (and this link, when it has a URL).
+class TFontObj {
+ public:
+  TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos);
+  TFontObj(const TFontObj& source, TSection* section);  // print copy
+
+  TSection* Section;
+  std::unique_ptr<TMyFont> TheFont;
+  int Pos;
+  TUrlTarget UrlTarget;
+  std::string Title;
+  int SScript = 0;  // 0, or ASub / ASuper
+  bool HasFocusHolder = false;
+  bool Visited = false, Hover = false, Focused = false;
+  std::unique_ptr<TFontInfoArray> FIArray;  // the four link looks
+  int YValue = 0;
+
+  bool IsLink() const { return !UrlTarget.Url.empty(); }
+  void ApplyFontInfo(const ThtFontInfo& info);
+  void SetVisited(bool v);
+  void SetHover(bool v);
+  // Hover on this run and every neighbour of the same link.
+  void SetLinkHover(std::vector<TFontObj*>& links, bool v);
+  void CreateLinkFocusControl(TSectionOwner& doc, int tabIndex);
+
+ private:
+  void ApplyLook();
+};
+
+class TFontList : public TFreeList<TFontObj> {
+ public:
+  // The font of the run in effect at pos (nullptr when none).
+  TMyFont* GetFontAt(int pos) const;
+  TFontObj* GetFontObjAt(int pos, int& index) const;
+  // Characters from pos up to the next run, or up to `length`.
+  int GetFontCountAt(int pos, int length) const;
+  // A character at pos was removed: later runs move back one; a run that now
+  // starts with its predecessor goes (the earlier one is freed).
+  void Decrement(int pos, TSectionOwner* doc);
+};
+
+// An image or panel at one character position.
+class TFloatingObj {
+ public:
+  virtual ~TFloatingObj() = default;
+  int Pos = 0;
+  int ObjHeight = 0, ObjWidth = 0;
+  AlignmentType ObjAlign = ABottom;
+  int HSpaceL = 0, HSpaceR = 0, VSpaceT = 0, VSpaceB = 0;
+  int SpecWidth = 0;
+  bool PercentWidth = false;
+  std::string Title, Alt;
+  int DrawX = 0, DrawYY = 0;
+  bool Floats() const { return ObjAlign == ALeft || ObjAlign == ARight; }
+};
+
+class TImageObj : public TFloatingObj {
+ public:
+  // From an IMG tag's attributes.
+  TImageObj(TSectionOwner* doc, const TAttributeList& attributes, int pos);
+  // A background or marker image: source name only.
+  static std::unique_ptr<TImageObj> CreateByName(TSectionOwner* doc, const std::string& name);
+  TImageObj() = default;
+
+  std::string Source;
+  int SpecHeight = 0;
+  bool NoBorder = false, Transparent = false, IsMap = false, Active = false;
+  std::string MapName;
+  // Size once the picture is known; natural size 0 or less means failed.
+  bool ImageKnown = false, ErrorImage = false, Sized = false;
+  int ImageWidth = 0, ImageHeight = 0;
+
+  void ApplyStyleProperties(const TProperties& props);
+  // Sizes for the available width from the picture's natural size; a
+  // picture under 1 pixel either way is the error image.
+  void SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink);
+};
+
+class TImageObjList : public TFreeList<TFloatingObj> {
+ public:
+  TFloatingObj* FindImage(int pos) const;
+  int GetImageCountAt(int pos) const;  // 9999 when none follows
+  void Decrement(int pos);
+};
+
+// One source run: from character Pos on, source positions count up from Index.
+struct IndexObj {
+  int Pos;
+  int Index;
+};
+
+class TSection {
+ public:
+  TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
+           bool beginsBlock, TTextState* state = nullptr);
+  virtual ~TSection() = default;
+
+  TSectionOwner* Document;
+  TTextState* State;
+  int SectionNumber = 0;
+  int Len = 0;
+  QString BuffS;
+  std::string Brk;
+  std::vector<std::int32_t> XP;  // source index per character while building
+  int XPCapacity = 0;
+  TFontList Fonts;
+  TImageObjList Images;
+  std::vector<IndexObj> SIndexList;
+  int Justify = 1;
+  int ClearAttr = 0;
+  int LineHeight = 0;
+  int FirstLineIndent = 0;
+  int FLPercent = 0;
+  bool Preformatted = false;
+
+  void AddChar(char16_t ch, int index);
+  void AddTokenObj(const TokenObj& token);
+  void ChangeFont(TProperties& props);
+  void SetLink(TSymbol which, TProperties& props, const TUrlTarget* link);
+  TImageObj* AddImage(const TAttributeList& attributes, int index);
+  void Finish();
+  int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
+
+ private:
+  TFontObj* NewRun(TProperties& props);
+  void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
+  void DeleteAt(int pos);
+};
