@@ -284,7 +284,7 @@ void TImageObjList::Decrement(int pos) {
 
 TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
                    bool beginsBlock, TTextState* state)
-    : Document(doc), State(state) {
+    : TSectionBase(nullptr), Owner(doc), State(state) {
   TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), 0));
   run->Title = props.PropTitle;
   if (link && !link->Url.empty()) {
@@ -303,7 +303,7 @@ TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProper
       const std::string s = LowerAscii(TrimCtl(a->Text));
       ClearAttr = s == "left" ? 1 : s == "right" ? 2 : 3;
     }
-    if (attributes->Find(attr_sy::ID, a) && Document) Document->AddAnchor(LowerAscii(a->Text), this);
+    if (attributes->Find(attr_sy::ID, a) && Owner) Owner->AddAnchor(LowerAscii(a->Text), this);
   }
   ClearAttrType c;
   if (props.GetClear(c)) ClearAttr = c;
@@ -316,10 +316,10 @@ void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool
     run->FIArray = std::make_unique<TFontInfoArray>(*props.FIArray);
     run->ApplyFontInfo(run->FIArray->Ar[0]);
   }
-  if (!Document) return;
-  if (std::find(Document->LinkList.begin(), Document->LinkList.end(), run) == Document->LinkList.end())
-    Document->LinkList.push_back(run);
-  if (focus && !Document->ManyLinks) run->CreateLinkFocusControl(*Document, tabIndex);
+  if (!Owner) return;
+  if (std::find(Owner->LinkList.begin(), Owner->LinkList.end(), run) == Owner->LinkList.end())
+    Owner->LinkList.push_back(run);
+  if (focus && !Owner->ManyLinks) run->CreateLinkFocusControl(*Owner, tabIndex);
 }
 
 void TSection::AddChar(char16_t ch, int index) {
@@ -408,13 +408,13 @@ void TSection::SetLink(TSymbol which, TProperties& props, const TUrlTarget* link
     MakeLinkRun(run, props, run->UrlTarget.TabIndex, true);
   } else {
     run->FIArray.reset();
-    if (Document) Document->RemoveLink(run);
+    if (Owner) Owner->RemoveLink(run);
   }
   run->SScript = SScriptOf(props);
 }
 
 TImageObj* TSection::AddImage(const TAttributeList& attributes, int index) {
-  auto* im = static_cast<TImageObj*>(Images.Add(std::make_unique<TImageObj>(Document, attributes, Len)));
+  auto* im = static_cast<TImageObj*>(Images.Add(std::make_unique<TImageObj>(Owner, attributes, Len)));
   AddChar(ImageChar, index);
   return im;
 }
@@ -423,7 +423,7 @@ void TSection::DeleteAt(int pos) {
   BuffS.remove(pos, 1);
   if (pos < static_cast<int>(XP.size())) XP.erase(XP.begin() + pos);
   Brk.erase(static_cast<size_t>(pos), 1);
-  Fonts.Decrement(pos, Document);
+  Fonts.Decrement(pos, Owner);
   Images.Decrement(pos);
   --Len;
 }
@@ -466,5 +466,14 @@ void TSection::Finish() {
     std::vector<std::int32_t>().swap(XP);
     XPCapacity = 0;
   }
-  if (Len >= 1 && Document) SectionNumber = ++Document->SectionCount;
+  if (Len >= 1 && Owner) SectionNumber = ++Owner->SectionCount;
+}
+
+TSection::~TSection() = default;
+
+bool TSection::DropWhenEmpty() const { return !Preformatted && Len == 0 && Images.Count() == 0; }
+
+void TSection::UnregisterLinks() {
+  if (!Owner) return;
+  for (int i = 0; i < Fonts.Count(); ++i) Owner->RemoveLink(Fonts[i]);
 }

@@ -5,6 +5,7 @@
 #pragma once
 #include "html/base/html_utils.h"
 #include "html/style/style_properties.h"
+#include "html/view/items.h"
 
 #include <QString>
 
@@ -144,16 +145,15 @@ struct IndexObj {
   int Index;
 };
 
-class TSection {
+class TSection : public TSectionBase {
  public:
   TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
            bool beginsBlock, TTextState* state = nullptr);
-  virtual ~TSection() = default;
+  ~TSection() override;
 
-  TSectionOwner* Document;
+  TSectionOwner* Owner;
   TTextState* State;
   int SectionNumber = 0;
-  int Len = 0;
   QString BuffS;
   std::string Brk;
   std::vector<std::int32_t> XP;  // source index per character while building
@@ -174,6 +174,11 @@ class TSection {
   void SetLink(TSymbol which, TProperties& props, const TUrlTarget* link);
   TImageObj* AddImage(const TAttributeList& attributes, int index);
   void Finish();
+  void FinishItem() override { Finish(); }
+  bool DropWhenEmpty() const override;
+  // Takes the section's runs out of the document's link list.
+  void UnregisterLinks();
+  std::string Kind() const override { return "section"; }
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
  private:

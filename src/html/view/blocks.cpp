@@ -1,0 +1,405 @@
+#include "html/view/blocks.h"
+
+#include "html/view/document.h"
+#include "html/view/section.h"
+
+#include <algorithm>
+#include <array>
+
+namespace {
+
+bool IsPercentText(const PropValue& v) { return IsText(v) && TextOf(v).find('%') != std::string::npos; }
+
+int Or0(int v) { return v == AutoValue || v == NotSetValue ? 0 : v; }
+
+}  // namespace
+
+TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
+  TBlockStyle s;
+  props.GetBoxProperties(s.Box);
+  s.EmSize = props.EmSize;
+  s.ExSize = props.ExSize;
+  s.BorderStyle = props.GetBorderStyle();
+  AlignmentType a;
+  if (props.GetFloat(a) && (a == ALeft || a == ARight)) s.Float = a;
+  ClearAttrType c;
+  if (props.GetClear(c)) s.Clear = c;
+  s.Position = props.GetPosition();
+  s.Visibility = props.GetVisibility();
+  s.ZIndex = props.GetZIndex();
+  s.DisplayNone = props.DisplayNone();
+  props.GetPageBreaks(s.BreakBefore, s.BreakAfter, s.AvoidInside);
+  s.Tag = props.PropTag;
+  s.Class = props.PropClass;
+  props.GetBackgroundImage(s.BackgroundImage);
+  return s;
+}
+
+// ---------------------------------------------------------------------------
+// Blocks
+
+TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style)
+    : TSectionBase(doc),
+      MyCell(std::make_unique<TBlockCell>(doc)),
+      OwnerCell(ownerCell),
+      MargArrayO(style.Box),
+      EmSize(style.EmSize),
+      ExSize(style.ExSize),
+      BorderStyle(style.BorderStyle),
+      FloatLR(style.Float),
+      ClearAttr(style.Clear),
+      Positioning(style.Position),
+      Visibility(style.Visibility),
+      DisplayNone(style.DisplayNone),
+      BreakBefore(style.BreakBefore),
+      BreakAfter(style.BreakAfter),
+      AvoidInside(style.AvoidInside),
+      TagKey(style.Tag + "." + style.Class),
+      BackgroundName(style.BackgroundImage) {
+  MyCell->OwnersTag = style.Tag;
+  MyCell->OwnerBlock = this;
+  if (Positioning == 1 || Positioning == 2) ZOrder = 10 * style.ZIndex;
+  if (Positioning == 1 && ZOrder == 0) ZOrder = 1;
+  if (FloatLR && ZOrder == 0) ZOrder = 1;
+  if (!IsTableBlock()) CollapseMargins();
+}
+
+void TBlock::CollapseMargins() {
+  GetVertMargins(MargArrayO, EmSize, ExSize, TopMargin, BottomMargin, TopAuto, BottomAuto);
+  if (Positioning == 1) {
+    if (TopAuto) TopMargin = 0;
+    return;
+  }
+  if (FloatLR) return;
+  TSectionBase* last = nullptr;
+  if (OwnerCell)
+    for (auto it = OwnerCell->Items.rbegin(); it != OwnerCell->Items.rend(); ++it)
+      if (!(*it)->IsAbsoluteBlock()) {
+        last = it->get();
+        break;
+      }
+  if (last) {
+    auto* prev = dynamic_cast<TBlock*>(last);
+    if (prev && prev->FloatLR && prev->IsTableBlock() && TopAuto) {
+      TopMargin = 0;
+    } else if (prev) {
+      const int b = prev->BottomMargin;
+      prev->BottomMargin = 0;
+      prev->BottomAuto = false;
+      const int t = TopMargin;
+      if (t >= 0 && b >= 0) TopMargin = std::max(t, b);
+      else if (t < 0 && b < 0) TopMargin = std::min(t, b);
+      else TopMargin = t + b;
+    } else if (OwnerCell->OwnersTag == "li" && TopAuto &&
+               (TagKey.rfind("ul.", 0) == 0 || TagKey.rfind("ol.", 0) == 0)) {
+      TopMargin = 0;
+    }
+  } else {
+    if (TopAuto) {
+      TopMargin = 0;
+    } else if (OwnerCell && (OwnerCell->OwnersTag == "default" || OwnerCell->OwnersTag == "body") &&
+               OwnerCell->OwnerBlock) {
+      TopMargin = std::max(0, TopMargin - OwnerCell->OwnerBlock->TopMargin);
+    }
+  }
+}
+
+int TBlock::ContentWidth(int avail, int autoCount) {
+  int min = 0, max = 0;
+  MyCell->MinMaxWidth(min, max);
+  auto& M = MargArray;
+  const int bp = M[PaddingLeft] + M[PaddingRight] + M[BorderLeftWidth] + M[BorderRightWidth];
+  const bool mlAuto = M[MarginLeft] == AutoValue, mrAuto = M[MarginRight] == AutoValue;
+  const bool wAuto = M[piWidth] == AutoValue;
+  int w = M[piWidth];
+  if (!wAuto && IsPercentText(MargArrayO[piWidth]))
+    w = std::min(w, avail - Or0(M[MarginLeft]) - Or0(M[MarginRight]) - bp);
+  auto fill = [&] {
+    int space = avail - bp - Or0(M[MarginLeft]) - Or0(M[MarginRight]);
+    if (Positioning == 1) space = std::min(space - Or0(M[piLeft]), max);
+    return std::max(min, space);
+  };
+  int width = 0;
+  switch (autoCount) {
+    case 0: width = std::max(min, w); break;
+    case 1:
+      if (!wAuto) {
+        width = std::max(w, min);
+        if (!mrAuto) M[MarginLeft] = std::max(0, avail - bp - M[MarginRight] - width);
+        else if (FloatLR) M[MarginRight] = 0;
+        else M[MarginRight] = std::max(0, avail - bp - Or0(M[MarginLeft]) - width);
+      } else {
+        width = fill();
+      }
+      break;
+    case 2:
+      if (!wAuto) {
+        width = std::max(w, min);
+        M[MarginLeft] = M[MarginRight] = std::max(0, (avail - width - bp) / 2);
+      } else {
+        if (mlAuto) M[MarginLeft] = 0;
+        else M[MarginRight] = 0;
+        width = fill();
+      }
+      break;
+    default:
+      M[MarginLeft] = M[MarginRight] = 0;
+      width = fill();
+      break;
+  }
+  M[MarginLeft] = Or0(M[MarginLeft]);
+  M[MarginRight] = Or0(M[MarginRight]);
+  NewWidth = width;
+  return width;
+}
+
+int TBlock::ClearDropFor(const IndentManagerBasic& im, int y) const {
+  if (!ClearAttr) return 0;
+  int cl = 0, cr = 0;
+  im.ClearBottoms(cl, cr);
+  const int l = std::max(0, cl - y - 1), r = std::max(0, cr - y - 1);
+  return ClearAttr == 1 ? l : ClearAttr == 2 ? r : std::max(l, r);
+}
+
+int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                   int& curs) {
+  StartCurs = curs;
+  YPos = y;
+  if (DisplayNone) {
+    SectionHeight = DrawHeight = 0;
+    maxWidth = 0;
+    Len = 0;
+    ContentTop = DrawTop = DrawBot = ContentBot = y;
+    return 0;
+  }
+  ClearDrop = ClearDropFor(im, y);
+  int autoCount = 0;
+  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, MargArray, autoCount);
+  auto& M = MargArray;
+  M[MarginTop] = TopMargin;
+  M[MarginBottom] = BottomMargin;
+  const int leftOff = Or0(M[piLeft]), topOff = Or0(M[piTop]);
+  if (Positioning == 1) {
+    x = leftOff;
+    y = topOff + yRef;
+    YPos = y;
+  }
+  ContentWidth(width, autoCount);
+  const int bl = M[MarginLeft] + M[BorderLeftWidth] + M[PaddingLeft];
+  const int br = M[MarginRight] + M[BorderRightWidth] + M[PaddingRight];
+  const int t = y + ClearDrop;
+  ContentTop = t + M[MarginTop] + M[BorderTopWidth] + M[PaddingTop];
+  DrawTop = M[MarginTop] < 1 ? t + M[MarginTop] : t;
+  if (FloatLR == 5) {
+    ContentLeft = std::max(x, im.LeftIndent(t)) + bl;
+  } else if (FloatLR == 6) {
+    ContentLeft = std::min(x + width, im.RightSide(t)) - br - NewWidth;
+  } else {
+    ContentLeft = x + bl;
+  }
+  if (MinDistance) {
+    const int edge = im.LeftIndent(t);
+    if (ContentLeft < edge + 35) {
+      const int shift = edge + 35 - ContentLeft;
+      ContentLeft += shift;
+      NewWidth = std::max(0, NewWidth - shift);
+    }
+  }
+  const void* savedID = im.CurrentID;
+  im.CurrentID = this;
+  const int li = im.AddLeft(ContentLeft - im.LfEdge, ContentTop);
+  const int ri = im.AddRight(ContentLeft + NewWidth - im.LfEdge, ContentTop);
+  int cellMax = 0;
+  int refX = xRef, refY = yRef;
+  if (Positioning == 2) refY = ContentTop + topOff;
+  else if (Positioning == 1) {
+    refX = xRef + leftOff;
+    refY = yRef + topOff;
+  }
+  MyCell->DoLogicX(ContentLeft, ContentTop, refX, refY, NewWidth, height, im, cellMax, curs);
+  Len = curs - StartCurs;
+  maxWidth = bl + cellMax;
+  if (Positioning != 0) maxWidth = maxWidth - M[MarginLeft] + leftOff;
+  int c = std::max(ContentTop, Positioning == 2 ? MyCell->tcContentBot - topOff : MyCell->tcContentBot);
+  const int hProp = M[piHeight];
+  if (hProp != AutoValue && hProp > c - ContentTop) c = ContentTop + hProp;
+  ClientContentBot = c;
+  const int bottom = c + M[PaddingBottom] + M[BorderBottomWidth] + M[MarginBottom];
+  const int drawBottom = std::max(c, MyCell->tcDrawBot) + M[PaddingBottom] + M[BorderBottomWidth];
+  SectionHeight = bottom - y;
+  // The content's own floats were added after the two content indents and
+  // stay.
+  im.DeleteRight(ri);
+  im.DeleteLeft(li);
+  im.CurrentID = savedID;
+  if (FloatLR == 0 && Positioning != 1) {
+    DrawHeight = std::max(im.FloatBottom() - y, SectionHeight);
+  } else if (Positioning == 1) {
+    DrawHeight = 0;
+  } else {
+    DrawHeight = SectionHeight;
+  }
+  DrawBot = std::max(y + DrawHeight, drawBottom);
+  if (FloatLR == 5) {
+    im.AddBlockFloatIndent(y, ContentLeft + NewWidth + br, 5, drawBottom + M[MarginBottom] - y);
+  } else if (FloatLR == 6) {
+    im.AddBlockFloatIndent(y, bl + NewWidth + br, 6, drawBottom + M[MarginBottom] - y);
+  }
+  if (FloatLR || Positioning == 1) {
+    if (Positioning == 1) DrawBot = drawBottom;
+    SectionHeight = 0;
+    ContentBot = y;
+    return 0;
+  }
+  ContentBot = y + SectionHeight;
+  if (DrawList.empty()) BuildDrawList();
+  return SectionHeight;
+}
+
+void TBlock::MinMaxWidth(int& min, int& max) {
+  if (DisplayNone) {
+    min = max = 0;
+    return;
+  }
+  TMarginArray m{};
+  int autoCount = 0;
+  ConvertMarginArray(MargArrayO, 400, 400, EmSize, ExSize, m, autoCount);
+  const int l = Or0(m[MarginLeft]) + m[BorderLeftWidth] + m[PaddingLeft];
+  const int r = Or0(m[MarginRight]) + m[BorderRightWidth] + m[PaddingRight];
+  int cmin = 0, cmax = 0;
+  MyCell->MinMaxWidth(cmin, cmax);
+  const bool wGiven = m[piWidth] != AutoValue && !IsPercentText(MargArrayO[piWidth]);
+  min = std::max(cmin, wGiven ? m[piWidth] : 0) + l + r;
+  max = wGiven ? min : l + r + cmax;
+}
+
+void TBlock::BuildDrawList() {
+  DrawList.clear();
+  for (auto& item : MyCell->Items) DrawList.push_back(item.get());
+  std::stable_sort(DrawList.begin(), DrawList.end(),
+                   [](const TSectionBase* a, const TSectionBase* b) { return a->ZOrder < b->ZOrder; });
+}
+
+void TBlock::DecidePageBreak() {
+  TSectionList* d = Document;
+  if (!d || !d->Printing || Positioning == 1) return;
+  const int top = YPos;
+  const int bottom = YPos + SectionHeight;
+  if (BreakBefore && !d->PageEmpty && top > d->PageTop) d->MovePageBottom(top + TopMargin);
+  if (AvoidInside && top > d->PageTop && bottom > d->PageBottom && SectionHeight <= d->PageBottom - d->PageTop)
+    d->MovePageBottom(top + TopMargin);
+  if (BreakAfter && bottom <= d->PageBottom) d->MovePageBottom(bottom);
+}
+
+int TBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
+  if (DisplayNone) return 0;
+  DecidePageBreak();
+  if (Visibility != 1) {
+    for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, xRef, yRef);
+  }
+  return YPos + SectionHeight;
+}
+
+// ---------------------------------------------------------------------------
+// List items and rules
+
+TBlockLI::TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, int listKind, int level,
+                   int number, char typeLetter, bool plain, int styleOverride)
+    : TBlock(doc, ownerCell, style), ListKind(listKind), ListNumber(number) {
+  switch (listKind) {
+    case 1:
+      MarkerStyle = typeLetter == 'A' ? msUpperAlpha : typeLetter == 'I' ? msUpperRoman
+                    : typeLetter == 'a' ? msLowerAlpha : typeLetter == 'i' ? msLowerRoman : msDecimal;
+      break;
+    case 2: MarkerStyle = plain ? msNone : (level % 3 == 1 ? msDisc : level % 3 == 2 ? msCircle : msSquare); break;
+    case 3: MarkerStyle = msNone; break;
+    default: {
+      MarkerStyle = msDisc;
+      const PropValue& ml = MargArrayO[MarginLeft];
+      if (IsEmpty(ml) || (IsNumber(ml) && (IntOf(ml) == 0 || IntOf(ml) == NotSetValue)) ||
+          (IsText(ml) && (TextOf(ml) == "0" || TextOf(ml) == "0px")))
+        MargArrayO[MarginLeft] = std::int32_t(16);
+      break;
+    }
+  }
+  if (styleOverride >= 0) MarkerStyle = styleOverride;
+}
+
+int TBlockLI::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                     int& curs) {
+  FirstLineHt = 0;
+  int* saved = Document ? Document->FirstLineReceiver : nullptr;
+  if (Document) Document->FirstLineReceiver = &FirstLineHt;
+  const int h = TBlock::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
+  if (Document) Document->FirstLineReceiver = saved;
+  return h;
+}
+
+int THRBlock::ContentWidth(int avail, int autoCount) {
+  (void)autoCount;
+  auto& M = MargArray;
+  M[MarginLeft] = Or0(M[MarginLeft]);
+  M[MarginRight] = Or0(M[MarginRight]);
+  const int space = avail - M[MarginLeft] - M[MarginRight] - M[BorderLeftWidth] - M[BorderRightWidth] -
+                    M[PaddingLeft] - M[PaddingRight];
+  const int w = M[piWidth];
+  NewWidth = w != AutoValue && w > 0 ? std::min(w, space) : std::max(15, space);
+  if (NewWidth < space) {
+    if (Align == 2) M[MarginLeft] += (space - NewWidth) / 2;
+    else if (Align == 3) M[MarginLeft] += space - NewWidth;
+  }
+  return NewWidth;
+}
+
+// ---------------------------------------------------------------------------
+// Markers and tiles
+
+std::string ListMarkerText(int style, int number) {
+  static const std::array<const char*, 20> roman = {"i",   "ii",   "iii",   "iv", "v",   "vi",  "vii",
+                                                   "viii", "ix",   "x",     "xi", "xii", "xiii", "xiv",
+                                                   "xv",  "xvi",  "xvii",  "xviii", "xix", "xx"};
+  std::string s;
+  const bool lettered = style == msLowerAlpha || style == msUpperAlpha || style == msLowerRoman ||
+                        style == msUpperRoman;
+  // Numbers below 1 have no letter or numeral: they show in decimal.
+  if (style == msDecimal || (lettered && number < 1)) {
+    s = std::to_string(number);
+  } else if (style == msLowerAlpha || style == msUpperAlpha) {
+    s = std::string(1, static_cast<char>((style == msLowerAlpha ? 'a' : 'A') + std::min(number - 1, 25)));
+  } else if (style == msLowerRoman || style == msUpperRoman) {
+    s = roman[static_cast<size_t>(std::min(number, 20) - 1)];
+    if (style == msUpperRoman) s = UpperAscii(s);
+  } else {
+    return "";
+  }
+  if (s.size() > 7) s.resize(7);
+  if (s.size() < 7) s += '.';
+  return s;
+}
+
+TileSpan TileOffsets(const PositionRec& pos, int extent, int picture) {
+  TileSpan t;
+  if (picture < 1 || extent < 1) {
+    t.any = false;
+    return t;
+  }
+  int start = 0;
+  switch (pos.PosType) {
+    case bTop:
+    case bLeft: start = 0; break;
+    case bCenter: start = extent / 2 - picture / 2; break;
+    case bBottom:
+    case bRight: start = extent - picture; break;
+    case PPercent: start = static_cast<int>(static_cast<long long>(extent - picture) * pos.Value / 100); break;
+    case pDim: start = pos.Value; break;
+  }
+  start = std::clamp(start, -picture, extent);
+  if (pos.RepeatD) {
+    while (start > 0) start -= picture;
+    t.end = extent;
+  } else {
+    t.end = start;
+  }
+  t.start = start;
+  return t;
+}

@@ -1,0 +1,120 @@
+// Blocks: boxes with margins, borders, paddings, a width and height, a float
+// side, a position kind and a z-order, holding their content in a cell of
+// their own. List items, the body and rules are kinds of block.
+#pragma once
+#include "html/style/style_properties.h"
+#include "html/view/items.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TImageObj;
+
+// The parts of an element's properties a block keeps.
+struct TBlockStyle {
+  TBoxArray Box;
+  int EmSize = 16, ExSize = 8;
+  int BorderStyle = 0;
+  int Float = 0;      // 0 none, 5 left, 6 right
+  int Clear = 0;      // 0 none, 1 left, 2 right, 3 both
+  int Position = 0;   // 0 static, 1 absolute, 2 relative
+  int Visibility = 2; // 1 hidden, 2 visible
+  int ZIndex = 0;
+  bool DisplayNone = false;
+  bool BreakBefore = false, BreakAfter = false, AvoidInside = false;
+  std::string Tag, Class;
+  std::string BackgroundImage;
+
+  static TBlockStyle FromProperties(const TProperties& props);
+};
+
+class TBlock : public TSectionBase {
+ public:
+  TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style);
+
+  std::unique_ptr<TBlockCell> MyCell;
+  TCellBasic* OwnerCell;
+  TBoxArray MargArrayO;
+  TMarginArray MargArray{};
+  int EmSize, ExSize;
+  int BorderStyle;
+  int FloatLR;
+  int ClearAttr;
+  int ClearDrop = 0;
+  int Positioning;
+  int Visibility;
+  bool DisplayNone;
+  bool BreakBefore, BreakAfter, AvoidInside;
+  bool TopAuto = false, BottomAuto = false;
+  int TopMargin = 0, BottomMargin = 0;  // after collapse
+  std::string TagKey;
+  std::string BackgroundName;
+  std::unique_ptr<TImageObj> BGImage;
+  bool NeedsTile = false;
+  int NewWidth = 0;    // content width of the last layout
+  int ContentLeft = 0;
+  int ClientContentBot = 0;
+  bool HideOverflow = false;
+  bool MinDistance = false;  // content at least 35 pixels from the free edge
+  QRect MyRect;
+  std::vector<TSectionBase*> DrawList;
+
+  bool IsBlock() const override { return true; }
+  bool IsAbsoluteBlock() const override { return Positioning == 1; }
+  std::string Kind() const override { return "block " + TagKey; }
+
+  // Collapses the top margin against the last item of the owner cell.
+  void CollapseMargins();
+  virtual int ContentWidth(int availableWidth, int autoCount);
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override;
+  void MinMaxWidth(int& min, int& max) override;
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+  // The content cell's items by z-order, equal z-orders in document order.
+  void BuildDrawList();
+  // Page breaks while printing: moves the document's page bottom up.
+  void DecidePageBreak();
+  int ClearDropFor(const IndentManagerBasic& im, int y) const;
+
+ protected:
+  virtual bool IsTableBlock() const { return false; }
+};
+
+// Marker styles, numbered as the list-style names.
+enum TMarkerStyle : int {
+  msBlank, msCircle, msDecimal, msDisc, msLowerAlpha, msLowerRoman, msNone, msSquare, msUpperAlpha, msUpperRoman
+};
+
+class TBlockLI : public TBlock {
+ public:
+  // listKind: 1 ordered, 2 unordered, 3 definition, 4 outside any list.
+  TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, int listKind, int level, int number,
+           char typeLetter, bool plain, int styleOverride = -1);
+  int ListKind;
+  int ListNumber;
+  int MarkerStyle;
+  int FirstLineHt = 0;  // baseline of the first line, set by the first line laid out
+  std::string Kind() const override { return "li " + std::to_string(MarkerStyle) + " " + std::to_string(ListNumber); }
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override;
+};
+
+class THRBlock : public TBlock {
+ public:
+  using TBlock::TBlock;
+  int Align = 1;  // 1 left, 2 center, 3 right
+  int ContentWidth(int availableWidth, int autoCount) override;
+};
+
+// The text of a list marker: decimal, letters or roman numerals, at most 7
+// characters, with "." when there is room.
+std::string ListMarkerText(int markerStyle, int number);
+
+// Start and end offset of background copies on one axis of a tile.
+struct TileSpan {
+  int start = 0;
+  int end = 0;
+  bool any = true;  // false: a picture or extent under 1 pixel places no copy
+};
+TileSpan TileOffsets(const PositionRec& pos, int extent, int picture);

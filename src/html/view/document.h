@@ -1,0 +1,40 @@
+// The document root: the top-level items and the lists every item registers
+// in, the layout and paint entry points, and the state printing and the
+// animation timer need.
+#pragma once
+#include "html/view/items.h"
+#include "html/view/section.h"
+
+#include <vector>
+
+class TSectionList : public TCell, public TSectionOwner {
+ public:
+  TSectionList();
+  ~TSectionList() override;
+
+  int LayoutCount = 0;
+  int YOff = 0;
+  bool ShowImages = true;
+  bool PrintCopy = false;
+  // Printing: page breaks move PageBottom up; PageEmpty holds while nothing
+  // is on the page yet.
+  bool Printing = false;
+  int PageTop = 0;
+  int PageBottom = 0;
+  bool PageBreak = false;
+  bool PageEmpty = true;
+  int* FirstLineReceiver = nullptr;  // a list item's first-line field
+  std::vector<TSectionBase*> PositionList;
+  // Animation timer: 0 while off; 50 ms at the first tick, 40 after.
+  int TimerInterval = 0;
+  bool TimerExists = false;
+  int AnimatedImages = 0;
+
+  int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);
+  void AnimationTick();
+  // The last item of the position list laid out at or above y.
+  TSectionBase* FindSectionAtY(int y, int& itemY, int& index) const;
+  void Clear();
+  // Moves the page bottom up to y (never down).
+  void MovePageBottom(int y);
+};

@@ -1,0 +1,160 @@
+#include "html/view/items.h"
+
+#include "html/view/blocks.h"
+#include "html/view/document.h"
+#include "html/view/section.h"
+
+#include <algorithm>
+
+// ---------------------------------------------------------------------------
+// Float placement
+
+void IndentManager::AddClosed(bool left, int x, int startY, int endY) {
+  const void* saved = CurrentID;
+  CurrentID = nullptr;  // a float belongs to no block: everybody flows round it
+  const int i = left ? AddLeft(x, startY) : AddRight(x, startY);
+  (left ? L : R)[i]->EndY = endY;
+  CurrentID = saved;
+}
+
+void IndentManager::AddFloatIndent(int y, TFloatingObj& obj) {
+  const int outer = obj.HSpaceL + obj.ObjWidth + obj.HSpaceR;
+  const int endY = y + obj.VSpaceT + obj.ObjHeight + obj.VSpaceB;
+  if (obj.ObjAlign == ALeft) {
+    const int edge = LeftIndent(y) - LfEdge;
+    obj.DrawX = edge + obj.HSpaceL;
+    AddClosed(true, edge + outer, y, endY);
+  } else if (obj.ObjAlign == ARight) {
+    const int x = RightSide(y) - LfEdge - outer;
+    AddClosed(false, x, y, endY);
+    obj.DrawX = x + obj.HSpaceL;
+  }
+}
+
+void IndentManager::AddBlockFloatIndent(int y, int x, int side, int height) {
+  if (side == 5) AddClosed(true, x - LfEdge, y, y + height);
+  else if (side == 6) AddClosed(false, RightSide(y) - LfEdge - x, y, y + height);
+}
+
+// ---------------------------------------------------------------------------
+// Items
+
+int TSectionBase::Layout(int, int y, int, int, int, int, IndentManager& im, int& maxWidth, int& curs) {
+  StartCurs = curs;
+  DrawHeight = SectionHeight;
+  maxWidth = im.Width;
+  YPos = DrawTop = ContentTop = y;
+  ContentBot = y + SectionHeight;
+  DrawBot = y + DrawHeight;
+  return SectionHeight;
+}
+
+int TSectionBase::Paint(QPainter&, const QRect&, IndentManager&, int, int, int) { return ContentTop + SectionHeight; }
+
+// ---------------------------------------------------------------------------
+// Cells
+
+void TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
+  if (!item) return;
+  item->FinishItem();
+  if (item->DropWhenEmpty()) {
+    if (auto* s = dynamic_cast<TSection*>(item.get())) s->UnregisterLinks();
+    return;
+  }
+  item->Document = Document;
+  Items.push_back(std::move(item));
+}
+
+bool TCellBasic::ZeroLastAutoBottomMargin() {
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+    auto* b = dynamic_cast<TBlock*>(it->get());
+    if (!b || b->IsAbsoluteBlock()) continue;
+    if (auto* li = dynamic_cast<TBlockLI*>(b)) return li->MyCell->ZeroLastAutoBottomMargin();
+    if (!b->BottomAuto) return false;
+    b->BottomMargin = 0;
+    b->BottomAuto = false;
+    return true;
+  }
+  return false;
+}
+
+int TCellBasic::DoLogic(int y, int width, int height, int& maxWidth, int& curs) {
+  YValue = y;
+  StartCurs = curs;
+  maxWidth = 0;
+  int h = 0;
+  for (auto& item : Items) {
+    int mw = 0;
+    h += item->Layout(0, y + h, 1000, 1000, width, height, *IMgr, mw, curs);
+    maxWidth = std::max(maxWidth, mw);
+  }
+  Len = curs - StartCurs;
+  return h;
+}
+
+void TCellBasic::MinMaxWidth(int& min, int& max) {
+  min = max = 0;
+  for (auto& item : Items) {
+    int a = 0, b = 0;
+    item->MinMaxWidth(a, b);
+    min = std::max(min, a);
+    max = std::max(max, b);
+  }
+}
+
+int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef, int yRef) {
+  int result = y;
+  for (auto& item : Items) result = item->Paint(p, clip, *IMgr, x, xRef, yRef);
+  return result;
+}
+
+std::vector<TSectionBase*> TCellBasic::ItemsAtY(int y) const {
+  std::vector<TSectionBase*> out;
+  for (auto& item : Items)
+    if (item->DrawRangeHolds(y)) out.push_back(item.get());
+  return out;
+}
+
+TCell::TCell(TSectionList* doc) : TCellBasic(doc) { IMgr = &OwnIndent; }
+
+int TCell::DoLogic(int y, int width, int height, int& maxWidth, int& curs) {
+  OwnIndent.Clear();
+  OwnIndent.Reset(0, width);
+  const void* saved = OwnIndent.CurrentID;
+  OwnIndent.CurrentID = this;
+  const int li = OwnIndent.AddLeft(0, y);
+  const int ri = OwnIndent.AddRight(width, y);
+  const int h = TCellBasic::DoLogic(y, width, height, maxWidth, curs);
+  OwnIndent.DeleteRight(ri);
+  OwnIndent.DeleteLeft(li);
+  OwnIndent.CurrentID = saved;
+  return std::max(h, OwnIndent.FloatBottom() - YValue);
+}
+
+int TCell::Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef) {
+  OwnIndent.LfEdge = x;
+  tcLastPaintY = y;
+  return TCellBasic::Draw(p, clip, clipWidth, x, y, xRef, yRef);
+}
+
+int TBlockCell::DoLogicX(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                         int& curs) {
+  YValue = y;
+  StartCurs = curs;
+  maxWidth = 0;
+  tcContentBot = 0;
+  tcDrawTop = 990000;
+  tcDrawBot = 0;
+  int h = 0;
+  for (auto& item : Items) {
+    int mw = 0;
+    h += item->Layout(x, y + h, xRef, yRef, width, height, im, mw, curs);
+    maxWidth = std::max(maxWidth, mw);
+    if (!item->IsAbsoluteBlock()) tcContentBot = std::max(tcContentBot, item->ContentBot);
+    tcDrawTop = std::min(tcDrawTop, item->DrawTop);
+    tcDrawBot = std::max(tcDrawBot, item->DrawBot);
+  }
+  Len = curs - StartCurs;
+  CellHeight = h;
+  return h;
+}

@@ -1,0 +1,113 @@
+// The document's items and the cells that hold them: the common base of text
+// sections and blocks, the cell that lays its items out one under the other,
+// the cell with an indent manager for floats, and a block's content cell.
+#pragma once
+#include "html/base/indent_manager.h"
+
+#include <QRect>
+
+#include <climits>
+#include <memory>
+#include <string>
+#include <vector>
+
+class QPainter;
+class TSectionList;
+class TFloatingObj;
+
+// Places floats in the indent records: floating images and floating blocks.
+// Float records belong to no block, so every block beside them sees them.
+class IndentManager : public IndentManagerBasic {
+ public:
+  // A floating image at y; sets the object's X.
+  void AddFloatIndent(int y, TFloatingObj& object);
+  // A floating block: side 5 left with its right edge at x, side 6 right
+  // with its outer width x.
+  void AddBlockFloatIndent(int y, int x, int side, int height);
+
+ private:
+  void AddClosed(bool left, int x, int startY, int endY);
+};
+
+constexpr int UnlaidY = 999999999;
+
+class TSectionBase : public TIDObject {
+ public:
+  explicit TSectionBase(TSectionList* doc) : Document(doc) {}
+  ~TSectionBase() override = default;
+
+  TSectionList* Document;
+  int SectionHeight = 0;
+  int DrawHeight = 0;
+  int StartCurs = 0;
+  int Len = 0;
+  int ZOrder = 0;
+  int YPos = UnlaidY;
+  int ContentBot = 0;
+  int DrawTop = 0;
+  int DrawBot = 0;
+  int ContentTop = 0;
+
+  int YPosition() override { return YPos; }
+  virtual int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                     int& curs);
+  virtual int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef);
+  virtual void MinMaxWidth(int& min, int& max) {
+    min = 0;
+    max = 0;
+  }
+  virtual bool IsAbsoluteBlock() const { return false; }
+  virtual bool IsBlock() const { return false; }
+  // Section-like items that finish themselves when added to a cell; an
+  // empty one is dropped.
+  virtual void FinishItem() {}
+  virtual bool DropWhenEmpty() const { return false; }
+  // A short description for tree dumps and tests.
+  virtual std::string Kind() const { return "item"; }
+  bool DrawRangeHolds(int y) const { return DrawTop <= y && y < DrawBot; }
+};
+
+class TCellBasic {
+ public:
+  explicit TCellBasic(TSectionList* doc) : Document(doc) {}
+  virtual ~TCellBasic() = default;
+  TCellBasic(const TCellBasic&) = delete;
+  TCellBasic& operator=(const TCellBasic&) = delete;
+
+  TSectionList* Document;
+  std::vector<std::unique_ptr<TSectionBase>> Items;
+  IndentManager* IMgr = nullptr;
+  int YValue = 0;
+  int StartCurs = 0;
+  int Len = 0;
+  int tcContentBot = 0, tcDrawTop = 0, tcDrawBot = 0;
+  std::string OwnersTag;  // the tag key of the owner ("default", "body", "li", ...)
+  class TBlock* OwnerBlock = nullptr;
+
+  int Count() const { return static_cast<int>(Items.size()); }
+  // Finishes a section-like item and drops it when it ended up empty.
+  void AddItem(std::unique_ptr<TSectionBase> item);
+  // The last non-absolute block's automatic bottom margin becomes 0.
+  bool ZeroLastAutoBottomMargin();
+  virtual int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
+  void MinMaxWidth(int& min, int& max);
+  virtual int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
+  // Items whose draw range holds y, first to last.
+  std::vector<TSectionBase*> ItemsAtY(int y) const;
+};
+
+class TCell : public TCellBasic {
+ public:
+  explicit TCell(TSectionList* doc);
+  IndentManager OwnIndent;
+  int tcLastPaintY = 0;
+  int DoLogic(int y, int width, int height, int& maxWidth, int& curs) override;
+  int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef) override;
+};
+
+class TBlockCell : public TCell {
+ public:
+  using TCell::TCell;
+  int CellHeight = 0;
+  int DoLogicX(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth, int& curs);
+};
