@@ -4,6 +4,7 @@
 #pragma once
 #include "html/view/items.h"
 #include "html/view/section.h"
+#include "html/style/style_properties.h"
 
 #include <vector>
 
@@ -29,6 +30,8 @@ class TSectionList : public TCell, public TSectionOwner {
   int TimerInterval = 0;
   bool TimerExists = false;
   int AnimatedImages = 0;
+  TStyleList Styles;
+  std::vector<std::string> Anchors;  // names and IDs, in the order given
 
   int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);
   void AnimationTick();

@@ -1,0 +1,252 @@
+#include "html/view/model_builder.h"
+
+#include "html/reader/symbols.h"
+#include "html/view/blocks.h"
+
+#include <algorithm>
+#include <functional>
+
+struct TModelBuilder::Entry {
+  std::unique_ptr<TSectionBase> pending;  // until added to a cell
+  TSectionBase* item = nullptr;
+  TCellBasic* cell = nullptr;
+  std::string head;
+};
+
+// The reader's state the sections ask for while text arrives.
+class TModelBuilder::State : public TTextState {
+ public:
+  int transform = 0;
+  bool noBreak = false;
+  int TextTransform() const override { return transform; }
+  bool SmallCaps() const override { return false; }
+  bool NoBreak() const override { return noBreak; }
+  const TProperties& PushSmall() override { return none_; }
+  const TProperties& PopSmall() override { return none_; }
+
+ private:
+  TProperties none_;
+};
+
+namespace {
+
+const char* KindWord(TBlockKind k) {
+  switch (k) {
+    case TBlockKind::Body: return "body";
+    case TBlockKind::Block: return "block";
+    case TBlockKind::ListBlock: return "list";
+    case TBlockKind::Indent: return "indent";
+    case TBlockKind::ListItem: return "item";
+    case TBlockKind::Caption: return "caption";
+  }
+  return "?";
+}
+
+TProperties& Mutable(const TProperties& p) { return const_cast<TProperties&>(p); }
+
+}  // namespace
+
+TModelBuilder::TModelBuilder(int charset) : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>()) {
+  doc_->Styles.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0,
+                                  12);
+  entries_.push_back(std::make_unique<Entry>());  // 0: no item
+  auto root = std::make_unique<Entry>();
+  root->cell = doc_.get();
+  entries_.push_back(std::move(root));  // 1: the document
+}
+
+TModelBuilder::~TModelBuilder() {
+  // Pending items may refer to the document's lists: free them first.
+  entries_.clear();
+  detached_.clear();
+}
+
+TModelBuilder::Entry& TModelBuilder::E(TNode n) {
+  if (n <= 0 || static_cast<size_t>(n) >= entries_.size()) return *entries_[0];
+  return *entries_[static_cast<size_t>(n)];
+}
+
+TSection* TModelBuilder::SectionOf(TNode n) { return dynamic_cast<TSection*>(E(n).item); }
+
+TCellBasic* TModelBuilder::CellAt(TNode n) { return E(n).cell; }
+
+TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head) {
+  auto e = std::make_unique<Entry>();
+  e->item = item.get();
+  e->pending = std::move(item);
+  e->cell = cell;
+  e->head = std::move(head);
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) { doc_->Anchors.push_back(name); }
+
+void TModelBuilder::AddIDAtPosition(const std::string& id, int) { doc_->Anchors.push_back(id); }
+
+TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList*,
+                              const TListItemArgs* item) {
+  const TBlockStyle style = TBlockStyle::FromProperties(props);
+  std::unique_ptr<TBlock> b;
+  if (item) {
+    int listKind = 4;
+    switch (item->listKind) {
+      case sy::OL: listKind = 1; break;
+      case sy::UL: case sy::Dir: case sy::Menu: listKind = 2; break;
+      case sy::DL: listKind = 3; break;
+      default: break;
+    }
+    const ListBulletType lst = props.GetListStyleType();
+    const int over = IsText(props.Props[ListStyleType]) ? static_cast<int>(lst) : -1;
+    b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
+                                   item->plain, over);
+  } else {
+    b = std::make_unique<TBlock>(doc_.get(), nullptr, style);
+  }
+  TCellBasic* cell = b->MyCell.get();
+  if (kind == TBlockKind::Body) cell->OwnersTag = "body";
+  return Make(std::move(b), cell, std::string(KindWord(kind)) + " " + props.PropTag);
+}
+
+void TModelBuilder::AddItem(TNode cell, TNode item) {
+  TCellBasic* c = CellAt(cell);
+  Entry& e = E(item);
+  if (!c || !e.pending) return;
+  if (auto* b = dynamic_cast<TBlock*>(e.pending.get())) {
+    b->OwnerCell = c;
+    b->CollapseMargins();
+  }
+  c->AddItem(std::move(e.pending));
+}
+
+void TModelBuilder::ReplaceItem(TNode cell, TNode old, TNode item) {
+  TCellBasic* c = CellAt(cell);
+  Entry& o = E(old);
+  Entry& n = E(item);
+  if (!c || !n.pending) return;
+  for (auto& slot : c->Items)
+    if (slot.get() == o.item) {
+      if (auto* b = dynamic_cast<TBlock*>(n.pending.get())) b->OwnerCell = c;
+      n.pending->Document = doc_.get();
+      o.pending = std::move(slot);  // the old item lives on with its handle
+      slot = std::move(n.pending);
+      return;
+    }
+}
+
+bool TModelBuilder::CellIsEmpty(TNode cell) {
+  TCellBasic* c = CellAt(cell);
+  return !c || c->Items.empty();
+}
+
+void TModelBuilder::ZeroLastAutoBottomMargin(TNode cell, bool blockMargin) {
+  TCellBasic* c = CellAt(cell);
+  if (!c) return;
+  c->ZeroLastAutoBottomMargin();
+  if (blockMargin && c->OwnerBlock) {
+    c->OwnerBlock->BottomMargin = 14;
+    c->OwnerBlock->BottomAuto = true;
+  }
+}
+
+void TModelBuilder::DropItem(TNode item) {
+  Entry& e = E(item);
+  if (auto* s = dynamic_cast<TSection*>(e.pending.get())) s->UnregisterLinks();
+  e.pending.reset();
+  e.item = nullptr;
+  e.cell = nullptr;
+}
+
+TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList&) {
+  auto r = std::make_unique<THRBlock>(doc_.get(), nullptr, TBlockStyle::FromProperties(props));
+  TCellBasic* cell = r->MyCell.get();
+  return Make(std::move(r), cell, "rule");
+}
+
+TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
+  auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, false, state_.get());
+  s->Preformatted = preformatted;
+  state_->transform = props.GetTextTransform();
+  return Make(std::move(s), nullptr, "section");
+}
+
+bool TModelBuilder::SectionIsBlank(TNode section) {
+  TSection* s = SectionOf(section);
+  if (!s) return true;
+  for (QChar c : s->BuffS)
+    if (c != BlankChar) return false;
+  return true;
+}
+
+void TModelBuilder::AddText(TNode section, const TokenObj& text, bool noBreak) {
+  TSection* s = SectionOf(section);
+  if (!s) return;
+  state_->noBreak = noBreak;
+  s->AddTokenObj(text);
+}
+
+void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool noBreak) {
+  TSection* s = SectionOf(section);
+  if (!s) return;
+  state_->noBreak = noBreak;
+  s->AddChar(ch, sourceIndex);
+}
+
+void TModelBuilder::ChangeFont(TNode section, const TProperties& props) {
+  if (TSection* s = SectionOf(section)) {
+    state_->transform = props.GetTextTransform();
+    s->ChangeFont(Mutable(props));
+  }
+}
+
+void TModelBuilder::SetLink(TNode section, const TProperties& props, const TUrlTarget* target) {
+  if (TSection* s = SectionOf(section)) s->SetLink(target ? sy::Href : sy::Name, Mutable(props), target);
+}
+
+void TModelBuilder::AddImage(TNode section, const TAttributeList& attributes, const TProperties& props,
+                             int sourceIndex) {
+  if (TSection* s = SectionOf(section)) s->AddImage(attributes, sourceIndex)->ApplyStyleProperties(props);
+}
+
+void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props,
+                             int sourceIndex) {
+  // Panels are hosted by the viewer; until it exists a panel holds its
+  // place like an image of the panel's default size.
+  if (TSection* s = SectionOf(section)) {
+    TImageObj* im = s->AddImage(attributes, sourceIndex);
+    im->ApplyStyleProperties(props);
+    im->SizeFor(30, 20, 0, false);
+  }
+}
+
+TNode TModelBuilder::NewCell(const TAttributeList&, const TProperties&, int, bool) {
+  detached_.push_back(std::make_unique<TCell>(doc_.get()));
+  auto e = std::make_unique<Entry>();
+  e->cell = detached_.back().get();
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+std::string TModelBuilder::BlockDump() const {
+  std::string out;
+  // Heads by item, for the walk below.
+  auto headOf = [this](const TSectionBase* item) -> const std::string* {
+    for (const auto& e : entries_)
+      if (e->item == item) return &e->head;
+    return nullptr;
+  };
+  std::function<void(const TCellBasic&, int)> walk = [&](const TCellBasic& cell, int depth) {
+    for (const auto& item : cell.Items) {
+      auto* b = dynamic_cast<const TBlock*>(item.get());
+      if (!b) continue;
+      const std::string* head = headOf(b);
+      out.append(static_cast<size_t>(depth) * 2, ' ');
+      out += head ? *head : std::string("block");
+      out += '\n';
+      walk(*b->MyCell, depth + 1);
+    }
+  };
+  out += "document\n";
+  walk(*doc_, 1);
+  return out;
+}

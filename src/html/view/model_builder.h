@@ -1,0 +1,88 @@
+// Builds a real document (TSectionList) from what the reader asks for:
+// blocks, list items, rules, text sections with fonts, links and images.
+// Tables and form controls arrive later: their cells collect their content
+// apart from the document, and controls place nothing yet.
+#pragma once
+#include "html/reader/doc_builder.h"
+#include "html/view/document.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class TModelBuilder : public TDocBuilder {
+ public:
+  explicit TModelBuilder(int charset = 238);
+  ~TModelBuilder() override;
+
+  TSectionList& Document() { return *doc_; }
+  // The block structure: one line per block with its kind and tag, two
+  // blanks of indent per nesting level under the document.
+  std::string BlockDump() const;
+
+  TStyleList& Styles() override { return doc_->Styles; }
+  TNode DocumentCell() override { return 1; }
+  void SetManyLinks(bool many) override { doc_->ManyLinks = many; }
+  void AddNamedAnchor(const std::string& name, TNode section) override;
+  void AddIDAtPosition(const std::string& id, int sourceIndex) override;
+  void RecordInline(const TProperties&, int, bool) override {}
+  void AddMap(std::unique_ptr<TMapItem> map) override { maps_.push_back(std::move(map)); }
+  void ClearControlsAndPanels() override {}
+
+  TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
+                 const TListItemArgs* item) override;
+  TNode CellOf(TNode block) override { return block; }
+  void AddItem(TNode cell, TNode item) override;
+  void ReplaceItem(TNode cell, TNode old, TNode item) override;
+  bool CellIsEmpty(TNode cell) override;
+  void ZeroLastAutoBottomMargin(TNode cell, bool blockMargin) override;
+  void DropItem(TNode item) override;
+  TNode NewRule(const TProperties& props, const TAttributeList& attributes) override;
+  TNode NewPageBreak() override { return NoNode; }
+
+  TNode NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) override;
+  bool SectionIsBlank(TNode section) override;
+  void AddText(TNode section, const TokenObj& text, bool noBreak) override;
+  void AddChar(TNode section, char16_t ch, int sourceIndex, bool noBreak) override;
+  void ChangeFont(TNode section, const TProperties& props) override;
+  void SetLink(TNode section, const TProperties& props, const TUrlTarget* target) override;
+  void AddImage(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) override;
+  void AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) override;
+
+  TNode NewForm(const TAttributeList&) override { return NoNode; }
+  TNode AddFormControl(TNode, TSymbol, const TAttributeList&, const TProperties&, int, TNode) override {
+    return NoNode;
+  }
+  void AddOption(TNode, const QString&, bool, const std::vector<std::string>&, int) override {}
+  void AppendText(TNode, const QString&) override {}
+  void ResetControl(TNode) override {}
+
+  TNode NewTable(const TAttributeList&, const TProperties&) override { return NoNode; }
+  TNode NewTableBlock(int, const TAttributeList&, TNode, TNode) override { return NoNode; }
+  bool TableBlockPlaced(TNode) override { return false; }
+  void AlignTableBlock(TNode, const std::string&) override {}
+  void AddColumnSpec(TNode, const TColumnSpec&) override {}
+  int ColumnSpecCount(TNode) override { return 0; }
+  int RowCount(TNode) override { return 0; }
+  TNode NewRow(const TProperties&, int) override { return NoNode; }
+  TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
+  int CellSpan(TNode, bool) override { return 1; }
+  void SetColSpan(TNode, int) override {}
+  void AddCell(TNode, TNode) override {}
+  void AddRow(TNode, TNode) override {}
+  void FinishTable(TNode, TNode, TNode, bool) override {}
+
+ private:
+  struct Entry;
+  class State;
+  Entry& E(TNode n);
+  TSection* SectionOf(TNode n);
+  TCellBasic* CellAt(TNode n);
+  TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head);
+
+  std::unique_ptr<TSectionList> doc_;
+  std::vector<std::unique_ptr<Entry>> entries_;
+  std::vector<std::unique_ptr<TCell>> detached_;  // table cells, until tables arrive
+  std::vector<std::unique_ptr<TMapItem>> maps_;
+  std::unique_ptr<State> state_;
+};

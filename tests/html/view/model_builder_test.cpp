@@ -1,0 +1,103 @@
+#include "html/view/model_builder.h"
+
+#include "html/reader/html_reader.h"
+#include "html/reader/tree_recorder.h"
+#include "html/view/blocks.h"
+#include "platform/textfile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <sstream>
+
+namespace {
+
+// The recorder's tree cut down to its blocks and rules, table content left
+// out (tables arrive with a later step of the model).
+std::string RecordedBlocks(const std::string& dump) {
+  std::istringstream in(dump);
+  std::string line, out;
+  size_t skipBelow = std::string::npos;  // indent of a table subtree being skipped
+  while (std::getline(in, line)) {
+    const size_t indent = line.find_first_not_of(' ');
+    if (indent == std::string::npos) continue;
+    if (skipBelow != std::string::npos) {
+      if (indent > skipBelow) continue;
+      skipBelow = std::string::npos;
+    }
+    std::istringstream words(line.substr(indent));
+    std::string kind, tag;
+    words >> kind >> tag;
+    if (kind == "table") {
+      skipBelow = indent;
+      continue;
+    }
+    if (kind == "document") out += "document\n";
+    else if (kind == "rule") out += line.substr(0, indent) + "rule\n";
+    else if (kind == "body" || kind == "block" || kind == "list" || kind == "indent" || kind == "item")
+      out += line.substr(0, indent) + kind + " " + tag + "\n";
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, int>> DemoPages() {
+  std::vector<std::pair<std::string, int>> pages;
+  std::string dir = testing_support::ProgramDir();
+  if (!dir.empty() && dir.back() == '/') dir.pop_back();
+  const std::pair<const char*, int> courses[] = {{"", 238}, {"-fr", 0}, {"-ru", 204}};
+  for (const auto& [suffix, charset] : courses) {
+    const std::string folder = dir + suffix + "/Podrecz/";
+    const QDir d(QString::fromStdString(folder));
+    for (const QString& f : d.entryList({"*.htm"}, QDir::Files, QDir::Name))
+      pages.emplace_back(folder + f.toStdString(), charset);
+  }
+  pages.emplace_back(dir + "/On_CD/Htm/Pomoc.htm", 238);
+  return pages;
+}
+
+TEST(ModelBuilder, DemoPagesBuildTheRecordedBlockTree) {
+  const auto pages = DemoPages();
+  ASSERT_GE(pages.size(), 13u);
+  for (const auto& [path, charset] : pages) {
+    SCOPED_TRACE(path);
+    const auto text = platform::ReadFileBytes(path);
+    ASSERT_TRUE(text.has_value());
+    THtmlEvents ev;
+    ev.StyleSheet = StyleSheetsUnder(path.substr(0, path.find_last_of('/') + 1));
+    TTreeRecorder rec(charset);
+    ReadHtmlDocument(*text, rec, ev);
+    TModelBuilder model(charset);
+    ReadHtmlDocument(*text, model, ev);
+    const std::string blocks = model.BlockDump();
+    EXPECT_EQ(blocks, RecordedBlocks(rec.Dump()));
+    EXPECT_GT(std::count(blocks.begin(), blocks.end(), '\n'), 3);
+    // Every section left in the document holds something after Finish.
+    int width = 0, curs = 0;
+    TSectionList& doc = model.Document();
+    doc.LayoutDocument(0, 700, 600, width, curs);
+    EXPECT_GT(doc.SectionCount, 0);
+  }
+}
+
+TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
+  TModelBuilder model;
+  ReadHtmlDocument("<p>  Hello   <b>big</b>  world </p><p> </p><ol start=0><li>x</ol>", model);
+  TSectionList& doc = model.Document();
+  std::vector<TSection*> sections;
+  std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
+    for (auto& item : c.Items) {
+      if (auto* s = dynamic_cast<TSection*>(item.get())) sections.push_back(s);
+      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
+    }
+  };
+  walk(doc);
+  ASSERT_GE(sections.size(), 2u);
+  EXPECT_EQ(sections[0]->BuffS, "Hello big world");
+  EXPECT_EQ(sections[0]->Fonts.Count(), 3);
+  for (TSection* s : sections) EXPECT_GT(s->Len, 0);
+}
+
+}  // namespace
