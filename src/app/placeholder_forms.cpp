@@ -33,7 +33,6 @@ TC_DefForm* C_DefForm = nullptr;
 TZdaniaForm* ZdaniaForm = nullptr;
 TKlawiszeForm* KlawiszeForm = nullptr;
 TWstepneForm* WstepneForm = nullptr;
-TWavWievForm* WavWievForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 

@@ -225,13 +225,6 @@ class TWstepneForm : public TPlaceholderScreen {
 };
 extern TWstepneForm* WstepneForm;
 
-class TWavWievForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWavWievForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TWavWievForm* WavWievForm;
-
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
