@@ -8,6 +8,7 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -100,7 +101,10 @@ void RunStep(const TDispatchStep& step) {
       ShowScreen(Zdania_13Form, step.item);
       return;
     case TScreenKind::Crossword:
-      ShowScreen(Cw3Form, step.item);
+      if (!Cw3Form) return;
+      Cw3Form->LoadCrossword(step.item);
+      Cw3Form->show();
+      Cw3Form->raise();
       return;
     case TScreenKind::Comprehension:
       ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");

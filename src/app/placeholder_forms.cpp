@@ -13,7 +13,6 @@ TSzukaj_Form* Szukaj_Form = nullptr;
 TForm3* Form3 = nullptr;
 TForm4* Form4 = nullptr;
 TForm27* Form27 = nullptr;
-TCw3Form* Cw3Form = nullptr;
 TForm50* Form50 = nullptr;
 TRozumienieForm* RozumienieForm = nullptr;
 TDialogi_Form* Dialogi_Form = nullptr;

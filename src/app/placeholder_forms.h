@@ -85,13 +85,6 @@ class TForm27 : public TPlaceholderScreen {
 };
 extern TForm27* Form27;
 
-class TCw3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCw3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCw3Form* Cw3Form;
-
 class TForm50 : public TPlaceholderScreen {
   Q_OBJECT
  public:

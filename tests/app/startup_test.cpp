@@ -21,6 +21,7 @@
 #include "frame/controls/navi_panel.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/wyniki_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
 #include "textbook/form20.h"
 
@@ -181,7 +182,15 @@ class BoxCloser {
   QTimer timer_;
 };
 
-std::vector<TPlaceholderScreen*> AllScreens() {
+// What a screen was asked to show: the placeholders remember the item; the
+// built screens keep what their loaders were given.
+std::string LoadedItemOf(TForm* f) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
+  if (f == Cw3Form) return Cw3Form->LoadedItem();
+  return {};
+}
+
+std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
           Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
@@ -197,7 +206,7 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    TForm* screen;  // nullptr: nothing opens
     int typeCode;                // -7: left as it was
     std::string item;
   };
@@ -225,7 +234,7 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+    if (c.screen) EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
