@@ -10,6 +10,7 @@
 #include "frame/data/word_sets.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -61,7 +62,10 @@ void OpenGrammarTyping(const std::string& id) {
   if (code == 0) return;
   ExerciseTypeCode = code;
   if (code == 210) {
-    ShowScreen(CW_WpisTabForm, id);
+    if (!CW_WpisTabForm) return;
+    CW_WpisTabForm->BuildAnswerTable(id);
+    CW_WpisTabForm->show();
+    CW_WpisTabForm->raise();
     return;
   }
   // The gap-fill screen: the lesson look inside a lesson, where it becomes

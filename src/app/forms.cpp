@@ -16,6 +16,7 @@
 #include "frame/forms/question_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/engine/form8.h"
+#include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "platform/dialogs.h"

@@ -106,13 +106,6 @@ class TDialogi_Form : public TPlaceholderScreen {
 };
 extern TDialogi_Form* Dialogi_Form;
 
-class TCW_WpisTabForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_WpisTabForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCW_WpisTabForm* CW_WpisTabForm;
-
 class TCW_Wpisywanie1Form : public TPlaceholderScreen {
   Q_OBJECT
  public:

@@ -23,6 +23,7 @@
 #include "frame/forms/wyniki_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
@@ -187,6 +188,7 @@ class BoxCloser {
 std::string LoadedItemOf(TForm* f) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
   if (f == Cw3Form) return Cw3Form->LoadedItem();
+  if (f == CW_WpisTabForm) return CW_WpisTabForm->LoadedItem();
   return {};
 }
 

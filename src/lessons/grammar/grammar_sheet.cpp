@@ -1,7 +1,9 @@
 #include "lessons/grammar/grammar_sheet.h"
 
 #include "frame/data/course_items.h"
+#include "frame/globals.h"
 #include "frame/strings.h"
+#include "platform/paths.h"
 
 TGrammarSheet TGrammarSheet::From(const TGrammarControl& c) {
   TGrammarSheet s;
@@ -43,4 +45,16 @@ const TGrammarItem* FindGrammarItem(int id) {
   for (int i = 1; i <= GrammarItemTable.Count; ++i)
     if (GrammarItemTable[i].Id == id) return &GrammarItemTable[i];
   return nullptr;
+}
+
+std::string AccentStripPath(int installLanguage) {
+  static const char letters[] = {'a', 'n', 'f', 'h'};
+  if (installLanguage < 1 || installLanguage > 4) return {};
+  return ProgramDir + "gfx\\cw_pasek_grz_" + letters[installLanguage - 1] + ".bmp";
+}
+
+std::string GrammarBackgroundPath(const std::string& picture) {
+  const std::string own = DataDir + "cw_tla_g\\" + picture;
+  if (!picture.empty() && platform::FileExists(own)) return own;
+  return DataDir + "cw_tla\\czysty.bmp";
 }

@@ -38,3 +38,10 @@ TGrammarRow GrammarRowOf(const TGrammarItem* item);
 std::string GrammarTextOf(const TGrammarItem& item);
 // The item of an id in GrammarItemTable; nullptr when no entry has it.
 const TGrammarItem* FindGrammarItem(int id);
+
+// The accent strip of the install language (1..4: a, n, f, h):
+// ProgramDir + "gfx\cw_pasek_grz_<x>.bmp"; "" for the others.
+std::string AccentStripPath(int installLanguage);
+// The background of a grammar screen opened from a menu: DataDir +
+// "cw_tla_g\" + picture when it exists, else DataDir + "cw_tla\czysty.bmp".
+std::string GrammarBackgroundPath(const std::string& picture);
