@@ -11,6 +11,7 @@
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
 #include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -29,7 +30,7 @@ namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-std::vector<TPlaceholderScreen*> TabbedPlaceholders() {
+std::vector<TForm*> TabbedPlaceholders() {
   return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
           Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
           KlawiszeForm,      C_DefForm,          C_MC_Form};
@@ -70,18 +71,14 @@ void OpenGrammarTyping(const std::string& id) {
   }
   // The gap-fill screen: the lesson look inside a lesson, where it becomes
   // the current lesson screen; the menu look otherwise.
-  TPlaceholderScreen* gap = CW_Wpisywanie1Form;
+  TCW_Wpisywanie1Form* gap = CW_Wpisywanie1Form;
   if (!gap) return;
-  gap->Load(id);
-  if (gap->naviPanelLum41) gap->naviPanelLum41->setVisible(IntroLessonMode == 1);
+  gap->LoadGapText(id, code == 212 ? TGapMode::Choice : TGapMode::Typing, IntroLessonMode == 1 ? CurrentLesson : 0);
+  gap->show();
+  gap->raise();
   if (IntroLessonMode == 1) {
-    gap->show();
-    gap->raise();
     if (CurrentScreen && CurrentScreen != gap) CurrentScreen->close();
     CurrentScreen = gap;
-  } else {
-    gap->show();
-    gap->raise();
   }
 }
 
@@ -130,10 +127,12 @@ void RunStep(const TDispatchStep& step) {
 
 }  // namespace
 
-std::vector<TForm*> TabbedScreens() {
-  std::vector<TForm*> out;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) out.push_back(s);
-  return out;
+std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
+
+TnaviPanelLum4* TabStripOf(TForm* screen) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
+  if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
+  return nullptr;
 }
 
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
@@ -206,10 +205,10 @@ void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
   auto tabbed = TabbedPlaceholders();
-  TnaviPanelLum4* first = tabbed.front() ? tabbed.front()->naviPanelLum41 : nullptr;
+  TnaviPanelLum4* first = TabStripOf(tabbed.front());
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
-    if (tabbed[i]) CopyTabSelection(first, tabbed[i]->naviPanelLum41);
+    if (TnaviPanelLum4* strip = TabStripOf(tabbed[i])) CopyTabSelection(first, strip);
   IntroLessonMode = 1;
   if (lesson < 1 || lesson > IntroLessonTable.Count) return;
   const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
@@ -231,10 +230,11 @@ void ResetNavigationTabs(int lesson) {
   int steps = 0;
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) {
-    if (!s || !s->naviPanelLum41) continue;
-    s->naviPanelLum41->KasujZakladki();
-    for (int i = 0; i < steps; ++i) s->naviPanelLum41->DodajZakladke(1);
+  for (TForm* s : TabbedPlaceholders()) {
+    TnaviPanelLum4* strip = TabStripOf(s);
+    if (!strip) continue;
+    strip->KasujZakladki();
+    for (int i = 0; i < steps; ++i) strip->DodajZakladke(1);
   }
 }
 

@@ -106,13 +106,6 @@ class TDialogi_Form : public TPlaceholderScreen {
 };
 extern TDialogi_Form* Dialogi_Form;
 
-class TCW_Wpisywanie1Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_Wpisywanie1Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TCW_Wpisywanie1Form* CW_Wpisywanie1Form;
-
 class TAlfabetForm : public TPlaceholderScreen {
   Q_OBJECT
  public:

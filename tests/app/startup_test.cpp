@@ -24,6 +24,7 @@
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
 #include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
@@ -100,7 +101,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -189,6 +190,7 @@ std::string LoadedItemOf(TForm* f) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
   if (f == Cw3Form) return Cw3Form->LoadedItem();
   if (f == CW_WpisTabForm) return CW_WpisTabForm->LoadedItem();
+  if (f == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->LoadedItem();
   return {};
 }
 

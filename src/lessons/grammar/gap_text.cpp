@@ -233,9 +233,11 @@ std::vector<TGapBox> LayoutGapText(const std::vector<TGapWord>& words, int width
     while (TakeClosingMark(word, after)) {
     }
     if (w.Translation) {
-      // A translation is one word of the table; it wraps word by word.
+      // A translation is one word of the table, in Polish; it wraps word by
+      // word.
       TGapStyle s = style;
       s.Italic = true;
+      s.Polish = true;
       size_t start = 0;
       while (start < word.size()) {
         size_t end = word.find(' ', start);

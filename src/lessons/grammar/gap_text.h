@@ -95,6 +95,6 @@ using TMeasure = std::function<int(const std::string& text, const TGapStyle& sty
 // Polish character set (also as a word's prefix or suffix); "@" and "<BR>"
 // start a line; "[TAB" moves to the next tab stop (or to the x written after
 // it); "[HS_" is a sound spot, "[HS_WAV_name]" one that plays name.wav.
-// A gap's box is as wide as its longest alternative (and its text) plus a
+// A translation is set in Polish italics. A gap's box is as wide as its longest alternative (and its text) plus a
 // margin.
 std::vector<TGapBox> LayoutGapText(const std::vector<TGapWord>& words, int width, const TMeasure& measure);
