@@ -16,6 +16,8 @@
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/data/users.h"
+#include "frame/forms/stat_form.h"
+#include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
 #include "frame/navigation.h"
 #include "frame/controls/navi_panel.h"
@@ -366,6 +368,41 @@ TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
   EXPECT_TRUE(Form9->isVisible());
   Form9->FillList();
   Form9->hide();
+}
+
+TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
+  CloseScreens();
+  ResetNavigationTabs(1);
+  int scores = 0;
+  auto answer = QObject::connect(StatForm, &TForm::shown, [&] {
+    ++scores;
+    QTimer::singleShot(0, [] { StatForm->B_OK->Click(); });
+  });
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  ASSERT_EQ(lesson.StepTypes[8], 6);
+  const std::string id = lesson.StepIds[8];
+  const int record = FindExercise(id, 211);
+  ASSERT_GE(record, 1);
+  const int before = ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts;
+  GoToScreen(1, 8);
+  ASSERT_EQ(CurrentScreen, CW_Wpisywanie1Form);
+  EXPECT_TRUE(CW_Wpisywanie1Form->LessonLook());
+  EXPECT_EQ(CW_Wpisywanie1Form->BackgroundPath(), DataDir + "gfx\\Wprow_tlo\\WprowWpis_cwicz.bmp");
+  EXPECT_EQ(TabStripOf(CW_Wpisywanie1Form)->SelectedTab(), 8);
+  const auto& words = CW_Wpisywanie1Form->Text().Words();
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i].Gap) {
+      CW_Wpisywanie1Form->GapClick(static_cast<int>(i));
+      CW_Wpisywanie1Form->Edit1->setText(QString::fromStdString(words[i].Alternatives[0]));
+    }
+  CW_Wpisywanie1Form->btn_sprawdzClick();
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(CorrectCount, 2);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts, before + 1);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].LastPercent, 100);
+  QObject::disconnect(answer);
+  IntroLessonMode = 0;
+  CloseScreens();
 }
 
 }  // namespace
