@@ -17,7 +17,6 @@ TForm50* Form50 = nullptr;
 TRozumienieForm* RozumienieForm = nullptr;
 TDialogi_Form* Dialogi_Form = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;
-TGramatykaWybor* GramatykaWybor = nullptr;
 TAlfabet2Form* Alfabet2Form = nullptr;
 TAlfabet4Form* Alfabet4Form = nullptr;
 TAlfabet3Form* Alfabet3Form = nullptr;
