@@ -244,7 +244,9 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
+    if (c.screen) {
+      EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
+    }
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
@@ -348,7 +350,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
   };
   struct Case {
     const char* id;
-    TPlaceholderScreen* screen;
+    TForm* screen;
     int typeCode;
   };
   const Case cases[] = {{"cw_grz\\tabele\\cw_grz_have_got.txt", CW_WpisTabForm, 210},
@@ -362,7 +364,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     EXPECT_TRUE(c.screen->isVisible()) << c.id;
-    EXPECT_EQ(c.screen->LoadedItem(), c.id);
+    EXPECT_EQ(LoadedItemOf(c.screen), c.id);
   }
   // The gap-fill screen opened from this menu has the menu look.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
