@@ -155,20 +155,10 @@ TCW_WpisTabForm::TCW_WpisTabForm(QWidget* parent) : TForm(parent) {
   hintLabel->setStyleSheet(QStringLiteral("background: #FFFFE1; color: black; border: 1px solid #808080; padding: 2px;"));
   hintLabel->setFont(GrammarFont());
   hintLabel->hide();
-  auto button = [this](const char* name, int strip, int x, int y, std::function<void()> click) {
-    auto* b = new TTransparentButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetImageList(&SharedButtonStrips());
-    b->SetBitmapNormal(strip);
-    b->SetHandCursor();
-    b->move(x, y);
-    b->OnClick = [click](QObject*) { click(); };
-    return b;
-  };
-  btn_OK = button("btn_OK", 13, 560, 718, [this] { btn_OKClick(); });
-  btn_slownik = button("btn_slownik", 21, 800, 716, [] { StartDictionary(); });
-  btn_help = button("btn_help", 24, 870, 716, [this] { btn_helpClick(); });
-  menu_image = button("menu_image", 20, 940, 716, [this] { menu_imageClick(); });
+  btn_OK = StripButton(this, "btn_OK", 13, QPoint(560, 718), [this] { btn_OKClick(); });
+  btn_slownik = StripButton(this, "btn_slownik", 21, QPoint(800, 716), [] { StartDictionary(); });
+  btn_help = StripButton(this, "btn_help", 24, QPoint(870, 716), [this] { btn_helpClick(); });
+  menu_image = StripButton(this, "menu_image", 20, QPoint(940, 716), [this] { menu_imageClick(); });
 }
 
 void TCW_WpisTabForm::FormCreate() {
@@ -261,13 +251,8 @@ void TCW_WpisTabForm::btn_OKClick() {
   table_.Check();
   CorrectCount = table_.RightCount();
   WrongCount = table_.WrongCount();
-  const TResultLine line = ResultLine(table_.AllRight());
-  lbl_opdowiedz->setText(QString::fromStdString(line.Text));
   lbl_opdowiedz->setFont(GrammarFont(true));
-  QPalette pal = lbl_opdowiedz->palette();
-  pal.setColor(QPalette::WindowText, ResultColour(line.Red));
-  lbl_opdowiedz->setPalette(pal);
-  lbl_opdowiedz->adjustSize();
+  ShowResultLine(lbl_opdowiedz, table_.AllRight());
   const QRect bottom = CellRect({table_.RowCount() - 1, 1});
   lbl_opdowiedz->move(sheet_.XOrigin, bottom.bottom() + 16);
   lbl_opdowiedz->show();

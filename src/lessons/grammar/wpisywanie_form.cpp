@@ -154,21 +154,11 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent) : TForm(parent) {
   lbl_opdowiedz->setCursor(Qt::PointingHandCursor);
   lbl_opdowiedz->installEventFilter(this);
   lbl_opdowiedz->hide();
-  auto button = [this](const char* name, int strip, int x, int y, std::function<void()> click) {
-    auto* b = new TTransparentButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetImageList(&SharedButtonStrips());
-    b->SetBitmapNormal(strip);
-    b->SetHandCursor();
-    b->move(x, y);
-    b->OnClick = [click](QObject*) { click(); };
-    return b;
-  };
-  btn_sprawdz = button("btn_sprawdz", 13, 560, 718, [this] { btn_sprawdzClick(); });
-  btn_gramatyka = button("btn_gramatyka", 39, 730, 716, [] {});
-  btn_slownik = button("btn_slownik", 21, 800, 716, [] { StartDictionary(); });
-  btn_help = button("btn_help", 24, 870, 716, [this] { lbl_opdowiedzClick(); });
-  lbl_exit = button("lbl_exit", 20, 940, 716, [this] { lbl_exitClick(); });
+  btn_sprawdz = StripButton(this, "btn_sprawdz", 13, QPoint(560, 718), [this] { btn_sprawdzClick(); });
+  btn_gramatyka = StripButton(this, "btn_gramatyka", 39, QPoint(730, 716), [] {});
+  btn_slownik = StripButton(this, "btn_slownik", 21, QPoint(800, 716), [] { StartDictionary(); });
+  btn_help = StripButton(this, "btn_help", 24, QPoint(870, 716), [this] { lbl_opdowiedzClick(); });
+  lbl_exit = StripButton(this, "lbl_exit", 20, QPoint(940, 716), [this] { lbl_exitClick(); });
 }
 
 void TCW_Wpisywanie1Form::FormCreate() {}
@@ -306,12 +296,7 @@ void TCW_Wpisywanie1Form::btn_sprawdzClick() {
   btn_sprawdz->hide();
   CorrectCount = gap_.RightCount();
   WrongCount = gap_.GapCount() - gap_.RightCount();
-  const TResultLine line = ResultLine(gap_.AllRight());
-  lbl_opdowiedz->setText(QString::fromStdString(line.Text));
-  QPalette pal = lbl_opdowiedz->palette();
-  pal.setColor(QPalette::WindowText, ResultColour(line.Red));
-  lbl_opdowiedz->setPalette(pal);
-  lbl_opdowiedz->show();
+  ShowResultLine(lbl_opdowiedz, gap_.AllRight());
   lbl_opdowiedz->raise();
   Layout();
   view_->show();
