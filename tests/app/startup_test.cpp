@@ -460,6 +460,7 @@ TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
       CW_Wpisywanie1Form->GapClick(static_cast<int>(i));
       CW_Wpisywanie1Form->Edit1->setText(QString::fromStdString(words[i].Alternatives[0]));
     }
+  CW_Wpisywanie1Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "gap_text_lesson_step.png"));
   CW_Wpisywanie1Form->btn_sprawdzClick();
   EXPECT_EQ(scores, 1);
   EXPECT_EQ(CorrectCount, 2);

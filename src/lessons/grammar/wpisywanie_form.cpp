@@ -42,6 +42,7 @@ class TGapTextView : public QWidget {
  public:
   explicit TGapTextView(TCW_Wpisywanie1Form* form) : QWidget(form), form_(form) {
     setObjectName(QStringLiteral("DXRamka"));
+    setMouseTracking(true);
   }
 
  protected:
@@ -81,6 +82,21 @@ class TGapTextView : public QWidget {
       }
       p.drawText(r.adjusted(6, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, text);
     }
+  }
+  // Over a corrected gap the learner's own answer shows as the tip; over a
+  // word with a note, the note.
+  void mouseMoveEvent(QMouseEvent* e) override {
+    const QPoint at = e->position().toPoint() - QPoint(kMargin, kMargin);
+    QString tip;
+    const auto& words = form_->gap_.Words();
+    for (const TGapBox& b : form_->boxes_) {
+      if (!QRect(b.X, b.Y, b.W, GapLineHeight).contains(at)) continue;
+      const TGapWord& w = words[static_cast<size_t>(b.WordIndex)];
+      if (w.Gap && form_->gap_.Checked() && !w.RightFlag) tip = GrammarText(w.WrongAnswer, false);
+      else if (!w.Note.empty()) tip = GrammarText(w.Note, true);
+      break;
+    }
+    setToolTip(tip);
   }
   void mousePressEvent(QMouseEvent* e) override {
     if (e->button() != Qt::LeftButton) return;

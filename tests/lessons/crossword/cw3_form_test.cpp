@@ -8,6 +8,8 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QCoreApplication>
+#include <QKeyEvent>
 #include <QTest>
 
 namespace {
@@ -117,6 +119,39 @@ TEST_F(CrosswordScreen, HintButtonGoesAfterThreeHints) {
   EXPECT_FALSE(form.button2->isVisible());
   EXPECT_EQ(form.Game().HintsUsed(), 3);
   EXPECT_EQ(draws.Left(), 0u);
+}
+
+}  // namespace
+
+namespace {
+
+// A Cyrillic crossword typed in lower case on a Russian install.
+TEST_F(CrosswordScreen, CyrillicLettersAreTypedInTheCoursePage) {
+  const TCrosswordTable saved = CrosswordTable;
+  const int savedCharset = CourseCharset, savedLanguage = InstallLanguage;
+  CourseCharset = 204;
+  InstallLanguage = 6;
+  static const std::string answer = platform::FromUnicode(QString::fromUtf8("ЁЖ-ДОМ"), 1251);
+  static const std::string clue = "dom";
+  TCrosswordTable t;
+  t.Count = 1;
+  t.Items.resize(2);
+  t.Items[1].Name = "ru";
+  t.Items[1].WordCount = 1;
+  t.Items[1].Words[1] = {300, 120, 1, answer, clue};
+  CrosswordTable = t;
+  form.LoadCrossword("ru");
+  form.show();
+  QTest::mouseClick(form.Line[1], Qt::LeftButton, {}, QPoint(5, 5));
+  for (QChar ch : QString::fromUtf8("ёж-дом")) {
+    QKeyEvent key(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(ch));
+    QCoreApplication::sendEvent(form.Edit_Krz, &key);
+  }
+  EXPECT_TRUE(form.Game().Finished());
+  EXPECT_EQ(scores, 1);
+  CrosswordTable = saved;
+  CourseCharset = savedCharset;
+  InstallLanguage = savedLanguage;
 }
 
 }  // namespace

@@ -79,6 +79,12 @@ TEST_F(GapScreen, TypedTextCheckedOnceWritesRecord211) {
   EXPECT_EQ(CorrectCount, 3);
   EXPECT_EQ(WrongCount, 2);
   EXPECT_EQ(words[static_cast<size_t>(gaps[2])].WrongAnswer, "london.");
+  // The mouse over a corrected gap gives the learner's answer, over a word
+  // with a note the note.
+  QTest::mouseMove(form.DXRamka, form.WordRect(gaps[2]).center());
+  EXPECT_EQ(form.DXRamka->toolTip(), QStringLiteral("london."));
+  QTest::mouseMove(form.DXRamka, form.WordRect(gaps[0] + 1).center());
+  EXPECT_EQ(form.DXRamka->toolTip(), QString::fromUtf8("imię"));
   EXPECT_EQ(form.lbl_opdowiedz->text(), QStringLiteral("Poprawne odpowiedzi:"));
   EXPECT_EQ(form.lbl_opdowiedz->palette().color(QPalette::WindowText), QColor(255, 0, 0));
   Save("gap_text_checked.png");
