@@ -467,6 +467,12 @@ TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
   EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts, before + 1);
   EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].LastPercent, 100);
   QObject::disconnect(answer);
+  // A tab of its strip moves to that step.
+  TnaviPanelLum4* strip = TabStripOf(CW_Wpisywanie1Form);
+  strip->SelectTab(2);
+  strip->Wybrano_Zakladke(strip);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
   IntroLessonMode = 0;
   CloseScreens();
 }

@@ -3,6 +3,7 @@
 #include "lessons/score_fixture.h"
 #include "support/scripted_random.h"
 
+#include "frame/application.h"
 #include "frame/controls/image_controls.h"
 #include "platform/codepage.h"
 
@@ -107,6 +108,12 @@ TEST_F(CrosswordScreen, LeavingHalfWayReportsOnceAndAnUnknownNameSaysSo) {
   EXPECT_EQ(catcher.messages[0].text, QStringLiteral("Nie odnaleziono krzyzowki o podanej nazwie!"));
   EXPECT_EQ(form.Game().WordCount(), 0);
   EXPECT_FALSE(form.Line[1]->isVisible());
+
+  // Alt+F4 on the crossword ends the program.
+  ApplicationResetTerminate();
+  QTest::keyClick(&form, Qt::Key_F4, Qt::AltModifier);
+  EXPECT_TRUE(ApplicationTerminated());
+  ApplicationResetTerminate();
 }
 
 TEST_F(CrosswordScreen, HintButtonGoesAfterThreeHints) {
