@@ -8,10 +8,12 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -92,7 +94,7 @@ void RunStep(const TDispatchStep& step) {
       Podrecznik_Form->raise();
       return;
     case TScreenKind::Presentation:
-      ShowScreen(Prezentacje_Form, step.item);
+      if (Prezentacje_Form) Prezentacje_Form->OpenPresentation(step.item);
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
@@ -108,7 +110,7 @@ void RunStep(const TDispatchStep& step) {
       Cw3Form->raise();
       return;
     case TScreenKind::Comprehension:
-      ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");
+      if (RozumienieForm) RozumienieForm->OpenComprehension(step.item);
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
