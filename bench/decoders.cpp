@@ -217,6 +217,71 @@ void BM_PngSpng(benchmark::State& state) {
 }
 #endif
 
+// ------------------------------------------------------------ PNG filters
+
+// 1000x1000 RGB and RGBA pictures with every row on one filter: None, Sub,
+// Up, Average, Paeth (index = colour kind * 5 + filter).
+constexpr int kFilterPngs = 10;
+const char* const kFilterNames[5] = {"none", "sub", "up", "average", "paeth"};
+
+std::string FilterPngName(int i) { return std::string(i < 5 ? "rgb " : "rgba ") + kFilterNames[i % 5]; }
+
+const std::vector<std::string>& FilterPngs() {
+  static const std::vector<std::string> files = [] {
+    const int filters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+    std::vector<std::string> out;
+    for (int i = 0; i < kFilterPngs; ++i) {
+      const int channels = i < 5 ? 3 : 4;
+      std::string bytes;
+      png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+      png_infop info = png_create_info_struct(p);
+      if (setjmp(png_jmpbuf(p))) std::abort();
+      png_set_write_fn(p, &bytes, &WriteFn, &FlushFn);
+      png_set_IHDR(p, info, 1000, 1000, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                   PNG_INTERLACE_NONE, 0, 0);
+      png_set_filter(p, 0, filters[i % 5]);
+      png_write_info(p, info);
+      std::vector<uint8_t> row(size_t(1000 * channels));
+      std::mt19937 rng{uint32_t(i)};
+      for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 1000; ++x)
+          for (int c = 0; c < channels; ++c) {
+            double v = 0.5 + 0.5 * std::sin(x * 0.011 * (c + 1) + y * 0.007) * std::cos(y * 0.013 - c);
+            int sample = int(v * 255);
+            if (rng() % 8 == 0) sample = int(rng() & 255);
+            row[size_t(x * channels + c)] = uint8_t(sample);
+          }
+        png_write_row(p, row.data());
+      }
+      png_write_end(p, info);
+      png_destroy_write_struct(&p, &info);
+      out.push_back(std::move(bytes));
+    }
+    return out;
+  }();
+  return files;
+}
+
+void BM_PngOursFilter(benchmark::State& state) {
+  const auto& f = FilterPngs()[size_t(state.range(0))];
+  for (auto _ : state) {
+    TPNGImage png;
+    png.LoadFromMemory(f.data(), f.size());
+    benchmark::DoNotOptimize(png.Bitmap().constBits());
+  }
+  state.SetLabel(FilterPngName(int(state.range(0))));
+}
+
+void BM_PngLibpngFilter(benchmark::State& state) {
+  const auto& f = FilterPngs()[size_t(state.range(0))];
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    buffer = {};
+    benchmark::DoNotOptimize(DecodeLibpng(f, buffer));
+  }
+  state.SetLabel(FilterPngName(int(state.range(0))));
+}
+
 // ------------------------------------------------------------ GIF animation
 
 int GifWrite(GifFileType* g, const GifByteType* d, int n) {
@@ -315,6 +380,8 @@ BENCHMARK(BM_PngSpng)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_PngOursFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngLibpngFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngOursFilter)->DenseRange(0, kFilterPngs - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpngFilter)->DenseRange(0, kFilterPngs - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifGiflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
@@ -359,6 +426,7 @@ void ReportPeakMemory() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PngCorpus();
+  FilterPngs();
   BigGif();
   RatioReporter reporter(RatioReporter::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -371,6 +439,11 @@ int main(int argc, char** argv) {
     std::string ours = "BM_PngOursFile/" + std::to_string(i), peer = "BM_PngLibpngFile/" + std::to_string(i);
     if (const double r = reporter.Ratio(ours, peer); r >= 0)
       std::printf("ratio png %-12s ours / libpng = %.2f\n", kPngs[i].name, r);
+  }
+  for (int i = 0; i < kFilterPngs; ++i) {
+    const std::string ours = "BM_PngOursFilter/" + std::to_string(i), peer = "BM_PngLibpngFilter/" + std::to_string(i);
+    if (const double r = reporter.Ratio(ours, peer); r >= 0)
+      std::printf("ratio png 1000x1000 %-13s ours / libpng = %.2f\n", FilterPngName(i).c_str(), r);
   }
   ratio("BM_GifOurs", "BM_GifGiflib");
   ratio("BM_GifOursWholePicture", "BM_GifGiflib");

@@ -586,6 +586,29 @@ TEST(PngDecoder, BrokenDeflateDataRaisesTheZlibText) {
   }
 }
 
+TEST(PngDecoder, WrongStreamChecksumRaisesTheZlibText) {
+  // A stream whose Adler-32 does not match its data, with correct chunk
+  // CRCs; the same data with extra rows beyond the picture is not
+  // inflated to its end, so its checksum is not reached.
+  const std::string rows("\0\x10\x20\0\x30\x40", 6);
+  for (bool extra : {false, true}) {
+    std::string data = Deflate(extra ? rows + rows : rows);
+    data.back() = char(data.back() ^ 1);
+    TPNGImage png;
+    const std::string file = kSig + Ihdr(2, 2, 8, 0) + Chunk("IDAT", data) + Chunk("IEND", "");
+    if (extra) {
+      EXPECT_NO_THROW(Load(file, png));
+      continue;
+    }
+    try {
+      Load(file, png);
+      FAIL() << "no error";
+    } catch (const EZDecompressionError& e) {
+      EXPECT_STREQ(e.what(), "data error");
+    }
+  }
+}
+
 TEST(PngDecoder, FailedLoadLeavesAnEmptyPictureWithDefaultChunks) {
   PngSpec s{0, 8, 0, 4, 4, -1, false, false, 2};
   TPNGImage png;
