@@ -17,6 +17,7 @@
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <malloc.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +25,13 @@
 #include <spng.h>
 #endif
 
+#include <QPainter>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -365,12 +368,92 @@ void BM_GifGiflib(benchmark::State& state) {
   }
 }
 
+// Builds the picture and composes every frame once, as playing it does.
+void PlayThrough(TGIFImage& img) {
+  for (int k = 1; k <= img.NumFrames(); ++k) {
+    img.SetCurrentFrame(k);
+    QImage target(1, 1, QImage::Format_RGB32);
+    QPainter painter(&target);
+    img.Draw(painter, 0, 0, 1, 1);
+  }
+}
+
 void BM_GifOursWholePicture(benchmark::State& state) {
   const auto& bytes = BigGif();
   for (auto _ : state) {
     auto img = BuildGifImage(bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(img->Strip().constBits());
+    PlayThrough(*img);
+    benchmark::DoNotOptimize(img->CurrentFrame());
   }
+}
+
+// A screen recording: 800 frames of 640x420, a whole first screen and then
+// the areas that changed.
+const std::string& RecordingGif() {
+  static const std::string bytes = [] {
+    std::string out;
+    int err = 0;
+    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
+    EGifSetGifVersion(g, true);
+    std::vector<GifColorType> colors(256);
+    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i * 5), GifByteType(i), GifByteType(i * 11)};
+    ColorMapObject* map = GifMakeMapObject(256, colors.data());
+    EGifPutScreenDesc(g, 640, 420, 8, 0, map);
+    std::mt19937 rng(7);
+    for (int k = 0; k < 800; ++k) {
+      const int w = k == 0 ? 640 : 100 + k % 61, h = k == 0 ? 420 : 60 + k % 37;
+      const int x0 = k == 0 ? 0 : k * 37 % 600, y0 = k == 0 ? 0 : k * 23 % 400;
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = 1;
+      gcb.DelayTime = 4;
+      gcb.TransparentColor = k % 3 == 0 && k > 0 ? k % 256 : NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+      EGifPutImageDesc(g, x0, y0, std::min(w, 640 - x0), std::min(h, 420 - y0), false, nullptr);
+      std::vector<GifPixelType> line(640);
+      for (int y = 0; y < std::min(h, 420 - y0); ++y) {
+        for (int x = 0; x < w; ++x) line[size_t(x)] = GifPixelType(((x + k) / 8 + y / 8) * 7 + (rng() % 8 == 0 ? rng() : 0));
+        EGifPutLine(g, line.data(), std::min(w, 640 - x0));
+      }
+    }
+    EGifCloseFile(g, &err);
+    GifFreeMapObject(map);
+    return out;
+  }();
+  return bytes;
+}
+
+// 150 whole frames of 640x480.
+const std::string& WholeFramesGif() {
+  static const std::string bytes = [] {
+    std::string out;
+    int err = 0;
+    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
+    EGifSetGifVersion(g, true);
+    std::vector<GifColorType> colors(256);
+    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType(i * 3), GifByteType(i * 7)};
+    ColorMapObject* map = GifMakeMapObject(256, colors.data());
+    EGifPutScreenDesc(g, 640, 480, 8, 0, map);
+    std::mt19937 rng(9);
+    std::vector<GifPixelType> line(640);
+    for (int k = 0; k < 150; ++k) {
+      GraphicsControlBlock gcb{};
+      gcb.DisposalMode = 1;
+      gcb.DelayTime = 4;
+      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
+      GifByteType ext[4];
+      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+      EGifPutImageDesc(g, 0, 0, 640, 480, false, nullptr);
+      for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) line[size_t(x)] = GifPixelType(((x + 2 * k) / 16 + y / 16) * 9 + (rng() % 16 == 0 ? rng() : 0));
+        EGifPutLine(g, line.data(), 640);
+      }
+    }
+    EGifCloseFile(g, &err);
+    GifFreeMapObject(map);
+    return out;
+  }();
+  return bytes;
 }
 
 BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
@@ -386,29 +469,33 @@ BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifGiflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
 
-long HighWaterKb() {
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
   return -1;
 }
+long HighWaterKb() { return StatusKb("VmHWM:"); }
+long ResidentKb() { return StatusKb("VmRSS:"); }
 
-// The peak memory of building the animation, measured in a child process
-// (whose high-water mark starts at its size when forked).
-void ReportPeakMemory() {
-  const auto& bytes = BigGif();
+// The growth of the peak memory while `work` runs, in KB, measured in a
+// child process (whose high-water mark starts at its size when forked).
+long PeakGrowthKb(const std::function<void()>& work) {
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
-    long before = HighWaterKb();
-    long peak;
-    {
-      auto img = BuildGifImage(bytes.data(), bytes.size());
-      peak = HighWaterKb();
+    // Free heap pages left by earlier benchmarks go back to the system, and
+    // the high-water mark starts again from what is left.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
     }
-    long delta = peak - before;
+    long before = ResidentKb();
+    work();
+    long delta = HighWaterKb() - before;
     if (write(fds[1], &delta, sizeof delta) != sizeof delta) _exit(1);
     _exit(0);
   }
@@ -417,8 +504,25 @@ void ReportPeakMemory() {
   waitpid(pid, nullptr, 0);
   close(fds[0]);
   close(fds[1]);
-  std::printf("GIF 200 frames 600x400 (%zu bytes): peak memory of the whole picture %.1f MB\n", bytes.size(),
-              delta / 1024.0);
+  return delta;
+}
+
+// Peak memory of our picture (decoded, then every frame composed and drawn)
+// beside giflib's decode of the same file (DGifSlurp keeps every frame).
+void ReportPeakMemory(const char* name, const std::string& bytes) {
+  const long ours = PeakGrowthKb([&] {
+    auto img = BuildGifImage(bytes.data(), bytes.size());
+    PlayThrough(*img);
+  });
+  const long peer = PeakGrowthKb([&] {
+    GifMem m{&bytes, 0};
+    int err = 0;
+    GifFileType* g = DGifOpen(&m, &GifRead, &err);
+    DGifSlurp(g);
+    DGifCloseFile(g, &err);
+  });
+  std::printf("GIF %s (%zu bytes): peak memory ours %.1f MB, giflib %.1f MB, ratio %.2f\n", name, bytes.size(),
+              ours / 1024.0, peer / 1024.0, peer > 0 ? double(ours) / double(peer) : -1.0);
 }
 
 }  // namespace
@@ -447,7 +551,9 @@ int main(int argc, char** argv) {
   }
   ratio("BM_GifOurs", "BM_GifGiflib");
   ratio("BM_GifOursWholePicture", "BM_GifGiflib");
-  ReportPeakMemory();
+  ReportPeakMemory("200 frames 600x400", BigGif());
+  ReportPeakMemory("800 frames 640x420 screen recording", RecordingGif());
+  ReportPeakMemory("150 whole frames 640x480", WholeFramesGif());
   benchmark::Shutdown();
   return 0;
 }

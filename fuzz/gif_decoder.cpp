@@ -30,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   img->GetMask();
   auto copy = TGIFImage::CreateCopy(*img);
   copy->SetCurrentFrame(0);
+  copy->GetBitmap();  // the last frame, composed from the nearest whole screen
+  img->Strip();
   return 0;
 }

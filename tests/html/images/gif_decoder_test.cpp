@@ -452,7 +452,7 @@ TEST(GifAnimation, LongScreenRecordingDecodesAndShowsItsFirstAndLastFrames) {
   s.netscape = 0;
   s.frames.push_back(RandomFrame(0, 0, 640, 420, 256, 1));
   for (int k = 1; k < 800; ++k) {
-    FrameSpec f = RandomFrame(k * 37 % 600, k * 23 % 400, 40 + k % 9, 20 + k % 5, 256, uint32_t(k));
+    FrameSpec f = RandomFrame(k * 37 % 600, k * 23 % 400, 100 + k % 61, 60 + k % 37, 256, uint32_t(k));
     f.disposal = 1;
     f.delay = 4;
     if (k % 3 == 0) f.transparent = int(k % 256);
