@@ -292,45 +292,62 @@ int GifWrite(GifFileType* g, const GifByteType* d, int n) {
   return n;
 }
 
+// One frame of a generated animation: its rectangle and transparent index
+// (-1 for none).
+struct FrameShape {
+  int left, top, width, height, key;
+};
+
+// Writes an animation with a 256-colour global table; every frame has
+// disposal 1 and a delay of 4 hundredths.
+std::string WriteAnimation(int width, int height, int frames, bool loop, const std::function<FrameShape(int)>& shape,
+                           const std::function<int(int k, int x, int y)>& pixel) {
+  std::string out;
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, &GifWrite, &err);
+  EGifSetGifVersion(g, true);
+  std::vector<GifColorType> colors(256);
+  for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType((i * 3) & 255), GifByteType(255 - i)};
+  ColorMapObject* map = GifMakeMapObject(256, colors.data());
+  EGifPutScreenDesc(g, width, height, 8, 0, map);
+  if (loop) {
+    EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
+    unsigned char count[3] = {1, 0, 0};
+    EGifPutExtensionBlock(g, 3, count);
+    EGifPutExtensionTrailer(g);
+  }
+  std::vector<GifPixelType> line(static_cast<size_t>(width));
+  for (int k = 0; k < frames; ++k) {
+    const FrameShape f = shape(k);
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = 1;
+    gcb.DelayTime = 4;
+    gcb.TransparentColor = f.key >= 0 ? f.key : NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+    EGifPutImageDesc(g, f.left, f.top, f.width, f.height, false, nullptr);
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) line[size_t(x)] = GifPixelType(pixel(k, x, y) & 255);
+      EGifPutLine(g, line.data(), f.width);
+    }
+  }
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
 // 200 frames of 600x400: a moving scene with flat areas and detail, every
 // frame full size with a NETSCAPE loop.
 const std::string& BigGif() {
   static const std::string bytes = [] {
-    std::string out;
-    int err = 0;
-    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
-    EGifSetGifVersion(g, true);
-    std::vector<GifColorType> colors(256);
-    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType((i * 3) & 255), GifByteType(255 - i)};
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifPutScreenDesc(g, 600, 400, 8, 0, map);
-    EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
-    EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
-    unsigned char loop[3] = {1, 0, 0};
-    EGifPutExtensionBlock(g, 3, loop);
-    EGifPutExtensionTrailer(g);
     std::mt19937 rng(42);
-    std::vector<GifPixelType> line(600);
-    for (int f = 0; f < 200; ++f) {
-      GraphicsControlBlock gcb{};
-      gcb.DisposalMode = 1;
-      gcb.DelayTime = 4;
-      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-      GifByteType ext[4];
-      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
-      EGifPutImageDesc(g, 0, 0, 600, 400, false, nullptr);
-      for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 600; ++x) {
+    return WriteAnimation(
+        600, 400, 200, true, [](int) { return FrameShape{0, 0, 600, 400, -1}; },
+        [&](int f, int x, int y) {
           int v = ((x + f * 3) / 16 + (y / 16)) * 9 + int(32 * std::sin((x + y + f) * 0.05));
-          if (rng() % 16 == 0) v = int(rng());
-          line[size_t(x)] = GifPixelType(v & 255);
-        }
-        EGifPutLine(g, line.data(), 600);
-      }
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+          return rng() % 16 == 0 ? int(rng()) : v;
+        });
   }();
   return bytes;
 }
@@ -388,37 +405,19 @@ void BM_GifOursWholePicture(benchmark::State& state) {
 }
 
 // A screen recording: 800 frames of 640x420, a whole first screen and then
-// the areas that changed.
+// the areas that changed, every third with a transparent index.
 const std::string& RecordingGif() {
   static const std::string bytes = [] {
-    std::string out;
-    int err = 0;
-    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
-    EGifSetGifVersion(g, true);
-    std::vector<GifColorType> colors(256);
-    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i * 5), GifByteType(i), GifByteType(i * 11)};
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifPutScreenDesc(g, 640, 420, 8, 0, map);
     std::mt19937 rng(7);
-    for (int k = 0; k < 800; ++k) {
-      const int w = k == 0 ? 640 : 100 + k % 61, h = k == 0 ? 420 : 60 + k % 37;
-      const int x0 = k == 0 ? 0 : k * 37 % 600, y0 = k == 0 ? 0 : k * 23 % 400;
-      GraphicsControlBlock gcb{};
-      gcb.DisposalMode = 1;
-      gcb.DelayTime = 4;
-      gcb.TransparentColor = k % 3 == 0 && k > 0 ? k % 256 : NO_TRANSPARENT_COLOR;
-      GifByteType ext[4];
-      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
-      EGifPutImageDesc(g, x0, y0, std::min(w, 640 - x0), std::min(h, 420 - y0), false, nullptr);
-      std::vector<GifPixelType> line(640);
-      for (int y = 0; y < std::min(h, 420 - y0); ++y) {
-        for (int x = 0; x < w; ++x) line[size_t(x)] = GifPixelType(((x + k) / 8 + y / 8) * 7 + (rng() % 8 == 0 ? rng() : 0));
-        EGifPutLine(g, line.data(), std::min(w, 640 - x0));
-      }
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+    return WriteAnimation(
+        640, 420, 800, false,
+        [](int k) {
+          if (k == 0) return FrameShape{0, 0, 640, 420, -1};
+          const int x0 = k * 37 % 600, y0 = k * 23 % 400;
+          return FrameShape{x0, y0, std::min(100 + k % 61, 640 - x0), std::min(60 + k % 37, 420 - y0),
+                            k % 3 == 0 ? k % 256 : -1};
+        },
+        [&](int k, int x, int y) { return ((x + k) / 8 + y / 8) * 7 + (rng() % 8 == 0 ? int(rng()) : 0); });
   }();
   return bytes;
 }
@@ -426,32 +425,10 @@ const std::string& RecordingGif() {
 // 150 whole frames of 640x480.
 const std::string& WholeFramesGif() {
   static const std::string bytes = [] {
-    std::string out;
-    int err = 0;
-    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
-    EGifSetGifVersion(g, true);
-    std::vector<GifColorType> colors(256);
-    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType(i * 3), GifByteType(i * 7)};
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifPutScreenDesc(g, 640, 480, 8, 0, map);
     std::mt19937 rng(9);
-    std::vector<GifPixelType> line(640);
-    for (int k = 0; k < 150; ++k) {
-      GraphicsControlBlock gcb{};
-      gcb.DisposalMode = 1;
-      gcb.DelayTime = 4;
-      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-      GifByteType ext[4];
-      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
-      EGifPutImageDesc(g, 0, 0, 640, 480, false, nullptr);
-      for (int y = 0; y < 480; ++y) {
-        for (int x = 0; x < 640; ++x) line[size_t(x)] = GifPixelType(((x + 2 * k) / 16 + y / 16) * 9 + (rng() % 16 == 0 ? rng() : 0));
-        EGifPutLine(g, line.data(), 640);
-      }
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+    return WriteAnimation(
+        640, 480, 150, false, [](int) { return FrameShape{0, 0, 640, 480, -1}; },
+        [&](int k, int x, int y) { return ((x + 2 * k) / 16 + y / 16) * 9 + (rng() % 16 == 0 ? int(rng()) : 0); });
   }();
   return bytes;
 }
