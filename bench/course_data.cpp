@@ -9,11 +9,11 @@
 // The course is generated into a temporary folder at start; the ratios are
 // printed after the run.
 #include "app/startup.h"
-#include "frame/catalogue.h"
-#include "frame/course_items.h"
+#include "frame/data/catalogue.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/text_catalogue.h"
-#include "frame/word_bank.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/data/word_bank.h"
 #include "lessons/dialogue_data.h"
 #include "platform/atomicfile.h"
 #include "platform/dialogs.h"

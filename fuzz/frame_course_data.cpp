@@ -4,10 +4,10 @@
 // and the answer normalisation. The first byte picks the file; the rest is
 // its content. A reader may reject a malformed file with an exception of the
 // program's tree, but must never crash or write past a table.
-#include "frame/catalogue.h"
-#include "frame/course_items.h"
+#include "frame/data/catalogue.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/word_sets.h"
+#include "frame/data/word_sets.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/paths.h"

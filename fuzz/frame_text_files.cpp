@@ -3,11 +3,11 @@
 // may reject a malformed file with an exception of the program's tree, but
 // must never crash or write past a table.
 #include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/substitutions.h"
-#include "frame/text_catalogue.h"
+#include "frame/data/settings.h"
+#include "frame/data/substitutions.h"
+#include "frame/data/text_catalogue.h"
 #include "frame/text_services.h"
-#include "frame/word_bank.h"
+#include "frame/data/word_bank.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 

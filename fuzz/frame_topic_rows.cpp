@@ -4,7 +4,7 @@
 // Reading may fail only with the program's own exception; no row past the
 // capacity, every row laid out once.
 #include "frame/globals.h"
-#include "frame/topic_rows.h"
+#include "frame/data/topic_rows.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 

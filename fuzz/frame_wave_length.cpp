@@ -1,6 +1,6 @@
 // The length reader of wave files (the players' lengths and end guard) on
 // any bytes: it must answer -1 or a length, never read past the end.
-#include "frame/sound_player.h"
+#include "frame/sound/sound_player.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -3,18 +3,21 @@
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
-#include "frame/form5.h"
-#include "frame/form9.h"
-#include "frame/form10.h"
-#include "frame/form6.h"
-#include "frame/form25.h"
-#include "frame/animka_form.h"
-#include "frame/stat_form.h"
-#include "frame/wybcw_form.h"
-#include "frame/wyniki_form.h"
-#include "frame/opcje_form.h"
-#include "frame/question_form.h"
+#include "frame/forms/form5.h"
+#include "frame/forms/form9.h"
+#include "frame/forms/form10.h"
+#include "frame/forms/form6.h"
+#include "frame/forms/form25.h"
+#include "frame/forms/animka_form.h"
+#include "frame/forms/stat_form.h"
+#include "frame/forms/wybcw_form.h"
+#include "frame/forms/wyniki_form.h"
+#include "frame/forms/opcje_form.h"
+#include "frame/forms/question_form.h"
+#include "lessons/engine/form8.h"
+#include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
+#include "textbook/gramatyka_wybor.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 
@@ -35,6 +38,16 @@ void RunFormCreate(TForm* form) {
 std::vector<TForm*>& Registry() {
   static std::vector<TForm*> all;
   return all;
+}
+
+// The kinds chooser opens the engine screen and closes the word-set chooser.
+void ConnectKindsChooser() {
+  Form8->ShowEngineScreen = [] {
+    if (Form4) Form4->ShowModal();
+  };
+  Form8->CloseWordSetChooser = [] {
+    if (Form3) Form3->close();
+  };
 }
 
 template <class T>
@@ -62,6 +75,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Form25, all);
   Create(Form27, all);
   Create(Form8, all);
+  ConnectKindsChooser();
   Create(Cw3Form, all);
   Create(Form50, all);
   Create(RozumienieForm, all);

@@ -2,7 +2,7 @@
 // image list. Its creation handler loads all course data before anything is
 // shown.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 #include <memory>
 #include <string>

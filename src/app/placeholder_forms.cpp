@@ -2,8 +2,8 @@
 
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/form5.h"
-#include "frame/sound.h"
+#include "frame/forms/form5.h"
+#include "frame/sound/sound.h"
 
 #include <QPalette>
 
@@ -13,7 +13,6 @@ TSzukaj_Form* Szukaj_Form = nullptr;
 TForm3* Form3 = nullptr;
 TForm4* Form4 = nullptr;
 TForm27* Form27 = nullptr;
-TForm8* Form8 = nullptr;
 TCw3Form* Cw3Form = nullptr;
 TForm50* Form50 = nullptr;
 TRozumienieForm* RozumienieForm = nullptr;
@@ -21,7 +20,6 @@ TDialogi_Form* Dialogi_Form = nullptr;
 TCW_WpisTabForm* CW_WpisTabForm = nullptr;
 TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;
-TGramatykaWybor* GramatykaWybor = nullptr;
 TAlfabet2Form* Alfabet2Form = nullptr;
 TAlfabet4Form* Alfabet4Form = nullptr;
 TAlfabet3Form* Alfabet3Form = nullptr;
@@ -34,7 +32,6 @@ TC_DefForm* C_DefForm = nullptr;
 TZdaniaForm* ZdaniaForm = nullptr;
 TKlawiszeForm* KlawiszeForm = nullptr;
 TWstepneForm* WstepneForm = nullptr;
-TWavWievForm* WavWievForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 

@@ -1,6 +1,6 @@
 // The full-screen black window behind the sign-in, shown for the whole run.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 class TPodkladForm : public TForm {
   Q_OBJECT

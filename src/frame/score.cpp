@@ -1,23 +1,10 @@
 #include "frame/score.h"
 
-#include "frame/animka_form.h"
-#include "frame/catalogue.h"
-#include "frame/course_items.h"
 #include "frame/globals.h"
-#include "frame/navigation.h"
-#include "frame/sound.h"
-#include "frame/stat_form.h"
-#include "frame/text_catalogue.h"
-#include "platform/codepage.h"
-#include "platform/paths.h"
-
-#include <QLabel>
-#include <QTimer>
+#include "frame/random_source.h"
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -31,9 +18,6 @@ std::function<int(int)>& MarkDraw() {
   static std::function<int(int)> draw;
   return draw;
 }
-
-// True while a score window is up for a report.
-bool g_scoreShown = false;
 
 }  // namespace
 
@@ -53,24 +37,6 @@ int ScorePercent(int typeCode, int correct, int wrong, int total) {
   const long double r = std::nearbyintl(q);
   std::fesetround(saved);
   return static_cast<int>(r);
-}
-
-void ShowScore(const std::string& id, int typeCode, int correct, int wrong, int total) {
-  // One finished attempt is one record: a second report while the learner
-  // still has the score window of the first is not counted again.
-  if (g_scoreShown) return;
-  if (!StatForm) {
-    StatForm = new TStatForm;
-    StatForm->FormCreate();
-  }
-  const int percent = ScorePercent(typeCode, correct, wrong, total);
-  StatForm->SetCounts(correct, wrong, percent);
-  RecordResult(id, typeCode, percent);
-  g_scoreShown = true;
-  struct Reset {
-    ~Reset() { g_scoreShown = false; }
-  } reset;
-  StatForm->ShowModal();
 }
 
 double ResultMarkPercent(int correct, int wrong, const std::string& screenKind) {
@@ -94,40 +60,6 @@ int MarkRandom(int k) {
   if (k < 1) return 1;
   if (MarkDraw()) return MarkDraw()(k);
   // Reseeded from the clock at every draw.
-  static std::mt19937 gen;
-  gen.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return std::uniform_int_distribution<int>(1, k)(gen);
-}
-
-void ShowResultMark() {
-  TAnimkaForm& f = TheAnimkaForm();
-  f.MarkGender.clear();
-  f.l_Stat1->setText(platform::Ui(GetText(70) + " " + std::to_string(CorrectCount)));
-  f.L_Stat2->setText(platform::Ui(GetText(71) + " " + std::to_string(WrongCount)));
-  const double p = ResultMarkPercent(CorrectCount, WrongCount, ScreenKindTag);
-  f.L_Stat3->setVisible(ScreenKindTag != "krzyz" && ScreenKindTag != "rozum" && ScreenKindTag != "prez");
-  f.L_Stat3->setText(QStringLiteral("%1 %").arg(static_cast<long long>(std::trunc(p))));
-  if (VoiceOn != 1) return;
-  const std::string stem = ResultMarkStem(ScreenKindTag, p, MarkRandom);
-  if (stem.empty()) return;
-  std::string file;
-  if (platform::FileExists(stem + "m.wav")) file = stem + "m.wav", f.MarkGender = "m";
-  if (platform::FileExists(stem + "w.wav")) file = stem + "w.wav", f.MarkGender = "w";
-  if (file.empty()) return;
-  TMediaPlayer& player = Form5Player();
-  player.Close();
-  player.FileName = file;
-  player.Open();
-  player.Play();
-}
-
-void ShowResultAnimation() {
-  if (VoiceOn == 1) ShowResultMark();
-  if (PictureOn != 1 || VoiceOn != 1) return;
-  TAnimkaForm& f = TheAnimkaForm();
-  if (f.MarkGender == "m")
-    f.LoadAnimation(AnimationFolders[1]);
-  else if (f.MarkGender == "w")
-    f.LoadAnimation(AnimationFolders[2]);
-  if (!f.MarkGender.empty()) f.ShowModal();
+  Randomize();
+  return RandomIn(1, k);
 }

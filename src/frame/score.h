@@ -1,6 +1,6 @@
-// The score report: the percent rule per screen type code, the score window
-// that every exercise screen shows at its end, and the spoken result mark
-// with the animated character that the table-typing screen shows.
+// The score rules: the percent per screen type code, and the band and
+// voice of the spoken result mark. The windows that show them are in
+// frame/forms/score_report.h.
 #pragma once
 #include <functional>
 #include <string>
@@ -11,13 +11,6 @@
 // times 100 is rounded to the nearest integer, ties to the even one; a
 // divisor below 1 gives 0. The result is not clamped to 100.
 int ScorePercent(int typeCode, int correct, int wrong, int total);
-
-// Reports a finished exercise: fills the score window, records the result in
-// the catalogue (which is saved before the window appears), then shows the
-// score window modally and returns when the learner closes it. A report
-// that arrives while the score window is still up (from a handler that runs
-// inside its wait) is not recorded a second time.
-void ShowScore(const std::string& id, int typeCode, int correct, int wrong, int total);
 
 // The result-mark percent: CorrectCount / (CorrectCount + WrongCount) * 100
 // (0 when the sum is below 1); 100 after a presentation ("prez").
@@ -35,11 +28,3 @@ std::string ResultMarkStem(const std::string& screenKind, double p, const std::f
 // clock-seeded generator.
 void SetMarkRandom(std::function<int(int)> draw);
 int MarkRandom(int k);
-
-// The spoken mark alone: fills the character window's labels, then (with
-// the voice on) plays the mark on the second player without waiting. The
-// gender found ("m", "w" or "") is left in the character window.
-void ShowResultMark();
-// The spoken mark and, with the pictures on, the animated character of the
-// mark's gender, shown modally.
-void ShowResultAnimation();

@@ -1,7 +1,6 @@
 #include "frame/text_services.h"
 
 #include "frame/globals.h"
-#include "frame/sound.h"
 #include "frame/strings.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -10,7 +9,6 @@
 #include <QFont>
 #include <QFontMetrics>
 #include <QPainter>
-#include <QProcess>
 #include <QWidget>
 
 #include <dirent.h>
@@ -212,8 +210,6 @@ void DrawTaggedText(std::string_view text, QWidget* paintBox) {
   DrawTaggedText(text, painter, paintBox->width());
 }
 
-std::string DictionaryProgramName = "slownik";
-
 bool IsProgramRunning(std::string_view fileName) {
   const std::string wanted = AsciiLower(fileName);
   if (wanted.empty()) return false;
@@ -246,17 +242,4 @@ bool IsProgramRunning(std::string_view fileName) {
   }
   ::closedir(proc);
   return found;
-}
-
-void StartDictionary() {
-  PlayUISound("butony");
-  const std::string path = ExeDir + "\\" + DictionaryProgramName;
-  if (!IsProgramRunning(DictionaryProgramName)) {
-    const std::string real = platform::Resolve(path);
-    if (!real.empty())
-      QProcess::startDetached(QString::fromStdString(real), {}, QString::fromStdString(platform::Resolve(ExeDir)));
-  }
-  // Bringing another program's window to the front by its title ("Słownik")
-  // is left to the window manager here: the dictionary shows itself when it
-  // starts.
 }

@@ -1,7 +1,6 @@
 // Text services shared by the screens: the decoding of two-character
 // escapes in course texts, a small tokenizer for answers, the drawing of
-// instruction texts with inline tags, and the start of the separate
-// dictionary program.
+// instruction texts with inline tags, and a look at the running programs.
 #pragma once
 #include <string>
 #include <string_view>
@@ -32,15 +31,6 @@ std::string NextToken();
 void DrawTaggedText(std::string_view text, QPainter& painter, int boxWidth);
 // The same on a widget's own surface (call it from the widget's paint event).
 void DrawTaggedText(std::string_view text, QWidget* paintBox);
-
-// The file name of the separate dictionary program in the program folder
-// ("slownik").
-extern std::string DictionaryProgramName;
-
-// Plays "butony", then starts the dictionary program from the program folder
-// unless a process of that name already runs. Nothing is reported when it
-// cannot be started.
-void StartDictionary();
 
 // True when a running process's executable file name, without its folder and
 // in lower case, equals `fileName` in lower case.

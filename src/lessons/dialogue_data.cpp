@@ -1,6 +1,6 @@
 #include "lessons/dialogue_data.h"
 
-#include "frame/course_items.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/exception.h"

@@ -4,8 +4,8 @@
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
-#include "frame/text_catalogue.h"
-#include "frame/users.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/data/users.h"
 #include "platform/codepage.h"
 
 #include <QKeyEvent>

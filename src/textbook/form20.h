@@ -2,7 +2,7 @@
 // modally. It offers a link to the full help page, except with the first-use
 // advice, which already points there.
 #pragma once
-#include "frame/tform.h"
+#include "frame/forms/tform.h"
 
 #include <functional>
 #include <string>

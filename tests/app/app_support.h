@@ -2,8 +2,8 @@
 // (so that the users a test makes never reach the built course) and a
 // driver that answers the sign-in dialogs while they run modally.
 #pragma once
-#include "frame/form10.h"
-#include "frame/form9.h"
+#include "frame/forms/form10.h"
+#include "frame/forms/form9.h"
 #include "textbook/form20.h"
 
 #include <QDir>

@@ -3,11 +3,11 @@
 // error of the first loader in start-up order that fails, and the
 // crossword warnings only when every loader before them succeeded.
 #include "app/startup.h"
-#include "frame/course_items.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/substitutions.h"
-#include "frame/text_catalogue.h"
-#include "frame/word_bank.h"
+#include "frame/data/substitutions.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/data/word_bank.h"
 #include "lessons/dialogue_data.h"
 #include "platform/exception.h"
 #include "support/testsupport.h"

@@ -1,6 +1,6 @@
-#include "frame/catalogue.h"
+#include "frame/data/catalogue.h"
 #include "frame/globals.h"
-#include "frame/users.h"
+#include "frame/data/users.h"
 #include "platform/codepage.h"
 #include "platform/exception.h"
 #include "platform/paths.h"

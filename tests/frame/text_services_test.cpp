@@ -231,26 +231,9 @@ TEST(DrawTaggedText, OnAWidget) {
   EXPECT_EQ(InkOf(grabbed).darkness, InkOf(img).darkness);
 }
 
-// ---- Dictionary program --------------------------------------------------------
+// ---- Running programs --------------------------------------------------------
 
-bool WaitFor(const std::function<bool()>& done) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > 20000) return false;
-    QCoreApplication::processEvents();
-    QThread::msleep(20);
-  }
-  return true;
-}
-
-int LineCount(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  if (!f.open(QIODevice::ReadOnly)) return 0;
-  return f.readAll().count('\n');
-}
-
-TEST(StartDictionary, ProcessListFindsRunningPrograms) {
+TEST(IsProgramRunning, ProcessListFindsRunningPrograms) {
   char buf[4096];
   const ssize_t n = ::readlink("/proc/self/exe", buf, sizeof buf - 1);
   ASSERT_GT(n, 0);
@@ -262,33 +245,6 @@ TEST(StartDictionary, ProcessListFindsRunningPrograms) {
   EXPECT_TRUE(IsProgramRunning(upper));
   EXPECT_FALSE(IsProgramRunning("no-such-program-" + std::to_string(::getpid())));
   EXPECT_FALSE(IsProgramRunning(""));
-}
-
-TEST(StartDictionary, StartsTheProgramOnceFromTheProgramFolder) {
-  TempDir dir;
-  MessageCatcher messages;
-  const std::string savedExe = ExeDir, savedName = DictionaryProgramName;
-  // A name of this run only, so that parallel runs do not see each other.
-  DictionaryProgramName = "slw" + std::to_string(::getpid());
-  ExeDir = dir.path();
-  // The program notes each start in its working folder, then stays a while.
-  dir.Write(DictionaryProgramName, "#!/bin/sh\necho started >> started.txt\nsleep 2\n");
-  ::chmod((dir.path() + DictionaryProgramName).c_str(), 0755);
-
-  StartDictionary();
-  ASSERT_TRUE(WaitFor([&] { return LineCount(dir.path() + "started.txt") == 1; }));
-  ASSERT_TRUE(IsProgramRunning(DictionaryProgramName));
-  StartDictionary();  // already running: not started again
-  ASSERT_TRUE(WaitFor([&] { return !IsProgramRunning(DictionaryProgramName); }));
-  EXPECT_EQ(LineCount(dir.path() + "started.txt"), 1);
-
-  // A missing program is no error.
-  DictionaryProgramName = "slx" + std::to_string(::getpid());
-  StartDictionary();
-  for (const auto& m : messages.messages) EXPECT_FALSE(m.text.contains(QString::fromStdString(DictionaryProgramName)));
-
-  ExeDir = savedExe;
-  DictionaryProgramName = savedName;
 }
 
 TEST(Tnumer, HoldsItsNumber) {

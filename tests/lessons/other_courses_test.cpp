@@ -2,13 +2,13 @@
 // program-fr/ and program-ru/: every start-up loader reads them without a
 // message, and their course-language letters reach the tables as bytes of
 // the course's code page, whether the file held an escape or the letter.
-#include "frame/catalogue.h"
-#include "frame/course_items.h"
+#include "frame/data/catalogue.h"
+#include "frame/data/course_items.h"
 #include "frame/globals.h"
-#include "frame/settings.h"
-#include "frame/substitutions.h"
-#include "frame/text_catalogue.h"
-#include "frame/word_bank.h"
+#include "frame/data/settings.h"
+#include "frame/data/substitutions.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/data/word_bank.h"
 #include "lessons/dialogue_data.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"

@@ -1,5 +1,5 @@
 #include "frame/globals.h"
-#include "frame/text_catalogue.h"
+#include "frame/data/text_catalogue.h"
 #include "platform/codepage.h"
 #include "support/testsupport.h"
 #include "textbook/form20.h"

@@ -1,0 +1,32 @@
+#include "frame/data/substitutions.h"
+
+#include "frame/data/course_items.h"
+#include "frame/globals.h"
+#include "frame/strings.h"
+#include "platform/exception.h"
+#include "platform/textfile.h"
+
+TSubstitutionTable SubstitutionTable;
+
+void ReadSubstitutions() {
+  const std::string file = ProgramDir + "podmiany.txt";
+  TCourseTextLines r;
+  if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
+
+  // Emptied in place: the entries keep their storage for the next reading.
+  SubstitutionTable.Count = 0;
+  for (TSubstitutionEntry& e : SubstitutionTable.Items) {
+    e.Key.clear();
+    e.Value.clear();
+  }
+  while (!r.AtEnd() && SubstitutionTable.Count < SubstitutionCapacity) {
+    const std::string_view s = r.Next();
+    if (Trim(s).empty()) continue;
+    const std::size_t p = s.find('=');
+    if (p == std::string_view::npos)
+      throw EParseError(LineErrorText(file, r.LineNumber(), "a substitution line needs \"=\": " + std::string(s)));
+    TSubstitutionEntry& e = SubstitutionTable.Items[++SubstitutionTable.Count];
+    e.Key.assign(s.substr(0, p));
+    e.Value.assign(s.substr(p + 1));
+  }
+}
