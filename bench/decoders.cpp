@@ -1,18 +1,24 @@
 // The picture decoders beside their peers, in one run:
 //   PNG: a generated corpus decoded by ours, by libpng (and libspng when
 //        present), each to its nearest output (palette indexes, 8-bit grey,
-//        32-bit BGRX for truecolour).
+//        32-bit BGRX for truecolour); and 1000x1000 RGB and RGBA pictures
+//        with every row on one filter, ours and libpng, to 32-bit BGRX.
 //   GIF: a 200-frame 600x400 animation decoded by ours and by giflib; the
-//        full picture build (decode plus the composed strip) is reported
-//        too, with its peak memory.
+//        whole picture (decoding, then every frame composed and drawn) is
+//        reported too. Peak memory of the whole picture beside giflib's
+//        decode (DGifSlurp) for that animation, an 800-frame 640x420
+//        screen recording and 150 whole frames of 640x480.
 // Ratios (ours / peer, lower is better) are printed at the end.
 //
-// Measured 2026-12-12 (medians of 9 repetitions, CPU time, three runs on a
-// shared 8-core machine): PNG corpus 0.81-0.90 of libpng and 0.90-1.02 of
-// libspng (per kind 0.8-1.0, palette pictures 0.5-0.9); GIF decoding
-// 0.78-0.82 of giflib; the whole animated picture (decoding plus the
-// 200-slot composed strip, which giflib does not make) 1.09-1.21; peak
-// memory of the whole picture 230 MB (192 MB strip, 48 MB frame indexes).
+// Measured 2026-12-12 (medians of 5 repetitions, CPU time, shared 8-core
+// machine under load): PNG corpus 0.81 of libpng and of libspng; one-filter
+// pictures, RGB none 0.94-1.00, sub 0.84-0.91, up 0.81-1.05, average
+// 0.84-0.96, Paeth 0.68-0.76; RGBA none 0.84-0.98, sub 0.78-0.95, up
+// 0.84-0.97, average 0.83-0.91, Paeth 0.65-0.67 (with the zlib Adler-32
+// checked, as libpng does); GIF decoding 0.67-0.92 of giflib, the whole
+// picture 0.73-1.06; peak memory 48.8 MB against giflib's 46.0 MB (200
+// frames), 11.5 MB against 7.6 MB (screen recording), 47.1 MB against
+// 44.3 MB (150 whole frames).
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>

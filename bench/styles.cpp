@@ -4,6 +4,15 @@
 // of the same element tree builds a document with the sheet's styles
 // resolved (it does more than our cascade: it also reads the HTML and builds
 // text blocks, so that ratio is an upper bound of ours against it).
+//
+// Growth with the input: sheets of 1,000 and 16,000 rules that all share one
+// subject, and a url() of 64 KB and 1 MB of "../"; the time per rule (per
+// byte) of the large one over that of the small one, 1.0 when linear.
+// Measured 2026-12-12 (medians of 5 repetitions, CPU time, shared 8-core
+// machine under load): per rule 16,000 / 1,000 = 1.3-1.8 (0.96 when the
+// allocator keeps its freed memory: the rest is page faults of the larger
+// rule list), before the sorted rule list about 25; per byte of "../"
+// 0.9-0.95, before about 16.
 #include "html/base/url_helpers.h"
 #include "html/style/css_parser.h"
 #include "html/style/style_properties.h"
@@ -212,7 +221,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter(RatioReporter::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nratio parse 500-rule sheet, ours / Qt's CSS parser: %.2f\n",
               reporter.Ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
