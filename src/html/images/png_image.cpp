@@ -710,12 +710,15 @@ struct RowPlacer {
     if (gamma) {
       for (uint32_t k = 0; k < count; ++k, src += step)
         dst[size_t(k) * dx] = 0xFF000000u | (uint32_t(gamma[src[0]]) << 16) | (uint32_t(gamma[src[off]]) << 8) | gamma[src[2 * off]];
-    } else if (dx == 1 && step == 3) {
-      for (uint32_t k = 0; k < count; ++k, src += 3)
-        dst[k] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
-    } else if (dx == 1 && step == 4) {
-      for (uint32_t k = 0; k < count; ++k, src += 4)
-        dst[k] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    } else if (dx == 1 && (step == 3 || step == 4)) {
+      // R, G, B (and one more byte) read as one 32-bit word: byte-swapped,
+      // red comes out on top. For 3-byte pixels the last read goes one byte
+      // past the row, into the buffer's slack.
+      for (uint32_t k = 0; k < count; ++k, src += step) {
+        uint32_t v;
+        std::memcpy(&v, src, 4);
+        dst[k] = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+      }
     } else {
       for (uint32_t k = 0; k < count; ++k, src += step)
         dst[size_t(k) * dx] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[off]) << 8) | src[2 * off];
