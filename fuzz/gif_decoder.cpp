@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   TGifLimits limits;
   limits.framePixels = 1u << 20;
   limits.totalPixels = 1u << 21;
-  limits.stripPixels = 1u << 21;
+  limits.stripPixels = 1u << 20;
   std::unique_ptr<TGIFImage> img;
   try {
     img = BuildGifImage(data, size, nullptr, limits);

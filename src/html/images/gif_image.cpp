@@ -560,18 +560,23 @@ void TGIFImage::Draw(QPainter& painter, int x, int y, int width, int height) {
 
 const QImage& TGIFImage::GetBitmap() {
   if (bitmap_.isNull() && ComposeTo(currentFrame_ - 1)) {
-    QImage frame = canvas_.copy();
-    if (frame.hasAlphaChannel()) {
-      // The mask is the alpha; the bitmap keeps the colours.
+    if (canvas_.hasAlphaChannel()) {
+      // The mask is the alpha (set bits where transparent); the bitmap
+      // keeps the colours.
       mask_ = QImage(width_, height_, QImage::Format_Mono);
+      if (mask_.isNull()) return bitmap_;
       mask_.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      mask_.fill(0);
       for (int yy = 0; yy < height_; ++yy) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(frame.constScanLine(yy));
-        for (int xx = 0; xx < width_; ++xx) mask_.setPixel(xx, yy, qAlpha(line[xx]) == 0 ? 1 : 0);
+        const QRgb* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(yy));
+        uchar* bits = mask_.scanLine(yy);
+        for (int xx = 0; xx < width_; ++xx)
+          if (qAlpha(line[xx]) == 0) bits[xx >> 3] |= uchar(0x80 >> (xx & 7));
       }
-      frame = frame.convertToFormat(QImage::Format_RGB32);
+      bitmap_ = canvas_.convertToFormat(QImage::Format_RGB32);
+    } else {
+      bitmap_ = canvas_.copy();
     }
-    bitmap_ = frame;
   }
   return bitmap_;
 }
