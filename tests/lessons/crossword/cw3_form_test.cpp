@@ -44,9 +44,14 @@ TEST_F(CrosswordScreen, SolvedWithAWrongWordAndAHintWritesRecord208) {
   EXPECT_TRUE(form.Line[6]->isVisible());
   EXPECT_FALSE(form.Line[7]->isVisible());
   EXPECT_EQ(form.Opis[6]->text(), QString::fromUtf8("6. pomarańcza"));
-  // The key cells stand in one column.
-  for (int k = 1; k <= 6; ++k)
-    EXPECT_EQ(form.Line[k]->x() + 21 * (form.Game().Row(k).Key - 1), 360) << k;
+  // The key cells stand in one column and spell a word.
+  std::string key;
+  for (int k = 1; k <= 6; ++k) {
+    const TCrosswordRow& r = form.Game().Row(k);
+    EXPECT_EQ(form.Line[k]->x() + 21 * (r.Key - 1), 360) << k;
+    key += r.Answer[static_cast<size_t>(r.Key - 1)];
+  }
+  EXPECT_EQ(key, "WINTER");
 
   TypeInto(1, "water");
   EXPECT_TRUE(form.Game().Row(1).Solved);
