@@ -227,6 +227,7 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   const int bottom = c + M[PaddingBottom] + M[BorderBottomWidth] + M[MarginBottom];
   const int drawBottom = std::max(c, MyCell->tcDrawBot) + M[PaddingBottom] + M[BorderBottomWidth];
   SectionHeight = bottom - y;
+  BlockBot = bottom;
   // The content's own floats were added after the two content indents and
   // stay.
   im.DeleteRight(ri);
@@ -295,7 +296,12 @@ int TBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int 
   if (DisplayNone) return 0;
   DecidePageBreak();
   if (Visibility != 1) {
-    for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, xRef, yRef);
+    int px = x, py = YPos;
+    if (Positioning == 2) {
+      px += Or0(MargArray[piLeft]);
+      py += Or0(MargArray[piTop]);
+    }
+    DrawBlock(p, clip, im, px, py, xRef, yRef);
   }
   return YPos + SectionHeight;
 }

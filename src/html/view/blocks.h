@@ -10,6 +10,7 @@
 #include <vector>
 
 class TImageObj;
+class QImage;
 
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
@@ -55,6 +56,8 @@ class TBlock : public TSectionBase {
   int NewWidth = 0;    // content width of the last layout
   int ContentLeft = 0;
   int ClientContentBot = 0;
+  int BlockBot = 0;  // the bottom of the last layout, margin included
+  PositionRec BGPosX, BGPosY;
   bool HideOverflow = false;
   bool MinDistance = false;  // content at least 35 pixels from the free edge
   QRect MyRect;
@@ -71,6 +74,9 @@ class TBlock : public TSectionBase {
              int& curs) override;
   void MinMaxWidth(int& min, int& max) override;
   int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+  // Background colour, background picture over the visible rows of the
+  // padding box, borders, then the content from the draw list.
+  void DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x, int y, int xRef, int yRef);
   // The content cell's items by z-order, equal z-orders in document order.
   void BuildDrawList();
   // Page breaks while printing: moves the document's page bottom up.
@@ -98,6 +104,9 @@ class TBlockLI : public TBlock {
   std::string Kind() const override { return "li " + std::to_string(MarkerStyle) + " " + std::to_string(ListNumber); }
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+  // The marker at baseline `baseline` (screen Y) left of content edge `left`.
+  void DrawMarker(QPainter& p, int left, int baseline);
 };
 
 class THRBlock : public TBlock {
@@ -118,3 +127,10 @@ struct TileSpan {
   bool any = true;  // false: a picture or extent under 1 pixel places no copy
 };
 TileSpan TileOffsets(const PositionRec& pos, int extent, int picture);
+
+// Draws a background picture into `box` (screen coordinates) as placed by
+// the two position records, only over the rows from `visibleTop` for
+// `visibleHeight` rows: no bitmap as large as the box is made. A picture
+// under 1 pixel either way draws nothing.
+void PaintBackgroundPicture(QPainter& p, const QRect& box, int visibleTop, int visibleHeight, const QImage& picture,
+                            const PositionRec& px, const PositionRec& py);

@@ -7,6 +7,7 @@
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 
+#include <QImage>
 #include <QString>
 
 #include <cstdint>
@@ -125,6 +126,7 @@ class TImageObj : public TFloatingObj {
   // Size once the picture is known; natural size 0 or less means failed.
   bool ImageKnown = false, ErrorImage = false, Sized = false;
   int ImageWidth = 0, ImageHeight = 0;
+  QImage Picture;  // the fetched picture (a GIF's current frame)
 
   void ApplyStyleProperties(const TProperties& props);
   // Sizes for the available width from the picture's natural size; a

@@ -1,0 +1,142 @@
+#include "html/images/painters.h"
+#include "html/view/blocks.h"
+#include "html/view/document.h"
+#include "html/view/section.h"
+
+#include <QPainter>
+
+#include <algorithm>
+
+namespace {
+
+int Or0(int v) { return v == AutoValue || v == NotSetValue ? 0 : v; }
+
+// A picture one pixel wide (high) that repeats on that axis, widened so that
+// the copies are not drawn a pixel at a time.
+QImage Widened(const QImage& pic, const TileSpan& sx, const TileSpan& sy, bool repeatX, bool repeatY) {
+  QImage out = pic;
+  const int w = pic.width() == 1 && repeatX ? std::max(1, sx.end - sx.start + 1) : pic.width();
+  const int h = pic.height() == 1 && repeatY ? std::max(1, sy.end - sy.start + 1) : pic.height();
+  if (w != pic.width() || h != pic.height()) out = pic.scaled(w, h);  // repeats the one column or row
+  return out;
+}
+
+}  // namespace
+
+void PaintBackgroundPicture(QPainter& p, const QRect& box, int visibleTop, int visibleHeight, const QImage& picture,
+                            const PositionRec& px, const PositionRec& py) {
+  if (picture.isNull() || visibleHeight <= 0) return;
+  const TileSpan sx = TileOffsets(px, box.width(), picture.width());
+  const TileSpan sy = TileOffsets(py, box.height(), picture.height());
+  if (!sx.any || !sy.any) return;
+  const QImage pic = Widened(picture, sx, sy, px.RepeatD, py.RepeatD);
+  const int iw = pic.width(), ih = pic.height();
+  // Rows of the box that are visible, in box coordinates.
+  const int rowFrom = visibleTop - box.top(), rowTo = rowFrom + visibleHeight;
+  p.save();
+  p.setClipRect(QRect(box.left(), visibleTop, box.width(), visibleHeight), Qt::IntersectClip);
+  // Copies wholly above the visible rows are skipped, not drawn.
+  int y = sy.start;
+  if (py.RepeatD && y + ih <= rowFrom) y += (rowFrom - y) / ih * ih;
+  do {
+    if (y + ih > rowFrom && y < rowTo) {
+      int x = sx.start;
+      do {
+        p.drawImage(box.left() + x, box.top() + y, pic);
+        x += iw;
+      } while (x < sx.end);
+    }
+    y += ih;
+  } while (y < sy.end && y < rowTo);
+  p.restore();
+}
+
+void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x, int y, int xRef, int yRef) {
+  const int yOff = Document ? Document->YOff : 0;
+  const auto& M = MargArray;
+  const int x0 = x + ContentLeft - M[PaddingLeft] - M[BorderLeftWidth] - M[MarginLeft];
+  const int bLeft = x0 + M[MarginLeft];
+  const int bRight = bLeft + M[BorderLeftWidth] + M[PaddingLeft] + NewWidth + M[PaddingRight] + M[BorderRightWidth];
+  const int bTop = y + ClearDrop + M[MarginTop] - yOff;
+  const int bottom = FloatLR ? DrawBot : BlockBot + (y - YPos);
+  const int bBottom = bottom - M[MarginBottom] - yOff;
+  MyRect = QRect(bLeft, bTop, bRight - bLeft, bBottom - bTop);
+  const QRect pad(bLeft + M[BorderLeftWidth], bTop + M[BorderTopWidth],
+                  bRight - bLeft - M[BorderLeftWidth] - M[BorderRightWidth],
+                  bBottom - bTop - M[BorderTopWidth] - M[BorderBottomWidth]);
+  if (clip.bottom() + 1 > bTop && clip.top() < bBottom) {
+    const int padBottom = pad.top() + pad.height();
+    const int visTop = std::max(pad.top(), clip.top() - 2);
+    const int visHeight = std::min(padBottom - visTop, clip.bottom() + 1 - visTop);
+    const TColor bg = M[BackgroundColor];
+    const bool printingOk = !(Document && Document->Printing);
+    if (bg != ColorNone && printingOk && visHeight > 0 && pad.width() > 0)
+      FillGdiRect(p, TGdiRect{pad.left(), visTop, pad.left() + pad.width(), visTop + visHeight}, ToQColor(bg));
+    if (BGImage && !BGImage->ErrorImage && (!Document || Document->ShowImages))
+      PaintBackgroundPicture(p, pad, visTop, visHeight, BGImage->Picture, BGPosX, BGPosY);
+    NeedsTile = false;
+    if (BorderStyle != 0) {
+      const htColorArray colours = {M[BorderLeftColor], M[BorderTopColor], M[BorderRightColor], M[BorderBottomColor]};
+      const std::uint32_t styles =
+          PackFourBytes(static_cast<std::uint8_t>(M[BorderLeftStyle]), static_cast<std::uint8_t>(M[BorderTopStyle]),
+                        static_cast<std::uint8_t>(M[BorderRightStyle]), static_cast<std::uint8_t>(M[BorderBottomStyle]));
+      DrawCssBorders(p, TGdiRect{bLeft, bTop, bRight, bBottom},
+                     TGdiRect{pad.left(), pad.top(), pad.left() + pad.width(), pad.top() + pad.height()}, colours,
+                     styles, bg);
+    }
+  }
+  const void* saved = im.CurrentID;
+  im.CurrentID = this;
+  int rx = xRef, ry = yRef;
+  if (Positioning == 2) {
+    rx = bLeft + M[BorderLeftWidth] + M[PaddingLeft];
+    ry = y + M[MarginTop] + M[BorderTopWidth] + M[PaddingTop];
+  } else if (Positioning == 1) {
+    rx = bLeft + M[BorderLeftWidth];
+    ry = y + M[MarginTop] + M[BorderTopWidth];
+  }
+  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x + Or0(0), rx, ry);
+  im.CurrentID = saved;
+}
+
+int TBlockLI::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
+  const int result = TBlock::Paint(p, clip, im, x, xRef, yRef);
+  if (DisplayNone || Visibility == 1 || FirstLineHt <= 0) return result;
+  const int b = FirstLineHt - (Document ? Document->YOff : 0);
+  if (b < clip.top() - 50 || b > clip.bottom() + 1 + 50) return result;
+  DrawMarker(p, x + ContentLeft, b);
+  return result;
+}
+
+void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
+  if (ListKind == 3) return;
+  p.save();
+  const QColor colour = Qt::black;
+  switch (MarkerStyle) {
+    case msCircle:
+      p.setPen(colour);
+      p.setBrush(Qt::NoBrush);
+      p.drawEllipse(QRect(left - 16, b - 7, 7 - 1, 7 - 1));
+      break;
+    case msDisc:
+      // The filled circle 5 pixels across, as the rasteriser of the
+      // original screens drew it: corners left out.
+      FillGdiRect(p, TGdiRect{left - 14, b - 6, left - 11, b - 1}, colour);
+      FillGdiRect(p, TGdiRect{left - 15, b - 5, left - 10, b - 2}, colour);
+      break;
+    case msSquare: FillGdiRect(p, TGdiRect{left - 15, b - 6, left - 10, b - 1}, colour); break;
+    case msDecimal:
+    case msLowerAlpha:
+    case msUpperAlpha:
+    case msLowerRoman:
+    case msUpperRoman: {
+      const QString text = QString::fromStdString(ListMarkerText(MarkerStyle, ListNumber));
+      const QFontMetrics fm(p.font());
+      p.setPen(colour);
+      p.drawText(left - 10 - fm.horizontalAdvance(text), b, text);
+      break;
+    }
+    default: break;
+  }
+  p.restore();
+}

@@ -1,0 +1,145 @@
+#include "html/view/blocks.h"
+#include "html/view/document.h"
+
+#include <QImage>
+#include <QPainter>
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+class Spacer : public TSectionBase {
+ public:
+  Spacer(TSectionList* doc, int h) : TSectionBase(doc), h_(h) {}
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override {
+    SectionHeight = h_;
+    return TSectionBase::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
+  }
+
+ private:
+  int h_;
+};
+
+constexpr TColor Green = 0x00FF00;  // 00BBGGRR
+constexpr TColor Red = 0x0000FF;
+
+struct PaintFixture : ::testing::Test {
+  TSectionList doc;
+  QImage canvas{200, 200, QImage::Format_RGB32};
+  TBlock* block = nullptr;
+
+  // A block 200 wide with a 2-pixel red solid border and green background;
+  // its content is `contentHeight` high and 10 pixels of padding surround it.
+  void Make(int contentHeight, bool border = true) {
+    TBlockStyle s;
+    s.Tag = "div";
+    for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) s.Box[i] = std::string(border ? "solid" : "none");
+    for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) s.Box[i] = std::int32_t(2);
+    for (int i = BorderTopColor; i <= BorderLeftColor; ++i) s.Box[i] = std::int32_t(Red);
+    for (int i = PaddingTop; i <= PaddingLeft; ++i) s.Box[i] = std::int32_t(10);
+    s.Box[BackgroundColor] = std::int32_t(Green);
+    s.BorderStyle = border ? 1 : 0;
+    auto b = std::make_unique<TBlock>(&doc, &doc, s);
+    b->MyCell->AddItem(std::make_unique<Spacer>(&doc, contentHeight));
+    block = b.get();
+    doc.AddItem(std::move(b));
+    int w = 0, curs = 0;
+    doc.LayoutDocument(0, 200, 200, w, curs);
+  }
+  void Paint(int yOff = 0, QRect clip = QRect(0, 0, 200, 200)) {
+    canvas.fill(Qt::white);
+    doc.YOff = yOff;
+    QPainter p(&canvas);
+    doc.Draw(p, clip, 6000, 0, 0, 0, 0);
+  }
+  QRgb At(int x, int y) const { return canvas.pixel(x, y) & 0xFFFFFF; }
+};
+
+TEST_F(PaintFixture, ColourAndBordersOverTheBackground) {
+  Make(60);
+  Paint();
+  EXPECT_EQ(block->MyRect, QRect(0, 0, 200, 84));
+  EXPECT_EQ(At(100, 40), 0x00FF00u);  // background in the padding box
+  EXPECT_EQ(At(0, 40), 0xFF0000u);    // left border
+  EXPECT_EQ(At(100, 83), 0xFF0000u);  // bottom border
+  EXPECT_EQ(At(100, 90), 0xFFFFFFu);  // below the block
+}
+
+TEST_F(PaintFixture, CentredPictureDrawnOnce) {
+  Make(60, false);
+  QImage pic(20, 20, QImage::Format_RGB32);
+  pic.fill(Qt::blue);
+  block->BGImage = TImageObj::CreateByName(&doc, "x.png");
+  block->BGImage->Picture = pic;
+  block->BGPosX.PosType = bCenter;
+  block->BGPosY.PosType = bCenter;
+  block->BGPosX.RepeatD = block->BGPosY.RepeatD = false;
+  Paint();
+  // Padding box 200 x 80: the picture at (90, 30) .. (110, 50).
+  EXPECT_EQ(At(100, 40), 0x0000FFu);
+  EXPECT_EQ(At(90, 30), 0x0000FFu);
+  EXPECT_EQ(At(89, 30), 0x00FF00u);
+  EXPECT_EQ(At(110, 40), 0x00FF00u);
+  EXPECT_EQ(At(100, 50), 0x00FF00u);
+}
+
+TEST_F(PaintFixture, ScrolledBlockDrawsTheMatchingTileRows) {
+  Make(380, false);  // padding box 400 high
+  QImage pic(50, 100, QImage::Format_RGB32);
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 50; ++x) pic.setPixel(x, y, y < 50 ? 0xFF0000FF : 0xFFFFFF00);
+  block->BGImage = TImageObj::CreateByName(&doc, "x.png");
+  block->BGImage->Picture = pic;
+  Paint(250);  // document rows 250..449 visible
+  // Document row 260 is picture row 60 (yellow), row 310 picture row 10 (blue).
+  EXPECT_EQ(At(10, 10), 0xFFFF00u);
+  EXPECT_EQ(At(10, 60), 0x0000FFu);
+  EXPECT_EQ(At(60, 60), 0x0000FFu);
+  EXPECT_EQ(At(10, 160), 0xFFFFFFu);  // below the block (it ends at 400)
+}
+
+TEST_F(PaintFixture, OnePixelStripRepeats) {
+  Make(60, false);
+  QImage strip(1, 4, QImage::Format_RGB32);
+  strip.fill(Qt::blue);
+  strip.setPixel(0, 3, 0xFFFF0000);
+  block->BGImage = TImageObj::CreateByName(&doc, "strip.gif");
+  block->BGImage->Picture = strip;
+  Paint();
+  EXPECT_EQ(At(0, 0), 0x0000FFu);
+  EXPECT_EQ(At(199, 3), 0xFF0000u);
+  EXPECT_EQ(At(150, 79), 0xFF0000u);
+}
+
+TEST(MarkerPaint, DiscAndSquareGeometry) {
+  TSectionList doc;
+  TBlockStyle s;
+  s.Tag = "li";
+  for (int style : {msDisc, msSquare}) {
+    TBlockLI li(&doc, nullptr, s, 2, 1, 1, '1', false, style);
+    QImage img(60, 40, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      li.DrawMarker(p, 40, 30);
+    }
+    // Filled from x 25 to 29 and y 24 to 28: right edge 10 pixels left of 40.
+    int minX = 99, maxX = -1, minY = 99, maxY = -1;
+    for (int y = 0; y < 40; ++y)
+      for (int x = 0; x < 60; ++x)
+        if ((img.pixel(x, y) & 0xFFFFFF) != 0xFFFFFF) {
+          minX = std::min(minX, x);
+          maxX = std::max(maxX, x);
+          minY = std::min(minY, y);
+          maxY = std::max(maxY, y);
+        }
+    EXPECT_EQ(minX, 25) << style;
+    EXPECT_EQ(maxX, 29) << style;
+    EXPECT_EQ(minY, 24) << style;
+    EXPECT_EQ(maxY, 28) << style;
+  }
+}
+
+}  // namespace
