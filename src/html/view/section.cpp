@@ -262,6 +262,26 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
   ObjHeight = ImageHeight + border;
 }
 
+int TImageObj::SetHoverFrame(int state) {
+  if (!Active || FrameCount < 2 || state == HoverState) return 0;
+  HoverState = state;
+  if (state != 0) {
+    if (FrameCount == 2) {
+      CurrentFrame = 2;
+    } else if (FrameCount == 3) {
+      CurrentFrame = state == 2 ? 3 : 2;
+    } else if (!Animating) {
+      Animating = true;
+      return 1;
+    }
+    return 0;
+  }
+  const bool was = Animating;
+  Animating = false;
+  if (FrameCount < 4) CurrentFrame = 1;
+  return was ? -1 : 0;
+}
+
 TFloatingObj* TImageObjList::FindImage(int pos) const {
   for (int i = 0; i < Count(); ++i)
     if (Items(i)->Pos == pos) return Items(i);

@@ -128,6 +128,15 @@ class TImageObj : public TFloatingObj {
   int ImageWidth = 0, ImageHeight = 0;
   QImage Picture;  // the fetched picture (a GIF's current frame)
 
+  // A GIF's frames: hover shows frame 2, pressed frame 3 (ACTIVE only).
+  int FrameCount = 1;
+  int CurrentFrame = 1;
+  bool Animating = false;
+  int HoverState = 0;  // 0 normal, 1 hover, 2 pressed
+  // Switches to the frame of a hover state; returns the change in the
+  // document's animated-image count (+1 started, -1 stopped, 0).
+  int SetHoverFrame(int state);
+
   void ApplyStyleProperties(const TProperties& props);
   // Sizes for the available width from the picture's natural size; a
   // picture under 1 pixel either way is the error image.

@@ -276,3 +276,54 @@ TEST(Image, AttributesAndSizing) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Image, ActiveFramesFollowTheMouse) {
+  TImageObj three;
+  three.Active = true;
+  three.FrameCount = 3;
+  const int states[] = {1, 2, 1, 0};
+  const int frames[] = {2, 3, 2, 1};
+  for (int i = 0; i < 4; ++i) {
+    three.SetHoverFrame(states[i]);
+    EXPECT_EQ(three.CurrentFrame, frames[i]) << i;
+  }
+  TImageObj many;
+  many.Active = true;
+  many.FrameCount = 6;
+  EXPECT_EQ(many.SetHoverFrame(1), 1);   // starts animating
+  EXPECT_EQ(many.SetHoverFrame(2), 0);
+  EXPECT_EQ(many.SetHoverFrame(0), -1);  // stops
+  TImageObj passive;
+  passive.FrameCount = 3;
+  passive.SetHoverFrame(1);
+  EXPECT_EQ(passive.CurrentFrame, 1);
+}
+
+TEST(FloatRecords, ImagesTakeTheirEdgeAndSpaces) {
+  IndentManager im;
+  im.Reset(0, 500);
+  TFloatingObj left;
+  left.ObjAlign = ALeft;
+  left.ObjWidth = 100;
+  left.ObjHeight = 50;
+  left.HSpaceL = left.HSpaceR = 3;
+  left.VSpaceT = left.VSpaceB = 5;
+  im.AddFloatIndent(10, left);
+  EXPECT_EQ(left.DrawX, 3);
+  EXPECT_EQ(im.LeftIndent(10), 106);
+  EXPECT_EQ(im.LeftIndent(69), 106);
+  EXPECT_EQ(im.LeftIndent(70), 0);
+  TFloatingObj right = left;
+  right.ObjAlign = ARight;
+  im.AddFloatIndent(10, right);
+  EXPECT_EQ(im.RightSide(10), 394);
+  EXPECT_EQ(right.DrawX, 397);
+  int l = 0, r = 0;
+  im.ClearBottoms(l, r);
+  EXPECT_EQ(l, 71);
+  EXPECT_EQ(r, 71);
+}
+
+}  // namespace
