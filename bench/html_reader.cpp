@@ -5,11 +5,14 @@
 // (linear reading keeps it near 1), and ours / Qt.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
+#include "html/view/model_builder.h"
 #include "ratio_reporter.h"
 
 #include <QGuiApplication>
 #include <QTextDocument>
 #include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
 
 #include <cstdio>
 #include <map>
@@ -61,6 +64,17 @@ void BM_ReadPage(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
 }
 
+// The same pages built into a real document (sections, fonts, blocks).
+void BM_BuildDocument(benchmark::State& state) {
+  const std::string& page = Page(static_cast<size_t>(state.range(0)));
+  for (auto _ : state) {
+    TModelBuilder doc;
+    ReadHtmlDocument(page, doc);
+    benchmark::DoNotOptimize(doc.Document().SectionCount);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page.size()));
+}
+
 void BM_Peer_QtSetHtml(benchmark::State& state) {
   const QString page = QString::fromLatin1(Page(static_cast<size_t>(state.range(0))));
   for (auto _ : state) {
@@ -72,6 +86,7 @@ void BM_Peer_QtSetHtml(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadPage)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildDocument)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_QtSetHtml)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -89,6 +104,14 @@ int main(int argc, char** argv) {
   const double small = perKb("BM_ReadPage/10", 10), large = perKb("BM_ReadPage/1024", 1024);
   std::printf("\ntime per KB, 1 MB page / 10 KB page: %.2f\n", small > 0 ? large / small : -1.0);
   if (large > 0) std::printf("reading speed at 1 MB: %.1f MB/s\n", 1000.0 / 1024.0 / large);
+  const double bSmall = perKb("BM_BuildDocument/10", 10), bLarge = perKb("BM_BuildDocument/1024", 1024);
+  std::printf("real document: time per KB, 1 MB page / 10 KB page: %.2f\n", bSmall > 0 ? bLarge / bSmall : -1.0);
+  rusage ru{};
+  getrusage(RUSAGE_SELF, &ru);
+  std::printf("peak memory of the run: %ld MB\n", ru.ru_maxrss / 1024);
+  for (const char* arg : {"10", "100", "1024"})
+    std::printf("ratio real document %s KB page, ours / Qt setHtml: %.2f\n", arg,
+                reporter.Ratio(std::string("BM_BuildDocument/") + arg, std::string("BM_Peer_QtSetHtml/") + arg));
   for (const char* arg : {"10", "100", "1024"})
     std::printf("ratio read %s KB page, ours / Qt setHtml: %.2f\n", arg,
                 reporter.Ratio(std::string("BM_ReadPage/") + arg, std::string("BM_Peer_QtSetHtml/") + arg));

@@ -1,9 +1,10 @@
-// Pages of any bytes: tokenized and built into the recording document, with
-// every event set (an include gives a short text, linked sheets a small
-// sheet), then read again as a plain text. Only the reader's own parse
-// errors may leave.
+// Pages of any bytes: tokenized and built into the recording document and
+// into a real document that is then laid out, with every event set (an
+// include gives a short text, linked sheets a small sheet), then read again
+// as a plain text. Only the reader's own parse errors may leave.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
+#include "html/view/model_builder.h"
 
 #include <QGuiApplication>
 
@@ -40,6 +41,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EParseError&) {
     }
     (void)doc.Dump(40);
+  }
+  {
+    TModelBuilder model;
+    try {
+      ReadHtmlDocument(text, model, ev);
+    } catch (const EParseError&) {
+    }
+    int width = 0, curs = 0;
+    model.Document().LayoutDocument(0, 640, 480, width, curs);
   }
   {
     TTreeRecorder doc;

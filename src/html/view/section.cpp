@@ -10,11 +10,16 @@
 // Document side
 
 void TSectionOwner::RemoveLink(TFontObj* run) {
+  if (!run->InLinkList) return;
+  run->InLinkList = false;
   LinkList.erase(std::remove(LinkList.begin(), LinkList.end(), run), LinkList.end());
   TabOrderList.erase(std::remove_if(TabOrderList.begin(), TabOrderList.end(),
                                     [run](const auto& e) { return e.second == run; }),
                      TabOrderList.end());
-  if (run->HasFocusHolder) --FocusHolders;
+  if (run->HasFocusHolder) {
+    run->HasFocusHolder = false;
+    --FocusHolders;
+  }
 }
 
 // ---------------------------------------------------------------------------
@@ -82,17 +87,19 @@ void TFontObj::SetLinkHover(std::vector<TFontObj*>& links, bool v) {
 
 void TFontObj::CreateLinkFocusControl(TSectionOwner& doc, int tabIndex) {
   if (HasFocusHolder) return;
-  // An earlier run of the same link holds the focus already.
-  for (TFontObj* r : doc.LinkList)
-    if (r != this && r->UrlTarget.ID == UrlTarget.ID && r->HasFocusHolder) return;
+  // An earlier run of the same link holds the focus already; the runs of
+  // one link stand together at the end of the list while it is read.
+  for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget.ID == UrlTarget.ID; ++it)
+    if (*it != this && (*it)->HasFocusHolder) return;
   HasFocusHolder = true;
   ++doc.FocusHolders;
   if (tabIndex > 0) {
     char key[32];
     std::snprintf(key, sizeof key, "%.5d%.3d", tabIndex, static_cast<int>(doc.TabOrderList.size()));
-    doc.TabOrderList.emplace_back(key, this);
-    std::stable_sort(doc.TabOrderList.begin(), doc.TabOrderList.end(),
-                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    const std::string k(key);
+    auto at = std::upper_bound(doc.TabOrderList.begin(), doc.TabOrderList.end(), k,
+                               [](const std::string& a, const auto& e) { return a < e.first; });
+    doc.TabOrderList.emplace(at, k, this);
   }
 }
 
@@ -337,8 +344,10 @@ void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool
     run->ApplyFontInfo(run->FIArray->Ar[0]);
   }
   if (!Owner) return;
-  if (std::find(Owner->LinkList.begin(), Owner->LinkList.end(), run) == Owner->LinkList.end())
+  if (!run->InLinkList) {
     Owner->LinkList.push_back(run);
+    run->InLinkList = true;
+  }
   if (focus && !Owner->ManyLinks) run->CreateLinkFocusControl(*Owner, tabIndex);
 }
 

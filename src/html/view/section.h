@@ -68,6 +68,7 @@ class TFontObj {
   std::string Title;
   int SScript = 0;  // 0, or ASub / ASuper
   bool HasFocusHolder = false;
+  bool InLinkList = false;
   bool Visited = false, Hover = false, Focused = false;
   std::unique_ptr<TFontInfoArray> FIArray;  // the four link looks
   int YValue = 0;

@@ -138,6 +138,7 @@ TEST(FontList, DecrementDropsTheEarlierRunAndItsLink) {
   for (int pos : {0, 2, 3}) l.Add(std::make_unique<TFontObj>(nullptr, std::make_unique<TMyFont>(f), pos));
   TFontObj* linked = l[1];
   d.LinkList.push_back(linked);
+  linked->InLinkList = true;
   l.Decrement(2, &d);
   ASSERT_EQ(l.Count(), 2);
   EXPECT_EQ(l[1]->Pos, 2);
