@@ -9,14 +9,14 @@
 
 namespace {
 
-int Or0(int v) { return v == AutoValue || v == NotSetValue ? 0 : v; }
-
-// A picture one pixel wide (high) that repeats on that axis, widened so that
-// the copies are not drawn a pixel at a time.
+// A picture one pixel wide (high) that repeats on that axis, widened to at
+// most 100 pixels so that the copies are not drawn a pixel at a time and a
+// wide box never asks for a bitmap of its own size.
+constexpr int kMaxWiden = 100;
 QImage Widened(const QImage& pic, const TileSpan& sx, const TileSpan& sy, bool repeatX, bool repeatY) {
   QImage out = pic;
-  const int w = pic.width() == 1 && repeatX ? std::max(1, sx.end - sx.start + 1) : pic.width();
-  const int h = pic.height() == 1 && repeatY ? std::max(1, sy.end - sy.start + 1) : pic.height();
+  const int w = pic.width() == 1 && repeatX ? std::clamp(sx.end - sx.start + 1, 1, kMaxWiden) : pic.width();
+  const int h = pic.height() == 1 && repeatY ? std::clamp(sy.end - sy.start + 1, 1, kMaxWiden) : pic.height();
   if (w != pic.width() || h != pic.height()) out = pic.scaled(w, h);  // repeats the one column or row
   return out;
 }
@@ -95,7 +95,7 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     rx = bLeft + M[BorderLeftWidth];
     ry = y + M[MarginTop] + M[BorderTopWidth];
   }
-  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x + Or0(0), rx, ry);
+  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, rx, ry);
   im.CurrentID = saved;
 }
 
