@@ -82,6 +82,7 @@ class TBlock : public TSectionBase {
   // Page breaks while printing: moves the document's page bottom up.
   void DecidePageBreak();
   int ClearDropFor(const IndentManagerBasic& im, int y) const;
+  int DocPosOf(int sourcePos) override { return DisplayNone ? -1 : MyCell->DocPosOf(sourcePos); }
 
  protected:
   virtual bool IsTableBlock() const { return false; }

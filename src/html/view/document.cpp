@@ -2,6 +2,45 @@
 
 #include <algorithm>
 
+std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
+
+void TInlineList::Record(int position, int id, bool start) {
+  NeedsConverting = true;
+  if (start) {
+    Items.push_back(InlineRec{position, 999999, id});
+    return;
+  }
+  for (auto it = Items.rbegin(); it != Items.rend(); ++it)
+    if (it->IDB == id) {
+      it->EndB = position;
+      return;
+    }
+}
+
+void TInlineList::Convert(TChPosLocator& doc) {
+  for (InlineRec& r : Items) {
+    r.StartB = doc.DocPosOfSource(r.StartB);
+    r.EndB = doc.DocPosOfSource(r.EndB);
+    if (r.EndB == r.StartB) --r.StartB;
+  }
+  NeedsConverting = false;
+}
+
+int TInlineList::StartOf(int index, TChPosLocator& doc) {
+  if (NeedsConverting) Convert(doc);
+  return index >= 0 && index < static_cast<int>(Items.size()) ? Items[static_cast<size_t>(index)].StartB : 99999999;
+}
+
+int TInlineList::EndOf(int index, TChPosLocator& doc) {
+  if (NeedsConverting) Convert(doc);
+  return index >= 0 && index < static_cast<int>(Items.size()) ? Items[static_cast<size_t>(index)].EndB : 99999999;
+}
+
+int TSectionList::DocPosOfSource(int sourcePos) {
+  const int p = DocPosOf(sourcePos);
+  return p < 0 ? Len : p;
+}
+
 TSectionList::TSectionList() : TCell(this) { OwnersTag = "default"; }
 
 TSectionList::~TSectionList() { Clear(); }
@@ -43,6 +82,8 @@ void TSectionList::Clear() {
   TabOrderList.clear();
   Items.clear();
   LinkList.clear();
+  InlineList.Items.clear();
+  InlineList.NeedsConverting = true;
 }
 
 void TSectionList::MovePageBottom(int y) {

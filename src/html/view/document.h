@@ -8,7 +8,29 @@
 
 #include <vector>
 
-class TSectionList : public TCell, public TSectionOwner {
+// The image cache's key of a picture name: upper case, trimmed.
+std::string ImageCacheKey(const std::string& name);
+
+// Inline elements with a border: their source range, turned into document
+// positions when first read after a change.
+struct InlineRec {
+  int StartB = 0, EndB = 999999;  // source positions, then document positions
+  int IDB = 0;                    // the element's properties' ID
+};
+class TInlineList {
+ public:
+  std::vector<InlineRec> Items;
+  bool NeedsConverting = true;
+  void Record(int position, int id, bool start);
+  // 99999999 for an index outside the list.
+  int StartOf(int index, TChPosLocator& doc);
+  int EndOf(int index, TChPosLocator& doc);
+
+ private:
+  void Convert(TChPosLocator& doc);
+};
+
+class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
  public:
   TSectionList();
   ~TSectionList() override;
@@ -38,6 +60,12 @@ class TSectionList : public TCell, public TSectionOwner {
   // The last item of the position list laid out at or above y.
   TSectionBase* FindSectionAtY(int y, int& itemY, int& index) const;
   void Clear();
+  // The document position of a source position; the end of the document
+  // when no item holds it.
+  int DocPosOfSource(int sourcePos) override;
+  bool CharPosToXY(int, int&, int&) override { return false; }
+  int DocLength() const { return Len; }
+  TInlineList InlineList;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
 };

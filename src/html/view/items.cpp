@@ -108,6 +108,14 @@ int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef
   return result;
 }
 
+int TCellBasic::DocPosOf(int sourcePos) {
+  for (auto& item : Items) {
+    const int p = item->DocPosOf(sourcePos);
+    if (p >= 0) return p;
+  }
+  return -1;
+}
+
 std::vector<TSectionBase*> TCellBasic::ItemsAtY(int y) const {
   std::vector<TSectionBase*> out;
   for (auto& item : Items)

@@ -52,6 +52,8 @@ class TSectionBase : public TIDObject {
   virtual int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
                      int& curs);
   virtual int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef);
+  // The document position of a source position inside the item, or -1.
+  virtual int DocPosOf(int /*sourcePos*/) { return -1; }
   virtual void MinMaxWidth(int& min, int& max) {
     min = 0;
     max = 0;
@@ -91,6 +93,7 @@ class TCellBasic {
   bool ZeroLastAutoBottomMargin();
   virtual int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
   void MinMaxWidth(int& min, int& max);
+  int DocPosOf(int sourcePos);
   virtual int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
   // Items whose draw range holds y, first to last.
   std::vector<TSectionBase*> ItemsAtY(int y) const;

@@ -506,3 +506,24 @@ void TSection::UnregisterLinks() {
   if (!Owner) return;
   for (int i = 0; i < Fonts.Count(); ++i) Owner->RemoveLink(Fonts[i]);
 }
+
+int TSection::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                     int& curs) {
+  const int len = Len;
+  const int h = TSectionBase::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
+  Len = len;
+  curs += Len;
+  return h;
+}
+
+int TSection::DocPosOf(int sourcePos) {
+  // A source position between characters (a tag) belongs to the next
+  // character.
+  for (size_t i = 0; i < SIndexList.size(); ++i) {
+    const IndexObj& run = SIndexList[i];
+    const int runEnd = i + 1 < SIndexList.size() ? SIndexList[i + 1].Pos : Len;
+    if (sourcePos < run.Index) return StartCurs + run.Pos;
+    if (sourcePos - run.Index < runEnd - run.Pos) return StartCurs + run.Pos + (sourcePos - run.Index);
+  }
+  return -1;
+}

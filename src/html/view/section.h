@@ -191,6 +191,10 @@ class TSection : public TSectionBase {
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();
   std::string Kind() const override { return "section"; }
+  // Stand-in until lines are laid out: takes its positions, no height.
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override;
+  int DocPosOf(int sourcePos) override;
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
  private:

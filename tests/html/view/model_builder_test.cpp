@@ -101,3 +101,34 @@ TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
 }
 
 }  // namespace
+
+namespace {
+
+TSection* FirstSection(TCellBasic& c) {
+  for (auto& item : c.Items) {
+    if (auto* s = dynamic_cast<TSection*>(item.get())) return s;
+    if (auto* b = dynamic_cast<TBlock*>(item.get()))
+      if (TSection* s = FirstSection(*b->MyCell)) return s;
+  }
+  return nullptr;
+}
+
+TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
+  TModelBuilder model;
+  ReadHtmlDocument("<p>ab <span style=\"border: 1px solid red\">cd</span> ef "
+                   "<span style=\"border: 1px dotted\">gh",
+                   model);
+  TSectionList& doc = model.Document();
+  int w = 0, curs = 0;
+  doc.LayoutDocument(0, 600, 400, w, curs);
+  TSection* s = FirstSection(doc);
+  ASSERT_NE(s, nullptr);
+  ASSERT_EQ(doc.InlineList.Items.size(), 2u);
+  const int start = doc.InlineList.StartOf(0, doc), end = doc.InlineList.EndOf(0, doc);
+  EXPECT_EQ(s->BuffS.mid(start - s->StartCurs, end - start), "cd");
+  EXPECT_EQ(doc.InlineList.EndOf(1, doc), doc.DocLength());  // never closed: the end of the document
+  EXPECT_EQ(doc.InlineList.StartOf(2, doc), 99999999);
+  EXPECT_EQ(ImageCacheKey("  pics/Dom.gif "), "PICS/DOM.GIF");
+}
+
+}  // namespace
