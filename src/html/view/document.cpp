@@ -1,5 +1,7 @@
 #include "html/view/document.h"
 
+#include "html/images/gif_image.h"
+
 #include <algorithm>
 
 std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
@@ -91,4 +93,52 @@ void TSectionList::MovePageBottom(int y) {
     PageBottom = y;
     PageBreak = true;
   }
+}
+
+std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fileName, TTransparency& transp,
+                                                          QImage& mask) {
+  std::string ext;
+  const size_t dot = fileName.find_last_of('.');
+  if (dot != std::string::npos && fileName.size() - dot <= 10) ext = LowerAscii(fileName.substr(dot));
+  try {
+    if (ext == ".gif") {
+      bool still = false;
+      std::unique_ptr<TGIFImage> gif = LoadGifImage(fileName, &still);
+      if (!gif) return nullptr;
+      if (!still) return std::make_unique<TImageObject>(std::move(gif));
+      QImage bitmap = gif->GetBitmap();
+      if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
+      if (transp == LLCorner) mask = MakeImageMask(bitmap);
+      return std::make_unique<TImageObject>(std::move(bitmap));
+    }
+    QImage bitmap = ReadImageFile(fileName, transp, mask);
+    if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
+    return std::make_unique<TImageObject>(std::move(bitmap));
+  } catch (const std::exception&) {
+    // A picture that cannot be read or decoded shows the error image.
+    return nullptr;
+  }
+}
+
+TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask,
+                                       bool& fromCache) {
+  fromCache = false;
+  if (name.empty()) return nullptr;
+  const std::string key = ImageCacheKey(name);
+  const int i = ImageCache.IndexOf(key);
+  if (i >= 0) {
+    fromCache = true;
+    TBitmapItem* item = ImageCache.Objects(i);
+    transp = item->Transp;
+    mask = item->Mask;
+    return ImageCache.GetImage(i);
+  }
+  std::string file = name;
+  if (!ImageFolder.empty() && !name.empty() && name[0] != '/') file = ImageFolder + name;
+  QImage m;
+  std::unique_ptr<TImageObject> image = LoadImageFile(file, transp, m);
+  if (!image) return nullptr;
+  mask = m;
+  const int at = ImageCache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
+  return &ImageCache.Objects(at)->MImage;
 }

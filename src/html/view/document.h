@@ -6,6 +6,8 @@
 #include "html/view/section.h"
 #include "html/style/style_properties.h"
 
+#include "html/images/image_cache.h"
+
 #include <vector>
 
 // The image cache's key of a picture name: upper case, trimmed.
@@ -64,6 +66,16 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // when no item holds it.
   int DocPosOfSource(int sourcePos) override;
   bool CharPosToXY(int, int&, int&) override { return false; }
+  // Pictures by name, shared with the print copy (the viewer will own it).
+  TStringBitmapList ImageCache;
+  // Folder that picture names are relative to (the viewer's expansion).
+  std::string ImageFolder;
+  // A picture from the cache or from its file, cached on success; nullptr
+  // when it cannot be had. Never throws: a picture that fails to decode is
+  // simply not there.
+  TImageObject* FetchImage(const std::string& name, TTransparency& transp, QImage& mask, bool& fromCache);
+  static std::unique_ptr<TImageObject> LoadImageFile(const std::string& fileName, TTransparency& transp,
+                                                     QImage& mask);
   int DocLength() const { return Len; }
   TInlineList InlineList;
   // Moves the page bottom up to y (never down).

@@ -1,6 +1,8 @@
 #include "html/view/section.h"
 
+#include "html/images/gif_image.h"
 #include "html/reader/symbols.h"
+#include "html/view/document.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -226,6 +228,24 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
     SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
     if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
   }
+}
+
+void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
+  if (Picture.isNull() && !ErrorImage && doc.ShowImages) {
+    TTransparency transp = Transparent ? LLCorner : NotTransp;
+    QImage mask;
+    bool fromCache = false;
+    if (TImageObject* im = doc.FetchImage(Source, transp, mask, fromCache)) {
+      if (im->IsGif()) {
+        const QImage& frame = im->Gif->GetBitmap();
+        Picture = frame;
+        FrameCount = im->Gif->NumFrames();
+      } else {
+        Picture = im->Bitmap;
+      }
+    }
+  }
+  SizeFor(Picture.width(), Picture.height(), availableWidth, inLink);
 }
 
 void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink) {

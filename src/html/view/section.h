@@ -139,6 +139,9 @@ class TImageObj : public TFloatingObj {
   int SetHoverFrame(int state);
 
   void ApplyStyleProperties(const TProperties& props);
+  // Fetches the picture through the document when it has none yet and
+  // sizes it; a picture that cannot be had is the error image.
+  void Layout(class TSectionList& doc, int availableWidth, bool inLink);
   // Sizes for the available width from the picture's natural size; a
   // picture under 1 pixel either way is the error image.
   void SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink);
