@@ -132,3 +132,27 @@ TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every page of the reader's fuzz corpus, the inputs the fuzzer found among
+// them, builds a real document that lays out.
+TEST(ModelBuilder, FuzzCorpusBuildsAndLaysOut) {
+  const QDir dir(QString::fromStdString(testing_support::SourceDir() + "/fuzz/corpus/html_reader"));
+  const QStringList files = dir.entryList(QDir::Files, QDir::Name);
+  ASSERT_TRUE(files.contains("model-slow-valign"));
+  for (const QString& f : files) {
+    SCOPED_TRACE(f.toStdString());
+    const auto bytes = platform::ReadFileBytes(dir.filePath(f).toStdString());
+    ASSERT_TRUE(bytes.has_value());
+    TModelBuilder model;
+    try {
+      ReadHtmlDocument(*bytes, model);
+    } catch (const EParseError&) {
+    }
+    int w = 0, curs = 0;
+    EXPECT_GE(model.Document().LayoutDocument(0, 640, 480, w, curs), 0);
+  }
+}
+
+}  // namespace
