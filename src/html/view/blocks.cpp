@@ -341,6 +341,58 @@ int TBlockLI::Layout(int x, int y, int xRef, int yRef, int width, int height, In
   return h;
 }
 
+TBodyBlock::TBodyBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style)
+    : TBlock(doc, ownerCell, style) {
+  MyCell->OwnersTag = "body";
+  if (doc) {
+    doc->BackgroundName = BackgroundName;
+    const PropValue& bg = MargArrayO[BackgroundColor];
+    if (IsNumber(bg)) doc->Background = IntOf(bg) | PaletteBit;
+  }
+}
+
+int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                       int& curs) {
+  (void)x;
+  StartCurs = curs;
+  YPos = y;
+  int autoCount = 0;
+  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, MargArray, autoCount);
+  auto& M = MargArray;
+  M[MarginTop] = TopMargin;
+  M[MarginBottom] = BottomMargin;
+  M[MarginLeft] = Or0(M[MarginLeft]);
+  M[MarginRight] = Or0(M[MarginRight]);
+  const int bl = M[MarginLeft] + M[BorderLeftWidth] + M[PaddingLeft];
+  const int br = M[MarginRight] + M[BorderRightWidth] + M[PaddingRight];
+  NewWidth = std::max(0, im.Width - bl - br);
+  ContentLeft = bl;
+  ContentTop = DrawTop = y + M[MarginTop] + M[BorderTopWidth] + M[PaddingTop];
+  const void* saved = im.CurrentID;
+  im.CurrentID = this;
+  const int li = im.AddLeft(ContentLeft - im.LfEdge, ContentTop);
+  const int ri = im.AddRight(ContentLeft + NewWidth - im.LfEdge, ContentTop);
+  int cellMax = 0;
+  MyCell->DoLogicX(ContentLeft, ContentTop, xRef, yRef, NewWidth, height, im, cellMax, curs);
+  im.DeleteRight(ri);
+  im.DeleteLeft(li);
+  im.CurrentID = saved;
+  Len = curs - StartCurs;
+  maxWidth = std::max(im.Width, cellMax + bl + br);
+  const int c = std::max({ContentTop, MyCell->tcContentBot, im.FloatBottom()});
+  BlockBot = c + M[PaddingBottom] + M[BorderBottomWidth] + M[MarginBottom];
+  SectionHeight = DrawHeight = BlockBot - y;
+  ContentBot = DrawBot = BlockBot;
+  if (DrawList.empty()) BuildDrawList();
+  return SectionHeight;
+}
+
+int TBodyBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
+  // The document paints the background; the body only its content.
+  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, xRef, yRef);
+  return YPos + SectionHeight;
+}
+
 int THRBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
   auto& M = MargArray;

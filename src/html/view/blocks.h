@@ -110,6 +110,17 @@ class TBlockLI : public TBlock {
   void DrawMarker(QPainter& p, int left, int baseline);
 };
 
+// The body: lays out over the indent manager's whole width and hands its
+// background colour and picture to the document, which paints them.
+class TBodyBlock : public TBlock {
+ public:
+  TBodyBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style);
+  std::string Kind() const override { return "body"; }
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override;
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+};
+
 class THRBlock : public TBlock {
  public:
   using TBlock::TBlock;

@@ -55,6 +55,9 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   bool TimerExists = false;
   int AnimatedImages = 0;
   TStyleList Styles;
+  // The body's background: colour (ColorNone when none) and picture name.
+  TColor Background = ColorNone;
+  std::string BackgroundName;
   std::vector<std::string> Anchors;  // names and IDs, in the order given
 
   int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);

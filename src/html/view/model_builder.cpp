@@ -100,6 +100,8 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
     const int over = IsText(props.Props[ListStyleType]) ? static_cast<int>(lst) : -1;
     b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
                                    item->plain, over);
+  } else if (kind == TBlockKind::Body) {
+    b = std::make_unique<TBodyBlock>(doc_.get(), nullptr, style);
   } else {
     b = std::make_unique<TBlock>(doc_.get(), nullptr, style);
   }

@@ -269,6 +269,24 @@ TEST_F(Fixture, TimerAndHitRanges) {
   EXPECT_EQ(copy.TimerInterval, 0);
 }
 
+TEST_F(Fixture, BodyTakesTheWholeWidthAndHandsOverItsBackground) {
+  TBlockStyle s = Style("body");
+  for (int i : {MarginLeft, MarginRight, MarginTop, MarginBottom}) s.Box[i] = Px(10);
+  s.Box[piWidth] = Px(100);  // a body's width comes from the window, not the property
+  s.Box[BackgroundColor] = Px(0x123456);
+  auto body = std::make_unique<TBodyBlock>(&doc, &doc, s);
+  TBlockStyle f = Style("div");
+  f.Float = 5;
+  f.Box[piWidth] = Px(50);
+  TBodyBlock* b = body.get();
+  doc.AddItem(std::move(body));
+  Add(*b->MyCell, Style(), 30);
+  Add(*b->MyCell, f, 200);
+  EXPECT_EQ(doc.Background, 0x123456 | PaletteBit);
+  EXPECT_EQ(Layout(600), 250);  // 10, 30 of text, the float of 200 below it, 10
+  EXPECT_EQ(b->NewWidth, 580);
+}
+
 TEST(ListMarkers, Texts) {
   struct Case {
     int style, number;
