@@ -78,13 +78,6 @@ class TForm27 : public TPlaceholderScreen {
 };
 extern TForm27* Form27;
 
-class TCw3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCw3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCw3Form* Cw3Form;
-
 class TForm50 : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -98,20 +91,6 @@ class TDialogi_Form : public TPlaceholderScreen {
   explicit TDialogi_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TDialogi_Form* Dialogi_Form;
-
-class TCW_WpisTabForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_WpisTabForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCW_WpisTabForm* CW_WpisTabForm;
-
-class TCW_Wpisywanie1Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_Wpisywanie1Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TCW_Wpisywanie1Form* CW_Wpisywanie1Form;
 
 class TAlfabetForm : public TPlaceholderScreen {
   Q_OBJECT

@@ -17,6 +17,8 @@
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/data/users.h"
+#include "frame/forms/stat_form.h"
+#include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
 #include "frame/data/catalogue.h"
 #include "frame/navigation.h"
@@ -25,7 +27,10 @@
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
 
@@ -104,7 +109,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -187,6 +192,16 @@ class BoxCloser {
   QTimer timer_;
 };
 
+// What a screen was asked to show: the placeholders remember the item; the
+// built screens keep what their loaders were given.
+std::string LoadedItemOf(TForm* f) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
+  if (f == Cw3Form) return Cw3Form->LoadedItem();
+  if (f == CW_WpisTabForm) return CW_WpisTabForm->LoadedItem();
+  if (f == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->LoadedItem();
+  return {};
+}
+
 std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
@@ -233,6 +248,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
     if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
       EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    } else if (c.screen == Cw3Form || c.screen == CW_WpisTabForm || c.screen == CW_Wpisywanie1Form) {
+      EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
     }
   }
   EXPECT_EQ(CurrentDialogue, 14);
@@ -338,7 +355,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
   };
   struct Case {
     const char* id;
-    TPlaceholderScreen* screen;
+    TForm* screen;
     int typeCode;
   };
   const Case cases[] = {{"cw_grz\\tabele\\cw_grz_have_got.txt", CW_WpisTabForm, 210},
@@ -352,7 +369,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     EXPECT_TRUE(c.screen->isVisible()) << c.id;
-    EXPECT_EQ(c.screen->LoadedItem(), c.id);
+    EXPECT_EQ(LoadedItemOf(c.screen), c.id);
   }
   // The gap-fill screen opened from this menu has the menu look.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
@@ -421,6 +438,48 @@ TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
   EXPECT_TRUE(Form9->isVisible());
   Form9->FillList();
   Form9->hide();
+}
+
+TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
+  CloseScreens();
+  ResetNavigationTabs(1);
+  int scores = 0;
+  auto answer = QObject::connect(StatForm, &TForm::shown, [&] {
+    ++scores;
+    QTimer::singleShot(0, [] { StatForm->B_OK->Click(); });
+  });
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  ASSERT_EQ(lesson.StepTypes[8], 6);
+  const std::string id = lesson.StepIds[8];
+  const int record = FindExercise(id, 211);
+  ASSERT_GE(record, 1);
+  const int before = ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts;
+  GoToScreen(1, 8);
+  ASSERT_EQ(CurrentScreen, CW_Wpisywanie1Form);
+  EXPECT_TRUE(CW_Wpisywanie1Form->LessonLook());
+  EXPECT_EQ(CW_Wpisywanie1Form->BackgroundPath(), DataDir + "gfx\\Wprow_tlo\\WprowWpis_cwicz.bmp");
+  EXPECT_EQ(TabStripOf(CW_Wpisywanie1Form)->SelectedTab(), 8);
+  const auto& words = CW_Wpisywanie1Form->Text().Words();
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i].Gap) {
+      CW_Wpisywanie1Form->GapClick(static_cast<int>(i));
+      CW_Wpisywanie1Form->Edit1->setText(QString::fromStdString(words[i].Alternatives[0]));
+    }
+  CW_Wpisywanie1Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "gap_text_lesson_step.png"));
+  CW_Wpisywanie1Form->btn_sprawdzClick();
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(CorrectCount, 2);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts, before + 1);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].LastPercent, 100);
+  QObject::disconnect(answer);
+  // A tab of its strip moves to that step.
+  TnaviPanelLum4* strip = TabStripOf(CW_Wpisywanie1Form);
+  strip->SelectTab(2);
+  strip->Wybrano_Zakladke(strip);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
+  IntroLessonMode = 0;
+  CloseScreens();
 }
 
 }  // namespace
