@@ -161,6 +161,28 @@ TLeading LineLeading(int lineHeight, int textHeight) {
   return {above, d - above};
 }
 
+void FitInlineObject(TLineVertical& v, int align, int height, bool isImage, int fontHeight, int fontDescent) {
+  switch (align) {
+    case 1: v.Below = std::max(v.Below, height - v.TextHeight); break;
+    case 2: {
+      if (isImage && v.TextHeight == 0) {
+        v.TextHeight = fontHeight;
+        v.Descent = fontDescent;
+      }
+      const int e = (height - v.TextHeight) / 2;  // toward zero
+      v.Below = std::max(v.Below, e);
+      v.Above = std::max(v.Above, height - v.TextHeight - e);
+      break;
+    }
+    case 3: v.Above = std::max(v.Above, height - (v.TextHeight - v.Descent)); break;
+    case 4:
+      if (isImage) v.Above = std::max(v.Above, height - (v.TextHeight - v.Descent));
+      else v.Above = std::max(v.Above, height - v.TextHeight);
+      break;
+    default: break;
+  }
+}
+
 int ClearDrop(int clear, int y, int leftBottom, int rightBottom) {
   const int left = std::max(0, leftBottom - y - 1);
   const int right = std::max(0, rightBottom - y - 1);

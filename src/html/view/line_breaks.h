@@ -89,6 +89,18 @@ struct TLeading {
 };
 TLeading LineLeading(int lineHeight, int textHeight);
 
+// The height of a line's text (T), its descent (D) and the room above (A)
+// and below (B) it, which inline objects raise.
+struct TLineVertical {
+  int TextHeight = 0, Descent = 0, Above = 0, Below = 0;
+};
+// An inline image or form control `height` pixels high (with its vertical
+// spaces) aligned 1 top, 2 middle, 3 baseline or 4 bottom. An image aligned
+// to the bottom sits on the baseline; a middle image on a line without text
+// takes the height and descent of the font at it.
+void FitInlineObject(TLineVertical& v, int align, int height, bool isImage, int fontHeight = 0,
+                     int fontDescent = 0);
+
 // The pixels that clear (1 left, 2 right, 3 both) drops below `y`, given the
 // bottoms of the left and right floats.
 int ClearDrop(int clear, int y, int leftBottom, int rightBottom);

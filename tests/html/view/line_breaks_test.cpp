@@ -181,3 +181,32 @@ TEST(LineBreaks, LeadingClearAndPlacement) {
     EXPECT_EQ(Justified(p), c.stretched) << c.justify << " " << c.w;
   }
 }
+
+TEST(LineBreaks, InlineObjectsRaiseTheLine) {
+  struct Case {
+    const char* what;
+    TLineVertical before;
+    int align, height;
+    bool image;
+    TLineVertical after;
+  } cases[] = {
+      {"middle image 40 on text 16", {16, 4, 0, 0}, 2, 40, true, {16, 4, 12, 12}},
+      {"middle image, odd", {16, 4, 0, 0}, 2, 41, true, {16, 4, 13, 12}},
+      {"middle image on a line of objects", {0, 0, 0, 0}, 2, 40, true, {18, 4, 11, 11}},
+      {"middle control on a line of objects", {0, 0, 0, 0}, 2, 40, false, {0, 0, 20, 20}},
+      {"top image", {16, 4, 0, 0}, 1, 40, true, {16, 4, 0, 24}},
+      {"baseline image", {16, 4, 0, 0}, 3, 40, true, {16, 4, 28, 0}},
+      {"bottom image sits on the baseline", {16, 4, 0, 0}, 4, 40, true, {16, 4, 28, 0}},
+      {"bottom control sits on the bottom", {16, 4, 0, 0}, 4, 40, false, {16, 4, 24, 0}},
+      {"small image changes nothing", {16, 4, 2, 3}, 3, 5, true, {16, 4, 2, 3}},
+      {"leading kept when larger", {16, 4, 30, 30}, 2, 40, true, {16, 4, 30, 30}},
+  };
+  for (const Case& c : cases) {
+    TLineVertical v = c.before;
+    FitInlineObject(v, c.align, c.height, c.image, 18, 4);
+    EXPECT_EQ(v.TextHeight, c.after.TextHeight) << c.what;
+    EXPECT_EQ(v.Descent, c.after.Descent) << c.what;
+    EXPECT_EQ(v.Above, c.after.Above) << c.what;
+    EXPECT_EQ(v.Below, c.after.Below) << c.what;
+  }
+}
