@@ -154,6 +154,73 @@ int JustifySpaces(const TText& t, int start, int count) {
   return n;
 }
 
+TMinMax MinMaxText(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun> runs, int firstLineIndent,
+                   int indentPercent, const std::function<int(int pos)>& objectWidth) {
+  TMinMax mm;
+  const int n = t.Size();
+  if (n == 0) return mm;
+  // Maximum: stretch by stretch.
+  bool first = true;
+  for (int s = 0; s <= n;) {
+    int e = s;
+    while (e < n && t.At(e) != ForcedBreak) ++e;
+    long long w = TextWidth(measurer, t, runs, s, e - s, true, objectWidth);
+    if (first) {
+      if (indentPercent > 0 && indentPercent < 100) w = w * 100 / (100 - indentPercent);
+      else w += firstLineIndent;
+      first = false;
+    }
+    mm.Max = std::max<int>(mm.Max, static_cast<int>(std::min<long long>(w, 1 << 30)));
+    if (e >= n) break;
+    s = e + 1;
+  }
+  // Minimum: word by word.
+  int i = BlanksFrom(t, 0);
+  while (i < n) {
+    const int s = i;
+    int e = s;      // the word is [s, e)
+    int next = s;   // where the next word starts
+    for (;; ++e) {
+      if (e >= n) {
+        next = n;
+        break;
+      }
+      const char16_t c = t.At(e);
+      if (t.Flag(e) != 'y') continue;
+      if (c == Blank || c == FormControl || c == Image || c == ForcedBreak) {
+        next = e + 1;
+        break;
+      }
+      if (c == u'-' || c == u'?') {
+        next = ++e;
+        break;
+      }
+      if (c >= FirstWide) {
+        if (e == s) ++e;
+        next = e;
+        break;
+      }
+    }
+    if (e > s) mm.Min = std::max(mm.Min, TextWidth(measurer, t, runs, s, e - s, false, objectWidth));
+    i = next + BlanksFrom(t, next);
+  }
+  return mm;
+}
+
+bool IsWordChar(char16_t c) {
+  return (c >= u'0' && c <= u'9') || (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || c >= 192;
+}
+
+TWordBounds WordAt(std::u16string_view text, int i) {
+  const int n = static_cast<int>(text.size());
+  if (i < 0 || i >= n) return {i, i};
+  int e = i;
+  while (e < n && IsWordChar(text[e])) ++e;
+  int b = i;
+  while (b - 1 >= 0 && IsWordChar(text[b - 1])) --b;
+  return {b, e};
+}
+
 TLeading LineLeading(int lineHeight, int textHeight) {
   if (lineHeight < 0) return {};
   const int d = lineHeight - textHeight;

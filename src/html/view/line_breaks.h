@@ -82,6 +82,30 @@ int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun>
 // justification spreads the extra pixels.
 int JustifySpaces(const TText& t, int start, int count);
 
+// The text part of a section's minimum and maximum widths. Maximum: the
+// widest stretch between forced breaks, each measured as one line, the first
+// with the first-line indent (a percentage indent `indentPercent` of 1..99
+// widens it by 100 / (100 - percentage) instead). Minimum: the widest word
+// after the leading blanks; a word ends at a break character whose flag is
+// 'y' (a "-" or "?" stays with it; a wide character is a word by itself).
+// Floating images and form controls are the caller's.
+struct TMinMax {
+  int Min = 0, Max = 0;
+};
+TMinMax MinMaxText(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun> runs, int firstLineIndent,
+                   int indentPercent, const std::function<int(int pos)>& objectWidth = {});
+
+// A character double click selects words of: a digit, an ASCII letter, or
+// any character of code 192 or above.
+bool IsWordChar(char16_t c);
+// The word around character `i`: the word characters from `i` on and those
+// just before it, [Begin, End); empty when there are none.
+struct TWordBounds {
+  int Begin = 0, End = 0;
+  bool Empty() const { return End <= Begin; }
+};
+TWordBounds WordAt(std::u16string_view text, int i);
+
 // Half leading of a line height `lineHeight` (below 0: not set) over text
 // `textHeight` high: pixels above and below the text.
 struct TLeading {

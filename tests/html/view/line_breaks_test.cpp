@@ -210,3 +210,57 @@ TEST(LineBreaks, InlineObjectsRaiseTheLine) {
     EXPECT_EQ(v.Below, c.after.Below) << c.what;
   }
 }
+
+TEST(LineBreaks, MinMaxText) {
+  SizeMeasurer m;
+  const TMyFont f10 = Px(10), f20 = Px(20);
+  const TFontRun one[] = {{0, &f10}};
+  const TFontRun two[] = {{0, &f10}, {4, &f20}};
+  struct Case {
+    const char* what;
+    std::u16string text;
+    std::string brk;
+    std::span<const TFontRun> runs;
+    int indent, percent;
+    int min, max;
+  } cases[] = {
+      {"empty", u"", "", one, 0, 0, 0, 0},
+      {"words", u"  ab abcd a ", "", one, 0, 0, 40, 110},
+      {"first-line indent", u"ab abcd", "", one, 15, 0, 40, 85},
+      {"percentage indent", u"ab abcd", "", one, 15, 30, 40, 100},
+      {"forced breaks: the widest stretch", u"ab\babcdef gh\bx", "", one, 0, 0, 60, 90},
+      {"hyphen stays with its word", u"wellx-kn", "", one, 0, 0, 60, 80},
+      {"question mark too", u"why?no", "", one, 0, 0, 40, 60},
+      {"no-break text is one word", u"ab cd ef", "nnnnnyyy", one, 0, 0, 50, 80},
+      {"wide characters alone", u"\u65E5\u672C\u8A9E", "", one, 0, 0, 10, 30},
+      {"two fonts", u"abc defg", "", two, 0, 0, 80, 120},
+  };
+  for (const Case& c : cases) {
+    const Sample s(c.text, c.brk);
+    const TMinMax mm = MinMaxText(m, s.View(), c.runs, c.indent, c.percent);
+    EXPECT_EQ(mm.Min, c.min) << c.what;
+    EXPECT_EQ(mm.Max, c.max) << c.what;
+  }
+  // Inline objects count with their widths.
+  const Sample img(u"ab\u0004cd");
+  auto obj = [](int) { return 45; };
+  EXPECT_EQ(MinMaxText(m, img.View(), one, 0, 0, obj).Max, 85);
+}
+
+TEST(LineBreaks, WordAt) {
+  const std::u16string text = u"Ala ma kota, \u017C\u00F3\u0142w well-known 42x .";
+  struct Case {
+    int i;
+    std::u16string word;
+  } cases[] = {
+      {0, u"Ala"}, {2, u"Ala"}, {3, u"Ala"},     // the blank after a word still gives it
+      {7, u"kota"}, {11, u"kota"}, {12, u""},
+      {13, u"\u017C\u00F3\u0142w"}, {15, u"\u017C\u00F3\u0142w"},
+      {18, u"well"}, {23, u"known"}, {22, u"well"},  // each side of the hyphen
+      {29, u"42x"}, {33, u""}, {-1, u""}, {100, u""},
+  };
+  for (const Case& c : cases) {
+    const TWordBounds b = WordAt(text, c.i);
+    EXPECT_EQ(b.Empty() ? std::u16string() : text.substr(b.Begin, b.End - b.Begin), c.word) << c.i;
+  }
+}
