@@ -64,19 +64,10 @@ TBreak ChooseBreak(const TText& t, int start, int fits) {
 
 int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
   const TText& t = r.Text;
-  int count = std::clamp(r.Count, 0, std::max(0, t.Size() - r.Start));
+  const int count = std::clamp(r.Count, 0, std::max(0, t.Size() - r.Start));
   if (count <= 0) return 0;
-  // A forced break ends the line.
-  bool cut = false;
-  for (int i = 0; i < count; ++i) {
-    if (t.At(r.Start + i) == ForcedBreak) {
-      if (i == 0) return 1;
-      count = i;
-      cut = true;
-      break;
-    }
-  }
-  const int all = count + (cut ? 1 : 0);
+  // A forced break ends the line; first, it is the line.
+  if (t.At(r.Start) == ForcedBreak) return 1;
   // The font in effect at a position.
   size_t run = 0;
   auto fontAt = [&](int pos) -> const TMyFont* {
@@ -86,25 +77,41 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
   static const TMyFont kNoFont;
   if (r.QuickCase && !r.Runs.empty()) {
     const TMyFont* f = r.Runs.front().Font ? r.Runs.front().Font : &kNoFont;
-    if (static_cast<long long>(measurer.Metrics(*f).MaxCharWidth) * count <= r.Width) return all;
+    const int widest = measurer.Metrics(*f).MaxCharWidth;
+    // Only as many characters as the widest could fit need looking at.
+    const int limit = widest > 0 ? std::max(0, r.Width) / widest : count;
+    const int look = std::min(count, limit + 1);
+    int cut = count;
+    bool forced = false;
+    for (int k = 0; k < look; ++k) {
+      if (t.At(r.Start + k) == ForcedBreak) {
+        cut = k;
+        forced = true;
+        break;
+      }
+    }
+    if ((forced || look == count) && cut <= limit) return cut + (forced ? 1 : 0);
   }
+  // Walk the text a piece at a time: objects one by one, text in pieces of
+  // one font, so that a long section costs only what fits of it.
+  constexpr int Piece = 256;
   int used = 0;
   int i = r.Start;
   const int end = r.Start + count;
   while (i < end) {
     const char16_t c = t.At(i);
+    if (c == ForcedBreak) return i - r.Start + 1;  // everything before it fits
     if (c == FormControl || c == Image) {
       used += r.ObjectWidth ? r.ObjectWidth(i) : 0;
       if (used > r.Width) break;
       ++i;
       continue;
     }
-    // The longest run in one font without objects.
     const TMyFont* f = fontAt(i);
-    int stop = end;
+    int stop = std::min(end, i + Piece);
     if (run + 1 < r.Runs.size()) stop = std::min(stop, r.Runs[run + 1].Pos);
     int j = i;
-    while (j < stop && t.At(j) != FormControl && t.At(j) != Image) ++j;
+    while (j < stop && t.At(j) != FormControl && t.At(j) != Image && t.At(j) != ForcedBreak) ++j;
     int extent = 0;
     const int n = measurer.FitCount(f ? *f : kNoFont, t.text.substr(i, j - i), r.Width - used, extent);
     used += extent;
@@ -112,8 +119,7 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
     i += n;
     if (short_) break;
   }
-  const int taken = i - r.Start;
-  return taken == count ? all : taken;
+  return i - r.Start;
 }
 
 int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun> runs, int start, int count,

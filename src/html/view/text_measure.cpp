@@ -4,6 +4,7 @@
 #include <QImage>
 #include <QString>
 
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <vector>
@@ -97,18 +98,29 @@ int TTextMeasurer::TextWidth(const TMyFont& font, std::u16string_view text) {
 }
 
 int TTextMeasurer::FitCount(const TMyFont& font, std::u16string_view text, int maxWidth, int& extent) {
-  std::vector<int> adv(text.size());
-  Advances(font, text, adv.data());
+  // Measured a chunk at a time, so a long run costs only what fits of it.
+  constexpr size_t Chunk = 64;
+  int adv[Chunk + 1];
   int w = 0;
   size_t i = 0;
   while (i < text.size()) {
-    // A surrogate pair goes as one.
-    const size_t step = (i + 1 < text.size() && HighSurrogate(text[i]) && LowSurrogate(text[i + 1])) ? 2 : 1;
-    int a = adv[i];
-    if (step == 2) a += adv[i + 1];
-    if (w + a > maxWidth) break;
-    w += a;
-    i += step;
+    size_t n = std::min(Chunk, text.size() - i);
+    // Keep a surrogate pair in one chunk.
+    if (i + n < text.size() && HighSurrogate(text[i + n - 1])) ++n;
+    Advances(font, text.substr(i, n), adv);
+    size_t k = 0;
+    while (k < n) {
+      const size_t step = (k + 1 < n && HighSurrogate(text[i + k]) && LowSurrogate(text[i + k + 1])) ? 2 : 1;
+      int a = adv[k];
+      if (step == 2) a += adv[k + 1];
+      if (w + a > maxWidth) {
+        extent = w;
+        return static_cast<int>(i + k);
+      }
+      w += a;
+      k += step;
+    }
+    i += n;
   }
   extent = w;
   return static_cast<int>(i);
