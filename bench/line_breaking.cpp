@@ -6,6 +6,7 @@
 #include "html/view/line_breaks.h"
 #include "html/view/text_measure.h"
 
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QTextLayout>
 #include <benchmark/benchmark.h>
@@ -80,6 +81,24 @@ void BM_Peer_QtTextLayout(benchmark::State& state) {
   state.counters["lines"] = lines;
 }
 
+// The width of one line of text.
+void BM_LineWidth(benchmark::State& state) {
+  const QString text = Paragraph(14);
+  auto font = Font();
+  auto measurer = MakeScreenMeasurer();
+  const std::u16string_view v(reinterpret_cast<const char16_t*>(text.utf16()), size_t(text.size()));
+  for (auto _ : state) benchmark::DoNotOptimize(measurer->TextWidth(*font, v));
+}
+
+void BM_Peer_QtLineWidth(benchmark::State& state) {
+  const QString text = Paragraph(14);
+  auto font = Font();
+  const QFontMetrics fm(*font);
+  for (auto _ : state) benchmark::DoNotOptimize(fm.horizontalAdvance(text));
+}
+
+BENCHMARK(BM_LineWidth);
+BENCHMARK(BM_Peer_QtLineWidth);
 BENCHMARK(BM_BreakParagraph)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_QtTextLayout)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosecond);
 
@@ -95,6 +114,8 @@ int main(int argc, char** argv) {
               reporter.Ratio("BM_BreakParagraph/200", "BM_Peer_QtTextLayout/200"));
   std::printf("ratio break a 20,000-word paragraph at 993 px, ours / QTextLayout: %.2f\n",
               reporter.Ratio("BM_BreakParagraph/20000", "BM_Peer_QtTextLayout/20000"));
+  std::printf("ratio width of a line, ours / QFontMetrics::horizontalAdvance: %.2f\n",
+              reporter.Ratio("BM_LineWidth", "BM_Peer_QtLineWidth"));
   std::printf("ratio time per word, 20,000 / 200 words (ours): %.2f\n",
               reporter.Ratio("BM_BreakParagraph/20000", "BM_BreakParagraph/200") / 100.0);
   return 0;
