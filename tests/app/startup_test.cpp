@@ -301,6 +301,7 @@ TEST_F(StartUp, EveryTopicsPresentationsCrosswordsAndListeningOpenWithoutAMessag
       // its word's place lie on the picture.
       const auto& session = Prezentacje_Form->Session();
       EXPECT_GE(session.Count(), 4) << where;
+      Prezentacje_Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "walk_" + row.Id + ".png"));
       for (int k = 1; k <= session.Count(); ++k) {
         const TPresentationItem& it = session.Item(k);
         EXPECT_TRUE(platform::FileExists(DataDir + "bsslow3\\" + WordAudioFolder(it.SoundName) + it.SoundName + ".wav"))
