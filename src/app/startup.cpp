@@ -10,12 +10,7 @@
 #include "frame/data/word_bank.h"
 #include "lessons/dialogue_data.h"
 #include "platform/codepage.h"
-#include "platform/parallel.h"
 
-#include <algorithm>
-#include <array>
-#include <exception>
-#include <iterator>
 
 namespace {
 
@@ -49,40 +44,19 @@ void RunStartUpSequence() {
 }
 
 void LoadCourseData() {
-  // The loaders in start-up order. Those that only read a file into their
-  // own table run at the same time on the worker threads; the two that may
-  // show a message or write a file run here, in their turn. An error is
-  // reported in that same order, so what the learner sees is what reading
-  // one file after the other would show.
-  struct Step {
-    void (*load)();
-    int start;  // 0: here, in its turn; else when a worker takes it (the longest first)
-  };
-  static const Step steps[] = {
-      {LoadCourseItems, 1},   {LoadDialogues, 3},      {ReadSubstitutions, 6}, {ReadCrosswords, 0},
-      {ReadComprehension, 5}, {ReadFeedbackFlags, 0},  {ReadIntroRecords, 7},  {ReadIntroSentences, 4},
-      {ReadLessonIndex, 8},   {LoadSbAll, 2},          {LoadTextCatalogue, 9},
-  };
-  constexpr size_t n = std::size(steps);
-  std::array<size_t, n> order{};
-  size_t workers = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (steps[i].start) order[workers++] = i;
-  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(workers),
-            [](size_t a, size_t b) { return steps[a].start < steps[b].start; });
-  std::array<std::exception_ptr, n> errors;
-  platform::ParallelFor(workers, [&](size_t k) {
-    const size_t i = order[k];
-    try {
-      steps[i].load();
-    } catch (...) {
-      errors[i] = std::current_exception();
-    }
-  });
-  for (size_t i = 0; i < n; ++i) {
-    if (!steps[i].start) steps[i].load();
-    if (errors[i]) std::rethrow_exception(errors[i]);
-  }
+  // One after the other, in start-up order; an error ends the sequence and
+  // the later tables stay unread.
+  LoadCourseItems();
+  LoadDialogues();
+  ReadSubstitutions();
+  ReadCrosswords();
+  ReadComprehension();
+  ReadFeedbackFlags();
+  ReadIntroRecords();
+  ReadIntroSentences();
+  ReadLessonIndex();
+  LoadSbAll();
+  LoadTextCatalogue();
 }
 
 void SaveLearnerCatalogue() {

@@ -1,7 +1,6 @@
 #include "frame/data/course_items.h"
 
 #include "frame/globals.h"
-#include "frame/data/line_parts.h"
 #include "frame/strings.h"
 #include "frame/data/text_catalogue.h"
 #include "platform/atomicfile.h"
@@ -338,64 +337,46 @@ void LoadCourseItems() {
 void ReadWordFile(const std::string& path) {
   TCourseTextLines r;
   if (!r.Open(path, &g_itemText)) return;
-  const std::string_view bytes = r.Bytes();
-  const auto first = static_cast<size_t>(CourseItemTable.Count);
-  size_t made = 0;
-  // Large word files are read on several cores, each line into its own item.
-  try {
-    line_parts::ParseLines(
-        bytes.data(), bytes.size(), static_cast<size_t>(std::max(0, CourseItemCapacity - CourseItemTable.Count)), made,
-        [](std::string_view line) { return TrimView(line).size() > 7; },
-        [&](size_t n) {
-          auto& items = CourseItemTable.Items;
-          if (items.size() < first + n + 1) items.resize(first + n + 1);
-        },
-        [&](std::string_view raw, size_t number, size_t k) {
-          const std::string_view line = TrimView(raw);
-          THead head;
-          try {
-            ReadHead(line, head);
-          } catch (const EConvertError& e) {
-            throw EConvertError(ErrorAt(path, number, e.what()));
-          }
-          // Field 0 (the text) runs from column 14 to the first "=", field
-          // k to the (k+1)-th; a last field without its "=" runs to the end.
-          size_t at[8];
-          const size_t found = FindEquals(line, 13, at, 8);
-          auto field = [&](size_t f) -> std::string_view {
-            const size_t from = f == 0 ? 13 : at[f - 1] + 1;
-            if (f > found || from >= line.size()) return {};
-            return TrimView(std::string_view(line.data() + from, (f < found ? at[f] : line.size()) - from));
-          };
-          const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
-          std::string_view translation = field(1), alternative = field(2);
-          if (translation.empty()) translation = alternative;
-          if (alternative.empty()) alternative = translation;
-          const std::string_view f3 = field(3), f4 = field(4), f5 = field(5), f7 = field(7);
-          std::string_view recording = field(6);
-          if (ReadsAsZero(recording)) recording = {};
-          TCourseItem& it = CourseItemTable.Items[first + 1 + k];
-          it.Group = head.Group;
-          it.OwnRecording = head.OwnRecording;
-          it.Id = head.Id;
-          it.CodeA = head.CodeA;
-          it.PartOfSpeech = head.PartOfSpeech;
-          it.Text = Ended(text);
-          it.Translation = Ended(translation);
-          it.AltTranslation = Ended(alternative);
-          it.Field3 = Ended(f3);
-          it.Field4 = Ended(f4);
-          it.Field5 = Ended(f5);
-          it.Recording = Ended(recording);
-          it.Field7 = Ended(f7);
-          it.SentenceFlag = 0;
-          it.Work1 = it.Work2 = it.Work3 = {};
-        });
-  } catch (...) {
-    CourseItemTable.Count = static_cast<int>(first + made);
-    throw;
+  while (!r.AtEnd() && !Full()) {
+    const std::string_view line = TrimView(r.Next());
+    if (line.size() <= 7) continue;
+    AtLine(r, [&] {
+      THead head;
+      ReadHead(line, head);
+      // Field 0 (the text) runs from column 14 to the first "=", field
+      // k to the (k+1)-th; a last field without its "=" runs to the end.
+      size_t at[8];
+      const size_t found = FindEquals(line, 13, at, 8);
+      auto field = [&](size_t f) -> std::string_view {
+        const size_t from = f == 0 ? 13 : at[f - 1] + 1;
+        if (f > found || from >= line.size()) return {};
+        return TrimView(std::string_view(line.data() + from, (f < found ? at[f] : line.size()) - from));
+      };
+      const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
+      std::string_view translation = field(1), alternative = field(2);
+      if (translation.empty()) translation = alternative;
+      if (alternative.empty()) alternative = translation;
+      const std::string_view f3 = field(3), f4 = field(4), f5 = field(5), f7 = field(7);
+      std::string_view recording = field(6);
+      if (ReadsAsZero(recording)) recording = {};
+      TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
+      it.Group = head.Group;
+      it.OwnRecording = head.OwnRecording;
+      it.Id = head.Id;
+      it.CodeA = head.CodeA;
+      it.PartOfSpeech = head.PartOfSpeech;
+      it.Text = Ended(text);
+      it.Translation = Ended(translation);
+      it.AltTranslation = Ended(alternative);
+      it.Field3 = Ended(f3);
+      it.Field4 = Ended(f4);
+      it.Field5 = Ended(f5);
+      it.Recording = Ended(recording);
+      it.Field7 = Ended(f7);
+      it.SentenceFlag = 0;
+      it.Work1 = it.Work2 = it.Work3 = {};
+    });
   }
-  CourseItemTable.Count = static_cast<int>(first + made);
 }
 
 void ReadSentenceFile(const std::string& path) {
