@@ -24,7 +24,7 @@ const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1
 
 int RunStartUp() {
   CreateForms();
-  if (ApplicationTerminated() && !Main_Form) return 1;
+  if (StartUpFailed()) return 1;
 
   const platform::ScreenInfo screen = platform::PrimaryScreen();
   if (platform::ScreenNot96Dpi(screen)) platform::ShowMessage(QString::fromUtf8(kDpiAdvice));
@@ -48,6 +48,7 @@ int RunStartUp() {
 }
 
 int RunProgram(int argc, char** argv) {
+  platform::UseDevicePixels();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexavo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Lexavo"));

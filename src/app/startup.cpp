@@ -26,6 +26,7 @@ const char* const kTopicNames[15] = {
 void SetStartUpFolder(const std::string& folder) { g_folder = folder; }
 
 void RunStartUpSequence() {
+  ResetStartUpEnd();
   StartUpSettings(g_folder);
   switch (StartUpEndRequest()) {
     case StartUpEnd::EndNow:

@@ -2,6 +2,7 @@
 
 #include "frame/data/course_items.h"
 #include "frame/globals.h"
+#include "frame/strings.h"
 #include "frame/data/record_bytes.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -270,7 +271,17 @@ void BuildCatalogue() {
         id = line.substr(p1 + 1);
       }
       if (line[0] == 'G') {
-        const int code = GrammarTypeCode(id);
+        int code = 0;
+        try {
+          code = GrammarTypeCode(id);
+        } catch (const EInOutError&) {
+          // The control file and its line are named, and the exercise file
+          // in letters a reader can take in (the name is course text).
+          const std::string name = platform::ToUnicode(id, 1250).toStdString();
+          throw EInOutError(LineErrorText(path, r.LineNumber(),
+                                          "Cannot open file \"" + ExeDir + name + "\"" +
+                                              (TrimView(id).empty() ? " (the \"G\" line names no file)" : "")));
+        }
         if (code) Append(id, data, code, prefix);
       } else {
         for (int code : TypeCodesOf(line[0])) Append(id, data, code, prefix);

@@ -66,7 +66,11 @@ void LoadUserList() {
     const int p = PosFrom(1, line, "=");
     if (p < 1) continue;
     TUserEntry& e = UserTable.Items[static_cast<size_t>(UserTable.Count) + 1];
-    e.Id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
+    try {
+      e.Id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
+    } catch (const EConvertError& ex) {
+      throw EConvertError(LineErrorText(path, reader.LineNumber(), ex.what()));
+    }
     e.Name = Trim(std::string_view(line).substr(static_cast<size_t>(p)));
     ++UserTable.Count;
   }
@@ -194,7 +198,7 @@ bool PrepareUserFolder(int index) {
     RemoveFolder(pending);
     platform::ShowMessage(QString::fromUtf8("Nie udało się przygotować katalogu ćwiczeń użytkownika. Użytkownik nie "
                                             "został zalogowany.\n") +
-                              QString::fromLocal8Bit(why.c_str()),
+                              platform::MessageText(why),
                           platform::MessageKind::Error);
     return false;
   }
