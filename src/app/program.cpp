@@ -15,10 +15,10 @@
 
 namespace {
 
-const char* const kDpiAdvice =
-    "Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
-    "programu mogą wyświetlać się niepoprawnie.";
-const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1024x768.";
+const char8_t* const kDpiAdvice =
+    u8"Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
+    u8"programu mogą wyświetlać się niepoprawnie.";
+const char8_t* const kResolutionMessage = u8"Program wymaga rozdzielczości minimum 1024x768.";
 
 }  // namespace
 

@@ -16,10 +16,10 @@ namespace {
 
 std::string g_folder;
 
-const char* const kTopicNames[15] = {
-    "Podróże", "Praca", "Sport", "Zakupy", "Szkoła", "Czas", "Człowiek", "Jedzenie",
-    "Geografia i pogoda", "Media i komunikacja", "Miasto", "Kultura i sztuka", "Pieniądze i bank",
-    "Dom i rodzina", "Czas wolny i rozrywka"};
+const char8_t* const kTopicNames[15] = {
+    u8"Podróże", u8"Praca", u8"Sport", u8"Zakupy", u8"Szkoła",
+    u8"Czas", u8"Człowiek", u8"Jedzenie", u8"Geografia i pogoda", u8"Media i komunikacja",
+    u8"Miasto", u8"Kultura i sztuka", u8"Pieniądze i bank", u8"Dom i rodzina", u8"Czas wolny i rozrywka"};
 
 }  // namespace
 

@@ -529,15 +529,14 @@ void ReadCrosswords() {
     cw.Title = r.Next();
     for (int k = 1; k <= count; ++k) {
       if (r.AtEnd()) {
-        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + std::string(cw.Name) + "\")"));
+        platform::ShowMessage(QStringLiteral("Za malo linijek w krzyzowce!"));
         break;
       }
       const std::string_view line = r.Next();
       if (TrimView(line) == "***") {
         // The crossword has fewer word lines than its count says: this line
         // already begins the next crossword.
-        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", line " +
-                                           std::to_string(r.LineNumber()) + ")"));
+        platform::ShowMessage(QStringLiteral("Za malo linijek w krzyzowce!"));
         pendingSeparator = true;
         break;
       }
@@ -606,7 +605,7 @@ bool WriteFeedbackFlags() {
   const std::string data = std::string(VoiceOn ? "1" : "0") + "\r\n" + (PictureOn ? "1" : "0") + "\r\n";
   std::string error;
   if (platform::WriteFileAtomic(ProgramDir + "ini.ini", data, &error)) return true;
-  platform::ShowMessage(QString::fromUtf8("Nie można zapisać ustawień w pliku „ini.ini”: ") +
+  platform::ShowMessage(QString::fromUtf8(u8"Nie można zapisać ustawień w pliku „ini.ini”: ") +
                             QString::fromStdString(error),
                         platform::MessageKind::Warning);
   return false;

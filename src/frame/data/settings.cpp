@@ -81,7 +81,7 @@ void ReadLumIni() {
   const std::string file = ExeDir + "lum_40.ini";
   platform::LineReader r;
   if (!r.Open(file)) {
-    platform::ShowMessage(QString::fromUtf8("Brak plików systemowych, proszę powtórzyć instalację programu!"),
+    platform::ShowMessage(QString::fromUtf8(u8"Brak plików systemowych, proszę powtórzyć instalację programu!"),
                           platform::MessageKind::Error);
     RequestEnd(StartUpEnd::EndNow);
     return;
@@ -104,7 +104,7 @@ void ReadProfile() {
   const std::string file = ExeDir + "prof_lum40.txt";
   platform::LineReader r;
   if (!r.Open(file)) {
-    platform::ShowMessage(QString::fromUtf8("Brak plików systemowych programu!"), platform::MessageKind::Error);
+    platform::ShowMessage(QString::fromUtf8(u8"Brak plików systemowych programu!"), platform::MessageKind::Error);
     RequestEnd(StartUpEnd::Terminate);
     return;
   }
