@@ -14,7 +14,10 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/engine/form8.h"
+#include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
+#include "textbook/gramatyka_wybor.h"
 #include "frame/application.h"
 #include "frame/data/settings.h"
 #include "platform/dialogs.h"
@@ -41,6 +44,16 @@ bool RunFormCreate(TForm* form) {
 std::vector<TForm*>& Registry() {
   static std::vector<TForm*> all;
   return all;
+}
+
+// The kinds chooser opens the engine screen and closes the word-set chooser.
+void ConnectKindsChooser() {
+  Form8->ShowEngineScreen = [] {
+    if (Form4) Form4->ShowModal();
+  };
+  Form8->CloseWordSetChooser = [] {
+    if (Form3) Form3->close();
+  };
 }
 
 template <class T>
@@ -76,6 +89,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Form25, all);
   Create(Form27, all);
   Create(Form8, all);
+  ConnectKindsChooser();
   Create(Cw3Form, all);
   Create(Form50, all);
   Create(RozumienieForm, all);

@@ -85,13 +85,6 @@ class TForm27 : public TPlaceholderScreen {
 };
 extern TForm27* Form27;
 
-class TForm8 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm8(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm8* Form8;
-
 class TCw3Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -140,13 +133,6 @@ class TAlfabetForm : public TPlaceholderScreen {
   explicit TAlfabetForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TAlfabetForm* AlfabetForm;
-
-class TGramatykaWybor : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TGramatykaWybor(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TGramatykaWybor* GramatykaWybor;
 
 class TAlfabet2Form : public TPlaceholderScreen {
   Q_OBJECT
@@ -231,13 +217,6 @@ class TWstepneForm : public TPlaceholderScreen {
   explicit TWstepneForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TWstepneForm* WstepneForm;
-
-class TWavWievForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWavWievForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TWavWievForm* WavWievForm;
 
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT

@@ -1,11 +1,10 @@
 #include "frame/score.h"
 
 #include "frame/globals.h"
+#include "frame/random_source.h"
 
 #include <cfenv>
-#include <chrono>
 #include <cmath>
-#include <random>
 
 namespace {
 
@@ -61,7 +60,6 @@ int MarkRandom(int k) {
   if (k < 1) return 1;
   if (MarkDraw()) return MarkDraw()(k);
   // Reseeded from the clock at every draw.
-  static std::mt19937 gen;
-  gen.seed(static_cast<unsigned>(std::chrono::steady_clock::now().time_since_epoch().count()));
-  return std::uniform_int_distribution<int>(1, k)(gen);
+  Randomize();
+  return RandomIn(1, k);
 }

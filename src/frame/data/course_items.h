@@ -43,6 +43,10 @@ struct TCourseItem {
   TCourseText Work1, Work2, Work3;  // work columns of the screens (SetWorkText)
 };
 
+// Ids from 60000 are sentences, the rest words.
+constexpr int FirstSentenceId = 60000;
+constexpr bool IsSentenceId(int id) { return id >= FirstSentenceId; }
+
 struct TCourseItemTable {
   int Count = 0;
   std::vector<TCourseItem> Items;  // [1..Count]; Items[0] is unused

@@ -127,6 +127,8 @@ std::string ExerciseTypeName(int kind) {
     case 50: name = u8"Prezentacja materiału"; break;
     case 13:
     case 14: {
+      // Named for English, German and French only.
+      if (CourseLanguage < 1 || CourseLanguage > 3) return {};
       const std::string letter(1, LanguageLetter(CourseLanguage));
       const std::string pair = kind == 13 ? letter + "->p" : "p->" + letter;
       return platform::UiBytes(u8"Zdania - tłumaczenie (") + pair + ")";

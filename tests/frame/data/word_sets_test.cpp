@@ -48,6 +48,12 @@ TEST(ExerciseTypeName, Names) {
   EXPECT_EQ(ExerciseTypeName(15), "");
   CourseLanguage = 3;
   EXPECT_EQ(ExerciseTypeName(14), Cp1250("Zdania - tłumaczenie (p->f)"));
+  for (int language : {4, 5, 6}) {
+    CourseLanguage = language;
+    EXPECT_EQ(ExerciseTypeName(13), "") << language;
+    EXPECT_EQ(ExerciseTypeName(14), "") << language;
+    EXPECT_EQ(ExerciseTypeName(9), Cp1250("Ćwiczenie wymowy"));
+  }
   CourseLanguage = 1;
 }
 

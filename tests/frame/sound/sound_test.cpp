@@ -4,6 +4,7 @@
 #include "frame/sound/sound_playback.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "support/pulse_server.h"
 #include "support/testsupport.h"
 
 #include <QCoreApplication>
@@ -401,62 +402,22 @@ TEST(QtPlayer, WithoutAnOutputDeviceAPlayEndsAtOnce) {
 // The player is tried in a child run of this program (Qt Multimedia looks for
 // devices once per process), which plays a demo sound and waits for its end.
 
-namespace {
-
-bool RunEventsUntil(const std::function<bool()>& done, int limitMs) {
-  QElapsedTimer t;
-  t.start();
-  while (!done() && t.elapsed() < limitMs) {
-    QEventLoop loop;
-    QTimer::singleShot(20, &loop, &QEventLoop::quit);
-    loop.exec();
-  }
-  return done();
-}
-
-}  // namespace
+using ts::RunEventsUntil;
 
 TEST(NullSink, DemoSoundPlaysThroughAPulseAudioNullSinkAndEnds) {
   if (qEnvironmentVariableIsSet("LEXAVO_NULL_SINK_CHILD")) GTEST_SKIP() << "child run";
-  const QString pulse = QStandardPaths::findExecutable("pulseaudio");
-  if (pulse.isEmpty()) GTEST_SKIP() << "no pulseaudio";
   const std::string wav = ts::ProgramDir() + "Wav\\koniec.wav";
   if (!platform::FileExists(wav)) GTEST_SKIP() << "demo course not built";
-  QTemporaryDir dir;
-  ASSERT_TRUE(dir.isValid());
-  const QString socket = dir.path() + "/native";
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert("XDG_RUNTIME_DIR", dir.path());
-  env.insert("HOME", dir.path());
-  QProcess server;
-  server.setProcessEnvironment(env);
-  server.start(pulse, {"--daemonize=no", "--exit-idle-time=-1", "-n", "--use-pid-file=no", "--disallow-exit",
-                       "--load=module-null-sink sink_name=lexavo_test",
-                       "--load=module-native-protocol-unix socket=" + socket + " auth-anonymous=1"});
-  if (!server.waitForStarted(5000)) GTEST_SKIP() << "pulseaudio does not start";
-  if (!RunEventsUntil([&] { return QFile::exists(socket) || server.state() == QProcess::NotRunning; }, 10000) ||
-      !QFile::exists(socket)) {
-    server.kill();
-    server.waitForFinished();
-    GTEST_SKIP() << "the private sound server did not come up";
-  }
+  ts::PrivatePulseServer server;
+  if (!server.Failure().isEmpty()) GTEST_SKIP() << server.Failure().toStdString();
 
-  QProcess child;
-  QProcessEnvironment cenv = QProcessEnvironment::systemEnvironment();
+  QProcessEnvironment cenv = server.Environment();
   cenv.insert("LEXAVO_NULL_SINK_CHILD", "1");
-  cenv.insert("PULSE_SERVER", "unix:" + socket);
-  cenv.insert("XDG_RUNTIME_DIR", dir.path());
-  cenv.insert("HOME", dir.path());
-  child.setProcessEnvironment(cenv);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NullSink.ChildPlays*"});
-  const bool finished = child.waitForFinished(120000);
-  const QString out = QString::fromLocal8Bit(child.readAll());
-  server.kill();
-  server.waitForFinished();
-  ASSERT_TRUE(finished) << out.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  std::string out;
+  int exitCode = -1;
+  ASSERT_TRUE(ts::RunChildTests(cenv, "NullSink.ChildPlays*", out, exitCode)) << out;
+  EXPECT_EQ(exitCode, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 TEST(NullSink, ChildPlaysTheDemoSoundAndSeesItsEnd) {

@@ -1,0 +1,68 @@
+// Recording the learner's voice into wave files, in two faces over one
+// capture device:
+// - the fixed-name recorder (StartRecording, StopRecording): one file,
+//   WorkDir + "tmp1.Wav"; a second start while recording does nothing;
+//   errors are shown as the error text, a blank and the step name ("Open",
+//   "Record", "Save", "Close").
+// - the named recorder (StartMciRecording, StopMciRecording): the caller
+//   names the file at the stop; errors are silent, so the caller notices a
+//   failed take only by the missing or short file.
+// A take that fails leaves no file under its name: the target is removed
+// before a take is saved, so an older recording is never taken for it.
+// Nothing here blocks or starts a thread: capture runs from the event loop
+// and the file is complete when the stop call returns.
+#pragma once
+#include <memory>
+#include <string>
+
+// One opened capture device.
+class TVoiceTake {
+ public:
+  virtual ~TVoiceTake() = default;
+  // Each step returns "" when it went well, else the error text.
+  virtual std::string Record() = 0;
+  // Ends the capture and writes what was taken to `path` as a wave file.
+  virtual std::string Save(const std::string& path) = 0;
+  virtual std::string Close() = 0;
+};
+
+class TVoiceDevice {
+ public:
+  virtual ~TVoiceDevice() = default;
+  // Opens the capture device for a new recording; nullptr (and the error
+  // text in `error`) when it cannot.
+  virtual std::unique_ptr<TVoiceTake> Open(std::string& error) = 0;
+};
+
+// The device both faces record on: the machine's default input unless
+// tests put their own in place (not owned; nullptr goes back). Returns the
+// previous one.
+TVoiceDevice* SetVoiceDevice(TVoiceDevice* device);
+TVoiceDevice& VoiceDevice();
+
+// The fixed-name recorder.
+void StartRecording();
+// Closes the second player, saves WorkDir + "tmp1.Wav" and closes the
+// device; does nothing but clear the busy flag when not recording.
+void StopRecording();
+// Shows a failed step's error text, a blank and the step name; nothing for
+// an empty text. Returns true.
+bool ReportMciError(const std::string& error, const char* step);
+bool IsRecording();
+// The fixed-name recorder's file.
+std::string RecordingFileName();
+
+// The named recorder. A start while a take runs keeps that take.
+void StartMciRecording();
+// Saves the take to name + ".Wav" and closes the device; nothing when no
+// take runs.
+void StopMciRecording(const std::string& name);
+// Takes note of an error without showing it. Returns true.
+bool CheckMciResult(const std::string& error);
+bool IsMciRecording();
+// The last error the named recorder noted ("" for none).
+const std::string& LastMciError();
+
+// Both faces back to idle, their devices closed without saving (for the
+// program's end and for tests).
+void ResetRecorders();
