@@ -8,7 +8,9 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -90,7 +92,7 @@ void RunStep(const TDispatchStep& step) {
       Podrecznik_Form->raise();
       return;
     case TScreenKind::Presentation:
-      ShowScreen(Prezentacje_Form, step.item);
+      if (Prezentacje_Form) Prezentacje_Form->OpenPresentation(step.item);
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
@@ -103,7 +105,7 @@ void RunStep(const TDispatchStep& step) {
       ShowScreen(Cw3Form, step.item);
       return;
     case TScreenKind::Comprehension:
-      ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");
+      if (RozumienieForm) RozumienieForm->OpenComprehension(step.item);
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
@@ -244,8 +246,7 @@ void OpenHelpPage() {
   HelpShown = 1;
   if (!Podrecznik_Form) return;
   Podrecznik_Form->LoadPage(DataDir + "Htm\\Pomoc.htm");
-  Podrecznik_Form->show();
-  Podrecznik_Form->raise();
+  Podrecznik_Form->ShowAboveDialogs();
 }
 
 void InstallDispatch() {
@@ -259,4 +260,6 @@ void InstallDispatch() {
     else
       platform::ShowMessage(platform::Ui(text));
   };
+  // The screens' help texts show in the same message box.
+  ShowInfoBoxHook = [](const std::string& text) { ShowInformationText(text); };
 }

@@ -50,13 +50,6 @@ class TPodrecznik_Form : public TPlaceholderScreen {
 };
 extern TPodrecznik_Form* Podrecznik_Form;
 
-class TPrezentacje_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TPrezentacje_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TPrezentacje_Form* Prezentacje_Form;
-
 class TSzukaj_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -98,13 +91,6 @@ class TForm50 : public TPlaceholderScreen {
   explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TForm50* Form50;
-
-class TRozumienieForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TRozumienieForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TRozumienieForm* RozumienieForm;
 
 class TDialogi_Form : public TPlaceholderScreen {
   Q_OBJECT

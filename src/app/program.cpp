@@ -8,6 +8,7 @@
 #include "frame/application.h"
 #include "frame/forms/form9.h"
 #include "frame/globals.h"
+#include "html/images/image_loading.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 
@@ -23,6 +24,8 @@ const char8_t* const kResolutionMessage = u8"Program wymaga rozdzielczości mini
 }  // namespace
 
 int RunStartUp() {
+  // Pictures loaded by name decode PNG files with the HTML engine's decoder.
+  InitImageUnit();
   CreateForms();
   if (StartUpFailed()) return 1;
 

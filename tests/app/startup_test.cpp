@@ -24,7 +24,9 @@
 #include "frame/forms/form10.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
@@ -185,7 +187,7 @@ class BoxCloser {
   QTimer timer_;
 };
 
-std::vector<TPlaceholderScreen*> AllScreens() {
+std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
           Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
@@ -201,16 +203,16 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    TForm* screen;               // nullptr: nothing opens
     int typeCode;                // -7: left as it was
     std::string item;
   };
   const Case cases[] = {
       {"Po_have_got.htm", 0, Podrecznik_Form, 209, ProgramDir + "Podrecz\\Po_have_got.htm"},
-      {"P_dom", 0, Prezentacje_Form, 60, "dom"},
+      {"P_kuchnia.txt", 0, Prezentacje_Form, 60, ""},
       {"D_14", 0, Dialogi_Form, 70, DataDir + "Gfx\\Dial_tlo\\tlo_14.jpg"},
       {"K_dom", 0, Cw3Form, 208, "dom"},
-      {"S_dom", 0, RozumienieForm, 213, DataDir + "Rozumienie\\dom\\"},
+      {"S_dom", 0, RozumienieForm, 213, ""},
       {"cw_zestawy\\cw_test_dom.bc3", 0, C_DefForm, 220, "cw_zestawy\\cw_test_dom.bc3"},
       {"cw_zestawy\\cw_dom_slowka.bc3", 0, Form4, 200, "cw_zestawy\\cw_dom_slowka.bc3"},
       {"cw_zestawy\\cw_dom_zdania.bc3", 1, Form4, 205, "cw_zestawy\\cw_dom_zdania.bc3"},
@@ -229,9 +231,12 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
+      EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    }
   }
   EXPECT_EQ(CurrentDialogue, 14);
+  EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
