@@ -1,6 +1,7 @@
 #include "html/view/blocks.h"
 
 #include "html/view/document.h"
+#include "html/view/line_breaks.h"
 #include "html/view/section.h"
 
 #include <algorithm>
@@ -157,8 +158,7 @@ int TBlock::ClearDropFor(const IndentManagerBasic& im, int y) const {
   if (!ClearAttr) return 0;
   int cl = 0, cr = 0;
   im.ClearBottoms(cl, cr);
-  const int l = std::max(0, cl - y - 1), r = std::max(0, cr - y - 1);
-  return ClearAttr == 1 ? l : ClearAttr == 2 ? r : std::max(l, r);
+  return linebreak::ClearDrop(ClearAttr, y, cl, cr);
 }
 
 int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,

@@ -43,7 +43,7 @@ TBlockStyle Margins(int top, int bottom, const char* tag = "p") {
   return s;
 }
 
-struct Fixture : ::testing::Test {
+struct BlockFixture : ::testing::Test {
   TSectionList doc;
   template <class B = TBlock, class... A>
   B* Add(TCellBasic& cell, const TBlockStyle& s, int contentHeight = 20, int contentWidth = 50, A... extra) {
@@ -59,7 +59,7 @@ struct Fixture : ::testing::Test {
   }
 };
 
-TEST_F(Fixture, AdjacentMarginsCollapse) {
+TEST_F(BlockFixture, AdjacentMarginsCollapse) {
   struct Case {
     int bottom, top, gap;
   } cases[] = {{10, 20, 20}, {20, 10, 20}, {-5, 20, 15}, {20, -5, 15}, {-5, -10, -10}, {0, 0, 0}};
@@ -73,7 +73,7 @@ TEST_F(Fixture, AdjacentMarginsCollapse) {
   }
 }
 
-TEST_F(Fixture, FirstItemAndListRules) {
+TEST_F(BlockFixture, FirstItemAndListRules) {
   TBlockStyle autoTop = Style("p");
   autoTop.Box[MarginTop] = Px(AutoParagraphMargin);
   TBlock* first = Add(doc, autoTop);
@@ -91,7 +91,7 @@ TEST_F(Fixture, FirstItemAndListRules) {
   EXPECT_EQ(inBody->TopMargin, 12);
 }
 
-TEST_F(Fixture, ContentWidthCases) {
+TEST_F(BlockFixture, ContentWidthCases) {
   struct Case {
     const char* name;
     PropValue ml, w, mr;
@@ -122,7 +122,7 @@ TEST_F(Fixture, ContentWidthCases) {
   }
 }
 
-TEST_F(Fixture, FloatTakesNoSpaceAndClearDrops) {
+TEST_F(BlockFixture, FloatTakesNoSpaceAndClearDrops) {
   TBlockStyle f = Style("div");
   f.Float = 5;
   f.Box[piWidth] = Px(100);
@@ -141,7 +141,7 @@ TEST_F(Fixture, FloatTakesNoSpaceAndClearDrops) {
   EXPECT_EQ(cleared->ContentTop, 100);
 }
 
-TEST_F(Fixture, ClearLeftBelowAFloatEndingHundredLower) {
+TEST_F(BlockFixture, ClearLeftBelowAFloatEndingHundredLower) {
   IndentManager im;
   im.Reset(0, 600);
   TFloatingObj obj;
@@ -158,7 +158,7 @@ TEST_F(Fixture, ClearLeftBelowAFloatEndingHundredLower) {
   EXPECT_EQ(r.ClearDropFor(im, 40), 0);
 }
 
-TEST_F(Fixture, HeightDisplayNoneAndFloatStretch) {
+TEST_F(BlockFixture, HeightDisplayNoneAndFloatStretch) {
   TBlockStyle tall = Style();
   tall.Box[piHeight] = Px(70);
   TBlock* t = Add(doc, tall, 20);
@@ -183,7 +183,7 @@ TEST_F(Fixture, HeightDisplayNoneAndFloatStretch) {
   EXPECT_EQ(after->YPos, 90);
 }
 
-TEST_F(Fixture, DrawListByZOrder) {
+TEST_F(BlockFixture, DrawListByZOrder) {
   TBlock* outer = Add(doc, Style("div"), -1);
   const int z[] = {0, 2, -1, 0, 1, -1};
   std::vector<TBlock*> kids;
@@ -199,7 +199,7 @@ TEST_F(Fixture, DrawListByZOrder) {
   for (int i = 0; i < 6; ++i) EXPECT_EQ(outer->DrawList[static_cast<size_t>(i)], kids[static_cast<size_t>(order[i])]) << i;
 }
 
-TEST_F(Fixture, PageBreaksMoveThePageBottomUp) {
+TEST_F(BlockFixture, PageBreaksMoveThePageBottomUp) {
   struct Case {
     const char* name;
     bool before, after, avoid, pageEmpty;
@@ -230,7 +230,7 @@ TEST_F(Fixture, PageBreaksMoveThePageBottomUp) {
   }
 }
 
-TEST_F(Fixture, RootHeightWithFloatsAndFindSectionAtY) {
+TEST_F(BlockFixture, RootHeightWithFloatsAndFindSectionAtY) {
   Add(doc, Style(), 30);
   TBlockStyle f = Style("div");
   f.Float = 5;
@@ -245,7 +245,7 @@ TEST_F(Fixture, RootHeightWithFloatsAndFindSectionAtY) {
   EXPECT_EQ(doc.TimerInterval, 0);  // no animations: timer off
 }
 
-TEST_F(Fixture, TimerAndHitRanges) {
+TEST_F(BlockFixture, TimerAndHitRanges) {
   Add(doc, Style(), 30);
   Add(doc, Style(), 30);
   Layout();
@@ -269,7 +269,7 @@ TEST_F(Fixture, TimerAndHitRanges) {
   EXPECT_EQ(copy.TimerInterval, 0);
 }
 
-TEST_F(Fixture, BodyTakesTheWholeWidthAndHandsOverItsBackground) {
+TEST_F(BlockFixture, BodyTakesTheWholeWidthAndHandsOverItsBackground) {
   TBlockStyle s = Style("body");
   for (int i : {MarginLeft, MarginRight, MarginTop, MarginBottom}) s.Box[i] = Px(10);
   s.Box[piWidth] = Px(100);  // a body's width comes from the window, not the property
