@@ -547,3 +547,26 @@ int TSection::DocPosOf(int sourcePos) {
   }
   return -1;
 }
+
+std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
+  TProperties none;
+  auto c = std::make_unique<TSection>(newOwner, nullptr, none, nullptr, false, nullptr);
+  c->SectionHeight = SectionHeight;
+  c->ZOrder = ZOrder;
+  c->Len = Len;
+  c->BuffS = BuffS;
+  c->Brk = Brk;
+  c->XPCapacity = XPCapacity;
+  c->SIndexList = SIndexList;
+  c->Fonts.Clear();
+  for (int i = 0; i < Fonts.Count(); ++i) c->Fonts.Add(std::make_unique<TFontObj>(*Fonts[i], c.get()));
+  for (int i = 0; i < Images.Count(); ++i) c->Images.Add(Images[i]->Clone());
+  c->Justify = Justify;
+  c->ClearAttr = ClearAttr;
+  c->LineHeight = LineHeight;
+  c->FirstLineIndent = FirstLineIndent;
+  c->FLPercent = FLPercent;
+  c->Preformatted = Preformatted;
+  c->SectionNumber = SectionNumber;
+  return c;
+}

@@ -110,6 +110,7 @@ class TFloatingObj {
   std::string Title, Alt;
   int DrawX = 0, DrawYY = 0;
   bool Floats() const { return ObjAlign == ALeft || ObjAlign == ARight; }
+  virtual std::unique_ptr<TFloatingObj> Clone() const { return std::make_unique<TFloatingObj>(*this); }
 };
 
 class TImageObj : public TFloatingObj {
@@ -119,6 +120,7 @@ class TImageObj : public TFloatingObj {
   // A background or marker image: source name only.
   static std::unique_ptr<TImageObj> CreateByName(TSectionOwner* doc, const std::string& name);
   TImageObj() = default;
+  std::unique_ptr<TFloatingObj> Clone() const override { return std::make_unique<TImageObj>(*this); }
 
   std::string Source;
   int SpecHeight = 0;
@@ -183,6 +185,9 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
 
+  // The copy a print document lays out: text, flags, runs and images of its
+  // own, no lines yet.
+  std::unique_ptr<TSection> CreateCopy(TSectionOwner* newOwner) const;
   void AddChar(char16_t ch, int index);
   void AddTokenObj(const TokenObj& token);
   void ChangeFont(TProperties& props);

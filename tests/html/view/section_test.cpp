@@ -328,3 +328,31 @@ TEST(FloatRecords, ImagesTakeTheirEdgeAndSpaces) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Section, PrintCopyOwnsItsRunsAndImages) {
+  Doc d, printDoc;
+  TProperties p;
+  TSection s(&d, nullptr, p, nullptr, false, nullptr);
+  TokenObj t;
+  for (char16_t c : std::u16string(u"ab cd")) t.AddChar(c, t.Leng);
+  s.AddTokenObj(t);
+  s.ChangeFont(p);
+  TAttributeList a;
+  a.Add(std::make_unique<TAttribute>(sy::Width, 30, "WIDTH", "30"));
+  s.AddImage(a, 9);
+  s.Finish();
+  auto c = s.CreateCopy(&printDoc);
+  EXPECT_EQ(c->BuffS, s.BuffS);
+  EXPECT_EQ(c->Brk, s.Brk);
+  ASSERT_EQ(c->Fonts.Count(), s.Fonts.Count());
+  EXPECT_NE(c->Fonts[1], s.Fonts[1]);
+  EXPECT_EQ(c->Fonts[1]->Pos, s.Fonts[1]->Pos);
+  EXPECT_EQ(c->Fonts[1]->Section, c.get());
+  ASSERT_EQ(c->Images.Count(), 1);
+  EXPECT_EQ(static_cast<TImageObj*>(c->Images[0])->SpecWidth, 30);
+  EXPECT_EQ(c->Owner, &printDoc);
+}
+
+}  // namespace
