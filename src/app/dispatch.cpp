@@ -8,7 +8,10 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/lesson_screen.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -27,7 +30,7 @@ namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-std::vector<TPlaceholderScreen*> TabbedPlaceholders() {
+std::vector<TForm*> TabbedPlaceholders() {
   return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
           Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
           KlawiszeForm,      C_DefForm,          C_MC_Form};
@@ -107,7 +110,7 @@ void RunStep(const TDispatchStep& step) {
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
-      ShowScreen(C_DefForm, step.item);
+      if (C_DefForm) C_DefForm->LoadDefinitionsTest();
       return;
     case TScreenKind::GrammarTyping:
       OpenGrammarTyping(step.item);
@@ -122,10 +125,23 @@ void RunStep(const TDispatchStep& step) {
 
 }  // namespace
 
-std::vector<TForm*> TabbedScreens() {
-  std::vector<TForm*> out;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) out.push_back(s);
-  return out;
+std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
+
+TnaviPanelLum4* NaviPanelOf(TForm* screen) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
+  if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
+  return nullptr;
+}
+
+// Fills a lesson screen with the step `id`; false when it shows nothing.
+static bool LoadLessonStep(TForm* screen, const std::string& id) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) {
+    p->Load(id);
+    return true;
+  }
+  if (screen == C_MC_Form) return C_MC_Form->LoadIntroChoice(id);
+  if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
+  return true;
 }
 
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
@@ -198,10 +214,10 @@ void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
   auto tabbed = TabbedPlaceholders();
-  TnaviPanelLum4* first = tabbed.front() ? tabbed.front()->naviPanelLum41 : nullptr;
+  TnaviPanelLum4* first = NaviPanelOf(tabbed.front());
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
-    if (tabbed[i]) CopyTabSelection(first, tabbed[i]->naviPanelLum41);
+    if (tabbed[i]) CopyTabSelection(first, NaviPanelOf(tabbed[i]));
   IntroLessonMode = 1;
   if (lesson < 1 || lesson > IntroLessonTable.Count) return;
   const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
@@ -214,7 +230,7 @@ void GoToScreen(int lesson, int step) {
   }
   TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
   if (!screen) return;
-  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
+  if (!LoadLessonStep(screen, CurrentExerciseId)) return;
   SwitchTo(screen);
 }
 
@@ -223,10 +239,11 @@ void ResetNavigationTabs(int lesson) {
   int steps = 0;
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) {
-    if (!s || !s->naviPanelLum41) continue;
-    s->naviPanelLum41->KasujZakladki();
-    for (int i = 0; i < steps; ++i) s->naviPanelLum41->DodajZakladke(1);
+  for (TForm* s : TabbedPlaceholders()) {
+    TnaviPanelLum4* panel = NaviPanelOf(s);
+    if (!panel) continue;
+    panel->KasujZakladki();
+    for (int i = 0; i < steps; ++i) panel->DodajZakladke(1);
   }
 }
 
@@ -250,6 +267,7 @@ void OpenHelpPage() {
 void InstallDispatch() {
   OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
   GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
+  TLessonScreen::GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
   ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
   TForm20::OpenHelpPage = [] { OpenHelpPage(); };
   ShowInformation = [](const std::string& text) {

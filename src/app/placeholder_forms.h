@@ -183,20 +183,6 @@ class TWprow_Tekst_Form : public TPlaceholderScreen {
 };
 extern TWprow_Tekst_Form* Wprow_Tekst_Form;
 
-class TC_MC_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_MC_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_MC_Form* C_MC_Form;
-
-class TC_DefForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_DefForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_DefForm* C_DefForm;
-
 class TZdaniaForm : public TPlaceholderScreen {
   Q_OBJECT
  public:

@@ -3,6 +3,8 @@
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
+#include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "frame/application.h"
@@ -102,7 +104,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(NaviPanelOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -185,7 +187,7 @@ class BoxCloser {
   QTimer timer_;
 };
 
-std::vector<TPlaceholderScreen*> AllScreens() {
+std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
           Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
@@ -201,7 +203,7 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    TForm* screen;  // nullptr: nothing opens
     int typeCode;                // -7: left as it was
     std::string item;
   };
@@ -229,7 +231,7 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+    if (auto* p = qobject_cast<TPlaceholderScreen*>(c.screen)) EXPECT_EQ(p->LoadedItem(), c.item) << c.id;
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
@@ -269,8 +271,8 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
   EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
   EXPECT_EQ(Wprow_Tekst_Form->LoadedItem(), lesson.StepIds[2]);
-  for (TPlaceholderScreen* s : std::initializer_list<TPlaceholderScreen*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
-    EXPECT_EQ(s->naviPanelLum41->SelectedTab(), 2) << s->metaObject()->className();
+  for (TForm* s : std::initializer_list<TForm*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
+    EXPECT_EQ(NaviPanelOf(s)->SelectedTab(), 2) << s->metaObject()->className();
 
   // The alphabet step opens the alphabet of the install language.
   const int savedLanguage = InstallLanguage;
