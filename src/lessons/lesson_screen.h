@@ -54,5 +54,6 @@ class TLessonScreen : public TForm {
  private:
   int helpText_;
   bool test_ = false;
+  bool naviPictures_ = false;
   std::string instruction_;
 };
