@@ -14,6 +14,7 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
 #include "lessons/engine/form8.h"

@@ -127,48 +127,6 @@ class TCW_Wpisywanie1Form : public TPlaceholderScreen {
 };
 extern TCW_Wpisywanie1Form* CW_Wpisywanie1Form;
 
-class TAlfabetForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabetForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabetForm* AlfabetForm;
-
-class TAlfabet2Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet2Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet2Form* Alfabet2Form;
-
-class TAlfabet4Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet4Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet4Form* Alfabet4Form;
-
-class TAlfabet3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet3Form* Alfabet3Form;
-
-class TAlfabet6Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet6Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet6Form* Alfabet6Form;
-
-class TAlfabet5Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet5Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet5Form* Alfabet5Form;
-
 class TWprow_Dialog_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:

@@ -32,6 +32,14 @@ class TInstructionPane : public QWidget {
   const std::string& text_;
 };
 
+// Stops and closes both shared players.
+void StopPlayers() {
+  for (TMediaPlayer* p : {&MainPlayer(), &Form5Player()}) {
+    if (p->IsPlaying()) p->Stop();
+    if (p->IsOpen()) p->Close();
+  }
+}
+
 TTransparentButton* Button(QWidget* parent, const char* name, std::function<void()> click) {
   auto* b = new TTransparentButton(parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -59,8 +67,7 @@ TLessonScreen::TLessonScreen(int helpText, QWidget* parent) : TForm(parent), hel
   naviPanelLum41->move(10, 62);
   naviPanelLum41->Wybrano_Zakladke = [this](QObject*) {
     BeforeStepChange();
-    MainPlayer().Stop();
-    MainPlayer().Close();
+    StopPlayers();
     if (GoToStep) GoToStep(naviPanelLum41->SelectedTab());
   };
   btn_slownik = Button(this, "btn_slownik", [] { StartDictionary(); });
@@ -87,8 +94,7 @@ void TLessonScreen::SetButtonColours(bool test) {
 }
 
 void TLessonScreen::lbl_exitClick() {
-  MainPlayer().Stop();
-  MainPlayer().Close();
+  StopPlayers();
   PlayUISound("koniec");
   close();
 }

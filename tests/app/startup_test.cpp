@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
+#include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
 #include "app/program.h"
