@@ -11,6 +11,7 @@
 #include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
+#include "lessons/keyboard/klawisze_form.h"
 #include "lessons/dialogue_data.h"
 #include "lessons/lesson_screen.h"
 #include "platform/codepage.h"
@@ -142,6 +143,7 @@ static bool LoadLessonStep(TForm* screen, const std::string& id) {
   }
   if (screen == C_MC_Form) return C_MC_Form->LoadIntroChoice(id);
   if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
+  if (screen == KlawiszeForm) return KlawiszeForm->LoadKeyboardItems(id);
   return true;
 }
 

@@ -17,6 +17,7 @@
 #include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
+#include "lessons/keyboard/klawisze_form.h"
 #include "lessons/engine/form8.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"

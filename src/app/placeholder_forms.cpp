@@ -22,7 +22,6 @@ TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 TWprow_Dialog_Form* Wprow_Dialog_Form = nullptr;
 TWprow_Tekst_Form* Wprow_Tekst_Form = nullptr;
 TZdaniaForm* ZdaniaForm = nullptr;
-TKlawiszeForm* KlawiszeForm = nullptr;
 TWstepneForm* WstepneForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;

@@ -148,13 +148,6 @@ class TZdaniaForm : public TPlaceholderScreen {
 };
 extern TZdaniaForm* ZdaniaForm;
 
-class TKlawiszeForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TKlawiszeForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TKlawiszeForm* KlawiszeForm;
-
 class TWstepneForm : public TPlaceholderScreen {
   Q_OBJECT
  public:

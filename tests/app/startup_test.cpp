@@ -6,6 +6,7 @@
 #include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
+#include "lessons/keyboard/klawisze_form.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "frame/application.h"
