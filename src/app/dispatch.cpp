@@ -11,9 +11,14 @@
 #include "lessons/alphabet/alfabet_form.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/choice/c_mc_form.h"
-#include "lessons/keyboard/klawisze_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/keyboard/klawisze_form.h"
 #include "lessons/lesson_screen.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -65,23 +70,22 @@ void OpenGrammarTyping(const std::string& id) {
   if (code == 0) return;
   ExerciseTypeCode = code;
   if (code == 210) {
-    ShowScreen(CW_WpisTabForm, id);
+    if (!CW_WpisTabForm) return;
+    CW_WpisTabForm->BuildAnswerTable(id);
+    CW_WpisTabForm->show();
+    CW_WpisTabForm->raise();
     return;
   }
   // The gap-fill screen: the lesson look inside a lesson, where it becomes
   // the current lesson screen; the menu look otherwise.
-  TPlaceholderScreen* gap = CW_Wpisywanie1Form;
+  TCW_Wpisywanie1Form* gap = CW_Wpisywanie1Form;
   if (!gap) return;
-  gap->Load(id);
-  if (gap->naviPanelLum41) gap->naviPanelLum41->setVisible(IntroLessonMode == 1);
+  gap->LoadGapText(id, code == 212 ? TGapMode::Choice : TGapMode::Typing, IntroLessonMode == 1 ? CurrentLesson : 0);
+  gap->show();
+  gap->raise();
   if (IntroLessonMode == 1) {
-    gap->show();
-    gap->raise();
     if (CurrentScreen && CurrentScreen != gap) CurrentScreen->close();
     CurrentScreen = gap;
-  } else {
-    gap->show();
-    gap->raise();
   }
 }
 
@@ -95,7 +99,7 @@ void RunStep(const TDispatchStep& step) {
       Podrecznik_Form->raise();
       return;
     case TScreenKind::Presentation:
-      ShowScreen(Prezentacje_Form, step.item);
+      if (Prezentacje_Form) Prezentacje_Form->OpenPresentation(step.item);
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
@@ -105,10 +109,13 @@ void RunStep(const TDispatchStep& step) {
       ShowScreen(Zdania_13Form, step.item);
       return;
     case TScreenKind::Crossword:
-      ShowScreen(Cw3Form, step.item);
+      if (!Cw3Form) return;
+      Cw3Form->LoadCrossword(step.item);
+      Cw3Form->show();
+      Cw3Form->raise();
       return;
     case TScreenKind::Comprehension:
-      ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");
+      if (RozumienieForm) RozumienieForm->OpenComprehension(step.item);
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
@@ -129,8 +136,9 @@ void RunStep(const TDispatchStep& step) {
 
 std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
 
-TnaviPanelLum4* NaviPanelOf(TForm* screen) {
+TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
+  if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
   if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
   return nullptr;
 }
@@ -209,7 +217,7 @@ void OpenExercise(const std::string& id) {
   try {
     for (const TDispatchStep& step : PlanExercise(id, SentenceSetFlag != 0)) RunStep(step);
   } catch (const std::exception& e) {
-    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+    platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
   }
 }
 
@@ -217,10 +225,10 @@ void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
   auto tabbed = TabbedPlaceholders();
-  TnaviPanelLum4* first = NaviPanelOf(tabbed.front());
+  TnaviPanelLum4* first = TabStripOf(tabbed.front());
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
-    if (tabbed[i]) CopyTabSelection(first, NaviPanelOf(tabbed[i]));
+    if (TnaviPanelLum4* strip = TabStripOf(tabbed[i])) CopyTabSelection(first, strip);
   IntroLessonMode = 1;
   if (lesson < 1 || lesson > IntroLessonTable.Count) return;
   const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
@@ -243,10 +251,10 @@ void ResetNavigationTabs(int lesson) {
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
   for (TForm* s : TabbedPlaceholders()) {
-    TnaviPanelLum4* panel = NaviPanelOf(s);
-    if (!panel) continue;
-    panel->KasujZakladki();
-    for (int i = 0; i < steps; ++i) panel->DodajZakladke(1);
+    TnaviPanelLum4* strip = TabStripOf(s);
+    if (!strip) continue;
+    strip->KasujZakladki();
+    for (int i = 0; i < steps; ++i) strip->DodajZakladke(1);
   }
 }
 
