@@ -3,6 +3,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
+#include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/forms/dictionary.h"
 #include "frame/forms/form5.h"
@@ -40,15 +41,6 @@ void StopPlayers() {
   }
 }
 
-TTransparentButton* Button(QWidget* parent, const char* name, std::function<void()> click) {
-  auto* b = new TTransparentButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetHandCursor();
-  b->OnClick = [click = std::move(click)](QObject*) { click(); };
-  return b;
-}
-
 }  // namespace
 
 TLessonScreen::TLessonScreen(int helpText, QWidget* parent) : TForm(parent), helpText_(helpText) {
@@ -70,10 +62,30 @@ TLessonScreen::TLessonScreen(int helpText, QWidget* parent) : TForm(parent), hel
     StopPlayers();
     if (GoToStep) GoToStep(naviPanelLum41->SelectedTab());
   };
-  btn_slownik = Button(this, "btn_slownik", [] { StartDictionary(); });
-  btn_help = Button(this, "btn_help", [this] { btn_helpClick(); });
-  lbl_exit = Button(this, "lbl_exit", [this] { lbl_exitClick(); });
-  SetButtonColours(false);
+  btn_slownik = StripButton("btn_slownik", kDictionaryGreen, [] { StartDictionary(); });
+  btn_help = StripButton("btn_help", kHelpGreen, [this] { btn_helpClick(); });
+  lbl_exit = StripButton("lbl_exit", kExitGreen, [this] { lbl_exitClick(); });
+}
+
+TTransparentButton* TLessonScreen::StripButton(const char* name, int strip, std::function<void()> click) {
+  auto* b = new TTransparentButton(this);
+  b->setObjectName(QString::fromLatin1(name));
+  b->SetImageList(&SharedButtonStrips());
+  b->SetBitmapNormal(strip);
+  b->SetHandCursor();
+  b->OnClick = [click = std::move(click)](QObject*) { click(); };
+  return b;
+}
+
+const TIntroRecord* TLessonScreen::FindIntroRecord(const std::string& id) {
+  const TIntroRecord* record = nullptr;
+  for (int i = 1; i <= IntroTable.Count && i < static_cast<int>(IntroTable.Items.size()); ++i)
+    if (IntroTable.Items[static_cast<size_t>(i)].Id == id) record = &IntroTable.Items[static_cast<size_t>(i)];
+  return record;
+}
+
+QString TLessonScreen::CourseText(std::string_view bytes) {
+  return platform::ToUnicode(bytes, platform::CodePageForCharset(CourseCharset));
 }
 
 void TLessonScreen::SetInstruction(const std::string& text) {

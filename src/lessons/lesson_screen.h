@@ -6,9 +6,12 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QLabel;
+class QString;
 class TImage;
+struct TIntroRecord;
 class TnaviPanelLum4;
 class TTransparentButton;
 
@@ -45,10 +48,17 @@ class TLessonScreen : public TForm {
   virtual void lbl_exitClick();
   void btn_helpClick();
 
+  // The last lesson record of an id; nullptr when there is none.
+  static const TIntroRecord* FindIntroRecord(const std::string& id);
+  // Course bytes as text to show, in the course's code page.
+  static QString CourseText(std::string_view bytes);
+
  protected:
   // Before the tab strip moves to another step (reports of an unfinished
   // exercise).
   virtual void BeforeStepChange() {}
+  // A button of the shared strips with a hand cursor.
+  TTransparentButton* StripButton(const char* name, int strip, std::function<void()> click);
   void FormShow() override;
 
  private:

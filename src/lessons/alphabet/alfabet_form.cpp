@@ -63,18 +63,8 @@ TAlfabetScreen::TAlfabetScreen(int language, QWidget* parent) : TLessonScreen(95
       akc.push_back(a);
     }
   }
-  auto button = [this](const char* name, int strip, int x, std::function<void()> click) {
-    auto* b = new TTransparentButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetImageList(&SharedButtonStrips());
-    b->SetBitmapNormal(strip);
-    b->SetHandCursor();
-    b->move(x, 620);
-    b->OnClick = [click = std::move(click)](QObject*) { click(); };
-    return b;
-  };
-  btn_play_all = button("btn_play_all", kPlayAllStrip, 420, [this] { btn_play_allClick(); });
-  btn_play_song = button("btn_play_song", kSongStrip, 540, [this] { btn_play_songClick(); });
+  btn_play_all = StripButton("btn_play_all", kPlayAllStrip, [this] { btn_play_allClick(); });
+  btn_play_song = StripButton("btn_play_song", kSongStrip, [this] { btn_play_songClick(); });
   img_naglowek = new TImage(this);
   img_naglowek->setObjectName(QStringLiteral("img_naglowek"));
   img_naglowek->SetAutoSize(true);

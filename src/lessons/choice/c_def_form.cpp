@@ -45,15 +45,6 @@ QFont DefinitionFont() {
   return f;
 }
 
-QString Course(std::string_view bytes) { return platform::ToUnicode(bytes, platform::CodePageForCharset(CourseCharset)); }
-
-const TIntroRecord* LastRecord(const std::string& id) {
-  const TIntroRecord* record = nullptr;
-  for (int i = 1; i <= IntroTable.Count && i < static_cast<int>(IntroTable.Items.size()); ++i)
-    if (IntroTable.Items[static_cast<size_t>(i)].Id == id) record = &IntroTable.Items[static_cast<size_t>(i)];
-  return record;
-}
-
 }  // namespace
 
 TC_DefForm::TC_DefForm(QWidget* parent) : TLessonScreen(99, parent) {
@@ -109,17 +100,12 @@ TC_DefForm::TC_DefForm(QWidget* parent) : TLessonScreen(99, parent) {
   lbl_komentarz = new QLabel(this);
   lbl_komentarz->setObjectName(QStringLiteral("lbl_komentarz"));
   lbl_komentarz->hide();
-  btn_sprawdz = new TTransparentButton(this);
-  btn_sprawdz->setObjectName(QStringLiteral("btn_sprawdz"));
-  btn_sprawdz->SetImageList(&SharedButtonStrips());
-  btn_sprawdz->SetBitmapNormal(6);
-  btn_sprawdz->SetHandCursor();
+  btn_sprawdz = StripButton("btn_sprawdz", kCheckStrip, [this] { btn_sprawdzClick(); });
   btn_sprawdz->move(470, 690);
-  btn_sprawdz->OnClick = [this](QObject*) { btn_sprawdzClick(); };
 }
 
 bool TC_DefForm::LoadIntroDefinitions(const std::string& id) {
-  const TIntroRecord* record = LastRecord(id);
+  const TIntroRecord* record = FindIntroRecord(id);
   if (!record) {
     platform::ShowMessage(platform::Ui("Nie odnaleziono MC w Wprowadzajacych!!! Id=" + id));
     return false;
@@ -178,7 +164,7 @@ void TC_DefForm::LayoutDefinitions() {
   widest_ = 0;
   for (int k = 1; k <= count; ++k) {
     QLabel* l = lbl[static_cast<size_t>(k)];
-    l->setText(Course(DecodeSpecialChars(pairs_[static_cast<size_t>(board_.Own(k) - 1)].Term)));
+    l->setText(CourseText(DecodeSpecialChars(pairs_[static_cast<size_t>(board_.Own(k) - 1)].Term)));
     l->setStyleSheet(QStringLiteral("color:black; background:#E8F0FF; border:1px solid #7090C0; padding:0 2px;"));
     l->adjustSize();
     widest_ = std::max(widest_, l->width());
@@ -226,7 +212,7 @@ void TC_DefForm::PaintDefinitions(QPainter& p) {
       rest = TrimLeft(rest);
       const std::string word = FirstWord(rest);
       rest.erase(0, word.size());
-      const QString text = Course(word + " ");
+      const QString text = CourseText(word + " ");
       const int w = fm.horizontalAdvance(text);
       if (x + w > width && x > 0) {
         y += 17;

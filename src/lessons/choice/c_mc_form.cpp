@@ -62,13 +62,8 @@ TC_MC_Form::TC_MC_Form(QWidget* parent) : TLessonScreen(119, parent) {
   btn_dn->setGeometry(936, 630, 32, 32);
   QObject::connect(btn_up, &QToolButton::clicked, this, [this] { btn_upClick(); });
   QObject::connect(btn_dn, &QToolButton::clicked, this, [this] { btn_dnClick(); });
-  btn_OK = new TTransparentButton(this);
-  btn_OK->setObjectName(QStringLiteral("btn_OK"));
-  btn_OK->SetImageList(&SharedButtonStrips());
-  btn_OK->SetBitmapNormal(6);
-  btn_OK->SetHandCursor();
+  btn_OK = StripButton("btn_OK", kCheckStrip, [this] { btn_OKClick(); });
   btn_OK->move(470, 690);
-  btn_OK->OnClick = [this](QObject*) { btn_OKClick(); };
   img_checked = ChoiceBoxPicture(ChoiceBox::Checked);
   img_normal = ChoiceBoxPicture(ChoiceBox::Normal);
   img_bad = ChoiceBoxPicture(ChoiceBox::Bad);
@@ -76,9 +71,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent) : TLessonScreen(119, parent) {
 }
 
 bool TC_MC_Form::LoadIntroChoice(const std::string& id) {
-  const TIntroRecord* record = nullptr;
-  for (int i = 1; i <= IntroTable.Count && i < static_cast<int>(IntroTable.Items.size()); ++i)
-    if (IntroTable.Items[static_cast<size_t>(i)].Id == id) record = &IntroTable.Items[static_cast<size_t>(i)];
+  const TIntroRecord* record = FindIntroRecord(id);
   if (!record) {
     platform::ShowMessage(platform::Ui("Nie odnaleziono MC w Wprowadzajacych!!! Id=" + id));
     return false;

@@ -24,8 +24,6 @@ namespace {
 
 constexpr int kPauseMs = 1500;
 
-QString Course(std::string_view bytes) { return platform::ToUnicode(bytes, platform::CodePageForCharset(CourseCharset)); }
-
 QString Utf8(const char8_t* text) { return QString::fromUtf8(reinterpret_cast<const char*>(text)); }
 
 QPixmap Mark(bool right) {
@@ -149,9 +147,7 @@ void TKlawiszeForm::LayoutKeyboard() {
 }
 
 bool TKlawiszeForm::LoadKeyboardItems(const std::string& id) {
-  const TIntroRecord* record = nullptr;
-  for (int i = 1; i <= IntroTable.Count && i < static_cast<int>(IntroTable.Items.size()); ++i)
-    if (IntroTable.Items[static_cast<size_t>(i)].Id == id) record = &IntroTable.Items[static_cast<size_t>(i)];
+  const TIntroRecord* record = FindIntroRecord(id);
   if (!record) {
     platform::ShowMessage(platform::Ui("Nie odnaleziono Klaw w Wprowadzajacych!!! Id=" + id));
     return false;
@@ -183,7 +179,7 @@ void TKlawiszeForm::NextKeyboardWord() {
   if (set_.Total() > 0) btn_powtorzClick();
 }
 
-void TKlawiszeForm::ShowTyped() { lbl_wyraz->setText(Course(set_.Typed())); }
+void TKlawiszeForm::ShowTyped() { lbl_wyraz->setText(CourseText(set_.Typed())); }
 
 bool TKlawiszeForm::Pausing() const { return pause_->isActive(); }
 
@@ -211,7 +207,7 @@ void TKlawiszeForm::CheckTypedWord() {
   if (main.IsOpen()) main.Close();
   const bool right = result == TKeyboardSet::TCheck::Right;
   (right ? img_ok : img_bad)->show();
-  lbl_ok->setText(Course(set_.SolutionText()));
+  lbl_ok->setText(CourseText(set_.SolutionText()));
   lbl_ok->adjustSize();
   lbl_ok2->setText(platform::Ui(set_.TranslationText()));
   lbl_ok2->adjustSize();
