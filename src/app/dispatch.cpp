@@ -9,6 +9,8 @@
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/form4.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -115,7 +117,13 @@ void RunStep(const TDispatchStep& step) {
     case TScreenKind::WordEngine:
       ReadExerciseFile(ExeDir + step.item);
       MapSelectedItems();
-      ShowScreen(Form4, step.item);
+      Wypeln_Tab_Cw();
+      CountOpenKinds();
+      if (!Form4) return;
+      // A set opened while the engine shows another starts afresh.
+      if (Form4->isVisible()) Form4->close();
+      Form4->show();
+      Form4->raise();
       return;
   }
 }

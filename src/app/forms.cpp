@@ -14,6 +14,7 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/engine/form4.h"
 #include "lessons/engine/form8.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"

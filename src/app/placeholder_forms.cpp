@@ -11,7 +11,6 @@ TPodrecznik_Form* Podrecznik_Form = nullptr;
 TPrezentacje_Form* Prezentacje_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
 TForm3* Form3 = nullptr;
-TForm4* Form4 = nullptr;
 TForm27* Form27 = nullptr;
 TCw3Form* Cw3Form = nullptr;
 TForm50* Form50 = nullptr;

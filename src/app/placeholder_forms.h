@@ -71,13 +71,6 @@ class TForm3 : public TPlaceholderScreen {
 };
 extern TForm3* Form3;
 
-class TForm4 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm4(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm4* Form4;
-
 class TForm27 : public TPlaceholderScreen {
   Q_OBJECT
  public:
