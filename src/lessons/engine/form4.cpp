@@ -168,6 +168,7 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
     t->setObjectName(QStringLiteral("zak_%1").arg(i));
     t->Tag = i;
     t->SetAutoSize(true);
+    t->Transparent = true;
     t->setCursor(Qt::PointingHandCursor);
     t->OnClick = [this, i](QObject*) { zakClick(i); };
     t->hide();
@@ -271,6 +272,7 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   K_nag_b->setObjectName(QStringLiteral("K_nag_b"));
   for (TImage* k : {K_nag_a, K_nag_b}) {
     k->setGeometry(880, 240, 40, 40);
+    k->Transparent = true;
     k->setToolTip(QStringLiteral("Nagraj"));
     k->OnMouseDown = [this](QObject*, Qt::MouseButton b, Qt::KeyboardModifiers, int, int) {
       if (b == Qt::LeftButton) StartItemRecording();
@@ -729,9 +731,17 @@ void TForm4::PaintWordList(QPainter& p) {
     if (!it) continue;
     const int y = (row - 1) * rowHeight_;
     if (y > dxramka_mat->height()) break;
-    const int ih = std::min(rowHeight_ - 2, 20);
-    strips.DrawFrame(p, QRect(1, y + 1, ih * 2, ih), kStripMic, 0);
-    if (!it->Recording.empty()) strips.DrawFrame(p, QRect(70, y + 1, ih * 2, ih), kStripSpeaker, 0);
+    // The strips' 32-pixel icons, scaled to the row.
+    const double scale = std::min(rowHeight_ - 2, 20) / 32.0;
+    auto icon = [&](int x, int strip) {
+      p.save();
+      p.translate(x, y + 1);
+      p.scale(scale, scale);
+      strips.DrawFrame(p, QRect(0, 0, strips.FrameWidth(strip), strips.FrameHeight(strip)), strip, 0);
+      p.restore();
+    };
+    icon(1, kStripMic);
+    if (!it->Recording.empty()) icon(70, kStripSpeaker);
     p.drawText(100, y + fm.ascent() + 1, CourseQ(RowText(*it)));
   }
 }
