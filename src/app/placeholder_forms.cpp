@@ -29,7 +29,6 @@ TWprow_Dialog_Form* Wprow_Dialog_Form = nullptr;
 TWprow_Tekst_Form* Wprow_Tekst_Form = nullptr;
 TC_MC_Form* C_MC_Form = nullptr;
 TC_DefForm* C_DefForm = nullptr;
-TZdaniaForm* ZdaniaForm = nullptr;
 TKlawiszeForm* KlawiszeForm = nullptr;
 TWstepneForm* WstepneForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;

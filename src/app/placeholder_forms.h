@@ -197,13 +197,6 @@ class TC_DefForm : public TPlaceholderScreen {
 };
 extern TC_DefForm* C_DefForm;
 
-class TZdaniaForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TZdaniaForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TZdaniaForm* ZdaniaForm;
-
 class TKlawiszeForm : public TPlaceholderScreen {
   Q_OBJECT
  public:

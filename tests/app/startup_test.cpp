@@ -3,6 +3,7 @@
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
 #include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "app/podklad_form.h"
 #include "app/program.h"
 #include "app/startup.h"
@@ -99,7 +100,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(NaviPanelOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -266,8 +267,8 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
   EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
   EXPECT_EQ(Wprow_Tekst_Form->LoadedItem(), lesson.StepIds[2]);
-  for (TPlaceholderScreen* s : std::initializer_list<TPlaceholderScreen*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
-    EXPECT_EQ(s->naviPanelLum41->SelectedTab(), 2) << s->metaObject()->className();
+  for (TForm* s : std::initializer_list<TForm*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
+    EXPECT_EQ(NaviPanelOf(s)->SelectedTab(), 2) << s->metaObject()->className();
 
   // The alphabet step opens the alphabet of the install language.
   const int savedLanguage = InstallLanguage;
