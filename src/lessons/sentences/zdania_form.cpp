@@ -208,7 +208,10 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TZdaniaForm::FormCreate() { K_Nagraj->LoadFromFile(ProgramDir + LangDir + "gfx\\k_nagraj.bmp"); }
+void TZdaniaForm::FormCreate() {
+  K_Nagraj->LoadFromFile(ProgramDir + LangDir + "gfx\\k_nagraj.bmp");
+  LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
+}
 
 void TZdaniaForm::SetButtons(int exitFrame, int helpFrame, int dictionaryFrame) {
   btn_exit->SetBitmapNormal(exitFrame);
@@ -277,7 +280,10 @@ void TZdaniaForm::StartSentenceIntro(const std::string& id) {
     ordering_.Start({});
     return;
   }
-  lbl_polecenie->setText(platform::Ui(Trim(std::string(record->Instruction))));
+  // The instruction line ends with its field's "=".
+  std::string instruction = Trim(std::string(record->Instruction));
+  if (!instruction.empty() && instruction.back() == '=') instruction.pop_back();
+  lbl_polecenie->setText(platform::Ui(instruction));
   std::vector<TOrderSentence> sentences;
   std::string_view rest = record->Content;
   while (!rest.empty()) {
@@ -350,6 +356,7 @@ void TZdaniaForm::btn_sprawdzClick() {
     btn_sprawdz->hide();
     btn_next->show();
   }
+  if (ordering_.Finished()) btn_sprawdz->hide();
 }
 
 void TZdaniaForm::ReportSoFar() {

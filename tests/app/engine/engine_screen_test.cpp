@@ -22,6 +22,7 @@
 #include "frame/sound/sound.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "lessons/voice/voice_fakes.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -143,11 +144,26 @@ class EngineScreen : public ::testing::Test {
     OpenExercise(kWords);
     ASSERT_TRUE(Form4->isVisible());
   }
-  // The record of the word set with a type code, as it lies in the file.
-  TExerciseInfo Stored(int code) {
+  // The record of an exercise (the word set by default) with a type code,
+  // as it lies in the file.
+  TExerciseInfo Stored(int code, const std::string& id = kWords) {
     for (const TExerciseInfo& r : Records(folder->Read("1/cw_info.txt")))
-      if (r.Id == kWords && r.TypeCode == code) return r;
+      if (r.Id == id && r.TypeCode == code) return r;
     return {};
+  }
+  // Orders the sentence on the ordering screen by dragging, word by word,
+  // each right word onto the place it belongs.
+  static void OrderSentence() {
+    const std::vector<std::string> model = SplitSentenceWords(ZdaniaForm->Ordering().CurrentSentence().sentence);
+    for (size_t p = 0; p < model.size(); ++p) {
+      const auto& words = ZdaniaForm->Ordering().Words();
+      size_t d = p;
+      while (d < words.size() && words[d] != model[p]) ++d;
+      ASSERT_LT(d, words.size());
+      if (d == p) continue;
+      ZdaniaForm->Drag(false, static_cast<int>(d + 1));
+      ZdaniaForm->Drop(false, static_cast<int>(p + 1));
+    }
   }
   // Answers the choice question on screen, right or wrong.
   void Choose(bool right) {
@@ -365,6 +381,117 @@ TEST_F(EngineScreen, RecordingOnTheWordListAndOnAQuestionPage) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0], GetText(54));
   EXPECT_TRUE(player.log.empty());
+}
+
+TEST_F(EngineScreen, ASentenceSetOrdersItsSentencesFromTabTwoAndWritesRecord207) {
+  const std::string id = "cw_zestawy\\cw_dom_zdania.bc3";
+  SentenceSetFlag = 1;
+  IntroLessonMode = 0;
+  OpenExercise(id);
+  ASSERT_TRUE(Form4->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 205);
+  EXPECT_TRUE(Form4->zak[3]->isVisible());
+  EXPECT_FALSE(Form4->zak[4]->isVisible());
+  const int before = Stored(207, id).Attempts;
+
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_FALSE(Form4->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 207);
+  EXPECT_EQ(ZdaniaForm->Ordering().Count(), 6);
+  ZdaniaForm->grab();  // lays the words out
+
+  // Mid-drag: the dragged word follows the pointer, grey in its place.
+  const QRect r = ZdaniaForm->WordRects()[0];
+  QTest::mousePress(ZdaniaForm->pb_tresc, Qt::LeftButton, {}, r.center());
+  QMouseEvent move(QEvent::MouseMove, QPointF(ZdaniaForm->WordRects()[2].center()), QPointF(), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ZdaniaForm->pb_tresc, &move);
+  EXPECT_TRUE(ZdaniaForm->MLabel1->isVisible());
+  Save(ZdaniaForm, "ordering_mid_drag.png");
+  QTest::mouseRelease(ZdaniaForm->pb_tresc, Qt::LeftButton, {}, ZdaniaForm->WordRects()[2].center());
+  EXPECT_FALSE(ZdaniaForm->MLabel1->isVisible());
+
+  for (int guard = 0; guard < 20 && !ZdaniaForm->Ordering().Finished(); ++guard) {
+    OrderSentence();
+    ZdaniaForm->btn_sprawdzClick();
+    ASSERT_TRUE(ZdaniaForm->Ordering().LastRight());
+    if (guard == 0) Save(ZdaniaForm, "ordering_checked.png");
+    if (!ZdaniaForm->Ordering().Finished()) ZdaniaForm->btn_sprawdzClick();
+  }
+  ASSERT_TRUE(ZdaniaForm->Ordering().Finished());
+  EXPECT_EQ(scores, 1);
+  const TExerciseInfo r207 = Stored(207, id);
+  EXPECT_EQ(r207.Attempts, before + 1);
+  EXPECT_EQ(r207.LastPercent, 100);
+  ZdaniaForm->btn_sprawdzClick();  // nothing more
+  EXPECT_EQ(scores, 1);
+  ZdaniaForm->close();
+  SentenceSetFlag = 0;
+}
+
+TEST_F(EngineScreen, LessonStepThirteenOrdersItsSentencesAndWritesRecord13) {
+  ResetNavigationTabs(1);
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  int step = 0;
+  for (int s = 1; s <= lesson.StepCount; ++s)
+    if (lesson.StepTypes[static_cast<size_t>(s)] == 13) step = s;
+  ASSERT_GT(step, 0);
+  const std::string id = lesson.StepIds[static_cast<size_t>(step)];
+  const int before = Stored(13, id).Attempts;
+  mainPlayer.log.clear();
+  GoToScreen(1, step);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_TRUE(ZdaniaForm->IntroLesson());
+  EXPECT_EQ(ZdaniaForm->Ordering().Count(), 4);
+  ASSERT_FALSE(mainPlayer.log.empty());
+  EXPECT_NE(mainPlayer.log.back().find("zdania_wstep/"), std::string::npos);
+  ZdaniaForm->grab();
+  for (int guard = 0; guard < 20 && !ZdaniaForm->Ordering().Finished(); ++guard) {
+    OrderSentence();
+    ZdaniaForm->btn_sprawdzClick();
+    if (!ZdaniaForm->Ordering().Finished()) ZdaniaForm->btn_sprawdzClick();
+  }
+  ASSERT_TRUE(ZdaniaForm->Ordering().Finished());
+  EXPECT_EQ(Stored(13, id).Attempts, before + 1);
+  Save(ZdaniaForm, "ordering_lesson_done.png");
+  ZdaniaForm->close();
+  IntroLessonMode = 0;
+  CurrentScreen = nullptr;
+}
+
+TEST_F(EngineScreen, ATakeOnTheOrderingScreenIsStoppedOnReleaseAtFifteenSecondsAndOnLeaving) {
+  testing_support::FakeVoiceDevice device;
+  SentenceSetFlag = 1;
+  OpenExercise("cw_zestawy\\cw_dom_zdania.bc3");
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+
+  player.log.clear();
+  ZdaniaForm->K_NagrajDown();
+  EXPECT_TRUE(IsRecording());
+  EXPECT_EQ(ZdaniaForm->Timer1->interval(), 15000);
+  ZdaniaForm->K_NagrajUp();
+  EXPECT_FALSE(IsRecording());
+  ASSERT_FALSE(player.log.empty());
+  EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
+
+  ZdaniaForm->K_NagrajDown();
+  ZdaniaForm->Timer1Timer();
+  EXPECT_FALSE(IsRecording());
+
+  device.lengthMs = 150;
+  ZdaniaForm->K_NagrajDown();
+  ZdaniaForm->close();
+  EXPECT_FALSE(IsRecording());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], GetText(54));
+  // The engine's own take is free again.
+  Form4->show();
+  Form4->StartItemRecording();
+  EXPECT_TRUE(IsRecording());
+  Form4->Timer1Timer();
+  SentenceSetFlag = 0;
 }
 
 }  // namespace
