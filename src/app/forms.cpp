@@ -15,9 +15,12 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/engine/form27.h"
 #include "lessons/engine/form4.h"
 #include "lessons/engine/form8.h"
 #include "lessons/sentences/zdania_form.h"
+#include "lessons/wordlists/form3.h"
+#include "lessons/wordlists/form50.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "platform/dialogs.h"
@@ -56,6 +59,7 @@ void ConnectKindsChooser() {
 // other; the engine opens the comment editor.
 void ConnectSentenceOrdering() {
   if (Form4) {
+    Form4->EditComment = [](const std::string& comment) { return EditItemComment(comment); };
     Form4->StartSentenceLesson = [](const std::string& background) {
       if (!ZdaniaForm) return;
       ZdaniaForm->StartSentenceLesson(background);
@@ -69,6 +73,10 @@ void ConnectSentenceOrdering() {
     Form4->raise();
     Form4->zakClick(tab);
   };
+  if (Form50)
+    Form50->ShowEngineScreen = [] {
+      if (Form4) Form4->ShowModal();
+    };
   ZdaniaForm->GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
 }
 

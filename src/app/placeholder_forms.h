@@ -64,33 +64,12 @@ class TSzukaj_Form : public TPlaceholderScreen {
 };
 extern TSzukaj_Form* Szukaj_Form;
 
-class TForm3 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm3(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm3* Form3;
-
-class TForm27 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm27(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm27* Form27;
-
 class TCw3Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
   explicit TCw3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TCw3Form* Cw3Form;
-
-class TForm50 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm50* Form50;
 
 class TRozumienieForm : public TPlaceholderScreen {
   Q_OBJECT

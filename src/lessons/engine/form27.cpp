@@ -1,0 +1,96 @@
+#include "lessons/engine/form27.h"
+
+#include "frame/controls/transparent_button.h"
+#include "frame/forms/form5.h"
+#include "frame/globals.h"
+#include "frame/strings.h"
+#include "platform/codepage.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+
+std::string CommentText;
+TForm27* Form27 = nullptr;
+
+namespace {
+
+constexpr int kStripOk = 2;
+constexpr int kStripCancel = 3;
+constexpr int kWidth = 460;
+constexpr int kHeight = 150;
+
+// Enter typed into the edit does not reach it (the form takes it).
+class TCommentEdit : public QLineEdit {
+ public:
+  using QLineEdit::QLineEdit;
+
+ protected:
+  void keyPressEvent(QKeyEvent* e) override {
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+      e->ignore();
+      return;
+    }
+    QLineEdit::keyPressEvent(e);
+  }
+};
+
+}  // namespace
+
+TForm27::TForm27(QWidget* parent) : TForm(parent) {
+  setObjectName(QStringLiteral("Form27"));
+  setWindowTitle(QStringLiteral("Komentarz"));
+  SetClientSize(kWidth, kHeight);
+  auto* caption = new QLabel(QStringLiteral("Twój komentarz do tego słowa:"), this);
+  caption->setGeometry(16, 12, kWidth - 32, 22);
+  Edit1 = new TCommentEdit(this);
+  Edit1->setObjectName(QStringLiteral("Edit1"));
+  Edit1->setGeometry(16, 40, kWidth - 32, 30);
+  connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
+  PreviewKeysOf(Edit1);
+  B_OK = new TTransparentButton(this);
+  B_OK->setObjectName(QStringLiteral("B_OK"));
+  B_OK->SetImageList(&SharedButtonStrips());
+  B_OK->SetBitmapNormal(kStripOk);
+  B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+  B_Zamknij = new TTransparentButton(this);
+  B_Zamknij->setObjectName(QStringLiteral("B_Zamknij"));
+  B_Zamknij->SetImageList(&SharedButtonStrips());
+  B_Zamknij->SetBitmapNormal(kStripCancel);
+  B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
+  OnEscapeKey = [this] { B_ZamknijClick(); };
+  OnEnterKey = [this] {
+    if (B_OK->isVisible()) B_OKClick();
+  };
+}
+
+void TForm27::FormCreate() {
+  B_OK->SetHandCursor();
+  B_Zamknij->SetHandCursor();
+}
+
+void TForm27::FormShow() {
+  B_OK->SetBitmapNormal(kStripOk);
+  B_Zamknij->SetBitmapNormal(kStripCancel);
+  B_OK->move(kWidth / 2 - 8 - B_OK->width(), kHeight - 16 - B_OK->height());
+  B_Zamknij->move(kWidth / 2 + 8, kHeight - 16 - B_Zamknij->height());
+  CentreOnScreen();
+  Edit1->setText(platform::ToUnicode(CommentText, CourseCodePage()));
+  UpdateOk();
+  Edit1->setFocus();
+}
+
+void TForm27::UpdateOk() { B_OK->setVisible(!Edit1->text().trimmed().isEmpty()); }
+
+void TForm27::B_OKClick() {
+  CommentText = platform::FromUnicode(Edit1->text(), CourseCodePage());
+  close();
+}
+
+void TForm27::B_ZamknijClick() { close(); }
+
+std::string EditItemComment(const std::string& comment) {
+  CommentText = comment;
+  if (Form27) Form27->ShowModal();
+  return CommentText;
+}
