@@ -257,8 +257,7 @@ void OpenHelpPage() {
   HelpShown = 1;
   if (!Podrecznik_Form) return;
   Podrecznik_Form->LoadPage(DataDir + "Htm\\Pomoc.htm");
-  Podrecznik_Form->show();
-  Podrecznik_Form->raise();
+  Podrecznik_Form->ShowAboveDialogs();
 }
 
 void InstallDispatch() {
@@ -272,4 +271,6 @@ void InstallDispatch() {
     else
       platform::ShowMessage(platform::Ui(text));
   };
+  // The screens' help texts show in the same message box.
+  ShowInfoBoxHook = [](const std::string& text) { ShowInformationText(text); };
 }

@@ -23,6 +23,7 @@
 #include "lessons/wordlists/form50.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
+#include "textbook/gramatyka_wybor.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 

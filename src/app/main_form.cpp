@@ -20,6 +20,7 @@
 #include "frame/forms/form5.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
+#include "textbook/gramatyka_wybor.h"
 
 #include <QDesktopServices>
 #include <QKeyEvent>

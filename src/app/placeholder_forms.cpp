@@ -16,7 +16,6 @@ TDialogi_Form* Dialogi_Form = nullptr;
 TCW_WpisTabForm* CW_WpisTabForm = nullptr;
 TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;
-TGramatykaWybor* GramatykaWybor = nullptr;
 TAlfabet2Form* Alfabet2Form = nullptr;
 TAlfabet4Form* Alfabet4Form = nullptr;
 TAlfabet3Form* Alfabet3Form = nullptr;

@@ -106,13 +106,6 @@ class TAlfabetForm : public TPlaceholderScreen {
 };
 extern TAlfabetForm* AlfabetForm;
 
-class TGramatykaWybor : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TGramatykaWybor(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TGramatykaWybor* GramatykaWybor;
-
 class TAlfabet2Form : public TPlaceholderScreen {
   Q_OBJECT
  public:

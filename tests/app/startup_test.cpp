@@ -13,15 +13,18 @@
 #include "frame/data/settings.h"
 #include "frame/data/substitutions.h"
 #include "frame/data/text_catalogue.h"
+#include "textbook/gramatyka_wybor.h"
 #include "frame/data/word_bank.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/data/users.h"
 #include "frame/data/course_items.h"
+#include "frame/data/catalogue.h"
 #include "frame/navigation.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/forms/form10.h"
+#include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
 #include "lessons/dialogue_data.h"
 #include "textbook/form20.h"
@@ -29,6 +32,7 @@
 #include "frame/controls/transparent_button.h"
 
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QLineEdit>
 
 #include <QApplication>
@@ -306,6 +310,65 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   EXPECT_TRUE(WynikiForm->isVisible());
   EXPECT_EQ(WynikiForm->LastTab, 1);
   for (TForm* f : std::initializer_list<TForm*>{WstepneForm, GramatykaWybor, Podrecznik_Form, WynikiForm}) f->close();
+}
+
+// The grammar menu from the main menu: its exercises open the table-typing
+// and gap-fill screens, a result shows as a mark, and its buttons lead to
+// the results' grammar tab and back to the main menu.
+TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
+  CloseScreens();
+  Main_Form->btn_gramatykaClick();
+  ASSERT_TRUE(GramatykaWybor->isVisible());
+  ASSERT_GE(GrammarExerciseTable.size(), 30u);
+  const QImage first = GramatykaWybor->grab().toImage();  // records the rectangles
+  auto click = [](const std::string& id) {
+    for (const TTopicRow& r : GrammarExerciseTable) {
+      if (r.Id != id) continue;
+      EXPECT_TRUE(r.Recorded) << id;
+      const QPoint p(r.Left + 3, r.Top + r.Height / 2);
+      QWidget* box = GramatykaWybor->cwiczenia_pb1;
+      QMouseEvent e(QEvent::MouseButtonPress, p, box->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+      QCoreApplication::sendEvent(box, &e);
+      return;
+    }
+    ADD_FAILURE() << id << " is not in the menu";
+  };
+  struct Case {
+    const char* id;
+    TPlaceholderScreen* screen;
+    int typeCode;
+  };
+  const Case cases[] = {{"cw_grz\\tabele\\cw_grz_have_got.txt", CW_WpisTabForm, 210},
+                        {"cw_grz\\teksty\\cw_grz_present_continuous.txt", CW_Wpisywanie1Form, 211},
+                        {"cw_grz\\teksty\\cw_grz_much_many.txt", CW_Wpisywanie1Form, 212}};
+  for (const Case& c : cases) {
+    CloseScreens();
+    IntroLessonMode = 1;
+    click(c.id);
+    EXPECT_EQ(IntroLessonMode, 0) << c.id;
+    EXPECT_EQ(CurrentExerciseId, c.id);
+    EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
+    EXPECT_TRUE(c.screen->isVisible()) << c.id;
+    EXPECT_EQ(c.screen->LoadedItem(), c.id);
+  }
+  // The gap-fill screen opened from this menu has the menu look.
+  EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
+  CloseScreens();
+
+  // A finished exercise wears its mark when the menu is painted again.
+  const std::string done = "cw_grz\\tabele\\cw_grz_have_got.txt";
+  EXPECT_FALSE(WasDone(done));
+  RecordResult(done, 210, 75);
+  EXPECT_TRUE(WasDone(done));
+  EXPECT_NE(GramatykaWybor->grab().toImage(), first);
+
+  GramatykaWybor->btn_wyniki->Click();
+  EXPECT_TRUE(WynikiForm->isVisible());
+  EXPECT_EQ(WynikiForm->LastTab, 3);
+  WynikiForm->close();
+  GramatykaWybor->lbl_exit->Click();
+  EXPECT_FALSE(GramatykaWybor->isVisible());
+  EXPECT_TRUE(Main_Form->isVisible());
 }
 
 TEST_F(StartUp, NewUserDialogRefusesTakenAndUnwritableNames) {

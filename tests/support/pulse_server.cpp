@@ -1,5 +1,6 @@
 #include "support/pulse_server.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
@@ -17,6 +18,17 @@ bool RunEventsUntil(const std::function<bool()>& done, int limitMs) {
     loop.exec();
   }
   return done();
+}
+
+bool RunChildTests(const QProcessEnvironment& env, const QString& filter, std::string& output, int& exitCode) {
+  QProcess child;
+  child.setProcessEnvironment(env);
+  child.setProcessChannelMode(QProcess::MergedChannels);
+  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=" + filter});
+  const bool finished = child.waitForFinished(120000);
+  output = QString::fromLocal8Bit(child.readAll()).toStdString();
+  exitCode = child.exitCode();
+  return finished;
 }
 
 PrivatePulseServer::PrivatePulseServer(bool withMicrophone) {

@@ -9,6 +9,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <string>
 
 namespace testing_support {
 
@@ -30,6 +31,11 @@ class PrivatePulseServer {
   QString socket_;
   QString failure_;
 };
+
+// Runs this test program again in a child process with `env`, only the
+// tests that `filter` names; false when it did not end within two minutes.
+// `output` gets what it printed, `exitCode` how it ended.
+bool RunChildTests(const QProcessEnvironment& env, const QString& filter, std::string& output, int& exitCode);
 
 // Runs the event loop until `done` or the limit (for tests that wait on
 // other processes).

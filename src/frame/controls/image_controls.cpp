@@ -11,7 +11,11 @@
 
 // ---- TImage ---------------------------------------------------------------
 
-TImage::TImage(QWidget* parent) : QWidget(parent) { resize(105, 105); }
+TImage::TImage(QWidget* parent) : QWidget(parent) {
+  resize(105, 105);
+  // OnMouseMove hears the pointer passing over the picture, not only a drag.
+  setMouseTracking(true);
+}
 
 void TImage::SetPicture(const QImage& picture) {
   picture_ = picture;
@@ -183,7 +187,10 @@ void TFCSImage1::mouseReleaseEvent(QMouseEvent* e) {
 
 // ---- TBmpTransparent ------------------------------------------------------
 
-TBmpTransparent::TBmpTransparent(QWidget* parent) : QWidget(parent) { resize(105, 105); }
+TBmpTransparent::TBmpTransparent(QWidget* parent) : QWidget(parent) {
+  resize(105, 105);
+  setMouseTracking(true);
+}
 
 void TBmpTransparent::SetPicture(const QImage& p) {
   picture_ = p;
@@ -209,6 +216,11 @@ void TBmpTransparent::paintEvent(QPaintEvent*) {
 
 void TBmpTransparent::mouseReleaseEvent(QMouseEvent* e) {
   if (e->button() == Qt::LeftButton && rect().contains(e->position().toPoint()) && OnClick) OnClick(this);
+}
+
+void TBmpTransparent::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint pt = e->position().toPoint();
+  if (OnMouseMove) OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
 }
 
 // ---- TLinkLabel -----------------------------------------------------------

@@ -12,7 +12,8 @@
 
 // A picture on a form. Transparent leaves out the colour of the picture's
 // bottom-left pixel; Stretch scales it to the control, Center centres it;
-// AutoSize makes the control the picture's size.
+// AutoSize makes the control the picture's size. OnMouseMove hears every
+// move of the pointer over the control, with or without a button down.
 class TImage : public QWidget {
   Q_OBJECT
  public:
@@ -148,10 +149,13 @@ class TBmpTransparent : public QWidget {
   TColor TransparentColor() const { return transparentColor_; }
   void SetTransparentColor(TColor c);
   TNotifyEvent OnClick;
+  // Every move of the pointer over the control, with or without a button.
+  TMouseMoveEvent OnMouseMove;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
 
  private:
   QImage picture_;

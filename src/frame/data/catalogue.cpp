@@ -360,7 +360,9 @@ void RecordResult(const std::string& id, int typeCode, int percent) {
     TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
     ++r.Attempts;
     r.LastDate = TodayDateSerial();
-    r.LastPercent = static_cast<uint8_t>(std::clamp(percent, 0, 100));
+    // Stored as the score window shows it, above 100 too; the record keeps
+    // one byte.
+    r.LastPercent = static_cast<uint8_t>(std::clamp(percent, 0, 255));
   }
   SaveCatalogue();
 }

@@ -75,7 +75,8 @@ int FindExercise(const std::string& id, int typeCode);
 // True when some record of this id, of any type code, has an attempt.
 bool WasDone(const std::string& id);
 
-// Counts an attempt with today's date and the percent (clamped to 0..100),
+// Counts an attempt with today's date and the percent as shown (only a value
+// outside the record byte's 0..255 is clamped),
 // then saves the catalogue (also when the record was not found).
 void RecordResult(const std::string& id, int typeCode, int percent);
 

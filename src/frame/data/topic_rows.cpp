@@ -29,25 +29,37 @@ std::string TopicControlFile(int topic) {
   return std::string("Sterujace\\") + files[topic - 1] + ".txt";
 }
 
-std::vector<TTopicRow> ReadTopicControlFile(const std::string& path, int capacity) {
+std::vector<TTopicRow> ReadControlRows(const std::string& path, int capacity,
+                                       TTopicRow (*parse)(const std::string& line)) {
   platform::LineReader r;
   if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
   std::vector<TTopicRow> rows;
   r.Next();  // the header
   while (!r.AtEnd() && static_cast<int>(rows.size()) < capacity) {
     const std::string line = r.Next();
-    if (line.empty()) continue;
-    TTopicRow row;
-    const size_t first = line.find('=');
-    row.Group = line.substr(0, first);
-    if (first != std::string::npos) {
-      const size_t second = line.find('=', first + 1);
-      row.Id = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
-      if (second != std::string::npos) row.Title = DecodeSpecialChars(Trim(line.substr(second + 1)));
-    }
-    rows.push_back(std::move(row));
+    if (!line.empty()) rows.push_back(parse(line));
   }
   return rows;
+}
+
+namespace {
+
+TTopicRow ParseTopicLine(const std::string& line) {
+  TTopicRow row;
+  const size_t first = line.find('=');
+  row.Group = line.substr(0, first);
+  if (first != std::string::npos) {
+    const size_t second = line.find('=', first + 1);
+    row.Id = line.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+    if (second != std::string::npos) row.Title = DecodeSpecialChars(Trim(line.substr(second + 1)));
+  }
+  return row;
+}
+
+}  // namespace
+
+std::vector<TTopicRow> ReadTopicControlFile(const std::string& path, int capacity) {
+  return ReadControlRows(path, capacity, ParseTopicLine);
 }
 
 int GroupHeadingText(const std::string& group) {

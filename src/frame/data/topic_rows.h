@@ -38,6 +38,9 @@ std::string TopicControlFile(int topic);
 // line is a row, up to `capacity` rows. Throws EInOutError when the file
 // cannot be opened.
 std::vector<TTopicRow> ReadTopicControlFile(const std::string& path, int capacity);
+// The same with another reading of a line.
+std::vector<TTopicRow> ReadControlRows(const std::string& path, int capacity,
+                                       TTopicRow (*parse)(const std::string& line));
 
 // The text-catalogue number of a group's heading ("D" 19, "P" 20, "S" 21,
 // "Z" 22, "K" 23, "R" 24, "T" 101); 0 for a group without one.

@@ -1,5 +1,6 @@
 #include "frame/forms/tform.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
 #include <QKeyEvent>
@@ -34,6 +35,19 @@ int TForm::ShowModal() {
   setWindowModality(Qt::NonModal);
   if (isVisible()) hide();
   return modalResult_;
+}
+
+void TForm::ShowAboveDialogs() {
+  QWidget* modal = QApplication::activeModalWidget();
+  if (modal && modal != this && !loop_ && windowModality() == Qt::NonModal) {
+    // A window takes its modality when it is shown.
+    if (isVisible()) hide();
+    setWindowModality(Qt::ApplicationModal);
+    aboveDialogs_ = true;
+  }
+  show();
+  raise();
+  activateWindow();
 }
 
 void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
@@ -74,6 +88,10 @@ void TForm::closeEvent(QCloseEvent* e) {
 void TForm::hideEvent(QHideEvent* e) {
   QWidget::hideEvent(e);
   if (loop_ && !e->spontaneous()) loop_->exit(modalResult_);
+  if (aboveDialogs_ && !e->spontaneous()) {
+    aboveDialogs_ = false;
+    setWindowModality(Qt::NonModal);
+  }
 }
 
 bool TForm::DialogKey(int key) {

@@ -27,6 +27,11 @@ class TForm : public QWidget {
   int ShowModal();
   bool IsModal() const { return loop_ != nullptr; }
 
+  // Shows the form as a plain window; while a modal dialog is up (a link in
+  // a message box opened it), it shows above that dialog and takes the input
+  // until it hides, when it becomes a plain window again.
+  void ShowAboveDialogs();
+
   // The client area size: the window is not resizable.
   void SetClientSize(int w, int h);
   // A borderless window of a fixed size on a flat background (and, when
@@ -58,6 +63,7 @@ class TForm : public QWidget {
 
  private:
   QEventLoop* loop_ = nullptr;
+  bool aboveDialogs_ = false;
   int modalResult_ = 0;
   QList<QWidget*> previewed_;
   bool DialogKey(int key);

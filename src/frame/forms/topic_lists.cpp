@@ -23,6 +23,11 @@ void TPaintBox::mouseMoveEvent(QMouseEvent* e) {
   if (OnMouseMove) OnMouseMove(this, e->modifiers(), pt.x(), pt.y());
 }
 
+void TPaintBox::leaveEvent(QEvent* e) {
+  QWidget::leaveEvent(e);
+  if (OnMouseLeave) OnMouseLeave(this);
+}
+
 namespace {
 
 QImage DrawMark(bool done) {

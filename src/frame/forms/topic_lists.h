@@ -10,7 +10,8 @@
 
 class QPainter;
 
-// A box that its form paints and that reports the mouse.
+// A box that its form paints and that reports the mouse: every move over it
+// and the pointer leaving it.
 class TPaintBox : public QWidget {
   Q_OBJECT
  public:
@@ -18,11 +19,13 @@ class TPaintBox : public QWidget {
   std::function<void(QPainter&)> OnPaint;
   TMouseEvent OnMouseDown;
   TMouseMoveEvent OnMouseMove;
+  TNotifyEvent OnMouseLeave;
 
  protected:
   void paintEvent(QPaintEvent* e) override;
   void mousePressEvent(QMouseEvent* e) override;
   void mouseMoveEvent(QMouseEvent* e) override;
+  void leaveEvent(QEvent* e) override;
 };
 
 // The caption of a topic label 1..15 when the course names no topics.

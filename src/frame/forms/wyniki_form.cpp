@@ -37,18 +37,18 @@ std::function<std::vector<TTopicRow>()> GrammarExerciseEntries = [] {
   }
 };
 
+QFont ResultsListFont() {
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(10);
+  return f;
+}
+
 namespace {
 
 constexpr int kStripExit = 16;  // "but\x_pomar_menus.bmp"
 constexpr int kStripHelp = 40;  // "but\help_wyniki.bmp"
 constexpr int kRowStep = 20;
 constexpr int kGrammarColumnSize = 22;
-
-QFont ListFont() {
-  QFont f(QStringLiteral("Verdana"));
-  f.setPointSize(10);
-  return f;
-}
 
 QImage DrawBarPicture(bool full) {
   QImage img(full ? 100 : 102, full ? 10 : 12, QImage::Format_RGB32);
@@ -151,6 +151,9 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   pb_gramatyka->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) {
     pb_gramatykaMouseMove(x, y);
   };
+  // Leaving a list is pointing elsewhere: its detail label hides.
+  pb_lekcje->OnMouseLeave = [this](QObject*) { lbl_zakladki_wstepne->hide(); };
+  pb_cwiczenia1->OnMouseLeave = [this](QObject*) { lbl_zakladki->hide(); };
   pb_lekcje->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     pb_lekcjeMouseDown(x, y);
   };
@@ -176,6 +179,9 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
     *l = new QLabel(this);
     (*l)->setFont(detailFont);
     (*l)->setStyleSheet(QStringLiteral("color: black; background: #FFF6C8; border: 1px solid #8A8F98; padding: 4px;"));
+    // The pointer passes through a detail label to the list beneath it, so
+    // that the label follows the row pointed at instead of covering it.
+    (*l)->setAttribute(Qt::WA_TransparentForMouseEvents);
     (*l)->hide();
   }
   lbl_zakladki->setObjectName(QStringLiteral("lbl_zakladki"));
@@ -229,16 +235,20 @@ void TWynikiForm::ShowResultsTab(int tab) {
     pb_lekcje->show();
     pb_lekcje->update();
   } else if (tab == 2) {
+    // The form's show handler starts it on topic 1: a screen that opens this
+    // tab on another topic shows the form first, then that topic, so that the
+    // topic shown is the one every later activation shows again.
+    const int topic = CurrentTopic >= 1 && CurrentTopic <= 15 ? CurrentTopic : 1;
+    if (!isVisible()) show();
     RecordRects = true;
     for (int t = 1; t <= 15; ++t) {
       TopicLabels[t]->setStyleSheet(QStringLiteral("color: black; background: transparent;"));
       TopicLabels[t]->show();
     }
-    TopicLabelClick(CurrentTopic >= 1 && CurrentTopic <= 15 ? CurrentTopic : 1);
+    TopicLabelClick(topic);
     AttachTopicScores();
     pb_cwiczenia1->show();
     img_dzial->show();
-    show();
   } else {
     ComputeGrammarScores();
     pb_gramatyka->show();
@@ -321,7 +331,7 @@ void TWynikiForm::DrawBar(QPainter& canvas, int x, int y, int percent) {
 }
 
 void TWynikiForm::pb_lekcjePaint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   canvas.setFont(f);
   canvas.setPen(Qt::black);
   const QFontMetrics m(f);
@@ -337,7 +347,7 @@ void TWynikiForm::pb_lekcjePaint(QPainter& canvas) {
 }
 
 void TWynikiForm::pb_cwiczenia1Paint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   QFont bold = f;
   bold.setBold(true);
   const QFontMetrics m(f), mb(bold);
@@ -364,7 +374,7 @@ void TWynikiForm::pb_cwiczenia1Paint(QPainter& canvas) {
 }
 
 void TWynikiForm::pb_gramatykaPaint(QPainter& canvas) {
-  const QFont f = ListFont();
+  const QFont f = ResultsListFont();
   canvas.setFont(f);
   canvas.setPen(Qt::black);
   const QFontMetrics m(f);

@@ -8,6 +8,7 @@
 #include "frame/forms/tform.h"
 #include "frame/data/topic_rows.h"
 
+#include <QFont>
 #include <QImage>
 #include <array>
 #include <functional>
@@ -38,6 +39,9 @@ struct TGrammarScore {
 // By default read from ProgramDir + "Sterujace\16_gramatyka.txt" (an
 // unreadable file gives none); the grammar menu may put its own table here.
 extern std::function<std::vector<TTopicRow>()> GrammarExerciseEntries;
+
+// The font of the three lists' rows.
+QFont ResultsListFont();
 
 class TWynikiForm : public TForm {
   Q_OBJECT

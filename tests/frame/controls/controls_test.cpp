@@ -5,6 +5,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
 #include <QMouseEvent>
@@ -253,6 +254,28 @@ TEST(FCSImage1, RepeatsWhileHeldFirstAfterInitPauseThenEveryRepeatPause) {
   timer->Fire();
   EXPECT_EQ(clicks, 4) << "stopped on release";
   SetRepeatTimerMaker(std::move(old));
+}
+
+// Moves of the pointer with no button down, as the window system sends them,
+// reach every control that has a mouse-move handler.
+TEST(MouseMove, ControlsHearThePointerPassingWithoutAButton) {
+  QWidget window;
+  window.resize(300, 200);
+  TImage* img = new TImage(&window);
+  img->setGeometry(20, 20, 100, 100);
+  TBmpTransparent* bmp = new TBmpTransparent(&window);
+  bmp->setGeometry(150, 20, 100, 100);
+  std::vector<std::pair<QObject*, QPoint>> moves;
+  auto record = [&](QObject* sender, Qt::KeyboardModifiers, int x, int y) { moves.push_back({sender, {x, y}}); };
+  img->OnMouseMove = record;
+  bmp->OnMouseMove = record;
+  window.show();
+  QApplication::processEvents();
+  for (QWidget* w : std::initializer_list<QWidget*>{img, bmp}) {
+    QCursor::setPos(w->mapToGlobal(QPoint(30, 40)));
+    QApplication::processEvents();
+  }
+  EXPECT_EQ(moves, (std::vector<std::pair<QObject*, QPoint>>{{img, {30, 40}}, {bmp, {30, 40}}}));
 }
 
 TEST(FOM_Cb, AktywnyShowsTheCheckedOrThePlainPicture) {

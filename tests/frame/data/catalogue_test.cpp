@@ -295,10 +295,11 @@ TEST_F(CatalogueTest, LoadedBytesStayWithTheirRecordsAndABuildStartsBlank) {
   EXPECT_EQ(CatalogueBytes(), FullEncode());
 }
 
-TEST_F(CatalogueTest, PercentOutsideItsRangeIsClamped) {
+TEST_F(CatalogueTest, PercentIsStoredAsShownAndOnlyOutsideItsByteClamped) {
   WriteCourse();
   BuildCatalogue();
-  const std::pair<int, int> cases[] = {{-5, 0}, {0, 0}, {100, 100}, {101, 100}, {300, 100}, {256, 100}};
+  const std::pair<int, int> cases[] = {{-5, 0}, {0, 0},     {100, 100}, {101, 101},
+                                       {112, 112}, {255, 255}, {256, 255}, {300, 255}};
   for (const auto& [given, stored] : cases) {
     RecordResult("K_dom", 208, given);
     EXPECT_EQ(ExerciseInfoTable.Items[11].LastPercent, stored) << given;

@@ -98,6 +98,18 @@ TEST_F(ScoreTest, AZeroTotalStillCountsAnAttemptAndEscCloses) {
   EXPECT_EQ(StatForm->Label3->text(), QString::fromUtf8("Wynik: 0 %"));
 }
 
+// More right answers than the divisor: the percent is shown and stored as it
+// is, not cut to 100.
+TEST_F(ScoreTest, APercentAbove100IsStoredAsTheWindowShowsIt) {
+  if (!StatForm) StatForm = new TStatForm;
+  auto c = QObject::connect(StatForm, &TForm::shown, [] { QTimer::singleShot(0, [] { StatForm->B_OK->Click(); }); });
+  ShowScore("D_1", 73, 9, 0, 8);
+  QObject::disconnect(c);
+  EXPECT_EQ(StatForm->Label3->text(), QString::fromUtf8("Wynik: 112 %"));
+  EXPECT_EQ(Stored("D_1", 73).LastPercent, 112);
+  EXPECT_EQ(Stored("D_1", 73).Attempts, 1);
+}
+
 // A screen that reports again from a handler that runs while the learner
 // still looks at the score of the same attempt does not count it twice.
 TEST_F(ScoreTest, AReportWhileTheScoreWindowIsUpIsNotCountedAgain) {

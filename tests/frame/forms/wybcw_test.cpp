@@ -106,12 +106,7 @@ class WybCwTest : public ::testing::Test {
     ReadGroupNames();
   }
   void SetUp() override {
-    PointAtDemoCourse();
-    UserDir = user.path() + "U\\";
-    user.Write("U/.keep", "");
-    IntroLessonTable = TIntroLessonTable{};
-    BuildCatalogue();
-    ASSERT_TRUE(SaveCatalogue());
+    ASSERT_TRUE(StartDemoCatalogue(user));
     OpenExerciseHook = [this](const std::string& id) {
       opened.push_back(id);
       flags.push_back(SentenceSetFlag);
@@ -133,10 +128,7 @@ class WybCwTest : public ::testing::Test {
       if (form->Rows[k].Id == id) return static_cast<int>(k);
     return -1;
   }
-  void Press(QWidget* w, QPoint p) {
-    QMouseEvent e(QEvent::MouseButtonPress, p, w->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
-    QCoreApplication::sendEvent(w, &e);
-  }
+  void Press(QWidget* w, QPoint p) { PressLeft(w, p); }
   QPoint Inside(int k) const {
     const TTopicRow& r = form->Rows[static_cast<size_t>(k)];
     return {r.Left + 3, r.Top + r.Height / 2};

@@ -13,8 +13,11 @@
 #include "frame/demo_course.h"
 #include "support/testsupport.h"
 
+#include <QApplication>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QMouseEvent>
 #include <gtest/gtest.h>
 
@@ -56,6 +59,47 @@ TEST(ResultsArithmetic, LessonPercentCountsOnlyExerciseSteps) {
   EXPECT_EQ(LessonPercent({{20, 100}, {13, 50}, {15, 75}, {211, 80}}), 68);
   EXPECT_EQ(LessonDetail({{20, 100}, {13, 50}, {0, 0}, {212, 10}}),
             Bytes("Układanie zdań, wynik 50 %\rwynik 0 %\rWybór, wynik 10 %\r"));
+}
+
+// The program folder of a demo course built beside the English one.
+std::string DemoCourseFolder(const std::string& name) {
+  std::string dir = ts::ProgramDir();
+  const std::string tail = "program/";
+  if (dir.size() >= tail.size() && dir.compare(dir.size() - tail.size(), tail.size(), tail) == 0)
+    dir.replace(dir.size() - tail.size(), tail.size(), name + "/");
+  return dir;
+}
+
+// Every title of the demo courses fits, with its percent, before the bar of
+// its row in the row's font: the topic lists' bar at 290 (text at 40), the
+// grammar list's at 370 (text at 40) and, from entry 23, at 830 (text at
+// 520). Three digits are the widest percent a row shows.
+TEST(ResultsDemoTitles, EveryTitleAndItsPercentFitBeforeTheBar) {
+  const QFontMetrics m(ResultsListFont());
+  constexpr int kGap = 4;
+  auto check = [&](const std::string& course, const std::string& file, const TTopicRow& row, int textX, int barX) {
+    const QString shown = platform::Ui(row.Title) + QStringLiteral(", wynik 100 %");
+    EXPECT_LE(textX + m.horizontalAdvance(shown), barX - kGap)
+        << course << " " << file << ": " << shown.toStdString() << " (" << m.horizontalAdvance(shown) << " px)";
+  };
+  int titles = 0;
+  for (const std::string course : {"program", "program-fr", "program-ru"}) {
+    const std::string dir = DemoCourseFolder(course);
+    for (int t = 1; t <= 15; ++t) {
+      const std::string file = TopicControlFile(t);
+      for (const TTopicRow& row : ReadTopicControlFile(dir + file, ResultsTopicCapacity)) {
+        check(course, file, row, 40, 290);
+        ++titles;
+      }
+    }
+    const std::string grammar = "Sterujace\\16_gramatyka.txt";
+    const std::vector<TTopicRow> rows = ReadTopicControlFile(dir + grammar, 60);
+    for (size_t g = 0; g < rows.size(); ++g) {
+      check(course, grammar, rows[g], g < 22 ? 40 : 520, g < 22 ? 370 : 830);
+      ++titles;
+    }
+  }
+  EXPECT_GT(titles, 100);
 }
 
 class WynikiTest : public ::testing::Test {
@@ -176,6 +220,76 @@ TEST_F(WynikiTest, TopicTabShowsRecomputedRowsWithBarsDetailsAndClicks) {
   EXPECT_EQ(TopicRowPercent(form->TopicPairs[static_cast<size_t>(RowOf("D_14"))]), 20);  // 40 over modes 73 and 74
   form->close();
   EXPECT_TRUE(form->img_tlo->Picture().isNull());
+}
+
+// Every demo topic as the learner sees it: no row's text runs into its bar.
+TEST_F(WynikiTest, NoDemoTopicRowRunsIntoItsBar) {
+  // Three digits everywhere, the widest a row shows.
+  for (int i = 1; i <= ExerciseInfoTable.Count; ++i) {
+    TExerciseInfo& r = ExerciseInfoTable.Items[static_cast<size_t>(i)];
+    r.LastPercent = r.Id.rfind("D_", 0) == 0 ? 112 : 100;
+  }
+  form->HideResultsPanels();
+  for (int t = 1; t <= 15; ++t) {
+    CurrentTopic = t;
+    form->ShowResultsTab(2);
+    const QImage shot = form->grab().toImage();
+    shot.save(QString::fromStdString(ts::OutputDir() + "wyniki_topic_" + std::to_string(t) + ".png"));
+    const QPoint at = form->pb_cwiczenia1->pos();
+    ASSERT_FALSE(form->TopicRows.empty()) << t;
+    for (const TTopicRow& row : form->TopicRows)
+      for (int y = row.Top; y < row.Top + 20; ++y)
+        for (int x = 286; x < 290; ++x)
+          EXPECT_GT(qGray(shot.pixel(at.x() + x, at.y() + y)), 160) << "topic " << t << " " << row.Id << " at " << x << "," << y;
+  }
+  form->close();
+}
+
+// The pointer as the window system moves it: only what the widgets under it
+// hear reaches the form.
+TEST_F(WynikiTest, TheDetailLabelFollowsThePointerAndHidesWhenItLeavesTheList) {
+  CurrentTopic = 1;
+  RecordResult("D_1", 73, 80);
+  RecordResult("D_1", 74, 60);
+  form->HideResultsPanels();
+  form->ShowResultsTab(2);
+  form->pb_cwiczenia1->grab();
+  QApplication::processEvents();
+  auto pointAt = [this](QWidget* w, QPoint p) {
+    QCursor::setPos(w->mapToGlobal(p));
+    QApplication::processEvents();
+  };
+  const int d = RowOf("D_1");
+  ASSERT_GE(d, 0);
+  const TTopicRow& row = form->TopicRows[static_cast<size_t>(d)];
+  QLabel* label = form->lbl_zakladki;
+
+  pointAt(form->pb_cwiczenia1, QPoint(row.Left + 5, row.Top + 5));
+  ASSERT_TRUE(label->isVisible());
+  // Onto the label: the list beneath still hears the pointer, so the label
+  // never stays over the row it covers.
+  const QPoint onLabel = label->geometry().center();
+  pointAt(form, onLabel);
+  EXPECT_TRUE(!label->isVisible() || !label->geometry().contains(onLabel));
+
+  // Off the list onto the background: the label hides.
+  pointAt(form->pb_cwiczenia1, QPoint(row.Left + 5, row.Top + 5));
+  ASSERT_TRUE(label->isVisible());
+  pointAt(form, QPoint(315, 690));
+  EXPECT_EQ(QApplication::widgetAt(form->mapToGlobal(QPoint(315, 690))), form->img_bg);
+  EXPECT_FALSE(label->isVisible());
+
+  // The lesson tab's label, left through the side of the list.
+  RecordResult("mc_2", 15, 50);
+  RecordResult("kl_2", 60, 75);
+  form->HideResultsPanels();
+  form->ShowResultsTab(1);
+  form->pb_lekcje->grab();
+  pointAt(form->pb_lekcje, QPoint(5, form->Lessons[1].Top + 5));
+  ASSERT_TRUE(form->lbl_zakladki_wstepne->isVisible());
+  pointAt(form, QPoint(30, form->pb_lekcje->y() + form->Lessons[1].Top + 5));
+  EXPECT_FALSE(form->lbl_zakladki_wstepne->isVisible());
+  form->close();
 }
 
 TEST_F(WynikiTest, LessonTabCountsExerciseStepsAndOpensTheLesson) {

@@ -411,17 +411,13 @@ TEST(NullSink, DemoSoundPlaysThroughAPulseAudioNullSinkAndEnds) {
   ts::PrivatePulseServer server;
   if (!server.Failure().isEmpty()) GTEST_SKIP() << server.Failure().toStdString();
 
-  QProcess child;
   QProcessEnvironment cenv = server.Environment();
   cenv.insert("LEXAVO_NULL_SINK_CHILD", "1");
-  child.setProcessEnvironment(cenv);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=NullSink.ChildPlays*"});
-  const bool finished = child.waitForFinished(120000);
-  const QString out = QString::fromLocal8Bit(child.readAll());
-  ASSERT_TRUE(finished) << out.toStdString();
-  EXPECT_EQ(child.exitCode(), 0) << out.toStdString();
-  EXPECT_TRUE(out.contains("[  PASSED  ] 1 test")) << out.toStdString();
+  std::string out;
+  int exitCode = -1;
+  ASSERT_TRUE(ts::RunChildTests(cenv, "NullSink.ChildPlays*", out, exitCode)) << out;
+  EXPECT_EQ(exitCode, 0) << out;
+  EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
 
 TEST(NullSink, ChildPlaysTheDemoSoundAndSeesItsEnd) {

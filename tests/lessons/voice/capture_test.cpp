@@ -50,16 +50,12 @@ TEST(CaptureDevice, ANamedTakeHearsATonePlayedIntoTheSoundServer) {
   ts::PrivatePulseServer server(true);
   if (!server.Failure().isEmpty()) GTEST_SKIP() << server.Failure().toStdString();
   ts::TempDir dir;
-  QProcess child;
   QProcessEnvironment env = server.Environment();
   env.insert("LEXAVO_CAPTURE_CHILD", QString::fromStdString(dir.path()));
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CaptureDevice.Child*"});
-  const bool finished = child.waitForFinished(120000);
-  const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
-  ASSERT_TRUE(finished) << out;
-  EXPECT_EQ(child.exitCode(), 0) << out;
+  std::string out;
+  int exitCode = -1;
+  ASSERT_TRUE(ts::RunChildTests(env, "CaptureDevice.Child*", out, exitCode)) << out;
+  EXPECT_EQ(exitCode, 0) << out;
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 
   // The take, read back: long enough, loud enough, and at 440 Hz.
@@ -111,17 +107,13 @@ TEST(CaptureDevice, WithoutAnInputDeviceTheTakeFailsAtTheOpenWithAClearText) {
   if (qEnvironmentVariableIsSet("LEXAVO_CAPTURE_CHILD") || qEnvironmentVariableIsSet("LEXAVO_NO_INPUT_CHILD"))
     GTEST_SKIP() << "child run";
   // A child run whose sound server cannot be reached has no input at all.
-  QProcess child;
   QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
   env.insert("LEXAVO_NO_INPUT_CHILD", "1");
   env.insert("PULSE_SERVER", "unix:/nonexistent/lexavo-no-server");
-  child.setProcessEnvironment(env);
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  child.start(QCoreApplication::applicationFilePath(), {"--gtest_filter=CaptureDevice.ChildWithoutInput*"});
-  const bool finished = child.waitForFinished(120000);
-  const std::string out = QString::fromLocal8Bit(child.readAll()).toStdString();
-  ASSERT_TRUE(finished) << out;
-  EXPECT_EQ(child.exitCode(), 0) << out;
+  std::string out;
+  int exitCode = -1;
+  ASSERT_TRUE(ts::RunChildTests(env, "CaptureDevice.ChildWithoutInput*", out, exitCode)) << out;
+  EXPECT_EQ(exitCode, 0) << out;
   if (out.find("[  SKIPPED ] 1 test") != std::string::npos) GTEST_SKIP() << "this machine lists an input anyway";
   EXPECT_NE(out.find("[  PASSED  ] 1 test"), std::string::npos) << out;
 }
