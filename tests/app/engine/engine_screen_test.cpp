@@ -275,7 +275,7 @@ TEST_F(EngineScreen, FinishingKindTwoWritesItsRecordOnceAndLeavingByATabReportsO
   TExerciseInfo r = Stored(202);
   EXPECT_EQ(r.Attempts, before + 1);
   EXPECT_EQ(r.LastDate, TodayDateSerial());
-  EXPECT_EQ(r.LastPercent, std::min(100, ScorePercent(202, CorrectCount, 1, count)));
+  EXPECT_EQ(r.LastPercent, std::clamp(ScorePercent(202, CorrectCount, 1, count), 0, 255));
   // A further B_OK, Enter or key writes nothing.
   Form4->B_OKClick();
   QTest::keyClick(Form4, Qt::Key_Return);
