@@ -1,6 +1,7 @@
 #include "lessons/engine/form27.h"
 
 #include "frame/controls/transparent_button.h"
+#include "lessons/engine/screen_parts.h"
 #include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
@@ -48,15 +49,9 @@ TForm27::TForm27(QWidget* parent) : TForm(parent) {
   Edit1->setGeometry(16, 40, kWidth - 32, 30);
   connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
   PreviewKeysOf(Edit1);
-  B_OK = new TTransparentButton(this);
-  B_OK->setObjectName(QStringLiteral("B_OK"));
-  B_OK->SetImageList(&SharedButtonStrips());
-  B_OK->SetBitmapNormal(kStripOk);
+  B_OK = StripButton(this, "B_OK", kStripOk);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Zamknij = new TTransparentButton(this);
-  B_Zamknij->setObjectName(QStringLiteral("B_Zamknij"));
-  B_Zamknij->SetImageList(&SharedButtonStrips());
-  B_Zamknij->SetBitmapNormal(kStripCancel);
+  B_Zamknij = StripButton(this, "B_Zamknij", kStripCancel);
   B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {
@@ -70,10 +65,7 @@ void TForm27::FormCreate() {
 }
 
 void TForm27::FormShow() {
-  B_OK->SetBitmapNormal(kStripOk);
-  B_Zamknij->SetBitmapNormal(kStripCancel);
-  B_OK->move(kWidth / 2 - 8 - B_OK->width(), kHeight - 16 - B_OK->height());
-  B_Zamknij->move(kWidth / 2 + 8, kHeight - 16 - B_Zamknij->height());
+  PlaceDialogButtons(B_OK, B_Zamknij, kWidth, kHeight);
   CentreOnScreen();
   Edit1->setText(platform::ToUnicode(CommentText, CourseCodePage()));
   UpdateOk();

@@ -19,6 +19,7 @@
 #include "frame/strings.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/question_layout.h"
+#include "lessons/engine/screen_parts.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "platform/codepage.h"
@@ -69,22 +70,6 @@ QString LineBreaks(QString s) {
   return s;
 }
 
-QFont CourseFont(int points, bool bold) {
-  QFont f(platform::Ui(CourseFontName.empty() ? std::string("Arial") : CourseFontName));
-  f.setPointSize(points);
-  f.setBold(bold);
-  return f;
-}
-
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, const char* hint) {
-  auto* b = new TTransparentButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetBitmapNormal(strip);
-  if (hint) b->setToolTip(QString::fromUtf8(hint));
-  return b;
-}
-
 QLabel* Panel(QWidget* parent, const char* name, const QRect& r) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
@@ -94,44 +79,6 @@ QLabel* Panel(QWidget* parent, const char* name, const QRect& r) {
 }
 
 }  // namespace
-
-// The word list: one row per item of the set, in the set's order.
-class TEngineWordList : public QWidget {
- public:
-  explicit TEngineWordList(TForm4* form) : QWidget(form), form_(form) { setMouseTracking(true); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    form_->PaintWordList(p);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override { form_->WordListMouseMove(e->position().toPoint().x(), e->position().toPoint().y()); }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) form_->WordListMouseDown(e->position().toPoint().x(), e->position().toPoint().y());
-  }
-  void mouseReleaseEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) form_->WordListMouseUp(e->position().toPoint().x(), e->position().toPoint().y());
-  }
-  void leaveEvent(QEvent*) override { form_->WordListMouseMove(-1, -1); }
-
- private:
-  TForm4* form_;
-};
-
-// The frame that long question texts are drawn on.
-class TEngineQuestionFrame : public QWidget {
- public:
-  explicit TEngineQuestionFrame(TForm4* form) : QWidget(form), form_(form) {}
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    form_->PaintQuestion(p);
-  }
-
- private:
-  TForm4* form_;
-};
 
 TForm4::TForm4(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Form4"));
@@ -175,7 +122,14 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   }
 
   // The word list.
-  dxramka_mat = new TEngineWordList(this);
+  // The word list: one row per item of the set, in the set's order.
+  auto* list = new TScreenBox(this);
+  list->OnPaint = [this](QPainter& p) { PaintWordList(p); };
+  list->OnMove = [this](QPoint at) { WordListMouseMove(at.x(), at.y()); };
+  list->OnDown = [this](QPoint at) { WordListMouseDown(at.x(), at.y()); };
+  list->OnUp = [this](QPoint at) { WordListMouseUp(at.x(), at.y()); };
+  list->OnLeave = [this] { WordListMouseMove(-1, -1); };
+  dxramka_mat = list;
   dxramka_mat->setObjectName(QStringLiteral("dxramka_mat"));
   dxramka_mat->setGeometry(40, 140, 700, 540);
   tlumacz_tlo = new QLabel(this);
@@ -207,7 +161,10 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   L_Slowko = new QLabel(this);
   L_Slowko->setObjectName(QStringLiteral("L_Slowko"));
   L_Slowko->setGeometry(kQuestionLeft + 40, kPolecenieTop + 30, 660, 34);
-  dxramka = new TEngineQuestionFrame(this);
+  // The frame that long question texts are drawn on.
+  auto* frame = new TScreenBox(this);
+  frame->OnPaint = [this](QPainter& p) { PaintQuestion(p); };
+  dxramka = frame;
   dxramka->setObjectName(QStringLiteral("dxramka"));
   dxramka->setGeometry(kQuestionLeft, 160, 690, 200);
   for (int i = 1; i <= 4; ++i) {

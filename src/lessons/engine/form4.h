@@ -115,8 +115,6 @@ class TForm4 : public TForm {
   bool eventFilter(QObject* watched, QEvent* e) override;
 
  private:
-  friend class TEngineWordList;
-  friend class TEngineQuestionFrame;
   void ShowQuestion();
   void ShowFeedback();
   void ShowStat();

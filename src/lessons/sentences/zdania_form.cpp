@@ -17,6 +17,7 @@
 #include "frame/strings.h"
 #include "frame/text_services.h"
 #include "lessons/engine/engine_session.h"
+#include "lessons/engine/screen_parts.h"
 #include "lessons/voice/recorder.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -46,32 +47,6 @@ QFont WordFont() {
 }
 
 QString Course(const std::string& bytes) { return platform::ToUnicode(bytes, CourseCodePage()); }
-
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip) {
-  auto* b = new TTransparentButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetBitmapNormal(strip);
-  b->SetHandCursor();
-  return b;
-}
-
-// A paint box that hands its painting to the form.
-class TPaintBox : public QWidget {
- public:
-  TPaintBox(QWidget* parent, std::function<void(QPainter&)> paint) : QWidget(parent), paint_(std::move(paint)) {
-    setMouseTracking(true);
-  }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    paint_(p);
-  }
-
- private:
-  std::function<void(QPainter&)> paint_;
-};
 
 }  // namespace
 
@@ -119,13 +94,17 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   instr.setBold(true);
   lbl_polecenie->setFont(instr);
 
-  pb_tresc = new TPaintBox(this, [this](QPainter& p) { PaintWords(p); });
+  auto* words = new TScreenBox(this);
+  words->OnPaint = [this](QPainter& p) { PaintWords(p); };
+  pb_tresc = words;
   pb_tresc->setObjectName(QStringLiteral("pb_tresc"));
   pb_tresc->setGeometry(60, 190, 700, 160);
   pb_tresc->setStyleSheet(QStringLiteral("background: white;"));
   pb_tresc->setAutoFillBackground(true);
   pb_tresc->installEventFilter(this);
-  pb_kosz = new TPaintBox(this, [this](QPainter& p) { PaintBasket(p); });
+  auto* basket = new TScreenBox(this);
+  basket->OnPaint = [this](QPainter& p) { PaintBasket(p); };
+  pb_kosz = basket;
   pb_kosz->setObjectName(QStringLiteral("pb_kosz"));
   pb_kosz->setGeometry(60, 520, 700, 150);
   pb_kosz->setAutoFillBackground(true);
@@ -181,8 +160,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   btn_sprawdz->OnClick = [this](QObject*) { btn_sprawdzClick(); };
   btn_next = StripButton(this, "btn_next", kStripNext);
   btn_next->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_play = StripButton(this, "btn_play", kStripSpeaker);
-  btn_play->setToolTip(QStringLiteral("Odtwórz nagranie"));
+  btn_play = StripButton(this, "btn_play", kStripSpeaker, "Odtwórz nagranie");
   btn_play->OnClick = [this](QObject*) { btn_playClick(); };
   btn_exit = StripButton(this, "btn_exit", 19);
   btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };

@@ -1,6 +1,7 @@
 #include "lessons/wordlists/form3.h"
 
 #include "frame/controls/transparent_button.h"
+#include "lessons/engine/screen_parts.h"
 #include "frame/data/settings.h"
 #include "frame/data/word_sets.h"
 #include "frame/forms/form5.h"
@@ -50,16 +51,10 @@ TForm3::TForm3(QWidget* parent) : TForm(parent) {
   L_Opis->setGeometry(16, 300, kWidth - 32, 96);
   L_Opis->setWordWrap(true);
   L_Opis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  B_OK = new TTransparentButton(this);
-  B_OK->setObjectName(QStringLiteral("B_OK"));
-  B_OK->SetImageList(&SharedButtonStrips());
-  B_OK->SetBitmapNormal(kStripOk);
+  B_OK = StripButton(this, "B_OK", kStripOk);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
   B_OK->hide();
-  B_Zamknij = new TTransparentButton(this);
-  B_Zamknij->setObjectName(QStringLiteral("B_Zamknij"));
-  B_Zamknij->SetImageList(&SharedButtonStrips());
-  B_Zamknij->SetBitmapNormal(kStripCancel);
+  B_Zamknij = StripButton(this, "B_Zamknij", kStripCancel);
   B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {
@@ -83,10 +78,7 @@ void TForm3::FormCreate() {
 }
 
 void TForm3::FormShow() {
-  B_OK->SetBitmapNormal(kStripOk);
-  B_Zamknij->SetBitmapNormal(kStripCancel);
-  B_OK->move(kWidth / 2 - 8 - B_OK->width(), kHeight - 16 - B_OK->height());
-  B_Zamknij->move(kWidth / 2 + 8, kHeight - 16 - B_Zamknij->height());
+  PlaceDialogButtons(B_OK, B_Zamknij, kWidth, kHeight);
   CentreOnScreen();
   wasActive_ = false;
   if (rememberedGroup_ >= 0 && rememberedGroup_ < CB_Gr_Tem->count()) CB_Gr_Tem->setCurrentIndex(rememberedGroup_);

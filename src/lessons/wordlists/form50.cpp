@@ -10,6 +10,7 @@
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
 #include "lessons/engine/exercise_table.h"
+#include "lessons/engine/screen_parts.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -23,13 +24,6 @@ TForm50* Form50 = nullptr;
 namespace {
 
 constexpr int kStripSpeaker = 0;
-
-QFont ListFont() {
-  QFont f(platform::Ui(CourseFontName.empty() ? std::string("Arial") : CourseFontName));
-  f.setPointSize(13);
-  f.setBold(true);
-  return f;
-}
 
 const TCourseItem* RowItem(int row) {
   if (row < 1 || row > SelectedItems.Count) return nullptr;
@@ -53,25 +47,6 @@ constexpr MenuEntry kMenu[] = {{"m1", 1, false},  {"m2", 2, false}, {"m3", 3, fa
 
 }  // namespace
 
-class TForm50List : public QWidget {
- public:
-  explicit TForm50List(TForm50* form) : QWidget(form), form_(form) { setMouseTracking(true); }
-
- protected:
-  void paintEvent(QPaintEvent*) override {
-    QPainter p(this);
-    form_->PaintList(p);
-  }
-  void mouseMoveEvent(QMouseEvent* e) override { form_->ListMouseMove(e->position().toPoint()); }
-  void mousePressEvent(QMouseEvent* e) override {
-    if (e->button() == Qt::LeftButton) form_->ListClick(e->position().toPoint());
-  }
-  void enterEvent(QEnterEvent*) override { form_->img_selektorek->hide(); }
-
- private:
-  TForm50* form_;
-};
-
 TForm50::TForm50(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Form50"));
   SetClientSize(1024, 768);
@@ -91,7 +66,11 @@ TForm50::TForm50(QWidget* parent) : TForm(parent) {
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
   Label1->hide();
-  dxramka = new TForm50List(this);
+  auto* list = new TScreenBox(this);
+  list->OnPaint = [this](QPainter& p) { PaintList(p); };
+  list->OnMove = [this](QPoint at) { ListMouseMove(at); };
+  list->OnDown = [this](QPoint at) { ListClick(at); };
+  dxramka = list;
   dxramka->setObjectName(QStringLiteral("dxramka"));
   dxramka->setGeometry(40, 110, 640, 560);
   dxramka->setStyleSheet(QStringLiteral("background: rgba(255,255,255,210);"));
@@ -189,7 +168,7 @@ void TForm50::FormShow() {
 }
 
 void TForm50::PaintList(QPainter& p) {
-  const QFont f = ListFont();
+  const QFont f = CourseFont(13, true);
   p.setFont(f);
   p.setPen(Qt::black);
   const QFontMetrics fm(f);

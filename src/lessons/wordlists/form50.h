@@ -52,7 +52,6 @@ class TForm50 : public TForm {
   void FormShow() override;
 
  private:
-  friend class TForm50List;
   void PaintList(QPainter& p);
   std::vector<QRect> rows_;
   int rowHeight_ = 20;
