@@ -16,8 +16,6 @@ TForm27* Form27 = nullptr;
 
 namespace {
 
-constexpr int kStripOk = 2;
-constexpr int kStripCancel = 3;
 constexpr int kWidth = 460;
 constexpr int kHeight = 150;
 
@@ -49,9 +47,9 @@ TForm27::TForm27(QWidget* parent) : TForm(parent) {
   Edit1->setGeometry(16, 40, kWidth - 32, 30);
   connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
   PreviewKeysOf(Edit1);
-  B_OK = StripButton(this, "B_OK", kStripOk);
+  B_OK = StripButton(this, "B_OK", strip::Ok);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Zamknij = StripButton(this, "B_Zamknij", kStripCancel);
+  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel);
   B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {

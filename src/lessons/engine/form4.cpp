@@ -40,19 +40,6 @@ TForm4* Form4 = nullptr;
 
 namespace {
 
-// Shared button strips.
-constexpr int kStripSpeaker = 0;
-constexpr int kStripMic = 1;
-constexpr int kStripOk = 2;
-constexpr int kStripKnown = 4;
-constexpr int kStripNotKnown = 5;
-constexpr int kStripCheck = 6;
-constexpr int kStripMenu = 15;
-constexpr int kStripDictionary = 21;
-constexpr int kStripHelp = 24;
-constexpr int kStripAnalyser = 38;
-constexpr int kStripExit = 20;
-
 constexpr int kTabLeftWords[] = {0, 10, 211, 413, 615, 817};
 constexpr int kTabLeftSentences[] = {0, 10, 211, 414};
 constexpr int kTabTop = 92;
@@ -207,17 +194,17 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   L_Kom->setWordWrap(true);
   L_Kom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  B_OK = StripButton(this, "B_OK", kStripOk, nullptr);
+  B_OK = StripButton(this, "B_OK", strip::Ok, nullptr);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Sprawdz = StripButton(this, "B_Sprawdz", kStripCheck, nullptr);
+  B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check, nullptr);
   B_Sprawdz->OnClick = [this](QObject*) { RevealAnswer(); };
-  B_Umiesz = StripButton(this, "B_Umiesz", kStripKnown, nullptr);
+  B_Umiesz = StripButton(this, "B_Umiesz", strip::Known, nullptr);
   B_Umiesz->OnClick = [this](QObject*) { SelfAssess(true); };
-  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", kStripNotKnown, nullptr);
+  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown, nullptr);
   B_Nie_umiesz->OnClick = [this](QObject*) { SelfAssess(false); };
-  TransparentButton1 = StripButton(this, "TransparentButton1", kStripSpeaker, "Odtwórz nagranie");
+  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, "Odtwórz nagranie");
   TransparentButton1->OnClick = [this](QObject*) { PlayClick(); };
-  btn_analizator = StripButton(this, "btn_analizator", kStripAnalyser, "Analizator mowy");
+  btn_analizator = StripButton(this, "btn_analizator", strip::Analyser, "Analizator mowy");
   btn_analizator->OnClick = [this](QObject*) {
     Form5Player().Close();
     ShowVoiceComparison(session_.Question().answerSound.empty() ? RecordingPath(session_.Question().item)
@@ -236,24 +223,24 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
     };
   }
   K_nag_b->hide();
-  img_glosnik2 = StripButton(this, "img_glosnik2", kStripSpeaker, nullptr);
+  img_glosnik2 = StripButton(this, "img_glosnik2", strip::Speaker, nullptr);
   img_glosnik2->OnClick = [this](QObject*) { PlayItemRecording(); };
   img_glosnik2->hide();
 
-  menu_image = StripButton(this, "menu_image", kStripMenu, nullptr);
+  menu_image = StripButton(this, "menu_image", strip::Menu, nullptr);
   menu_image->OnClick = [this](QObject*) { menu_imageClick(); };
-  btn_help = StripButton(this, "btn_help", kStripHelp, nullptr);
+  btn_help = StripButton(this, "btn_help", strip::HelpBlue, nullptr);
   btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik = StripButton(this, "btn_slownik", kStripDictionary, nullptr);
+  btn_slownik = StripButton(this, "btn_slownik", strip::DictionaryBlue, nullptr);
   btn_slownik->OnClick = [](QObject*) { StartDictionary(); };
 
   Panel_menu = new QFrame(this);
   Panel_menu->setObjectName(QStringLiteral("Panel_menu"));
   Panel_menu->setGeometry(776, 420, 224, 110);
   Panel_menu->setStyleSheet(QStringLiteral("QFrame#Panel_menu { background:#f5efe0; border:1px solid #607080; }"));
-  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", kStripOk, "Dodaj komentarz");
+  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, "Dodaj komentarz");
   K_Dodaj_Komentarz->OnClick = [this](QObject*) { K_Dodaj_KomentarzClick(); };
-  K_Koniec = StripButton(Panel_menu, "K_Koniec", kStripExit, "Koniec");
+  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, "Koniec");
   K_Koniec->OnClick = [this](QObject*) { close(); };
   auto* capAdd = new QLabel(QStringLiteral("Dodaj komentarz"), Panel_menu);
   capAdd->setGeometry(10, 4, 200, 20);
@@ -661,21 +648,6 @@ int TForm4::RowAt(int y) const {
   return row <= SelectedItems.Count ? row : 0;
 }
 
-namespace {
-
-const TCourseItem* RowItem(int row) {
-  if (row < 1 || row > SelectedItems.Count) return nullptr;
-  const int index = ExerciseItemList[static_cast<size_t>(row)];
-  if (index < 1 || index > CourseItemTable.Count) return nullptr;
-  return &CourseItemTable[index];
-}
-
-std::string RowText(const TCourseItem& it) {
-  return IsSentenceId(it.Id) ? RemoveAngleBrackets(it.Text.view()) : it.Text.str();
-}
-
-}  // namespace
-
 void TForm4::PaintWordList(QPainter& p) {
   QFont f = CourseFont(12, true);
   p.setFont(f);
@@ -684,7 +656,7 @@ void TForm4::PaintWordList(QPainter& p) {
   rowHeight_ = fm.height() + 2;
   const TMyImageList& strips = SharedButtonStrips();
   for (int row = 1; row <= SelectedItems.Count; ++row) {
-    const TCourseItem* it = RowItem(row);
+    const TCourseItem* it = SetItemAt(row);
     if (!it) continue;
     const int y = (row - 1) * rowHeight_;
     if (y > dxramka_mat->height()) break;
@@ -697,18 +669,18 @@ void TForm4::PaintWordList(QPainter& p) {
       strips.DrawFrame(p, QRect(0, 0, strips.FrameWidth(strip), strips.FrameHeight(strip)), strip, 0);
       p.restore();
     };
-    icon(1, kStripMic);
-    if (!it->Recording.empty()) icon(70, kStripSpeaker);
-    p.drawText(100, y + fm.ascent() + 1, CourseQ(RowText(*it)));
+    icon(1, strip::Mic);
+    if (!it->Recording.empty()) icon(70, strip::Speaker);
+    p.drawText(100, y + fm.ascent() + 1, CourseQ(ListedText(*it)));
   }
 }
 
 void TForm4::WordListMouseMove(int x, int y) {
   const int row = RowAt(y);
-  const TCourseItem* it = RowItem(row);
+  const TCourseItem* it = SetItemAt(row);
   bool inText = false;
   if (it) {
-    const int w = QFontMetrics(CourseFont(12, true)).horizontalAdvance(CourseQ(RowText(*it)));
+    const int w = QFontMetrics(CourseFont(12, true)).horizontalAdvance(CourseQ(ListedText(*it)));
     inText = x >= 70 && x <= w + 100;
   }
   if (inText) {
@@ -724,7 +696,7 @@ void TForm4::WordListMouseMove(int x, int y) {
 
 void TForm4::WordListMouseDown(int x, int y) {
   const int row = RowAt(y);
-  if (!RowItem(row)) return;
+  if (!SetItemAt(row)) return;
   const int top = (row - 1) * rowHeight_;
   if (x >= 0 && x <= 40 && y >= top && y <= top + 20) {
     recordingRow_ = row;
@@ -737,7 +709,7 @@ void TForm4::WordListMouseDown(int x, int y) {
 
 void TForm4::WordListMouseUp(int x, int y) {
   const int row = RowAt(y);
-  if (!RowItem(row)) return;
+  if (!SetItemAt(row)) return;
   const int top = (row - 1) * rowHeight_;
   if (x >= 0 && x <= 40 && y >= top && y <= top + 20 && IsRecording()) StopItemRecording();
 }

@@ -1,10 +1,13 @@
 #include "lessons/engine/screen_parts.h"
 
 #include "frame/controls/transparent_button.h"
+#include "frame/data/course_items.h"
+#include "frame/data/word_sets.h"
 #include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "platform/codepage.h"
 
+#include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 
@@ -23,6 +26,33 @@ QFont CourseFont(int points, bool bold) {
   f.setPointSize(points);
   f.setBold(bold);
   return f;
+}
+
+QFont VerdanaFont(int points, bool bold, bool italic) {
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(points);
+  f.setBold(bold);
+  f.setItalic(italic);
+  return f;
+}
+
+QLabel* NamedLabel(QWidget* parent, const char* name, const QRect& r, const QFont& f) {
+  auto* l = new QLabel(parent);
+  l->setObjectName(QString::fromLatin1(name));
+  l->setGeometry(r);
+  l->setFont(f);
+  return l;
+}
+
+const TCourseItem* SetItemAt(int row) {
+  if (row < 1 || row > SelectedItems.Count || row > SelectedItemCapacity) return nullptr;
+  const int index = ExerciseItemList[static_cast<size_t>(row)];
+  if (index < 1 || index > CourseItemTable.Count) return nullptr;
+  return &CourseItemTable[index];
+}
+
+std::string ListedText(const TCourseItem& item) {
+  return IsSentenceId(item.Id) ? RemoveAngleBrackets(item.Text.view()) : item.Text.str();
 }
 
 TScreenBox::TScreenBox(QWidget* parent) : QWidget(parent) { setMouseTracking(true); }

@@ -3,11 +3,32 @@
 // go to the form, and the OK / cancel pair of a small dialog.
 #pragma once
 #include <QFont>
+#include <QRect>
 #include <QWidget>
 #include <functional>
+#include <string>
 
+class QLabel;
 class QPainter;
 class TTransparentButton;
+struct TCourseItem;
+
+// Places in the shared button strips.
+namespace strip {
+constexpr int Speaker = 0;
+constexpr int Mic = 1;
+constexpr int Ok = 2;
+constexpr int Cancel = 3;
+constexpr int Known = 4;
+constexpr int NotKnown = 5;
+constexpr int Check = 6;
+constexpr int Next = 14;
+constexpr int Menu = 15;
+constexpr int ExitBlue = 20;
+constexpr int DictionaryBlue = 21;
+constexpr int HelpBlue = 24;
+constexpr int Analyser = 38;
+}  // namespace strip
 
 // A button showing strip `strip` of the shared button strips, with a hand
 // cursor and an optional hint (UTF-8).
@@ -15,6 +36,16 @@ TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, co
 
 // The course font (Arial when none is set) in points.
 QFont CourseFont(int points, bool bold);
+
+// Verdana in points.
+QFont VerdanaFont(int points, bool bold = false, bool italic = false);
+// A named label at `r` in font `f`.
+QLabel* NamedLabel(QWidget* parent, const char* name, const QRect& r, const QFont& f);
+
+// The course item of row `row` (1-based) of the mapped word set, nullptr
+// for none; and the text a list shows for it (sentences without "<" ">").
+const TCourseItem* SetItemAt(int row);
+std::string ListedText(const TCourseItem& item);
 
 // A paint box: its painting and its left-button mouse go to the form.
 class TScreenBox : public QWidget {

@@ -24,6 +24,17 @@ std::string JoinTrimmed(const std::vector<std::string>& words) {
   return Trim(s);
 }
 
+// Two different positions 0..n-1 (n is at least 2): a draw of two equal
+// ones is drawn again.
+std::pair<int, int> TwoDifferent(int n) {
+  int a, b;
+  do {
+    a = Random(n);
+    b = Random(n);
+  } while (a == b);
+  return {a, b};
+}
+
 std::string Lower(const std::string& s) { return platform::ToLower(Trim(s), CourseCodePage()); }
 
 }  // namespace
@@ -48,11 +59,7 @@ void TSentenceOrdering::Start(std::vector<TOrderSentence> sentences) {
   // With one sentence there is no pair of different indexes to draw.
   if (n >= 2)
     for (int s = 0; s < n; ++s) {
-      int a, b;
-      do {
-        a = Random(n);
-        b = Random(n);
-      } while (a == b);
+      const auto [a, b] = TwoDifferent(n);
       std::swap(order_[static_cast<size_t>(a)], order_[static_cast<size_t>(b)]);
     }
   solved_.assign(static_cast<size_t>(n), false);
@@ -79,11 +86,7 @@ void TSentenceOrdering::ShowSentence(int i) {
     int tries = 0;
     do {
       for (int s = 0; s < n; ++s) {
-        int a, b;
-        do {
-          a = Random(n);
-          b = Random(n);
-        } while (a == b);
+        const auto [a, b] = TwoDifferent(n);
         std::swap(words_[static_cast<size_t>(a)], words_[static_cast<size_t>(b)]);
       }
     } while (Lower(JoinTrimmed(words_)) == model && ++tries < kShuffleTries);

@@ -33,18 +33,11 @@ TZdaniaForm* ZdaniaForm = nullptr;
 
 namespace {
 
-constexpr int kStripSpeaker = 0;
-constexpr int kStripCheck = 6;
-constexpr int kStripNext = 14;
 constexpr int kRecordMs = 15000;
 constexpr int kTabLeft[] = {0, 10, 211, 414};
 constexpr int kTabTop = 92;
 
-QFont WordFont() {
-  QFont f(QStringLiteral("Verdana"));
-  f.setPointSize(14);
-  return f;
-}
+QFont WordFont() { return VerdanaFont(14); }
 
 QString Course(const std::string& bytes) { return platform::ToUnicode(bytes, CourseCodePage()); }
 
@@ -86,13 +79,8 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   };
   naviPanelLum41->hide();
 
-  lbl_polecenie = new QLabel(this);
-  lbl_polecenie->setObjectName(QStringLiteral("lbl_polecenie"));
-  lbl_polecenie->setGeometry(60, 150, 700, 28);
-  QFont instr(QStringLiteral("Verdana"));
-  instr.setPointSize(12);
-  instr.setBold(true);
-  lbl_polecenie->setFont(instr);
+  const QFont instr = VerdanaFont(12, true);
+  lbl_polecenie = NamedLabel(this, "lbl_polecenie", QRect(60, 150, 700, 28), instr);
 
   auto* words = new TScreenBox(this);
   words->OnPaint = [this](QPainter& p) { PaintWords(p); };
@@ -129,17 +117,8 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   MLabel1->setAttribute(Qt::WA_TransparentForMouseEvents);
   MLabel1->hide();
 
-  lbl_odp = new QLabel(this);
-  lbl_odp->setObjectName(QStringLiteral("lbl_odp"));
-  lbl_odp->setGeometry(120, 370, 640, 30);
-  lbl_odp->setFont(WordFont());
-  lbl_tlumaczenie = new QLabel(this);
-  lbl_tlumaczenie->setObjectName(QStringLiteral("lbl_tlumaczenie"));
-  lbl_tlumaczenie->setGeometry(120, 404, 640, 28);
-  QFont tr(QStringLiteral("Verdana"));
-  tr.setPointSize(12);
-  tr.setItalic(true);
-  lbl_tlumaczenie->setFont(tr);
+  lbl_odp = NamedLabel(this, "lbl_odp", QRect(120, 370, 640, 30), WordFont());
+  lbl_tlumaczenie = NamedLabel(this, "lbl_tlumaczenie", QRect(120, 404, 640, 28), VerdanaFont(12, false, true));
   img_ok = new QLabel(QStringLiteral("\u2714"), this);
   img_ok->setObjectName(QStringLiteral("img_ok"));
   img_bad = new QLabel(QStringLiteral("\u2718"), this);
@@ -156,11 +135,11 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   lbl_Stat->setGeometry(800, 150, 200, 72);
   lbl_Stat->setStyleSheet(QStringLiteral("background: rgba(255,255,255,200); padding: 4px;"));
 
-  btn_sprawdz = StripButton(this, "btn_sprawdz", kStripCheck);
+  btn_sprawdz = StripButton(this, "btn_sprawdz", strip::Check);
   btn_sprawdz->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_next = StripButton(this, "btn_next", kStripNext);
+  btn_next = StripButton(this, "btn_next", strip::Next);
   btn_next->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_play = StripButton(this, "btn_play", kStripSpeaker, "Odtwórz nagranie");
+  btn_play = StripButton(this, "btn_play", strip::Speaker, "Odtwórz nagranie");
   btn_play->OnClick = [this](QObject*) { btn_playClick(); };
   btn_exit = StripButton(this, "btn_exit", 19);
   btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };
@@ -195,9 +174,9 @@ void TZdaniaForm::SetButtons(int exitFrame, int helpFrame, int dictionaryFrame) 
   btn_exit->SetBitmapNormal(exitFrame);
   btn_help->SetBitmapNormal(helpFrame);
   btn_slownik2->SetBitmapNormal(dictionaryFrame);
-  btn_sprawdz->SetBitmapNormal(kStripCheck);
-  btn_next->SetBitmapNormal(kStripNext);
-  btn_play->SetBitmapNormal(kStripSpeaker);
+  btn_sprawdz->SetBitmapNormal(strip::Check);
+  btn_next->SetBitmapNormal(strip::Next);
+  btn_play->SetBitmapNormal(strip::Speaker);
   btn_sprawdz->move(60, 440);
   btn_next->move(60, 440);
   btn_play->move(800, 254);

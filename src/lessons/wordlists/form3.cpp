@@ -19,8 +19,6 @@ TForm3* Form3 = nullptr;
 
 namespace {
 
-constexpr int kStripOk = 2;
-constexpr int kStripCancel = 3;
 constexpr int kWidth = 520;
 constexpr int kHeight = 460;
 
@@ -51,10 +49,10 @@ TForm3::TForm3(QWidget* parent) : TForm(parent) {
   L_Opis->setGeometry(16, 300, kWidth - 32, 96);
   L_Opis->setWordWrap(true);
   L_Opis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  B_OK = StripButton(this, "B_OK", kStripOk);
+  B_OK = StripButton(this, "B_OK", strip::Ok);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
   B_OK->hide();
-  B_Zamknij = StripButton(this, "B_Zamknij", kStripCancel);
+  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel);
   B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {

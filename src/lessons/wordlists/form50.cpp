@@ -23,19 +23,6 @@ TForm50* Form50 = nullptr;
 
 namespace {
 
-constexpr int kStripSpeaker = 0;
-
-const TCourseItem* RowItem(int row) {
-  if (row < 1 || row > SelectedItems.Count) return nullptr;
-  const int index = ExerciseItemList[static_cast<size_t>(row)];
-  if (index < 1 || index > CourseItemTable.Count) return nullptr;
-  return &CourseItemTable[index];
-}
-
-std::string RowText(const TCourseItem& it) {
-  return IsSentenceId(it.Id) ? RemoveAngleBrackets(it.Text.view()) : it.Text.str();
-}
-
 struct MenuEntry {
   const char* name;
   int kind;
@@ -75,13 +62,7 @@ TForm50::TForm50(QWidget* parent) : TForm(parent) {
   dxramka->setGeometry(40, 110, 640, 560);
   dxramka->setStyleSheet(QStringLiteral("background: rgba(255,255,255,210);"));
   dxramka->setAttribute(Qt::WA_StyledBackground);
-  lbl_tlumaczenie = new QLabel(this);
-  lbl_tlumaczenie->setObjectName(QStringLiteral("lbl_tlumaczenie"));
-  lbl_tlumaczenie->setGeometry(40, 680, 640, 30);
-  QFont tr(QStringLiteral("Verdana"));
-  tr.setPointSize(12);
-  tr.setBold(true);
-  lbl_tlumaczenie->setFont(tr);
+  lbl_tlumaczenie = NamedLabel(this, "lbl_tlumaczenie", QRect(40, 680, 640, 30), VerdanaFont(12, true));
   lbl_tlumaczenie->setStyleSheet(QStringLiteral("color: #203050;"));
 
   I_S = new TImage(this);
@@ -93,9 +74,7 @@ TForm50::TForm50(QWidget* parent) : TForm(parent) {
     i->SetAutoSize(true);
     i->Transparent = true;
   }
-  QFont menuFont(QStringLiteral("Verdana"));
-  menuFont.setPointSize(11);
-  menuFont.setBold(true);
+  const QFont menuFont = VerdanaFont(11, true);
   int y = 170;
   for (const MenuEntry& m : kMenu) {
     auto* l = new TMLabel(this);
@@ -157,7 +136,7 @@ void TForm50::FormShow() {
   if (!Image1->LoadFromFile(picture)) Image1->ClearPicture();
   sentences_ = false;
   for (int row = 1; row <= SelectedItems.Count; ++row)
-    if (const TCourseItem* it = RowItem(row); it && IsSentenceId(it->Id)) sentences_ = true;
+    if (const TCourseItem* it = SetItemAt(row); it && IsSentenceId(it->Id)) sentences_ = true;
   for (size_t i = 0; i < MenuEntries.size(); ++i) MenuEntries[i]->setVisible(kMenu[i].sentences == sentences_);
   I_z_a->setVisible(sentences_);
   I_S->setVisible(!sentences_);
@@ -176,9 +155,9 @@ void TForm50::PaintList(QPainter& p) {
   rows_.clear();
   const TMyImageList& strips = SharedButtonStrips();
   for (int row = 1; row <= SelectedItems.Count; ++row) {
-    const TCourseItem* it = RowItem(row);
+    const TCourseItem* it = SetItemAt(row);
     const int y = (row - 1) * rowHeight_;
-    const QString text = it ? platform::ToUnicode(RowText(*it), CourseCodePage()) : QString();
+    const QString text = it ? platform::ToUnicode(ListedText(*it), CourseCodePage()) : QString();
     rows_.push_back(QRect(0, y, fm.horizontalAdvance(text) + 30, rowHeight_));
     if (!it) continue;
     p.drawText(30, y + fm.ascent() + 1, text);
@@ -187,8 +166,8 @@ void TForm50::PaintList(QPainter& p) {
       p.translate(1, y + 1);
       const double s = std::min(rowHeight_ - 2, 22) / 32.0;
       p.scale(s, s);
-      strips.DrawFrame(p, QRect(0, 0, strips.FrameWidth(kStripSpeaker), strips.FrameHeight(kStripSpeaker)),
-                       kStripSpeaker, 0);
+      strips.DrawFrame(p, QRect(0, 0, strips.FrameWidth(strip::Speaker), strips.FrameHeight(strip::Speaker)),
+                       strip::Speaker, 0);
       p.restore();
     }
   }
@@ -203,7 +182,7 @@ int TForm50::RowAt(const QPoint& pt) const {
 void TForm50::ListMouseMove(const QPoint& pt) {
   img_selektorek->hide();
   const int row = RowAt(pt);
-  const TCourseItem* it = RowItem(row);
+  const TCourseItem* it = SetItemAt(row);
   if (it) {
     lbl_tlumaczenie->setText(platform::Ui(it->Translation.str()));
     dxramka->setCursor(Qt::PointingHandCursor);
@@ -215,7 +194,7 @@ void TForm50::ListMouseMove(const QPoint& pt) {
 
 void TForm50::ListClick(const QPoint& pt) {
   const int row = RowAt(pt);
-  if (!RowItem(row)) return;
+  if (!SetItemAt(row)) return;
   PlayFile(RecordingPath(ExerciseItemList[static_cast<size_t>(row)]), false);
 }
 
