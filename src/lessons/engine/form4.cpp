@@ -77,6 +77,10 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   Image1->setObjectName(QStringLiteral("Image1"));
   Image1->setGeometry(0, 0, 1024, 768);
   Image1->Stretch = true;
+  // The background picture covers the whole window: nothing under it is
+  // filled first.
+  setAttribute(Qt::WA_OpaquePaintEvent);
+  setAttribute(Qt::WA_NoSystemBackground);
   img_logo = new TImage(this);
   img_logo->setObjectName(QStringLiteral("img_logo"));
   img_logo->setGeometry(0, 0, 1024, 56);
@@ -309,19 +313,26 @@ void TForm4::ResetEngine() {
   img_glosnik2->hide();
   Panel_menu->hide();
   tlumacz_tlo->hide();
-  const QFont course = CourseFont(16, true);
-  for (int i = 1; i <= 4; ++i) L_Odp[static_cast<size_t>(i)]->setFont(CourseFont(14, true));
-  L_Poprawna->setFont(CourseFont(14, true));
-  L_Slowko->setFont(course);
-  E_Wpisana->setFont(CourseFont(14, false));
+  // The course font is set again only when the course names another one
+  // (a font change makes every label lay itself out anew).
+  if (fontName_ != CourseFontName) {
+    fontName_ = CourseFontName;
+    for (int i = 1; i <= 4; ++i) L_Odp[static_cast<size_t>(i)]->setFont(CourseFont(14, true));
+    L_Poprawna->setFont(CourseFont(14, true));
+    L_Slowko->setFont(CourseFont(16, true));
+    E_Wpisana->setFont(CourseFont(14, false));
+  }
 
   std::string picture = DataDir + "cw_tla\\" + WordSetPicture;
   if (WordSetPicture.empty() || !platform::FileExists(picture)) picture = DataDir + "cw_tla\\czysty_4.bmp";
   Label1->setText(platform::Ui(picture));
-  if (platform::FileExists(picture))
-    Image1->LoadFromFile(picture);
-  else
-    Image1->ClearPicture();
+  // The decoded picture of the set is kept while the same set comes back;
+  // closing the screen lets go of the one shown.
+  if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
+    backgroundPath_ = picture;
+    backgroundPicture_ = platform::FileExists(picture) ? platform::LoadPicture(picture) : QImage();
+  }
+  Image1->SetPicture(backgroundPicture_);
   session_.Reset();
   queue_.clear();
   waiting_ = false;

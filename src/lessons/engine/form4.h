@@ -6,6 +6,8 @@
 #include "frame/forms/tform.h"
 #include "lessons/engine/engine_session.h"
 
+#include <QImage>
+
 #include <array>
 #include <deque>
 #include <functional>
@@ -137,6 +139,9 @@ class TForm4 : public TForm {
   bool longQuestion_ = false;
   std::deque<std::string> queue_;
   int rowHeight_ = 20;
+  std::string fontName_ = "\x01";  // the course font the labels have
+  std::string backgroundPath_;
+  QImage backgroundPicture_;
   std::string lastHelp_;
 };
 
