@@ -9,6 +9,8 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/data/settings.h"
 #include "frame/data/word_sets.h"
+#include "frame/forms/form5.h"
+#include "frame/controls/myimagelist.h"
 #include "frame/navigation.h"
 #include "lessons/engine/engine_support.h"
 #include "lessons/engine/exercise_table.h"
@@ -30,6 +32,12 @@ using testing_support::OutputDir;
 void Save(QWidget* w, const char* name) { w->grab().save(QString::fromStdString(OutputDir() + name)); }
 
 TEST(CommentEditorTest, ConfirmsOnlyAFilledCommentAndCancelKeepsTheOldOne) {
+  engine_test::LoadDemoCourse();
+  // The shared button strips, as the program loads them at start-up.
+  if (SharedButtonStrips().Count() == 0) {
+    TForm5 strips;
+    strips.FormCreate();
+  }
   TForm27 form;
   Form27 = &form;
   form.FormCreate();
