@@ -5,6 +5,7 @@
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/forms/form5.h"
+#include "frame/navigation.h"
 #include "frame/forms/form9.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/form6.h"
@@ -15,9 +16,14 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/engine/form27.h"
 #include "lessons/engine/form4.h"
 #include "lessons/engine/form8.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "lessons/sentences/zdania_form.h"
 #include "lessons/wordlists/form3.h"
 #include "lessons/wordlists/form50.h"
@@ -115,6 +121,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Dialogi_Form, all);
   Create(CW_WpisTabForm, all);
   Create(CW_Wpisywanie1Form, all);
+  CW_Wpisywanie1Form->OnTabChosen = [](int lesson, int step) { CallGoToScreen(lesson, step); };
   Create(AlfabetForm, all);
   Create(GramatykaWybor, all);
   Create(QuestionForm, all);
