@@ -292,13 +292,22 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
+// The screen's own pictures (tabs, strips) are read once and kept; a
+// missing one is an empty picture.
+const QImage& TForm4::Picture(const std::string& path) {
+  auto it = pictures_.find(path);
+  if (it == pictures_.end())
+    it = pictures_.emplace(path, platform::FileExists(path) ? platform::LoadPicture(path) : QImage()).first;
+  return it->second;
+}
+
 void TForm4::LoadExerciseTabPictures(int set, int active) {
   for (int i = 1; i <= 5; ++i) zak[static_cast<size_t>(i)]->hide();
   const int count = set == 2 ? 3 : 5;
   const std::string stem = ProgramDir + LangDir + (set == 2 ? "Gfx\\zda_" : "Gfx\\slow_");
   for (int i = 1; i <= count; ++i) {
     TImage* t = zak[static_cast<size_t>(i)];
-    t->LoadFromFile(stem + IntToStr(i) + (i == active ? "a.bmp" : ".bmp"));
+    t->SetPicture(Picture(stem + IntToStr(i) + (i == active ? "a.bmp" : ".bmp")));
     t->move(set == 2 ? kTabLeftSentences[i] : kTabLeftWords[i], kTabTop);
     t->show();
   }
@@ -592,8 +601,7 @@ void TForm4::FormShow() {
   QFont f = CourseFont(12, true);
   rowHeight_ = QFontMetrics(f).height() + 2;
   const std::string strip = ProgramDir + LangDir + (sentences ? "Gfx\\zdania_tlum.bmp" : "Gfx\\slowka_tlum.bmp");
-  QImage pic;
-  if (platform::FileExists(strip)) pic = platform::LoadPicture(strip);
+  const QImage pic = Picture(strip);
   const int w = sentences ? 440 : 240;
   tlumacz_tlo->setPixmap(QPixmap::fromImage(pic));
   tlumacz_tlo->setGeometry(sentences ? 300 : 500, 700, w + 20, 34);

@@ -10,6 +10,7 @@
 
 #include <array>
 #include <deque>
+#include <map>
 #include <functional>
 #include <string>
 
@@ -140,6 +141,8 @@ class TForm4 : public TForm {
   std::deque<std::string> queue_;
   int rowHeight_ = 20;
   std::string fontName_ = "\x01";  // the course font the labels have
+  const QImage& Picture(const std::string& path);
+  std::map<std::string, QImage> pictures_;
   std::string backgroundPath_;
   QImage backgroundPicture_;
   std::string lastHelp_;
