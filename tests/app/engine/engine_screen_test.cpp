@@ -430,6 +430,26 @@ TEST_F(EngineScreen, ASentenceSetOrdersItsSentencesFromTabTwoAndWritesRecord207)
   SentenceSetFlag = 0;
 }
 
+TEST_F(EngineScreen, ASentenceSetWithoutSecondTranslationsReportsTabThreeAtOnce) {
+  const std::string id = "cw_zestawy\\cw_dom_zdania.bc3";
+  SentenceSetFlag = 1;
+  OpenExercise(id);
+  const int before = Stored(206, id).Attempts;
+  Form4->zakClick(3);
+  EXPECT_EQ(CurrentKind, 14);
+  EXPECT_EQ(ExerciseTypeCode, 206);
+  EXPECT_FALSE(Form4->Session().Asking());
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Stored(206, id).Attempts, before + 1);
+  EXPECT_EQ(CorrectCount + WrongCount, 0);
+  // The score was given: a further Enter or tab 1 reports nothing more.
+  QTest::keyClick(Form4, Qt::Key_Return);
+  Form4->zakClick(1);
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(ExerciseTypeCode, 205);
+  SentenceSetFlag = 0;
+}
+
 TEST_F(EngineScreen, LessonStepThirteenOrdersItsSentencesAndWritesRecord13) {
   ResetNavigationTabs(1);
   const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
