@@ -260,6 +260,11 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   PlaybackScreens().Form5PlayEnded = [this](TMPNotifyValue) { PlayEnded(); };
 }
 
+TForm4::~TForm4() {
+  // The player's end no longer reaches this screen.
+  PlaybackScreens().Form5PlayEnded = nullptr;
+}
+
 void TForm4::FormCreate() {
   const std::string lang = ProgramDir + LangDir;
   img_logo->LoadFromFile(lang + "Gfx\\form4_gora.bmp");

@@ -26,6 +26,7 @@ class TForm4 : public TForm {
   Q_OBJECT
  public:
   explicit TForm4(QWidget* parent = nullptr);
+  ~TForm4() override;
   void FormCreate() override;
 
   // Set by the program body: starts the sentence-ordering screen on the
