@@ -198,17 +198,17 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   L_Kom->setWordWrap(true);
   L_Kom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  B_OK = StripButton(this, "B_OK", strip::Ok, nullptr);
+  B_OK = StripButton(this, "B_OK", strip::Ok);
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check, nullptr);
+  B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check);
   B_Sprawdz->OnClick = [this](QObject*) { RevealAnswer(); };
-  B_Umiesz = StripButton(this, "B_Umiesz", strip::Known, nullptr);
+  B_Umiesz = StripButton(this, "B_Umiesz", strip::Known);
   B_Umiesz->OnClick = [this](QObject*) { SelfAssess(true); };
-  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown, nullptr);
+  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown);
   B_Nie_umiesz->OnClick = [this](QObject*) { SelfAssess(false); };
-  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, "Odtwórz nagranie");
+  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, u8"Odtwórz nagranie");
   TransparentButton1->OnClick = [this](QObject*) { PlayClick(); };
-  btn_analizator = StripButton(this, "btn_analizator", strip::Analyser, "Analizator mowy");
+  btn_analizator = StripButton(this, "btn_analizator", strip::Analyser, u8"Analizator mowy");
   btn_analizator->OnClick = [this](QObject*) {
     Form5Player().Close();
     ShowVoiceComparison(session_.Question().answerSound.empty() ? RecordingPath(session_.Question().item)
@@ -227,24 +227,24 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
     };
   }
   K_nag_b->hide();
-  img_glosnik2 = StripButton(this, "img_glosnik2", strip::Speaker, nullptr);
+  img_glosnik2 = StripButton(this, "img_glosnik2", strip::Speaker);
   img_glosnik2->OnClick = [this](QObject*) { PlayItemRecording(); };
   img_glosnik2->hide();
 
-  menu_image = StripButton(this, "menu_image", strip::Menu, nullptr);
+  menu_image = StripButton(this, "menu_image", strip::Menu);
   menu_image->OnClick = [this](QObject*) { menu_imageClick(); };
-  btn_help = StripButton(this, "btn_help", strip::HelpBlue, nullptr);
+  btn_help = StripButton(this, "btn_help", strip::HelpBlue);
   btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik = StripButton(this, "btn_slownik", strip::DictionaryBlue, nullptr);
+  btn_slownik = StripButton(this, "btn_slownik", strip::DictionaryBlue);
   btn_slownik->OnClick = [](QObject*) { StartDictionary(); };
 
   Panel_menu = new QFrame(this);
   Panel_menu->setObjectName(QStringLiteral("Panel_menu"));
   Panel_menu->setGeometry(776, 420, 224, 110);
   Panel_menu->setStyleSheet(QStringLiteral("QFrame#Panel_menu { background:#f5efe0; border:1px solid #607080; }"));
-  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, "Dodaj komentarz");
+  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, u8"Dodaj komentarz");
   K_Dodaj_Komentarz->OnClick = [this](QObject*) { K_Dodaj_KomentarzClick(); };
-  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, "Koniec");
+  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, u8"Koniec");
   K_Koniec->OnClick = [this](QObject*) { close(); };
   auto* capAdd = new QLabel(QStringLiteral("Dodaj komentarz"), Panel_menu);
   capAdd->setGeometry(10, 4, 200, 20);

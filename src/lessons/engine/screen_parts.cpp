@@ -11,13 +11,13 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, const char* hint) {
+TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::u8string_view hint) {
   auto* b = new TTransparentButton(parent);
   b->setObjectName(QString::fromLatin1(name));
   b->SetImageList(&SharedButtonStrips());
   b->SetBitmapNormal(strip);
   b->setCursor(Qt::PointingHandCursor);
-  if (hint) b->setToolTip(QString::fromUtf8(hint));
+  if (!hint.empty()) b->setToolTip(platform::Text(hint));
   return b;
 }
 

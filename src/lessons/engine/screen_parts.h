@@ -7,6 +7,7 @@
 #include <QWidget>
 #include <functional>
 #include <string>
+#include <string_view>
 
 class QLabel;
 class QPainter;
@@ -31,8 +32,8 @@ constexpr int Analyser = 38;
 }  // namespace strip
 
 // A button showing strip `strip` of the shared button strips, with a hand
-// cursor and an optional hint (UTF-8).
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, const char* hint = nullptr);
+// cursor and an optional hint.
+TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::u8string_view hint = {});
 
 // The course font (Arial when none is set) in points.
 QFont CourseFont(int points, bool bold);

@@ -139,7 +139,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   btn_sprawdz->OnClick = [this](QObject*) { btn_sprawdzClick(); };
   btn_next = StripButton(this, "btn_next", strip::Next);
   btn_next->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_play = StripButton(this, "btn_play", strip::Speaker, "Odtwórz nagranie");
+  btn_play = StripButton(this, "btn_play", strip::Speaker, u8"Odtwórz nagranie");
   btn_play->OnClick = [this](QObject*) { btn_playClick(); };
   btn_exit = StripButton(this, "btn_exit", 19);
   btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };
