@@ -14,6 +14,9 @@
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/keyboard/klawisze_form.h"
@@ -127,7 +130,13 @@ void RunStep(const TDispatchStep& step) {
     case TScreenKind::WordEngine:
       ReadExerciseFile(ExeDir + step.item);
       MapSelectedItems();
-      ShowScreen(Form4, step.item);
+      Wypeln_Tab_Cw();
+      CountOpenKinds();
+      if (!Form4) return;
+      // A set opened while the engine shows another starts afresh.
+      if (Form4->isVisible()) Form4->close();
+      Form4->show();
+      Form4->raise();
       return;
   }
 }
@@ -139,6 +148,7 @@ std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
 TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
   if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
+  if (screen && screen == ZdaniaForm) return ZdaniaForm->naviPanelLum41;
   if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
   return nullptr;
 }
@@ -152,6 +162,7 @@ static bool LoadLessonStep(TForm* screen, const std::string& id) {
   if (screen == C_MC_Form) return C_MC_Form->LoadIntroChoice(id);
   if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
   if (screen == KlawiszeForm) return KlawiszeForm->LoadKeyboardItems(id);
+  if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(id);
   return true;
 }
 

@@ -9,14 +9,9 @@
 
 TPodrecznik_Form* Podrecznik_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
-TForm3* Form3 = nullptr;
-TForm4* Form4 = nullptr;
-TForm27* Form27 = nullptr;
-TForm50* Form50 = nullptr;
 TDialogi_Form* Dialogi_Form = nullptr;
 TWprow_Dialog_Form* Wprow_Dialog_Form = nullptr;
 TWprow_Tekst_Form* Wprow_Tekst_Form = nullptr;
-TZdaniaForm* ZdaniaForm = nullptr;
 TWstepneForm* WstepneForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;

@@ -57,33 +57,6 @@ class TSzukaj_Form : public TPlaceholderScreen {
 };
 extern TSzukaj_Form* Szukaj_Form;
 
-class TForm3 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm3(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm3* Form3;
-
-class TForm4 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm4(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm4* Form4;
-
-class TForm27 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm27(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm27* Form27;
-
-class TForm50 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm50* Form50;
 
 class TDialogi_Form : public TPlaceholderScreen {
   Q_OBJECT
@@ -107,12 +80,6 @@ class TWprow_Tekst_Form : public TPlaceholderScreen {
 };
 extern TWprow_Tekst_Form* Wprow_Tekst_Form;
 
-class TZdaniaForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TZdaniaForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TZdaniaForm* ZdaniaForm;
 
 class TWstepneForm : public TPlaceholderScreen {
   Q_OBJECT
