@@ -26,28 +26,15 @@ namespace intro_test {
 class IntroCourse : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
-    catcher = new testing_support::MessageCatcher(true);
-    folder = new testing_support::TempDir;
-    app_test::CopyProgramFolder(testing_support::ProgramDir(), folder->path());
-    SetStartUpFolder(folder->path());
-    {
-      app_test::SignInDriver driver(QStringLiteral("Ala"));
-      RunStartUp();
-    }
+    program = new app_test::ProgramOnCopy(QStringLiteral("Ala"));
+    catcher = &program->catcher;
     player = new testing_support::LogPlayer;
     SetPlayers(player, player);
-    QApplication::processEvents();
   }
   static void TearDownTestSuite() {
-    DestroyForms();
+    delete program;
     SetPlayers(nullptr, nullptr);
     delete player;
-    delete catcher;
-    delete folder;
-    if (!savedCwd.empty() && ::chdir(savedCwd.c_str()) != 0) {
-    }
   }
   void SetUp() override {
     catcher->messages.clear();
@@ -82,9 +69,8 @@ class IntroCourse : public ::testing::Test {
     w->grab().save(QString::fromStdString(testing_support::OutputDir() + name));
   }
 
-  static inline std::string savedCwd;
+  static inline app_test::ProgramOnCopy* program = nullptr;
   static inline testing_support::MessageCatcher* catcher = nullptr;
-  static inline testing_support::TempDir* folder = nullptr;
   static inline testing_support::LogPlayer* player = nullptr;
   QTimer closer;
   int scores = 0;
