@@ -50,7 +50,7 @@ TLessonScreen::TLessonScreen(int helpText, QWidget* parent) : TForm(parent), hel
   img_tlo->setGeometry(0, 0, 1024, 768);
   img_logo = new TImage(this);
   img_logo->setObjectName(QStringLiteral("img_logo"));
-  img_logo->SetAutoSize(true);
+  img_logo->setGeometry(0, 0, 1024, 56);
   pb_polecenie = new TInstructionPane(this, instruction_);
   pb_polecenie->setObjectName(QStringLiteral("pb_polecenie"));
   pb_polecenie->setGeometry(40, 110, 900, 56);
@@ -131,7 +131,6 @@ void TLessonScreen::FormShow() {
   btn_help->setToolTip(platform::Ui(GetText(113)));
   lbl_exit->setToolTip(platform::Ui(GetText(114)));
   img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
-  img_logo->move(width() - img_logo->width() - 16, 12);
   if (!naviPictures_) naviPictures_ = LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
   CentreOnScreen();
 }
