@@ -3,7 +3,9 @@
 #include "frame/navigation.h"
 #include "frame/score.h"
 #include "lessons/intro_course_fixture.h"
+#include "lessons/choice/c_def_form.h"
 #include "lessons/keyboard/klawisze_form.h"
+#include "frame/controls/navi_panel.h"
 #include "platform/codepage.h"
 #include "support/scripted_random.h"
 
@@ -160,4 +162,22 @@ TEST_F(IntroCourse, RussianKeyboardTypesByThePlaceOfTheKey) {
   CourseLanguage = savedCourse;
   InstallLanguage = savedInstall;
   CourseCharset = savedCharset;
+}
+
+TEST_F(IntroCourse, KeyboardStartedSetReportsBeforeTheTabStripMovesOn) {
+  // Five words, then the five exchanges of the definitions step.
+  ScriptedRandom random({0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0});
+  ResetNavigationTabs(1);
+  GoToScreen(1, 5);
+  ASSERT_EQ(CurrentScreen, KlawiszeForm);
+  KlawiszeForm->KeyClick(8);  // H: the set is started
+  KlawiszeForm->naviPanelLum41->SelectTab(6);
+  KlawiszeForm->naviPanelLum41->Wybrano_Zakladke(KlawiszeForm->naviPanelLum41);
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(CurrentScreen, C_DefForm);
+  EXPECT_FALSE(KlawiszeForm->isVisible());
+  TExerciseInfo r;
+  ASSERT_TRUE(StoredRecord("kl_1", 60, r));
+  EXPECT_EQ(r.LastPercent, 0);
+  C_DefForm->close();
 }
