@@ -2,13 +2,13 @@
 # Installs what the build, the program and the tests need on Debian 12.
 # Does nothing when everything is already there.
 set -e
-PKGS="cmake ninja-build g++ clang pkg-config ccache
+PKGS="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 libgl-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libspng-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation fonts-dejavu-core espeak-ng sox
-xvfb xauth pulseaudio pulseaudio-utils"
+xvfb xauth pulseaudio pulseaudio-utils poppler-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

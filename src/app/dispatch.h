@@ -48,6 +48,8 @@ TForm* IntroScreenFor(int typeCode, int installLanguage);
 
 // The 13 screens with a lesson tab strip, the lesson dialogue first.
 std::vector<TForm*> TabbedScreens();
+// A screen's lesson tab strip; nullptr for a screen without one.
+TnaviPanelLum4* TabStripOf(TForm* screen);
 
 // Opens an exercise by id. A loader's failure is reported in a message box
 // and the screens opened before it stay.

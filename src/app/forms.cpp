@@ -4,6 +4,7 @@
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/forms/form5.h"
+#include "frame/navigation.h"
 #include "frame/forms/form9.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/form6.h"
@@ -14,10 +15,17 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/engine/form8.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "textbook/gramatyka_wybor.h"
+#include "frame/application.h"
+#include "frame/data/settings.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 
@@ -25,13 +33,17 @@
 
 namespace {
 
+bool g_startUpFailed = false;
+
 // Runs a form's creation handler. What it throws is reported in an error
-// box, the rest of that handler is skipped, and start-up goes on.
-void RunFormCreate(TForm* form) {
+// box and the rest of that handler is skipped; false then.
+bool RunFormCreate(TForm* form) {
   try {
     form->FormCreate();
+    return true;
   } catch (const std::exception& e) {
-    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+    platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
+    return false;
   }
 }
 
@@ -51,10 +63,10 @@ void ConnectKindsChooser() {
 }
 
 template <class T>
-void Create(T*& global, std::vector<TForm*>& all) {
+bool Create(T*& global, std::vector<TForm*>& all) {
   global = new T();
   all.push_back(global);
-  RunFormCreate(global);
+  return RunFormCreate(global);
 }
 
 }  // namespace
@@ -62,7 +74,15 @@ void Create(T*& global, std::vector<TForm*>& all) {
 const std::vector<TForm*>& CreateForms() {
   auto& all = Registry();
   if (!all.empty()) return all;
-  Create(Main_Form, all);
+  g_startUpFailed = false;
+  // The main window's creation loads the course. When a system file is
+  // missing, or a course file stops the loading, the program ends once its
+  // one message is read: no further window is made.
+  if (!Create(Main_Form, all) || StartUpEndRequest() == StartUpEnd::EndNow) {
+    g_startUpFailed = true;
+    ApplicationTerminate();
+    return all;
+  }
   Create(PodkladForm, all);
   Create(Podrecznik_Form, all);
   Create(Prezentacje_Form, all);
@@ -84,6 +104,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Dialogi_Form, all);
   Create(CW_WpisTabForm, all);
   Create(CW_Wpisywanie1Form, all);
+  CW_Wpisywanie1Form->OnTabChosen = [](int lesson, int step) { CallGoToScreen(lesson, step); };
   Create(AlfabetForm, all);
   Create(GramatykaWybor, all);
   Create(QuestionForm, all);
@@ -110,7 +131,10 @@ const std::vector<TForm*>& CreateForms() {
   return all;
 }
 
+bool StartUpFailed() { return g_startUpFailed; }
+
 void DestroyForms() {
+  g_startUpFailed = false;
   auto& all = Registry();
   // Freed in the reverse order of creation.
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;

@@ -8,6 +8,7 @@
 #include "frame/application.h"
 #include "frame/forms/form9.h"
 #include "frame/globals.h"
+#include "html/images/image_loading.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 
@@ -15,16 +16,18 @@
 
 namespace {
 
-const char* const kDpiAdvice =
-    "Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
-    "programu mogą wyświetlać się niepoprawnie.";
-const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1024x768.";
+const char8_t* const kDpiAdvice =
+    u8"Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
+    u8"programu mogą wyświetlać się niepoprawnie.";
+const char8_t* const kResolutionMessage = u8"Program wymaga rozdzielczości minimum 1024x768.";
 
 }  // namespace
 
 int RunStartUp() {
+  // Pictures loaded by name decode PNG files with the HTML engine's decoder.
+  InitImageUnit();
   CreateForms();
-  if (ApplicationTerminated() && !Main_Form) return 1;
+  if (StartUpFailed()) return 1;
 
   const platform::ScreenInfo screen = platform::PrimaryScreen();
   if (platform::ScreenNot96Dpi(screen)) platform::ShowMessage(QString::fromUtf8(kDpiAdvice));
@@ -48,6 +51,7 @@ int RunStartUp() {
 }
 
 int RunProgram(int argc, char** argv) {
+  platform::UseDevicePixels();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexavo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Lexavo"));

@@ -17,14 +17,23 @@
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/data/users.h"
+#include "frame/forms/stat_form.h"
+#include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
+#include "frame/data/topic_rows.h"
+#include "frame/sound/sound.h"
 #include "frame/data/catalogue.h"
 #include "frame/navigation.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
@@ -102,7 +111,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(static_cast<TPlaceholderScreen*>(f)->naviPanelLum41->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -185,7 +194,17 @@ class BoxCloser {
   QTimer timer_;
 };
 
-std::vector<TPlaceholderScreen*> AllScreens() {
+// What a screen was asked to show: the placeholders remember the item; the
+// built screens keep what their loaders were given.
+std::string LoadedItemOf(TForm* f) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
+  if (f == Cw3Form) return Cw3Form->LoadedItem();
+  if (f == CW_WpisTabForm) return CW_WpisTabForm->LoadedItem();
+  if (f == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->LoadedItem();
+  return {};
+}
+
+std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
           Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
@@ -201,16 +220,16 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    TForm* screen;               // nullptr: nothing opens
     int typeCode;                // -7: left as it was
     std::string item;
   };
   const Case cases[] = {
       {"Po_have_got.htm", 0, Podrecznik_Form, 209, ProgramDir + "Podrecz\\Po_have_got.htm"},
-      {"P_dom", 0, Prezentacje_Form, 60, "dom"},
+      {"P_kuchnia.txt", 0, Prezentacje_Form, 60, ""},
       {"D_14", 0, Dialogi_Form, 70, DataDir + "Gfx\\Dial_tlo\\tlo_14.jpg"},
       {"K_dom", 0, Cw3Form, 208, "dom"},
-      {"S_dom", 0, RozumienieForm, 213, DataDir + "Rozumienie\\dom\\"},
+      {"S_dom", 0, RozumienieForm, 213, ""},
       {"cw_zestawy\\cw_test_dom.bc3", 0, C_DefForm, 220, "cw_zestawy\\cw_test_dom.bc3"},
       {"cw_zestawy\\cw_dom_slowka.bc3", 0, Form4, 200, "cw_zestawy\\cw_dom_slowka.bc3"},
       {"cw_zestawy\\cw_dom_zdania.bc3", 1, Form4, 205, "cw_zestawy\\cw_dom_zdania.bc3"},
@@ -229,9 +248,14 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
+      EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    } else if (c.screen == Cw3Form || c.screen == CW_WpisTabForm || c.screen == CW_Wpisywanie1Form) {
+      EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
+    }
   }
   EXPECT_EQ(CurrentDialogue, 14);
+  EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
@@ -244,6 +268,50 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   EXPECT_EQ(catcher->messages.size(), 1u);
   catcher->messages.clear();
   SentenceSetFlag = 0;
+  CloseScreens();
+}
+
+// Every presentation, crossword and comprehension row of every topic opens
+// its screen without a message: the files they name exist and hold what
+// their screens need.
+TEST_F(StartUp, EveryTopicsPresentationsCrosswordsAndListeningOpenWithoutAMessage) {
+  IntroLessonMode = 0;
+  SentenceSetFlag = 0;
+  catcher->messages.clear();
+  int walked = 0;
+  for (int topic = 1; topic <= 15; ++topic) {
+    const auto rows = ReadTopicControlFile(ProgramDir + TopicControlFile(topic), TopicChooserCapacity);
+    for (const TTopicRow& row : rows) {
+      if (row.Group != "P" && row.Group != "R" && row.Group != "K") continue;
+      const std::string where = TopicControlFile(topic) + ": " + row.Id;
+      TForm* screen = row.Id.starts_with("P_")   ? static_cast<TForm*>(Prezentacje_Form)
+                      : row.Id.starts_with("K_") ? static_cast<TForm*>(Cw3Form)
+                      : row.Id.starts_with("S_") ? static_cast<TForm*>(RozumienieForm)
+                      : row.Id.starts_with("R_") ? static_cast<TForm*>(Zdania_13Form)
+                                                 : nullptr;
+      ASSERT_NE(screen, nullptr) << where;
+      CloseScreens();
+      OpenExercise(row.Id);
+      ++walked;
+      EXPECT_TRUE(screen->isVisible()) << where;
+      for (const auto& m : catcher->messages) ADD_FAILURE() << where << ": " << m.text.toStdString();
+      catcher->messages.clear();
+      if (screen != Prezentacje_Form) continue;
+      // Each word is in the word bank with a recording, and each object and
+      // its word's place lie on the picture.
+      const auto& session = Prezentacje_Form->Session();
+      EXPECT_GE(session.Count(), 4) << where;
+      Prezentacje_Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "walk_" + row.Id + ".png"));
+      for (int k = 1; k <= session.Count(); ++k) {
+        const TPresentationItem& it = session.Item(k);
+        EXPECT_TRUE(platform::FileExists(DataDir + "bsslow3\\" + WordAudioFolder(it.SoundName) + it.SoundName + ".wav"))
+            << where << " " << it.Key;
+        EXPECT_TRUE(it.Left >= 0 && it.Top >= 0 && it.Left + it.Width <= 780 && it.Top + it.Height <= 560) << where << " " << it.Key;
+        EXPECT_TRUE(it.AnswerX >= 0 && it.AnswerY >= 0 && it.AnswerX < 780 && it.AnswerY + 24 <= 560) << where << " " << it.Key;
+      }
+    }
+  }
+  EXPECT_GE(walked, 45);
   CloseScreens();
 }
 
@@ -333,7 +401,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
   };
   struct Case {
     const char* id;
-    TPlaceholderScreen* screen;
+    TForm* screen;
     int typeCode;
   };
   const Case cases[] = {{"cw_grz\\tabele\\cw_grz_have_got.txt", CW_WpisTabForm, 210},
@@ -347,7 +415,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     EXPECT_TRUE(c.screen->isVisible()) << c.id;
-    EXPECT_EQ(c.screen->LoadedItem(), c.id);
+    EXPECT_EQ(LoadedItemOf(c.screen), c.id);
   }
   // The gap-fill screen opened from this menu has the menu look.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
@@ -416,6 +484,48 @@ TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
   EXPECT_TRUE(Form9->isVisible());
   Form9->FillList();
   Form9->hide();
+}
+
+TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
+  CloseScreens();
+  ResetNavigationTabs(1);
+  int scores = 0;
+  auto answer = QObject::connect(StatForm, &TForm::shown, [&] {
+    ++scores;
+    QTimer::singleShot(0, [] { StatForm->B_OK->Click(); });
+  });
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  ASSERT_EQ(lesson.StepTypes[8], 6);
+  const std::string id = lesson.StepIds[8];
+  const int record = FindExercise(id, 211);
+  ASSERT_GE(record, 1);
+  const int before = ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts;
+  GoToScreen(1, 8);
+  ASSERT_EQ(CurrentScreen, CW_Wpisywanie1Form);
+  EXPECT_TRUE(CW_Wpisywanie1Form->LessonLook());
+  EXPECT_EQ(CW_Wpisywanie1Form->BackgroundPath(), DataDir + "gfx\\Wprow_tlo\\WprowWpis_cwicz.bmp");
+  EXPECT_EQ(TabStripOf(CW_Wpisywanie1Form)->SelectedTab(), 8);
+  const auto& words = CW_Wpisywanie1Form->Text().Words();
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i].Gap) {
+      CW_Wpisywanie1Form->GapClick(static_cast<int>(i));
+      CW_Wpisywanie1Form->Edit1->setText(QString::fromStdString(words[i].Alternatives[0]));
+    }
+  CW_Wpisywanie1Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "gap_text_lesson_step.png"));
+  CW_Wpisywanie1Form->btn_sprawdzClick();
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(CorrectCount, 2);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts, before + 1);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].LastPercent, 100);
+  QObject::disconnect(answer);
+  // A tab of its strip moves to that step.
+  TnaviPanelLum4* strip = TabStripOf(CW_Wpisywanie1Form);
+  strip->SelectTab(2);
+  strip->Wybrano_Zakladke(strip);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
+  IntroLessonMode = 0;
+  CloseScreens();
 }
 
 }  // namespace
