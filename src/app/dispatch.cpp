@@ -8,11 +8,19 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/alphabet/alfabet_form.h"
+#include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogue_data.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/keyboard/klawisze_form.h"
+#include "lessons/lesson_screen.h"
 #include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -114,7 +122,7 @@ void RunStep(const TDispatchStep& step) {
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
-      ShowScreen(C_DefForm, step.item);
+      if (C_DefForm) C_DefForm->LoadDefinitionsTest();
       return;
     case TScreenKind::GrammarTyping:
       OpenGrammarTyping(step.item);
@@ -122,7 +130,13 @@ void RunStep(const TDispatchStep& step) {
     case TScreenKind::WordEngine:
       ReadExerciseFile(ExeDir + step.item);
       MapSelectedItems();
-      ShowScreen(Form4, step.item);
+      Wypeln_Tab_Cw();
+      CountOpenKinds();
+      if (!Form4) return;
+      // A set opened while the engine shows another starts afresh.
+      if (Form4->isVisible()) Form4->close();
+      Form4->show();
+      Form4->raise();
       return;
   }
 }
@@ -134,7 +148,22 @@ std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
 TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
   if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
+  if (screen && screen == ZdaniaForm) return ZdaniaForm->naviPanelLum41;
+  if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
   return nullptr;
+}
+
+// Fills a lesson screen with the step `id`; false when it shows nothing.
+static bool LoadLessonStep(TForm* screen, const std::string& id) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) {
+    p->Load(id);
+    return true;
+  }
+  if (screen == C_MC_Form) return C_MC_Form->LoadIntroChoice(id);
+  if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
+  if (screen == KlawiszeForm) return KlawiszeForm->LoadKeyboardItems(id);
+  if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(id);
+  return true;
 }
 
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
@@ -223,7 +252,7 @@ void GoToScreen(int lesson, int step) {
   }
   TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
   if (!screen) return;
-  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
+  if (!LoadLessonStep(screen, CurrentExerciseId)) return;
   SwitchTo(screen);
 }
 
@@ -260,6 +289,7 @@ void OpenHelpPage() {
 void InstallDispatch() {
   OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
   GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
+  TLessonScreen::GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
   ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
   TForm20::OpenHelpPage = [] { OpenHelpPage(); };
   ShowInformation = [](const std::string& text) {

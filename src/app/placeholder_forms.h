@@ -57,33 +57,6 @@ class TSzukaj_Form : public TPlaceholderScreen {
 };
 extern TSzukaj_Form* Szukaj_Form;
 
-class TForm3 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm3(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm3* Form3;
-
-class TForm4 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm4(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm4* Form4;
-
-class TForm27 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm27(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm27* Form27;
-
-class TForm50 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm50* Form50;
 
 class TDialogi_Form : public TPlaceholderScreen {
   Q_OBJECT
@@ -92,47 +65,6 @@ class TDialogi_Form : public TPlaceholderScreen {
 };
 extern TDialogi_Form* Dialogi_Form;
 
-class TAlfabetForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabetForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabetForm* AlfabetForm;
-
-class TAlfabet2Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet2Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet2Form* Alfabet2Form;
-
-class TAlfabet4Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet4Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet4Form* Alfabet4Form;
-
-class TAlfabet3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet3Form* Alfabet3Form;
-
-class TAlfabet6Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet6Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet6Form* Alfabet6Form;
-
-class TAlfabet5Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet5Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet5Form* Alfabet5Form;
 
 class TWprow_Dialog_Form : public TPlaceholderScreen {
   Q_OBJECT
@@ -148,33 +80,6 @@ class TWprow_Tekst_Form : public TPlaceholderScreen {
 };
 extern TWprow_Tekst_Form* Wprow_Tekst_Form;
 
-class TC_MC_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_MC_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_MC_Form* C_MC_Form;
-
-class TC_DefForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_DefForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_DefForm* C_DefForm;
-
-class TZdaniaForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TZdaniaForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TZdaniaForm* ZdaniaForm;
-
-class TKlawiszeForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TKlawiszeForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TKlawiszeForm* KlawiszeForm;
 
 class TWstepneForm : public TPlaceholderScreen {
   Q_OBJECT

@@ -134,7 +134,12 @@ void THtmlTokenizer::SkipCommentRest() {
 // From the current character on to a "-" followed by one or more "-",
 // blanks or line ends, an optional "!" and ">".
 void THtmlTokenizer::SkipToCommentEnd() {
+  inComment_ = true;
   for (;;) {
+    if (Ch == 0) {
+      inComment_ = false;
+      throw EParseError("Open Comment at End of HTML File");
+    }
     if (Ch == '-') {
       GetCh();
       if (Ch != '-') continue;
@@ -162,7 +167,13 @@ void THtmlTokenizer::NextChar() {
       dashes = Ch == '-';
     }
     if (!dashes) {
-      while (Ch != '>') GetCh();  // a declaration; the end raises the comment error
+      while (Ch != '>') {  // a declaration
+        if (Ch == 0) {
+          inComment_ = false;
+          throw EParseError("Open Comment at End of HTML File");
+        }
+        GetCh();
+      }
       inComment_ = false;
       continue;
     }
@@ -199,6 +210,7 @@ void THtmlTokenizer::ReadIncludeDirective() {
         while (Ch != q && Ch != 0) {
           if (Ch == '&') {
             DecodeCharReference(0, value);
+            inComment_ = true;  // a comment inside the value has ended its own
             continue;
           }
           value += Ch == 13 ? ' ' : static_cast<char>(Ch);

@@ -2,6 +2,10 @@
 // left open at the end all finish, with the structure held to the caps.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
+#include "platform/textfile.h"
+#include "support/testsupport.h"
+
+#include <QDir>
 
 #include "html/reader/reader_test_util.h"
 
@@ -109,6 +113,29 @@ TEST(HostilePages, HugeSpansAndColumnsStayBounded) {
   EXPECT_EQ(Count(tt, "col width="), static_cast<size_t>(kMaxColumnSpecs));
   EXPECT_NE(tt.find("colspan=1000 rowspan=99999999"), std::string::npos);
   EXPECT_EQ(Count(tt, "text \"b\""), 1000u);
+}
+
+// Inputs the fuzzer found (fuzz/corpus/html_reader/crash-*, timeout-*),
+// read with the fuzz target's include event: each finishes.
+TEST(HostilePages, FuzzFindingsFinish) {
+  const QDir dir(QString::fromStdString(testing_support::SourceDir() + "/fuzz/corpus/html_reader"));
+  const QStringList found = dir.entryList({"crash-*", "timeout-*", "oom-*", "slow-*"}, QDir::Files);
+  EXPECT_FALSE(found.isEmpty());
+  for (const QString& name : found) {
+    SCOPED_TRACE(name.toStdString());
+    const auto text = platform::ReadFileBytes(dir.filePath(name).toStdString());
+    ASSERT_TRUE(text.has_value());
+    THtmlEvents ev;
+    int includes = 0;
+    ev.Include = [&](const std::string&, const std::vector<std::string>& params) {
+      return ++includes < 4 && !params.empty() ? std::string("<b>in</b> &amp; <p>") : std::string();
+    };
+    TTreeRecorder r;
+    try {
+      ReadHtmlDocument(*text, r, ev);
+    } catch (const EParseError&) {
+    }
+  }
 }
 
 }  // namespace
