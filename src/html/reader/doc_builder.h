@@ -33,6 +33,19 @@ enum class TBlockKind : std::uint8_t {
   Caption,    // a table's caption
 };
 
+// The word a block kind is written as in tree dumps.
+inline const char* BlockKindName(TBlockKind k) {
+  switch (k) {
+    case TBlockKind::Body: return "body";
+    case TBlockKind::Block: return "block";
+    case TBlockKind::ListBlock: return "list";
+    case TBlockKind::Indent: return "indent";
+    case TBlockKind::ListItem: return "item";
+    case TBlockKind::Caption: return "caption";
+  }
+  return "?";
+}
+
 // What a list item block needs besides its properties and attributes.
 struct TListItemArgs {
   int level = 0;        // list nesting level

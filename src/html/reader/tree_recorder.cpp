@@ -48,18 +48,6 @@ std::string PropWords(const TProperties& p) {
   return out;
 }
 
-const char* KindName(TBlockKind k) {
-  switch (k) {
-    case TBlockKind::Body: return "body";
-    case TBlockKind::Block: return "block";
-    case TBlockKind::ListBlock: return "list";
-    case TBlockKind::Indent: return "indent";
-    case TBlockKind::ListItem: return "item";
-    case TBlockKind::Caption: return "caption";
-  }
-  return "?";
-}
-
 }  // namespace
 
 TTreeRecorder::TTreeRecorder(int charset) {
@@ -141,7 +129,7 @@ void TTreeRecorder::ClearControlsAndPanels() {}
 
 TNode TTreeRecorder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
                               const TListItemArgs* item) {
-  std::string head = std::string(KindName(kind)) + " " + props.PropTag + PropWords(props);
+  std::string head = std::string(BlockKindName(kind)) + " " + props.PropTag + PropWords(props);
   if (kind == TBlockKind::Body && IsInt(props.Props[MarginLeft]))
     head += " margins=" + std::to_string(IntOf(props.Props[MarginLeft])) + "," +
             std::to_string(IntOf(props.Props[MarginTop]));

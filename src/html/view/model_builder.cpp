@@ -30,18 +30,6 @@ class TModelBuilder::State : public TTextState {
 
 namespace {
 
-const char* KindWord(TBlockKind k) {
-  switch (k) {
-    case TBlockKind::Body: return "body";
-    case TBlockKind::Block: return "block";
-    case TBlockKind::ListBlock: return "list";
-    case TBlockKind::Indent: return "indent";
-    case TBlockKind::ListItem: return "item";
-    case TBlockKind::Caption: return "caption";
-  }
-  return "?";
-}
-
 TProperties& Mutable(const TProperties& p) { return const_cast<TProperties&>(p); }
 
 }  // namespace
@@ -107,7 +95,7 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
   }
   TCellBasic* cell = b->MyCell.get();
   if (kind == TBlockKind::Body) cell->OwnersTag = "body";
-  return Make(std::move(b), cell, std::string(KindWord(kind)) + " " + props.PropTag);
+  return Make(std::move(b), cell, std::string(BlockKindName(kind)) + " " + props.PropTag);
 }
 
 void TModelBuilder::AddItem(TNode cell, TNode item) {
