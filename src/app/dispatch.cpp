@@ -8,7 +8,7 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"

@@ -24,7 +24,7 @@
 #include "frame/forms/form10.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
