@@ -94,7 +94,10 @@ void RunStep(const TDispatchStep& step) {
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
-      ShowScreen(Dialogi_Form, DataDir + "Gfx\\Dial_tlo\\tlo_" + IntToStr(CurrentDialogue) + ".jpg");
+      if (Dialogi_Form && Dialogi_Form->Load(DataDir + "Gfx\\Dial_tlo\\tlo_" + IntToStr(CurrentDialogue) + ".jpg")) {
+        Dialogi_Form->show();
+        Dialogi_Form->raise();
+      }
       return;
     case TScreenKind::ExitOnly:
       ShowScreen(Zdania_13Form, step.item);

@@ -16,7 +16,6 @@ TForm27* Form27 = nullptr;
 TCw3Form* Cw3Form = nullptr;
 TForm50* Form50 = nullptr;
 TRozumienieForm* RozumienieForm = nullptr;
-TDialogi_Form* Dialogi_Form = nullptr;
 TCW_WpisTabForm* CW_WpisTabForm = nullptr;
 TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;

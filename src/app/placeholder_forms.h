@@ -5,6 +5,7 @@
 // already open it. A screen moves to a file of its own when it is built.
 #pragma once
 #include "frame/forms/tform.h"
+#include "lessons/dialogues/dialogi_form.h"
 
 #include <string>
 #include <vector>
@@ -105,13 +106,6 @@ class TRozumienieForm : public TPlaceholderScreen {
   explicit TRozumienieForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TRozumienieForm* RozumienieForm;
-
-class TDialogi_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TDialogi_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TDialogi_Form* Dialogi_Form;
 
 class TCW_WpisTabForm : public TPlaceholderScreen {
   Q_OBJECT

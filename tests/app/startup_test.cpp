@@ -185,7 +185,7 @@ class BoxCloser {
   QTimer timer_;
 };
 
-std::vector<TPlaceholderScreen*> AllScreens() {
+std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
           Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
@@ -201,7 +201,7 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TPlaceholderScreen* screen;  // nullptr: nothing opens
+    TForm* screen;               // nullptr: nothing opens
     int typeCode;                // -7: left as it was
     std::string item;
   };
@@ -229,7 +229,9 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (c.screen) EXPECT_EQ(c.screen->LoadedItem(), c.item) << c.id;
+    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
+      EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    }
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
