@@ -224,8 +224,12 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   ScrollBar1 = new QScrollBar(Qt::Vertical, this);
   ScrollBar1->setGeometry(802, 150, 16, 440);
   ScrollBar1->hide();
-  connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] {
+  // The learner's scrolling stops playback; the sequences' own scrolling
+  // to the line being played does not.
+  connect(ScrollBar1, &QScrollBar::actionTriggered, this, [this] {
     if (!PlaybackMode.empty()) StopDialogueAudio();
+  });
+  connect(ScrollBar1, &QScrollBar::valueChanged, this, [this] {
     UpdateLineButtons();
     PaintBox1->update();
   });
@@ -600,7 +604,7 @@ QRect TDialogi_Form::GapRect(int k) const {
   return g.Rect.translated(0, -Offset());
 }
 
-TWordLabel* TDialogi_Form::WordLabel(int k) const { return lbl[static_cast<size_t>(k)]; }
+QWidget* TDialogi_Form::WordLabel(int k) const { return lbl[static_cast<size_t>(k)]; }
 
 int TDialogi_Form::LineScrollPos(int n) const { return DialogueLines.Line[static_cast<size_t>(n)].ScrollPos; }
 

@@ -81,7 +81,7 @@ class TDialogi_Form : public TForm {
   QRect LineRect(int n) const;
   int GapCount() const { return static_cast<int>(gaps_.size()); }
   QRect GapRect(int k) const;  // k 1-based
-  TWordLabel* WordLabel(int k) const;  // 1-based
+  QWidget* WordLabel(int k) const;  // 1-based
   bool VoiceIsOwn(int n) const { return voice_[static_cast<size_t>(n)] == 2; }
   int LineScrollPos(int n) const;
 
@@ -90,7 +90,7 @@ class TDialogi_Form : public TForm {
   TImage* img_naglowek = nullptr;
   std::array<TDialogueTab*, 6> FOM_Cb{};  // [1..5]
   QWidget* pb_polecenie = nullptr;
-  TDialoguePaintBox* PaintBox1 = nullptr;
+  QWidget* PaintBox1 = nullptr;
   QScrollBar* ScrollBar1 = nullptr;
   std::array<TLineButton*, 26> Lek{};  // [1..25] voice toggles
   std::array<TLineButton*, 26> Nag{};  // [1..25] record buttons
