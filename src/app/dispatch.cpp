@@ -27,7 +27,7 @@ namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-std::vector<TPlaceholderScreen*> TabbedPlaceholders() {
+std::vector<TForm*> TabbedForms() {
   return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
           Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
           KlawiszeForm,      C_DefForm,          C_MC_Form};
@@ -125,10 +125,13 @@ void RunStep(const TDispatchStep& step) {
 
 }  // namespace
 
-std::vector<TForm*> TabbedScreens() {
-  std::vector<TForm*> out;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) out.push_back(s);
-  return out;
+std::vector<TForm*> TabbedScreens() { return TabbedForms(); }
+
+TnaviPanelLum4* NaviPanelOf(TForm* screen) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
+  if (screen && screen == Wprow_Dialog_Form) return Wprow_Dialog_Form->naviPanelLum41;
+  if (screen && screen == Wprow_Tekst_Form) return Wprow_Tekst_Form->naviPanelLum41;
+  return nullptr;
 }
 
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
@@ -200,11 +203,11 @@ void OpenExercise(const std::string& id) {
 void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
-  auto tabbed = TabbedPlaceholders();
-  TnaviPanelLum4* first = tabbed.front() ? tabbed.front()->naviPanelLum41 : nullptr;
+  auto tabbed = TabbedForms();
+  TnaviPanelLum4* first = NaviPanelOf(tabbed.front());
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
-    if (tabbed[i]) CopyTabSelection(first, tabbed[i]->naviPanelLum41);
+    if (tabbed[i]) CopyTabSelection(first, NaviPanelOf(tabbed[i]));
   IntroLessonMode = 1;
   if (lesson < 1 || lesson > IntroLessonTable.Count) return;
   const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
@@ -218,6 +221,8 @@ void GoToScreen(int lesson, int step) {
   TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
   if (!screen) return;
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
+  if (screen == Wprow_Dialog_Form) Wprow_Dialog_Form->LoadIntroDialogue(CurrentExerciseId);
+  if (screen == Wprow_Tekst_Form) Wprow_Tekst_Form->LoadIntroText(CurrentExerciseId);
   SwitchTo(screen);
 }
 
@@ -226,10 +231,11 @@ void ResetNavigationTabs(int lesson) {
   int steps = 0;
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
-  for (TPlaceholderScreen* s : TabbedPlaceholders()) {
-    if (!s || !s->naviPanelLum41) continue;
-    s->naviPanelLum41->KasujZakladki();
-    for (int i = 0; i < steps; ++i) s->naviPanelLum41->DodajZakladke(1);
+  for (TForm* s : TabbedForms()) {
+    TnaviPanelLum4* navi = NaviPanelOf(s);
+    if (!navi) continue;
+    navi->KasujZakladki();
+    for (int i = 0; i < steps; ++i) navi->DodajZakladke(1);
   }
 }
 
@@ -253,6 +259,7 @@ void OpenHelpPage() {
 void InstallDispatch() {
   OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
   GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
+  OpenLessonStep = [](int step) { GoToScreen(CurrentLesson, step); };
   ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
   TForm20::OpenHelpPage = [] { OpenHelpPage(); };
   ShowInformation = [](const std::string& text) {

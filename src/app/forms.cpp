@@ -101,6 +101,12 @@ const std::vector<TForm*>& CreateForms() {
   Create(ZdaniaForm, all);
   Create(KlawiszeForm, all);
   Create(WstepneForm, all);
+  WstepneForm->ShowLessonResults = [] {
+    WynikiForm->HideResultsPanels();
+    WynikiForm->ShowResultsTab(1);
+    WynikiForm->show();
+    WynikiForm->raise();
+  };
   Create(WybCwForm, all);
   Create(WavWievForm, all);
   Create(Zdania_13Form, all);

@@ -162,7 +162,7 @@ void TMain_Form::FormShow() {
   if (InstallLanguage >= 4 && InstallLanguage <= 6) shown = 15;
   if (shown > 0)
     for (TForm* f : TabbedScreens())
-      if (auto* s = qobject_cast<TPlaceholderScreen*>(f); s && s->naviPanelLum41) s->naviPanelLum41->SetIle_zakl_wysw(shown);
+      if (TnaviPanelLum4* navi = NaviPanelOf(f)) navi->SetIle_zakl_wysw(shown);
 }
 
 void TMain_Form::FormClose() { img_tlo->setPixmap(QPixmap()); }

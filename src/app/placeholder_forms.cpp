@@ -24,13 +24,10 @@ TAlfabet4Form* Alfabet4Form = nullptr;
 TAlfabet3Form* Alfabet3Form = nullptr;
 TAlfabet6Form* Alfabet6Form = nullptr;
 TAlfabet5Form* Alfabet5Form = nullptr;
-TWprow_Dialog_Form* Wprow_Dialog_Form = nullptr;
-TWprow_Tekst_Form* Wprow_Tekst_Form = nullptr;
 TC_MC_Form* C_MC_Form = nullptr;
 TC_DefForm* C_DefForm = nullptr;
 TZdaniaForm* ZdaniaForm = nullptr;
 TKlawiszeForm* KlawiszeForm = nullptr;
-TWstepneForm* WstepneForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 

@@ -6,6 +6,7 @@
 #pragma once
 #include "frame/forms/tform.h"
 #include "lessons/dialogues/dialogi_form.h"
+#include "lessons/intro/wprow_forms.h"
 
 #include <string>
 #include <vector>
@@ -163,20 +164,6 @@ class TAlfabet5Form : public TPlaceholderScreen {
 };
 extern TAlfabet5Form* Alfabet5Form;
 
-class TWprow_Dialog_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWprow_Dialog_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TWprow_Dialog_Form* Wprow_Dialog_Form;
-
-class TWprow_Tekst_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWprow_Tekst_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TWprow_Tekst_Form* Wprow_Tekst_Form;
-
 class TC_MC_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -204,13 +191,6 @@ class TKlawiszeForm : public TPlaceholderScreen {
   explicit TKlawiszeForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TKlawiszeForm* KlawiszeForm;
-
-class TWstepneForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWstepneForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TWstepneForm* WstepneForm;
 
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT
