@@ -294,10 +294,17 @@ void TWprow_Dialog_Form::LoadIntroDialogue(const std::string& id) {
   id_ = id;
   instruction_ = IntroInstruction(rec.Instruction);
   lines_ = ParseIntroDialogue(rec.Content);
-  for (int n = 1; n <= kMaxDialogueLines; ++n) DialogueLines.Line[static_cast<size_t>(n)].Colour = clBlack;
+  ClaimLineColours();
   Layout();
   Pb->update();
   PB_Polecenie->update();
+}
+
+// The line colours are the shared line table's: the sequences colour only
+// the lines it counts, so this screen gives it its own count.
+void TWprow_Dialog_Form::ClaimLineColours() {
+  DialogueLines.Count = std::min(static_cast<int>(lines_.size()), kMaxDialogueLines);
+  for (int n = 1; n <= kMaxDialogueLines; ++n) DialogueLines.Line[static_cast<size_t>(n)].Colour = clBlack;
 }
 
 void TWprow_Dialog_Form::Layout() {
@@ -390,6 +397,7 @@ void TWprow_Dialog_Form::PbPress(const QPoint& pt) {
     const QRect r = rects_[n];
     if (pt.x() >= r.left() && pt.x() <= r.right() + 1 && pt.y() >= r.top() && pt.y() <= r.bottom() + 1) {
       StopPlayback();
+      ClaimLineColours();
       PlaybackMode = "dialog";
       DialogueSource = 0;
       CurrentLine = static_cast<int>(n);
@@ -404,6 +412,7 @@ void TWprow_Dialog_Form::PbPress(const QPoint& pt) {
 void TWprow_Dialog_Form::btn_playAllClick() {
   if (lines_.empty()) return;
   StopPlayback();
+  ClaimLineColours();
   PlaybackMode = "dialogi_All";
   DialogueSource = 0;
   CurrentLine = 1;

@@ -84,6 +84,7 @@ class TWprow_Dialog_Form : public TForm {
   void mousePressEvent(class QMouseEvent* e) override;
 
  private:
+  void ClaimLineColours();
   std::string id_, instruction_;
   std::vector<TIntroLine> lines_;
   std::array<QRect, 31> rects_{};
