@@ -1,22 +1,29 @@
 // The picture decoders beside their peers, in one run:
 //   PNG: a generated corpus decoded by ours, by libpng (and libspng when
 //        present), each to its nearest output (palette indexes, 8-bit grey,
-//        32-bit BGRX for truecolour).
+//        32-bit BGRX for truecolour); and 1000x1000 RGB and RGBA pictures
+//        with every row on one filter, ours and libpng, to 32-bit BGRX.
 //   GIF: a 200-frame 600x400 animation decoded by ours and by giflib; the
-//        full picture build (decode plus the composed strip) is reported
-//        too, with its peak memory.
+//        whole picture (decoding, then every frame composed and drawn) is
+//        reported too. Peak memory of the whole picture beside giflib's
+//        decode (DGifSlurp) for that animation, an 800-frame 640x420
+//        screen recording and 150 whole frames of 640x480.
 // Ratios (ours / peer, lower is better) are printed at the end.
 //
-// Measured 2026-12-12 (medians of 9 repetitions, CPU time, three runs on a
-// shared 8-core machine): PNG corpus 0.81-0.90 of libpng and 0.90-1.02 of
-// libspng (per kind 0.8-1.0, palette pictures 0.5-0.9); GIF decoding
-// 0.78-0.82 of giflib; the whole animated picture (decoding plus the
-// 200-slot composed strip, which giflib does not make) 1.09-1.21; peak
-// memory of the whole picture 230 MB (192 MB strip, 48 MB frame indexes).
+// Measured 2026-12-12 (medians of 5 repetitions, CPU time, shared 8-core
+// machine under load): PNG corpus 0.81 of libpng and of libspng; one-filter
+// pictures, RGB none 0.94-1.00, sub 0.84-0.91, up 0.81-1.05, average
+// 0.84-0.96, Paeth 0.68-0.76; RGBA none 0.84-0.98, sub 0.78-0.95, up
+// 0.84-0.97, average 0.83-0.91, Paeth 0.65-0.67 (with the zlib Adler-32
+// checked, as libpng does); GIF decoding 0.67-0.92 of giflib, the whole
+// picture 0.73-1.06; peak memory 48.8 MB against giflib's 46.0 MB (200
+// frames), 11.5 MB against 7.6 MB (screen recording), 47.1 MB against
+// 44.3 MB (150 whole frames).
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 #include <gif_lib.h>
+#include <malloc.h>
 #include <png.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -24,11 +31,13 @@
 #include <spng.h>
 #endif
 
+#include <QPainter>
 #include <cmath>
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -217,6 +226,71 @@ void BM_PngSpng(benchmark::State& state) {
 }
 #endif
 
+// ------------------------------------------------------------ PNG filters
+
+// 1000x1000 RGB and RGBA pictures with every row on one filter: None, Sub,
+// Up, Average, Paeth (index = colour kind * 5 + filter).
+constexpr int kFilterPngs = 10;
+const char* const kFilterNames[5] = {"none", "sub", "up", "average", "paeth"};
+
+std::string FilterPngName(int i) { return std::string(i < 5 ? "rgb " : "rgba ") + kFilterNames[i % 5]; }
+
+const std::vector<std::string>& FilterPngs() {
+  static const std::vector<std::string> files = [] {
+    const int filters[5] = {PNG_FILTER_NONE, PNG_FILTER_SUB, PNG_FILTER_UP, PNG_FILTER_AVG, PNG_FILTER_PAETH};
+    std::vector<std::string> out;
+    for (int i = 0; i < kFilterPngs; ++i) {
+      const int channels = i < 5 ? 3 : 4;
+      std::string bytes;
+      png_structp p = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+      png_infop info = png_create_info_struct(p);
+      if (setjmp(png_jmpbuf(p))) std::abort();
+      png_set_write_fn(p, &bytes, &WriteFn, &FlushFn);
+      png_set_IHDR(p, info, 1000, 1000, 8, channels == 3 ? PNG_COLOR_TYPE_RGB : PNG_COLOR_TYPE_RGB_ALPHA,
+                   PNG_INTERLACE_NONE, 0, 0);
+      png_set_filter(p, 0, filters[i % 5]);
+      png_write_info(p, info);
+      std::vector<uint8_t> row(size_t(1000 * channels));
+      std::mt19937 rng{uint32_t(i)};
+      for (int y = 0; y < 1000; ++y) {
+        for (int x = 0; x < 1000; ++x)
+          for (int c = 0; c < channels; ++c) {
+            double v = 0.5 + 0.5 * std::sin(x * 0.011 * (c + 1) + y * 0.007) * std::cos(y * 0.013 - c);
+            int sample = int(v * 255);
+            if (rng() % 8 == 0) sample = int(rng() & 255);
+            row[size_t(x * channels + c)] = uint8_t(sample);
+          }
+        png_write_row(p, row.data());
+      }
+      png_write_end(p, info);
+      png_destroy_write_struct(&p, &info);
+      out.push_back(std::move(bytes));
+    }
+    return out;
+  }();
+  return files;
+}
+
+void BM_PngOursFilter(benchmark::State& state) {
+  const auto& f = FilterPngs()[size_t(state.range(0))];
+  for (auto _ : state) {
+    TPNGImage png;
+    png.LoadFromMemory(f.data(), f.size());
+    benchmark::DoNotOptimize(png.Bitmap().constBits());
+  }
+  state.SetLabel(FilterPngName(int(state.range(0))));
+}
+
+void BM_PngLibpngFilter(benchmark::State& state) {
+  const auto& f = FilterPngs()[size_t(state.range(0))];
+  std::vector<uint8_t> buffer;
+  for (auto _ : state) {
+    buffer = {};
+    benchmark::DoNotOptimize(DecodeLibpng(f, buffer));
+  }
+  state.SetLabel(FilterPngName(int(state.range(0))));
+}
+
 // ------------------------------------------------------------ GIF animation
 
 int GifWrite(GifFileType* g, const GifByteType* d, int n) {
@@ -224,45 +298,62 @@ int GifWrite(GifFileType* g, const GifByteType* d, int n) {
   return n;
 }
 
+// One frame of a generated animation: its rectangle and transparent index
+// (-1 for none).
+struct FrameShape {
+  int left, top, width, height, key;
+};
+
+// Writes an animation with a 256-colour global table; every frame has
+// disposal 1 and a delay of 4 hundredths.
+std::string WriteAnimation(int width, int height, int frames, bool loop, const std::function<FrameShape(int)>& shape,
+                           const std::function<int(int k, int x, int y)>& pixel) {
+  std::string out;
+  int err = 0;
+  GifFileType* g = EGifOpen(&out, &GifWrite, &err);
+  EGifSetGifVersion(g, true);
+  std::vector<GifColorType> colors(256);
+  for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType((i * 3) & 255), GifByteType(255 - i)};
+  ColorMapObject* map = GifMakeMapObject(256, colors.data());
+  EGifPutScreenDesc(g, width, height, 8, 0, map);
+  if (loop) {
+    EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
+    EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
+    unsigned char count[3] = {1, 0, 0};
+    EGifPutExtensionBlock(g, 3, count);
+    EGifPutExtensionTrailer(g);
+  }
+  std::vector<GifPixelType> line(static_cast<size_t>(width));
+  for (int k = 0; k < frames; ++k) {
+    const FrameShape f = shape(k);
+    GraphicsControlBlock gcb{};
+    gcb.DisposalMode = 1;
+    gcb.DelayTime = 4;
+    gcb.TransparentColor = f.key >= 0 ? f.key : NO_TRANSPARENT_COLOR;
+    GifByteType ext[4];
+    EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
+    EGifPutImageDesc(g, f.left, f.top, f.width, f.height, false, nullptr);
+    for (int y = 0; y < f.height; ++y) {
+      for (int x = 0; x < f.width; ++x) line[size_t(x)] = GifPixelType(pixel(k, x, y) & 255);
+      EGifPutLine(g, line.data(), f.width);
+    }
+  }
+  EGifCloseFile(g, &err);
+  GifFreeMapObject(map);
+  return out;
+}
+
 // 200 frames of 600x400: a moving scene with flat areas and detail, every
 // frame full size with a NETSCAPE loop.
 const std::string& BigGif() {
   static const std::string bytes = [] {
-    std::string out;
-    int err = 0;
-    GifFileType* g = EGifOpen(&out, &GifWrite, &err);
-    EGifSetGifVersion(g, true);
-    std::vector<GifColorType> colors(256);
-    for (int i = 0; i < 256; ++i) colors[size_t(i)] = {GifByteType(i), GifByteType((i * 3) & 255), GifByteType(255 - i)};
-    ColorMapObject* map = GifMakeMapObject(256, colors.data());
-    EGifPutScreenDesc(g, 600, 400, 8, 0, map);
-    EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
-    EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
-    unsigned char loop[3] = {1, 0, 0};
-    EGifPutExtensionBlock(g, 3, loop);
-    EGifPutExtensionTrailer(g);
     std::mt19937 rng(42);
-    std::vector<GifPixelType> line(600);
-    for (int f = 0; f < 200; ++f) {
-      GraphicsControlBlock gcb{};
-      gcb.DisposalMode = 1;
-      gcb.DelayTime = 4;
-      gcb.TransparentColor = NO_TRANSPARENT_COLOR;
-      GifByteType ext[4];
-      EGifPutExtension(g, GRAPHICS_EXT_FUNC_CODE, int(EGifGCBToExtension(&gcb, ext)), ext);
-      EGifPutImageDesc(g, 0, 0, 600, 400, false, nullptr);
-      for (int y = 0; y < 400; ++y) {
-        for (int x = 0; x < 600; ++x) {
+    return WriteAnimation(
+        600, 400, 200, true, [](int) { return FrameShape{0, 0, 600, 400, -1}; },
+        [&](int f, int x, int y) {
           int v = ((x + f * 3) / 16 + (y / 16)) * 9 + int(32 * std::sin((x + y + f) * 0.05));
-          if (rng() % 16 == 0) v = int(rng());
-          line[size_t(x)] = GifPixelType(v & 255);
-        }
-        EGifPutLine(g, line.data(), 600);
-      }
-    }
-    EGifCloseFile(g, &err);
-    GifFreeMapObject(map);
-    return out;
+          return rng() % 16 == 0 ? int(rng()) : v;
+        });
   }();
   return bytes;
 }
@@ -300,12 +391,52 @@ void BM_GifGiflib(benchmark::State& state) {
   }
 }
 
+// Builds the picture and composes every frame once, as playing it does.
+void PlayThrough(TGIFImage& img) {
+  for (int k = 1; k <= img.NumFrames(); ++k) {
+    img.SetCurrentFrame(k);
+    QImage target(1, 1, QImage::Format_RGB32);
+    QPainter painter(&target);
+    img.Draw(painter, 0, 0, 1, 1);
+  }
+}
+
 void BM_GifOursWholePicture(benchmark::State& state) {
   const auto& bytes = BigGif();
   for (auto _ : state) {
     auto img = BuildGifImage(bytes.data(), bytes.size());
-    benchmark::DoNotOptimize(img->Strip().constBits());
+    PlayThrough(*img);
+    benchmark::DoNotOptimize(img->CurrentFrame());
   }
+}
+
+// A screen recording: 800 frames of 640x420, a whole first screen and then
+// the areas that changed, every third with a transparent index.
+const std::string& RecordingGif() {
+  static const std::string bytes = [] {
+    std::mt19937 rng(7);
+    return WriteAnimation(
+        640, 420, 800, false,
+        [](int k) {
+          if (k == 0) return FrameShape{0, 0, 640, 420, -1};
+          const int x0 = k * 37 % 600, y0 = k * 23 % 400;
+          return FrameShape{x0, y0, std::min(100 + k % 61, 640 - x0), std::min(60 + k % 37, 420 - y0),
+                            k % 3 == 0 ? k % 256 : -1};
+        },
+        [&](int k, int x, int y) { return ((x + k) / 8 + y / 8) * 7 + (rng() % 8 == 0 ? int(rng()) : 0); });
+  }();
+  return bytes;
+}
+
+// 150 whole frames of 640x480.
+const std::string& WholeFramesGif() {
+  static const std::string bytes = [] {
+    std::mt19937 rng(9);
+    return WriteAnimation(
+        640, 480, 150, false, [](int) { return FrameShape{0, 0, 640, 480, -1}; },
+        [&](int k, int x, int y) { return ((x + 2 * k) / 16 + y / 16) * 9 + (rng() % 16 == 0 ? int(rng()) : 0); });
+  }();
+  return bytes;
 }
 
 BENCHMARK(BM_PngOurs)->Unit(benchmark::kMillisecond);
@@ -315,33 +446,39 @@ BENCHMARK(BM_PngSpng)->Unit(benchmark::kMillisecond);
 #endif
 BENCHMARK(BM_PngOursFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_PngLibpngFile)->DenseRange(0, int(std::size(kPngs)) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PngOursFilter)->DenseRange(0, kFilterPngs - 1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PngLibpngFilter)->DenseRange(0, kFilterPngs - 1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOurs)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifGiflib)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GifOursWholePicture)->Unit(benchmark::kMillisecond);
 
-long HighWaterKb() {
+long StatusKb(const char* field) {
   std::ifstream status("/proc/self/status");
   std::string line;
   while (std::getline(status, line))
-    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    if (line.rfind(field, 0) == 0) return std::stol(line.substr(std::strlen(field)));
   return -1;
 }
+long HighWaterKb() { return StatusKb("VmHWM:"); }
+long ResidentKb() { return StatusKb("VmRSS:"); }
 
-// The peak memory of building the animation, measured in a child process
-// (whose high-water mark starts at its size when forked).
-void ReportPeakMemory() {
-  const auto& bytes = BigGif();
+// The growth of the peak memory while `work` runs, in KB, measured in a
+// child process (whose high-water mark starts at its size when forked).
+long PeakGrowthKb(const std::function<void()>& work) {
   int fds[2];
-  if (pipe(fds) != 0) return;
+  if (pipe(fds) != 0) return -1;
   pid_t pid = fork();
   if (pid == 0) {
-    long before = HighWaterKb();
-    long peak;
-    {
-      auto img = BuildGifImage(bytes.data(), bytes.size());
-      peak = HighWaterKb();
+    // Free heap pages left by earlier benchmarks go back to the system, and
+    // the high-water mark starts again from what is left.
+    malloc_trim(0);
+    if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+      std::fputs("5", f);
+      std::fclose(f);
     }
-    long delta = peak - before;
+    long before = ResidentKb();
+    work();
+    long delta = HighWaterKb() - before;
     if (write(fds[1], &delta, sizeof delta) != sizeof delta) _exit(1);
     _exit(0);
   }
@@ -350,8 +487,25 @@ void ReportPeakMemory() {
   waitpid(pid, nullptr, 0);
   close(fds[0]);
   close(fds[1]);
-  std::printf("GIF 200 frames 600x400 (%zu bytes): peak memory of the whole picture %.1f MB\n", bytes.size(),
-              delta / 1024.0);
+  return delta;
+}
+
+// Peak memory of our picture (decoded, then every frame composed and drawn)
+// beside giflib's decode of the same file (DGifSlurp keeps every frame).
+void ReportPeakMemory(const char* name, const std::string& bytes) {
+  const long ours = PeakGrowthKb([&] {
+    auto img = BuildGifImage(bytes.data(), bytes.size());
+    PlayThrough(*img);
+  });
+  const long peer = PeakGrowthKb([&] {
+    GifMem m{&bytes, 0};
+    int err = 0;
+    GifFileType* g = DGifOpen(&m, &GifRead, &err);
+    DGifSlurp(g);
+    DGifCloseFile(g, &err);
+  });
+  std::printf("GIF %s (%zu bytes): peak memory ours %.1f MB, giflib %.1f MB, ratio %.2f\n", name, bytes.size(),
+              ours / 1024.0, peer / 1024.0, peer > 0 ? double(ours) / double(peer) : -1.0);
 }
 
 }  // namespace
@@ -359,6 +513,7 @@ void ReportPeakMemory() {
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   PngCorpus();
+  FilterPngs();
   BigGif();
   RatioReporter reporter(RatioReporter::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
@@ -372,9 +527,16 @@ int main(int argc, char** argv) {
     if (const double r = reporter.Ratio(ours, peer); r >= 0)
       std::printf("ratio png %-12s ours / libpng = %.2f\n", kPngs[i].name, r);
   }
+  for (int i = 0; i < kFilterPngs; ++i) {
+    const std::string ours = "BM_PngOursFilter/" + std::to_string(i), peer = "BM_PngLibpngFilter/" + std::to_string(i);
+    if (const double r = reporter.Ratio(ours, peer); r >= 0)
+      std::printf("ratio png 1000x1000 %-13s ours / libpng = %.2f\n", FilterPngName(i).c_str(), r);
+  }
   ratio("BM_GifOurs", "BM_GifGiflib");
   ratio("BM_GifOursWholePicture", "BM_GifGiflib");
-  ReportPeakMemory();
+  ReportPeakMemory("200 frames 600x400", BigGif());
+  ReportPeakMemory("800 frames 640x420 screen recording", RecordingGif());
+  ReportPeakMemory("150 whole frames 640x480", WholeFramesGif());
   benchmark::Shutdown();
   return 0;
 }

@@ -4,6 +4,16 @@
 // of the same element tree builds a document with the sheet's styles
 // resolved (it does more than our cascade: it also reads the HTML and builds
 // text blocks, so that ratio is an upper bound of ours against it).
+//
+// Growth with the input: sheets of 1,000 and 16,000 rules that all share one
+// subject, and a url() of 64 KB and 1 MB of "../"; the time per rule (per
+// byte) of the large one over that of the small one, 1.0 when linear.
+// Measured 2026-12-12 (medians of 5 repetitions, CPU time, shared 8-core
+// machine under load): per rule 16,000 / 1,000 = 1.3-1.8 (0.96 when the
+// allocator keeps its freed memory: the rest is page faults of the larger
+// rule list), before the sorted rule list about 25; per byte of "../"
+// 0.9-0.95, before about 16.
+#include "html/base/url_helpers.h"
 #include "html/style/css_parser.h"
 #include "html/style/style_properties.h"
 #include "ratio_reporter.h"
@@ -83,6 +93,39 @@ void BM_Peer_QtParseStyleSheet500(benchmark::State& state) {
     benchmark::DoNotOptimize(&doc);
   }
   state.SetItemsProcessed(state.iterations() * 500);
+}
+
+// Sheets whose rules all share one subject ("div p", "ul p", ...): the
+// parse time per rule must not grow with the sheet.
+std::string OneSubjectSheet(int rules) {
+  std::string css;
+  char buf[128];
+  for (int i = 0; i < rules; ++i) {
+    std::snprintf(buf, sizeof buf, "%s p { color: #%06x; margin-left: %dpx }\n", kTags[i % 10 == 1 ? 0 : i % 10],
+                  (i * 7919) & 0xFFFFFF, i % 50);
+    css += buf;
+  }
+  return css;
+}
+
+void BM_ParseOneSubjectSheet(benchmark::State& state) {
+  const int rules = static_cast<int>(state.range(0));
+  const std::string css = OneSubjectSheet(rules);
+  for (auto _ : state) {
+    TStyleList s;
+    BuildDefaults(s);
+    ParseStyleSheetText(s, css, "");
+    benchmark::DoNotOptimize(s.Count());
+  }
+  state.SetItemsProcessed(state.iterations() * rules);
+}
+
+// A url() of many "../" against a URL base: the folding must stay linear.
+void BM_UrlCombineDotDot(benchmark::State& state) {
+  std::string rel;
+  while (rel.size() < static_cast<size_t>(state.range(0))) rel += "../";
+  for (auto _ : state) benchmark::DoNotOptimize(UrlCombine("http://host/a/b/c/", rel).size());
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(rel.size()));
 }
 
 // The element at each step: tag, class and (for every eighth) an id; every
@@ -167,6 +210,8 @@ void BM_Peer_QtStyledHtml10000(benchmark::State& state) {
 
 BENCHMARK(BM_ParseStyleSheet500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_QtParseStyleSheet500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParseOneSubjectSheet)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UrlCombineDotDot)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Cascade10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Peer_QtStyledHtml10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisecond);
 
@@ -176,7 +221,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
+  RatioReporter reporter(RatioReporter::Clock::Cpu);
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("\nratio parse 500-rule sheet, ours / Qt's CSS parser: %.2f\n",
               reporter.Ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
@@ -184,5 +229,10 @@ int main(int argc, char** argv) {
               reporter.Ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
   std::printf("ratio cascade 10,000 elements depth 50, ours / Qt styled HTML document: %.2f\n",
               reporter.Ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
+  // Time per rule (per byte) of the large input over that of the small one.
+  std::printf("ratio parse time per rule, 16,000-rule / 1,000-rule one-subject sheet: %.2f\n",
+              reporter.Ratio("BM_ParseOneSubjectSheet/16000", "BM_ParseOneSubjectSheet/1000") / 16.0);
+  std::printf("ratio time per byte, 1 MB / 64 KB url of \"../\": %.2f\n",
+              reporter.Ratio("BM_UrlCombineDotDot/1048576", "BM_UrlCombineDotDot/65536") / 16.0);
   return 0;
 }

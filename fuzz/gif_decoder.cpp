@@ -9,9 +9,9 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // Smaller limits than the program's keep one input well under a second.
   TGifLimits limits;
-  limits.framePixels = 1u << 22;
-  limits.totalPixels = 1u << 23;
-  limits.stripPixels = 1u << 23;
+  limits.framePixels = 1u << 20;
+  limits.totalPixels = 1u << 21;
+  limits.stripPixels = 1u << 20;
   std::unique_ptr<TGIFImage> img;
   try {
     img = BuildGifImage(data, size, nullptr, limits);
@@ -30,5 +30,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   img->GetMask();
   auto copy = TGIFImage::CreateCopy(*img);
   copy->SetCurrentFrame(0);
+  copy->GetBitmap();  // the last frame, composed from the nearest whole screen
+  img->Strip();
   return 0;
 }

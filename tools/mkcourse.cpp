@@ -148,6 +148,14 @@ void CopyTree(const QString& layer) {
 //            cancel, question, book, letters, note, wave)
 //   tile     a framed square tile with the caption in the middle
 //   plain    a flat colour with the caption in the middle
+//   masked   a round badge with the caption on the transparent colour
+//            (magenta, also the bottom-left pixel); a ".png" keeps it as a
+//            palette entry of alpha 0, a ".gif" as its transparent index
+//   grey     like bg, saved in shades of grey (a grey JPEG)
+//   strip    a gradient from the colour to white, top to bottom (for a
+//            strip one pixel wide that pages tile)
+// The suffix picks the format: ".jpg", ".png", ".gif" (a strip of several
+// frames becomes an animated GIF, one frame each 40 ms) or else BMP.
 // An eighth field may list panels drawn on top, separated by ";", each
 // "x,y,w,h,colour,caption" (a rounded panel with its caption at the top),
 // to mark the places where the windows put their controls.
@@ -278,6 +286,110 @@ QColor FrameTint(const QColor& base, int frame, int frames) {
   }
 }
 
+// ---- GIF writer ---------------------------------------------------------
+
+// LZW codes of one frame's pixels (8-bit indexes), packed as data blocks.
+QByteArray GifLzw(const QByteArray& pixels) {
+  const int minCode = 8, clear = 1 << minCode, end = clear + 1;
+  QByteArray out;
+  quint32 acc = 0;
+  int bits = 0, codeSize = minCode + 1, next = end + 1;
+  auto put = [&](int code) {
+    acc |= quint32(code) << bits;
+    bits += codeSize;
+    while (bits >= 8) {
+      out.append(char(acc & 0xFF));
+      acc >>= 8;
+      bits -= 8;
+    }
+  };
+  std::map<std::pair<int, int>, int> table;
+  put(clear);
+  int prefix = -1;
+  for (char ch : pixels) {
+    const int c = uchar(ch);
+    if (prefix < 0) {
+      prefix = c;
+      continue;
+    }
+    auto it = table.find({prefix, c});
+    if (it != table.end()) {
+      prefix = it->second;
+      continue;
+    }
+    put(prefix);
+    if (next < 4096) {
+      table[{prefix, c}] = next++;
+      if (next > (1 << codeSize) && codeSize < 12) ++codeSize;
+    } else {
+      put(clear);
+      table.clear();
+      next = end + 1;
+      codeSize = minCode + 1;
+    }
+    prefix = c;
+  }
+  if (prefix >= 0) put(prefix);
+  put(end);
+  if (bits > 0) out.append(char(acc & 0xFF));
+  QByteArray blocks;
+  blocks.append(char(minCode));
+  for (int i = 0; i < out.size(); i += 255) {
+    const QByteArray part = out.mid(i, 255);
+    blocks.append(char(part.size()));
+    blocks.append(part);
+  }
+  blocks.append(char(0));
+  return blocks;
+}
+
+// A GIF89a of the strip's frames over one 256-entry palette; `transparent`
+// (when valid) becomes the transparent index of every frame.
+QByteArray WriteGif(const QImage& strip, int frames, const QColor& transparent) {
+  const QImage indexed = strip.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+  QList<QRgb> table = indexed.colorTable();
+  while (table.size() < 256) table.append(qRgb(0, 0, 0));
+  int key = -1;
+  if (transparent.isValid())
+    for (int i = 0; i < indexed.colorCount(); ++i)
+      if ((indexed.color(i) & 0xFFFFFF) == (transparent.rgb() & 0xFFFFFF)) key = i;
+  const int fw = strip.width() / frames, h = strip.height();
+  QByteArray b("GIF89a");
+  auto u16 = [&](int v) { b.append(char(v & 0xFF)); b.append(char((v >> 8) & 0xFF)); };
+  u16(fw);
+  u16(h);
+  b.append(char(0xF7));  // global table of 256 entries
+  b.append(char(0));
+  b.append(char(0));
+  for (int i = 0; i < 256; ++i) {
+    b.append(char(qRed(table[i])));
+    b.append(char(qGreen(table[i])));
+    b.append(char(qBlue(table[i])));
+  }
+  if (frames > 1) {
+    b.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
+  }
+  for (int f = 0; f < frames; ++f) {
+    b.append("\x21\xF9\x04", 3);
+    b.append(char((key >= 0 ? 1 : 0) | (frames > 1 ? 2 << 2 : 0)));
+    u16(frames > 1 ? 4 : 0);
+    b.append(char(key >= 0 ? key : 0));
+    b.append(char(0));
+    b.append(char(0x2C));
+    u16(0);
+    u16(0);
+    u16(fw);
+    u16(h);
+    b.append(char(0));
+    QByteArray pixels;
+    pixels.reserve(fw * h);
+    for (int y = 0; y < h; ++y) pixels.append(reinterpret_cast<const char*>(indexed.constScanLine(y)) + f * fw, fw);
+    b.append(GifLzw(pixels));
+  }
+  b.append(char(0x3B));
+  return b;
+}
+
 void DrawPicture(const QStringList& f) {
   if (f.size() < 5) Fail("bad picture line: " + f.join('|'));
   const QString rel = f[0];
@@ -290,7 +402,7 @@ void DrawPicture(const QStringList& f) {
   const QColor colour = PaletteColour(f.value(6, "sky"));
   if (w <= 0 || h <= 0 || w % frames != 0) Fail(rel + ": width must be a positive multiple of the frame count");
   QImage img(w, h, QImage::Format_RGB32);
-  img.fill(kind == "bg" || kind == "plain" ? colour : QColor(0xFF, 0xFF, 0xFF));
+  img.fill(kind == "bg" || kind == "plain" || kind == "grey" ? colour : QColor(0xFF, 0xFF, 0xFF));
   QPainter p(&img);
   p.setRenderHint(QPainter::Antialiasing);
   p.setRenderHint(QPainter::TextAntialiasing);
@@ -298,7 +410,20 @@ void DrawPicture(const QStringList& f) {
   for (int i = 0; i < frames; ++i) {
     const QRectF r(i * fw, 0, fw, h);
     const QColor tint = FrameTint(colour, i, frames);
-    if (kind == "bg") {
+    if (kind == "strip") {
+      QLinearGradient g(r.topLeft(), r.bottomLeft());
+      g.setColorAt(0, colour);
+      g.setColorAt(1, Qt::white);
+      p.fillRect(r, g);
+    } else if (kind == "masked") {
+      p.fillRect(r, kTransparent);
+      p.setRenderHint(QPainter::Antialiasing, false);
+      p.setPen(QPen(tint.darker(150), 1));
+      p.setBrush(tint);
+      p.drawEllipse(r.adjusted(2, 2, -3, -3));
+      p.setRenderHint(QPainter::Antialiasing, true);
+      DrawCaption(p, r.adjusted(4, 4, -4, -4), caption, Qt::white, Qt::AlignCenter, 20);
+    } else if (kind == "bg" || kind == "grey") {
       QLinearGradient g(r.topLeft(), r.bottomLeft());
       g.setColorAt(0, colour.lighter(140));
       g.setColorAt(1, colour);
@@ -372,7 +497,20 @@ void DrawPicture(const QStringList& f) {
   const QString full = g_out + "/" + rel;
   QDir().mkpath(QFileInfo(full).absolutePath());
   const QString tmp = full + ".new";
-  if (!img.save(tmp, suffix == "jpg" || suffix == "jpeg" ? "JPG" : "BMP", 90)) Fail("cannot save " + full);
+  if (suffix == "gif") {
+    WriteIfChanged(rel, WriteGif(img, frames, kind == "masked" ? kTransparent : QColor()));
+    return;
+  }
+  QImage out = img;
+  if (kind == "grey") out = img.convertToFormat(QImage::Format_Grayscale8);
+  if (suffix == "png" && kind == "masked") {
+    // A palette picture whose transparent colour has alpha 0.
+    out = img.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither | Qt::AvoidDither);
+    for (int i = 0; i < out.colorCount(); ++i)
+      if ((out.color(i) & 0xFFFFFF) == (kTransparent.rgb() & 0xFFFFFF)) out.setColor(i, kTransparent.rgb() & 0xFFFFFF);
+  }
+  const char* format = suffix == "jpg" || suffix == "jpeg" ? "JPG" : suffix == "png" ? "PNG" : "BMP";
+  if (!out.save(tmp, format, 90)) Fail("cannot save " + full);
   QFile t(tmp);
   t.open(QIODevice::ReadOnly);
   bytes = t.readAll();

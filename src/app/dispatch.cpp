@@ -8,7 +8,12 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogues/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -27,7 +32,7 @@ namespace {
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
-std::vector<TForm*> TabbedForms() {
+std::vector<TForm*> TabbedPlaceholders() {
   return {Wprow_Dialog_Form, CW_Wpisywanie1Form, ZdaniaForm,   Wprow_Tekst_Form, Alfabet2Form,
           Alfabet3Form,      Alfabet4Form,       Alfabet5Form, Alfabet6Form,     AlfabetForm,
           KlawiszeForm,      C_DefForm,          C_MC_Form};
@@ -60,23 +65,22 @@ void OpenGrammarTyping(const std::string& id) {
   if (code == 0) return;
   ExerciseTypeCode = code;
   if (code == 210) {
-    ShowScreen(CW_WpisTabForm, id);
+    if (!CW_WpisTabForm) return;
+    CW_WpisTabForm->BuildAnswerTable(id);
+    CW_WpisTabForm->show();
+    CW_WpisTabForm->raise();
     return;
   }
   // The gap-fill screen: the lesson look inside a lesson, where it becomes
   // the current lesson screen; the menu look otherwise.
-  TPlaceholderScreen* gap = CW_Wpisywanie1Form;
+  TCW_Wpisywanie1Form* gap = CW_Wpisywanie1Form;
   if (!gap) return;
-  gap->Load(id);
-  if (gap->naviPanelLum41) gap->naviPanelLum41->setVisible(IntroLessonMode == 1);
+  gap->LoadGapText(id, code == 212 ? TGapMode::Choice : TGapMode::Typing, IntroLessonMode == 1 ? CurrentLesson : 0);
+  gap->show();
+  gap->raise();
   if (IntroLessonMode == 1) {
-    gap->show();
-    gap->raise();
     if (CurrentScreen && CurrentScreen != gap) CurrentScreen->close();
     CurrentScreen = gap;
-  } else {
-    gap->show();
-    gap->raise();
   }
 }
 
@@ -90,7 +94,7 @@ void RunStep(const TDispatchStep& step) {
       Podrecznik_Form->raise();
       return;
     case TScreenKind::Presentation:
-      ShowScreen(Prezentacje_Form, step.item);
+      if (Prezentacje_Form) Prezentacje_Form->OpenPresentation(step.item);
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
@@ -103,10 +107,13 @@ void RunStep(const TDispatchStep& step) {
       ShowScreen(Zdania_13Form, step.item);
       return;
     case TScreenKind::Crossword:
-      ShowScreen(Cw3Form, step.item);
+      if (!Cw3Form) return;
+      Cw3Form->LoadCrossword(step.item);
+      Cw3Form->show();
+      Cw3Form->raise();
       return;
     case TScreenKind::Comprehension:
-      ShowScreen(RozumienieForm, DataDir + "Rozumienie\\" + step.item + "\\");
+      if (RozumienieForm) RozumienieForm->OpenComprehension(step.item);
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
@@ -125,10 +132,11 @@ void RunStep(const TDispatchStep& step) {
 
 }  // namespace
 
-std::vector<TForm*> TabbedScreens() { return TabbedForms(); }
+std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
 
-TnaviPanelLum4* NaviPanelOf(TForm* screen) {
+TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
+  if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
   if (screen && screen == Wprow_Dialog_Form) return Wprow_Dialog_Form->naviPanelLum41;
   if (screen && screen == Wprow_Tekst_Form) return Wprow_Tekst_Form->naviPanelLum41;
   return nullptr;
@@ -203,11 +211,11 @@ void OpenExercise(const std::string& id) {
 void GoToScreen(int lesson, int step) {
   CurrentStep = step;
   CurrentLesson = lesson;
-  auto tabbed = TabbedForms();
-  TnaviPanelLum4* first = NaviPanelOf(tabbed.front());
+  auto tabbed = TabbedPlaceholders();
+  TnaviPanelLum4* first = TabStripOf(tabbed.front());
   if (first) first->SelectTab(step);
   for (size_t i = 1; i < tabbed.size(); ++i)
-    if (tabbed[i]) CopyTabSelection(first, NaviPanelOf(tabbed[i]));
+    if (TnaviPanelLum4* strip = TabStripOf(tabbed[i])) CopyTabSelection(first, strip);
   IntroLessonMode = 1;
   if (lesson < 1 || lesson > IntroLessonTable.Count) return;
   const TIntroLesson& l = IntroLessonTable.Lessons[static_cast<size_t>(lesson)];
@@ -231,11 +239,11 @@ void ResetNavigationTabs(int lesson) {
   int steps = 0;
   if (lesson >= 1 && lesson <= IntroLessonTable.Count)
     steps = IntroLessonTable.Lessons[static_cast<size_t>(lesson)].StepCount;
-  for (TForm* s : TabbedForms()) {
-    TnaviPanelLum4* navi = NaviPanelOf(s);
-    if (!navi) continue;
-    navi->KasujZakladki();
-    for (int i = 0; i < steps; ++i) navi->DodajZakladke(1);
+  for (TForm* s : TabbedPlaceholders()) {
+    TnaviPanelLum4* strip = TabStripOf(s);
+    if (!strip) continue;
+    strip->KasujZakladki();
+    for (int i = 0; i < steps; ++i) strip->DodajZakladke(1);
   }
 }
 

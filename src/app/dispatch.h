@@ -48,8 +48,8 @@ TForm* IntroScreenFor(int typeCode, int installLanguage);
 
 // The 13 screens with a lesson tab strip, the lesson dialogue first.
 std::vector<TForm*> TabbedScreens();
-// The lesson tab strip of one of those screens.
-TnaviPanelLum4* NaviPanelOf(TForm* screen);
+// A screen's lesson tab strip; nullptr for a screen without one.
+TnaviPanelLum4* TabStripOf(TForm* screen);
 
 // Opens an exercise by id. A loader's failure is reported in a message box
 // and the screens opened before it stay.

@@ -4,6 +4,7 @@
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/forms/form5.h"
+#include "frame/navigation.h"
 #include "frame/forms/form9.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/form6.h"
@@ -14,7 +15,12 @@
 #include "frame/forms/wyniki_form.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/engine/form8.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "textbook/gramatyka_wybor.h"
@@ -84,6 +90,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Dialogi_Form, all);
   Create(CW_WpisTabForm, all);
   Create(CW_Wpisywanie1Form, all);
+  CW_Wpisywanie1Form->OnTabChosen = [](int lesson, int step) { CallGoToScreen(lesson, step); };
   Create(AlfabetForm, all);
   Create(GramatykaWybor, all);
   Create(QuestionForm, all);

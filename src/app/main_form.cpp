@@ -162,7 +162,7 @@ void TMain_Form::FormShow() {
   if (InstallLanguage >= 4 && InstallLanguage <= 6) shown = 15;
   if (shown > 0)
     for (TForm* f : TabbedScreens())
-      if (TnaviPanelLum4* navi = NaviPanelOf(f)) navi->SetIle_zakl_wysw(shown);
+      if (TnaviPanelLum4* strip = TabStripOf(f)) strip->SetIle_zakl_wysw(shown);
 }
 
 void TMain_Form::FormClose() { img_tlo->setPixmap(QPixmap()); }

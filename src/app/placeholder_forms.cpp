@@ -8,16 +8,11 @@
 #include <QPalette>
 
 TPodrecznik_Form* Podrecznik_Form = nullptr;
-TPrezentacje_Form* Prezentacje_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
 TForm3* Form3 = nullptr;
 TForm4* Form4 = nullptr;
 TForm27* Form27 = nullptr;
-TCw3Form* Cw3Form = nullptr;
 TForm50* Form50 = nullptr;
-TRozumienieForm* RozumienieForm = nullptr;
-TCW_WpisTabForm* CW_WpisTabForm = nullptr;
-TCW_Wpisywanie1Form* CW_Wpisywanie1Form = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;
 TAlfabet2Form* Alfabet2Form = nullptr;
 TAlfabet4Form* Alfabet4Form = nullptr;

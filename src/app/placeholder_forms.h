@@ -52,13 +52,6 @@ class TPodrecznik_Form : public TPlaceholderScreen {
 };
 extern TPodrecznik_Form* Podrecznik_Form;
 
-class TPrezentacje_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TPrezentacje_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TPrezentacje_Form* Prezentacje_Form;
-
 class TSzukaj_Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -87,13 +80,6 @@ class TForm27 : public TPlaceholderScreen {
 };
 extern TForm27* Form27;
 
-class TCw3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCw3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCw3Form* Cw3Form;
-
 class TForm50 : public TPlaceholderScreen {
   Q_OBJECT
  public:
@@ -101,26 +87,6 @@ class TForm50 : public TPlaceholderScreen {
 };
 extern TForm50* Form50;
 
-class TRozumienieForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TRozumienieForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TRozumienieForm* RozumienieForm;
-
-class TCW_WpisTabForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_WpisTabForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TCW_WpisTabForm* CW_WpisTabForm;
-
-class TCW_Wpisywanie1Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TCW_Wpisywanie1Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TCW_Wpisywanie1Form* CW_Wpisywanie1Form;
 
 class TAlfabetForm : public TPlaceholderScreen {
   Q_OBJECT

@@ -8,6 +8,7 @@
 #include "frame/application.h"
 #include "frame/forms/form9.h"
 #include "frame/globals.h"
+#include "html/images/image_loading.h"
 #include "platform/dialogs.h"
 #include "platform/screen.h"
 
@@ -23,6 +24,8 @@ const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1
 }  // namespace
 
 int RunStartUp() {
+  // Pictures loaded by name decode PNG files with the HTML engine's decoder.
+  InitImageUnit();
   CreateForms();
   if (ApplicationTerminated() && !Main_Form) return 1;
 

@@ -26,7 +26,41 @@ void OnJpegError(j_common_ptr cinfo) {
   std::longjmp(err->jump, 1);
 }
 
-void OnJpegMessage(j_common_ptr, int) {}
+// A warning means corrupt or cut data that the library would paper over
+// (grey rows, a made-up end): such a picture is refused.
+void OnJpegMessage(j_common_ptr cinfo, int level) {
+  if (level < 0) OnJpegError(cinfo);
+}
+
+PictureDecoder pngDecoder = nullptr;
+
+// The decoding steps that may jump back to the error handler's setjmp.
+// Its own frame holds no object with a destructor, and `out` lives in the
+// caller's, so a jump leaves nothing half-built behind.
+bool DecodeJpegInto(jpeg_decompress_struct* cinfo, JpegError* err, const unsigned char* data, size_t size,
+                    QImage* out, const char** limit) {
+  if (setjmp(err->jump)) return false;
+  jpeg_create_decompress(cinfo);
+  jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
+  jpeg_read_header(cinfo, TRUE);
+  cinfo->out_color_space = JCS_EXT_BGRX;  // matches QImage::Format_RGB32 in memory
+  if (static_cast<unsigned long long>(cinfo->image_width) * cinfo->image_height > 64ull * 1024 * 1024) {
+    *limit = "JPEG: picture too large";
+    return false;
+  }
+  jpeg_start_decompress(cinfo);
+  *out = QImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height), QImage::Format_RGB32);
+  if (out->isNull()) {
+    *limit = "JPEG: out of memory";
+    return false;
+  }
+  while (cinfo->output_scanline < cinfo->output_height) {
+    JSAMPROW row = out->scanLine(static_cast<int>(cinfo->output_scanline));
+    jpeg_read_scanlines(cinfo, &row, 1);
+  }
+  jpeg_finish_decompress(cinfo);
+  return true;
+}
 
 std::string LowerExtension(std::string_view path) {
   const auto dot = path.rfind('.');
@@ -39,6 +73,8 @@ std::string LowerExtension(std::string_view path) {
 
 }  // namespace
 
+void SetPngDecoder(PictureDecoder decoder) { pngDecoder = decoder; }
+
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -48,34 +84,12 @@ QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   err.mgr.emit_message = OnJpegMessage;
   err.message[0] = 0;
   QImage image;
-  if (setjmp(err.jump)) {
-    jpeg_destroy_decompress(&cinfo);
-    if (error) *error = std::string("JPEG: ") + err.message;
-    return QImage();
-  }
-  jpeg_create_decompress(&cinfo);
-  jpeg_mem_src(&cinfo, data, static_cast<unsigned long>(size));
-  jpeg_read_header(&cinfo, TRUE);
-  cinfo.out_color_space = JCS_EXT_BGRX;  // matches QImage::Format_RGB32 in memory
-  if (static_cast<unsigned long long>(cinfo.image_width) * cinfo.image_height > 64ull * 1024 * 1024) {
-    jpeg_destroy_decompress(&cinfo);
-    if (error) *error = "JPEG: picture too large";
-    return QImage();
-  }
-  jpeg_start_decompress(&cinfo);
-  image = QImage(static_cast<int>(cinfo.output_width), static_cast<int>(cinfo.output_height), QImage::Format_RGB32);
-  if (image.isNull()) {
-    jpeg_destroy_decompress(&cinfo);
-    if (error) *error = "JPEG: out of memory";
-    return QImage();
-  }
-  while (cinfo.output_scanline < cinfo.output_height) {
-    JSAMPROW row = image.scanLine(static_cast<int>(cinfo.output_scanline));
-    jpeg_read_scanlines(&cinfo, &row, 1);
-  }
-  jpeg_finish_decompress(&cinfo);
+  const char* limit = nullptr;
+  const bool ok = DecodeJpegInto(&cinfo, &err, data, size, &image, &limit);
   jpeg_destroy_decompress(&cinfo);
-  return image;
+  if (ok) return image;
+  if (error) *error = limit ? std::string(limit) : std::string("JPEG: ") + err.message;
+  return QImage();
 }
 
 QImage LoadPicture(std::string_view path, std::string* error) {
@@ -87,6 +101,13 @@ QImage LoadPicture(std::string_view path, std::string* error) {
   const std::string ext = LowerExtension(path);
   const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
   if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes->size(), error);
+  static const unsigned char kPngSignature[4] = {0x89, 'P', 'N', 'G'};
+  const bool pngBytes = bytes->size() >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
+  if (ext == "png" || (ext != "bmp" && pngBytes)) {
+    if (pngDecoder) return pngDecoder(data, bytes->size(), error);
+    if (error) *error = "no PNG decoder for " + std::string(path);
+    return QImage();
+  }
   QImage image;
   if (!image.loadFromData(data, static_cast<int>(bytes->size()), ext == "bmp" ? "BMP" : nullptr)) {
     if (error) *error = "cannot read the picture " + std::string(path);

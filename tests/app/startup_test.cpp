@@ -17,6 +17,8 @@
 #include "support/testsupport.h"
 #include "app_support.h"
 #include "frame/data/users.h"
+#include "frame/forms/stat_form.h"
+#include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
 #include "frame/data/catalogue.h"
 #include "frame/navigation.h"
@@ -24,7 +26,12 @@
 #include "frame/forms/form10.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
+#include "lessons/comprehension/rozumienie_form.h"
+#include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogues/dialogue_data.h"
+#include "lessons/grammar/wpis_tab_form.h"
+#include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
 
 #include "frame/controls/transparent_button.h"
@@ -102,7 +109,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
   for (TForm* f : TabbedScreens())
-    EXPECT_EQ(NaviPanelOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+    EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -185,6 +192,16 @@ class BoxCloser {
   QTimer timer_;
 };
 
+// What a screen was asked to show: the placeholders remember the item; the
+// built screens keep what their loaders were given.
+std::string LoadedItemOf(TForm* f) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(f)) return p->LoadedItem();
+  if (f == Cw3Form) return Cw3Form->LoadedItem();
+  if (f == CW_WpisTabForm) return CW_WpisTabForm->LoadedItem();
+  if (f == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->LoadedItem();
+  return {};
+}
+
 std::vector<TForm*> AllScreens() {
   return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
           C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
@@ -207,10 +224,10 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   };
   const Case cases[] = {
       {"Po_have_got.htm", 0, Podrecznik_Form, 209, ProgramDir + "Podrecz\\Po_have_got.htm"},
-      {"P_dom", 0, Prezentacje_Form, 60, "dom"},
+      {"P_kuchnia.txt", 0, Prezentacje_Form, 60, ""},
       {"D_14", 0, Dialogi_Form, 70, DataDir + "Gfx\\Dial_tlo\\tlo_14.jpg"},
       {"K_dom", 0, Cw3Form, 208, "dom"},
-      {"S_dom", 0, RozumienieForm, 213, DataDir + "Rozumienie\\dom\\"},
+      {"S_dom", 0, RozumienieForm, 213, ""},
       {"cw_zestawy\\cw_test_dom.bc3", 0, C_DefForm, 220, "cw_zestawy\\cw_test_dom.bc3"},
       {"cw_zestawy\\cw_dom_slowka.bc3", 0, Form4, 200, "cw_zestawy\\cw_dom_slowka.bc3"},
       {"cw_zestawy\\cw_dom_zdania.bc3", 1, Form4, 205, "cw_zestawy\\cw_dom_zdania.bc3"},
@@ -231,9 +248,12 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
     if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
       EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
+    } else if (c.screen == Cw3Form || c.screen == CW_WpisTabForm || c.screen == CW_Wpisywanie1Form) {
+      EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
     }
   }
   EXPECT_EQ(CurrentDialogue, 14);
+  EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
   EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
@@ -272,7 +292,7 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
   EXPECT_FALSE(Wprow_Tekst_Form->TextLines().empty());
   for (TForm* s : std::initializer_list<TForm*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
-    EXPECT_EQ(NaviPanelOf(s)->SelectedTab(), 2) << s->metaObject()->className();
+    EXPECT_EQ(TabStripOf(s)->SelectedTab(), 2) << s->metaObject()->className();
 
   // The alphabet step opens the alphabet of the install language.
   const int savedLanguage = InstallLanguage;
@@ -335,7 +355,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
   };
   struct Case {
     const char* id;
-    TPlaceholderScreen* screen;
+    TForm* screen;
     int typeCode;
   };
   const Case cases[] = {{"cw_grz\\tabele\\cw_grz_have_got.txt", CW_WpisTabForm, 210},
@@ -349,7 +369,7 @@ TEST_F(StartUp, GrammarMenuOpensItsExercisesThroughTheDispatch) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     EXPECT_TRUE(c.screen->isVisible()) << c.id;
-    EXPECT_EQ(c.screen->LoadedItem(), c.id);
+    EXPECT_EQ(LoadedItemOf(c.screen), c.id);
   }
   // The gap-fill screen opened from this menu has the menu look.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
@@ -418,6 +438,48 @@ TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
   EXPECT_TRUE(Form9->isVisible());
   Form9->FillList();
   Form9->hide();
+}
+
+TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
+  CloseScreens();
+  ResetNavigationTabs(1);
+  int scores = 0;
+  auto answer = QObject::connect(StatForm, &TForm::shown, [&] {
+    ++scores;
+    QTimer::singleShot(0, [] { StatForm->B_OK->Click(); });
+  });
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  ASSERT_EQ(lesson.StepTypes[8], 6);
+  const std::string id = lesson.StepIds[8];
+  const int record = FindExercise(id, 211);
+  ASSERT_GE(record, 1);
+  const int before = ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts;
+  GoToScreen(1, 8);
+  ASSERT_EQ(CurrentScreen, CW_Wpisywanie1Form);
+  EXPECT_TRUE(CW_Wpisywanie1Form->LessonLook());
+  EXPECT_EQ(CW_Wpisywanie1Form->BackgroundPath(), DataDir + "gfx\\Wprow_tlo\\WprowWpis_cwicz.bmp");
+  EXPECT_EQ(TabStripOf(CW_Wpisywanie1Form)->SelectedTab(), 8);
+  const auto& words = CW_Wpisywanie1Form->Text().Words();
+  for (size_t i = 0; i < words.size(); ++i)
+    if (words[i].Gap) {
+      CW_Wpisywanie1Form->GapClick(static_cast<int>(i));
+      CW_Wpisywanie1Form->Edit1->setText(QString::fromStdString(words[i].Alternatives[0]));
+    }
+  CW_Wpisywanie1Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "gap_text_lesson_step.png"));
+  CW_Wpisywanie1Form->btn_sprawdzClick();
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(CorrectCount, 2);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].Attempts, before + 1);
+  EXPECT_EQ(ExerciseInfoTable.Items[static_cast<size_t>(record)].LastPercent, 100);
+  QObject::disconnect(answer);
+  // A tab of its strip moves to that step.
+  TnaviPanelLum4* strip = TabStripOf(CW_Wpisywanie1Form);
+  strip->SelectTab(2);
+  strip->Wybrano_Zakladke(strip);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
+  IntroLessonMode = 0;
+  CloseScreens();
 }
 
 }  // namespace

@@ -45,4 +45,31 @@ TEST(Picture, BrokenOrMissingFilesGiveANullImageAndAReason) {
   }
 }
 
+QImage MarkerDecoder(const unsigned char*, size_t, std::string*) {
+  QImage img(1, 1, QImage::Format_RGB32);
+  img.fill(QColor(1, 2, 3));
+  return img;
+}
+
+// PNG files never reach Qt's reader: they go to the registered decoder, by
+// extension or, under another name, by their first bytes.
+TEST(Picture, PngGoesToTheRegisteredDecoder) {
+  testing_support::TempDir dir;
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(QColor(200, 40, 40));
+  const std::string png = Encode(img, "PNG").toStdString();
+  dir.Write("a.PNG", png);
+  dir.Write("a.gif", png);
+  for (const char* name : {"a.png", "a.gif"}) {
+    std::string error;
+    EXPECT_TRUE(platform::LoadPicture(dir.path() + name, &error).isNull()) << name;
+    EXPECT_NE(error.find("PNG"), std::string::npos) << name;
+    platform::SetPngDecoder(&MarkerDecoder);
+    const QImage decoded = platform::LoadPicture(dir.path() + name);
+    platform::SetPngDecoder(nullptr);
+    ASSERT_FALSE(decoded.isNull()) << name;
+    EXPECT_EQ(decoded.pixelColor(0, 0), QColor(1, 2, 3)) << name;
+  }
+}
+
 }  // namespace

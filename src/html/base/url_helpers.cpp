@@ -145,19 +145,33 @@ std::string UrlCombine(std::string base, std::string relative) {
   }
 
   // Fold "/../": after the root it takes the segment before it along; at or
-  // before the root only "../" goes. Every step shortens the text.
-  for (;;) {
-    const size_t q = result.find("/../");
-    if (q == std::string::npos) break;
+  // before the root only "../" goes; a segment that would reach the start of
+  // the text stops the folding. The text is copied once: the first "/../"
+  // always ends the part copied so far, and folding only cuts that part's
+  // tail.
+  std::string folded;
+  folded.reserve(result.size());
+  size_t i = 0;
+  while (i < result.size()) {
+    folded += result[i++];
+    const size_t n = folded.size();
+    if (n < 4 || folded.compare(n - 4, 4, "/../") != 0) continue;
+    const size_t q = n - 4;
     if (q > root) {
-      const size_t prev = q == 0 ? std::string::npos : result.rfind('/', q - 1);
+      const size_t prev = q == 0 ? std::string::npos : folded.rfind('/', q - 1);
       if (prev == std::string::npos) break;
-      result.erase(prev + 1, q + 4 - (prev + 1));
+      folded.resize(prev + 1);
     } else {
-      result.erase(q + 1, 3);
+      folded.resize(q + 1);
     }
   }
+  folded.append(result, i, std::string::npos);
   // Fold "/./" into "/".
-  for (size_t p = result.find("/./"); p != std::string::npos; p = result.find("/./", p)) result.erase(p + 1, 2);
+  result.clear();
+  for (char c : folded) {
+    result += c;
+    const size_t n = result.size();
+    if (n >= 3 && result.compare(n - 3, 3, "/./") == 0) result.resize(n - 2);
+  }
   return result;
 }

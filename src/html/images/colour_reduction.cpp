@@ -82,19 +82,34 @@ int TColorLookup::Lookup(int r, int g, int b, QRgb* chosen) {
   return i;
 }
 
-TFastColorLookup::TFastColorLookup(const std::vector<QRgb>& palette) : TColorLookup(palette) {
+TFastColorLookup::TFastColorLookup(const std::vector<QRgb>& palette)
+    : TColorLookup(palette), sharedKey_(cache_.size(), false) {
   cache_.fill(kUnknown);
   for (size_t i = 0; i < palette_.size(); ++i) {
     uint16_t& slot = cache_[size_t(Key(qRed(palette_[i]), qGreen(palette_[i]), qBlue(palette_[i])))];
     if (slot == kUnknown) slot = uint16_t(i);
+    else sharedKey_[size_t(Key(qRed(palette_[i]), qGreen(palette_[i]), qBlue(palette_[i])))] = true;
   }
+  for (size_t i = 0; i < palette_.size(); ++i)
+    if (sharedKey_[size_t(Key(qRed(palette_[i]), qGreen(palette_[i]), qBlue(palette_[i])))])
+      sharedEntries_.emplace_back(palette_[i] | 0xFF000000u, uint16_t(i));
 }
 
 int TFastColorLookup::Lookup(int r, int g, int b, QRgb* chosen) {
-  uint16_t& slot = cache_[size_t(Key(r, g, b))];
+  const int key = Key(r, g, b);
+  uint16_t& slot = cache_[size_t(key)];
   if (slot == kUnknown) slot = uint16_t(Search(r, g, b));
-  if (chosen) *chosen = palette_.empty() ? 0 : palette_[slot];
-  return slot;
+  int index = slot;
+  if (sharedKey_[size_t(key)]) {
+    const QRgb want = qRgb(r, g, b);
+    for (const auto& [colour, i] : sharedEntries_)
+      if (colour == want) {
+        index = i;
+        break;
+      }
+  }
+  if (chosen) *chosen = palette_.empty() ? 0 : palette_[size_t(index)];
+  return index;
 }
 
 // ------------------------------------------------------------ engines

@@ -41,7 +41,8 @@ class TColorLookup {
 
 // The same answers, cached per 15-bit colour key (5 bits a channel): the
 // search runs once per key. Each palette entry answers for its own key
-// (the first entry of a key wins).
+// (the first entry of a key wins), except that a colour equal to a palette
+// entry always maps to that entry.
 class TFastColorLookup : public TColorLookup {
  public:
   explicit TFastColorLookup(const std::vector<QRgb>& palette);
@@ -51,6 +52,9 @@ class TFastColorLookup : public TColorLookup {
  private:
   static constexpr uint16_t kUnknown = 65535;
   std::array<uint16_t, 32768> cache_;
+  // Keys that more than one palette entry has; their entries by colour.
+  std::vector<bool> sharedKey_;
+  std::vector<std::pair<QRgb, uint16_t>> sharedEntries_;
 };
 
 // Maps each pixel of a line through a lookup, without error diffusion.

@@ -373,6 +373,67 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
 
 // ------------------------------------------------------------ the picture
 
+// The frames of a picture as the file has them.
+struct TGIFImage::Store {
+  struct Frame {
+    int left = 0, top = 0, width = 0, height = 0;
+    int key = -1;  // the transparent index, or -1
+    uint8_t disposal = 0;
+    // Opaque and covering the whole screen: drawing it needs nothing before.
+    bool covers = false;
+    int table = 0;  // into tables
+    std::vector<uint8_t> pixels;  // width x height indexes
+  };
+  int width = 0, height = 0;
+  bool transparent = false;
+  uint64_t stripLimit = 0;
+  std::vector<TGifColorTable> tables;
+  std::vector<Frame> frames;
+  // Made on first use.
+  mutable bool stripMade = false;
+  mutable QImage strip;
+
+  QImage::Format Format() const { return transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32; }
+  // The screen before the first frame: all black (with a mask, all masked).
+  void Blank(QImage& canvas) const { canvas.fill(transparent ? 0x00000000u : 0xFF000000u); }
+  // Draws frame i, clipped to the screen: opaque pixels take their colour;
+  // transparent ones are black and masked in the first frame and leave the
+  // screen as it is in later ones.
+  void DrawFrame(QImage& canvas, size_t i) const {
+    const Frame& f = frames[i];
+    const TGifColorTable& table = tables[size_t(f.table)];
+    // Only colours the table holds; an index past its size is black.
+    uint32_t colors[256];
+    for (int c = 0; c < 256; ++c) colors[c] = 0xFF000000u | (c < table.count ? table.colors[size_t(c)] : 0);
+    const int x0 = f.left, y0 = f.top;
+    const int x1 = std::min(width, f.left + f.width), y1 = std::min(height, f.top + f.height);
+    for (int y = y0; y < y1; ++y) {
+      QRgb* dst = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+      const uint8_t* src = f.pixels.data() + size_t(y - y0) * size_t(f.width);
+      if (f.key < 0) {
+        for (int x = x0; x < x1; ++x) dst[x] = colors[src[x - x0]];
+      } else {
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t v = src[x - x0];
+          if (v != f.key) dst[x] = colors[v];
+          else if (i == 0) dst[x] = 0x00000000u;
+        }
+      }
+    }
+  }
+  // Takes the screen from frame i to the start of frame i + 1: disposal 2
+  // and 3 mask frame i's rectangle when the picture has a mask.
+  void Dispose(QImage& canvas, size_t i) const {
+    const Frame& f = frames[i];
+    if (!transparent || (f.disposal != 2 && f.disposal != 3)) return;
+    const int x1 = std::min(width, f.left + f.width), y1 = std::min(height, f.top + f.height);
+    for (int y = f.top; y < y1; ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
+      for (int x = f.left; x < x1; ++x) line[x] &= 0x00FFFFFFu;
+    }
+  }
+};
+
 uint32_t TGIFImage::SystemClock() {
   static QElapsedTimer timer = [] {
     QElapsedTimer t;
@@ -393,7 +454,7 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy(const TGIFImage& source) {
   copy->loopLimit_ = source.loopLimit_;
   copy->transparent_ = source.transparent_;
   copy->visible_ = source.visible_;
-  copy->strip_ = source.strip_;  // shared, not copied
+  copy->store_ = source.store_;  // shared, not copied
   copy->stripShared_ = true;
   copy->currentDisposal_ = source.currentDisposal_;
   copy->frames_ = source.frames_;
@@ -401,6 +462,54 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy(const TGIFImage& source) {
   copy->clock_ = source.clock_;
   copy->currentFrame_ = 1;
   return copy;
+}
+
+const QImage& TGIFImage::Strip() const {
+  static const QImage none;
+  if (!store_) return none;
+  const Store& st = *store_;
+  if (!st.stripMade) {
+    st.stripMade = true;
+    const uint64_t pixels = uint64_t(st.width) * uint64_t(st.height) * uint64_t(st.frames.size());
+    if (pixels == 0 || pixels > st.stripLimit) return none;
+    QImage strip(st.width * int(st.frames.size()), st.height, st.Format());
+    QImage canvas(st.width, st.height, st.Format());
+    if (strip.isNull() || canvas.isNull()) return none;
+    st.Blank(canvas);
+    const size_t rowBytes = size_t(st.width) * sizeof(QRgb);
+    for (size_t i = 0; i < st.frames.size(); ++i) {
+      if (i > 0) st.Dispose(canvas, i - 1);
+      st.DrawFrame(canvas, i);
+      for (int y = 0; y < st.height; ++y)
+        std::memcpy(strip.scanLine(y) + i * rowBytes, canvas.constScanLine(y), rowBytes);
+    }
+    st.strip = std::move(strip);
+  }
+  return st.strip;
+}
+
+bool TGIFImage::ComposeTo(int index) {
+  if (!store_ || index < 0 || size_t(index) >= store_->frames.size() || width_ <= 0 || height_ <= 0) return false;
+  const Store& st = *store_;
+  if (canvas_.isNull()) {
+    canvas_ = QImage(width_, height_, st.Format());
+    if (canvas_.isNull()) return false;
+    canvasIndex_ = -1;
+  }
+  if (canvasIndex_ < 0 || canvasIndex_ > index) {
+    // Start again from the last frame that needs nothing before it.
+    int start = index;
+    while (start > 0 && !st.frames[size_t(start)].covers) --start;
+    if (start == 0) st.Blank(canvas_);
+    st.DrawFrame(canvas_, size_t(start));
+    canvasIndex_ = start;
+  }
+  while (canvasIndex_ < index) {
+    st.Dispose(canvas_, size_t(canvasIndex_));
+    ++canvasIndex_;
+    st.DrawFrame(canvas_, size_t(canvasIndex_));
+  }
+  return true;
 }
 
 void TGIFImage::SetAnimate(bool on) {
@@ -442,28 +551,32 @@ bool TGIFImage::AnimationStep(const std::function<void(const QRect&)>& invalidat
 
 void TGIFImage::Draw(QPainter& painter, int x, int y, int width, int height) {
   drawRect_ = QRect(x, y, width, height);
-  if (!visible_ || numFrames_ < 1) return;
+  if (!visible_ || numFrames_ < 1 || !ComposeTo(currentFrame_ - 1)) return;
   painter.save();
   painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  QRect source((currentFrame_ - 1) * width_, 0, width_, height_);
-  painter.drawImage(drawRect_, strip_, source);
+  painter.drawImage(drawRect_, canvas_);
   painter.restore();
 }
 
 const QImage& TGIFImage::GetBitmap() {
-  if (bitmap_.isNull() && !strip_.isNull()) {
-    QImage frame = strip_.copy((currentFrame_ - 1) * width_, 0, width_, height_);
-    if (strip_.hasAlphaChannel()) {
-      // The mask is the alpha; the bitmap keeps the colours.
+  if (bitmap_.isNull() && ComposeTo(currentFrame_ - 1)) {
+    if (canvas_.hasAlphaChannel()) {
+      // The mask is the alpha (set bits where transparent); the bitmap
+      // keeps the colours.
       mask_ = QImage(width_, height_, QImage::Format_Mono);
+      if (mask_.isNull()) return bitmap_;
       mask_.setColorTable({qRgb(0, 0, 0), qRgb(255, 255, 255)});
+      mask_.fill(0);
       for (int yy = 0; yy < height_; ++yy) {
-        const QRgb* line = reinterpret_cast<const QRgb*>(frame.constScanLine(yy));
-        for (int xx = 0; xx < width_; ++xx) mask_.setPixel(xx, yy, qAlpha(line[xx]) == 0 ? 1 : 0);
+        const QRgb* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(yy));
+        uchar* bits = mask_.scanLine(yy);
+        for (int xx = 0; xx < width_; ++xx)
+          if (qAlpha(line[xx]) == 0) bits[xx >> 3] |= uchar(0x80 >> (xx & 7));
       }
-      frame = frame.convertToFormat(QImage::Format_RGB32);
+      bitmap_ = canvas_.convertToFormat(QImage::Format_RGB32);
+    } else {
+      bitmap_ = canvas_.copy();
     }
-    bitmap_ = frame;
   }
   return bitmap_;
 }
@@ -491,78 +604,30 @@ std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* no
   for (const auto& im : images)
     if (auto* gc = im.GraphicControl(); gc && gc->transparentFlag) img.transparent_ = true;
 
-  // The strip: every slot is the whole logical screen.
+  // The frames are composed when drawn; one screen must fit the limit.
   const int sw = img.width_, sh = img.height_;
-  const uint64_t stripPixels = uint64_t(sw) * uint64_t(sh) * uint64_t(img.numFrames_);
-  if (stripPixels > limits.stripPixels) Raise(gifTooLarge);
-  if (stripPixels > 0) {
-    img.strip_ = QImage(sw * img.numFrames_, sh, img.transparent_ ? QImage::Format_ARGB32 : QImage::Format_RGB32);
-    if (img.strip_.isNull()) Raise(gifTooLarge);
-    // Slot 0 starts all black (with a mask, all masked); every later slot
-    // is first a copy of the one before it.
-    const QRgb blank = img.transparent_ ? 0x00000000u : 0xFF000000u;
-    for (int y = 0; y < sh; ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(img.strip_.scanLine(y));
-      std::fill(line, line + sw, blank);
-    }
-  }
-  const qsizetype stride = img.strip_.bytesPerLine();
-  uchar* bits = img.strip_.bits();
-
+  if (uint64_t(sw) * uint64_t(sh) > limits.stripPixels) Raise(gifTooLarge);
+  auto store = std::make_shared<TGIFImage::Store>();
+  store->width = sw;
+  store->height = sh;
+  store->transparent = img.transparent_;
+  store->stripLimit = limits.stripPixels;
+  store->tables = std::move(gif.tables_);
+  store->frames.reserve(images.size());
   for (size_t i = 0; i < images.size(); ++i) {
-    const TGifImageDescriptor& im = images[i];
-    const TGifColorTable& table = gif.TableOf(im);
+    TGifImageDescriptor& im = gif.images_[i];
     const TGifExtension* gc = im.GraphicControl();
-    const bool hasKey = gc && gc->transparentFlag;
-    const int key = hasKey ? gc->transparentIndex : -1;
-    // Only colours the table holds; an index past its size is black.
-    uint32_t colors[256];
-    for (int c = 0; c < 256; ++c) colors[c] = 0xFF000000u | (c < table.count ? table.colors[size_t(c)] : 0);
-
-    if (stripPixels > 0) {
-      // The frame clipped to the logical screen.
-      const int x0 = im.left, y0 = im.top;
-      const int x1 = std::min(sw, int(im.left) + int(im.width)), y1 = std::min(sh, int(im.top) + int(im.height));
-      const size_t slot = i * size_t(sw);
-      for (int y = y0; y < y1; ++y) {
-        QRgb* dst = reinterpret_cast<QRgb*>(bits + stride * y) + slot;
-        const uint8_t* src = im.pixels.data() + size_t(y - y0) * im.width;
-        if (key < 0) {
-          for (int x = x0; x < x1; ++x) dst[x] = colors[src[x - x0]];
-        } else {
-          for (int x = x0; x < x1; ++x) {
-            uint8_t v = src[x - x0];
-            if (v != key) {
-              dst[x] = colors[v];
-            } else if (i == 0) {
-              dst[x] = 0x00000000u;  // black and masked
-            }
-          }
-        }
-      }
-      // The next frame is composed over this one, unless it is opaque and
-      // covers the whole screen anyway.
-      bool nextCovers = false;
-      if (i + 1 < images.size()) {
-        const TGifImageDescriptor& next = images[i + 1];
-        const TGifExtension* ngc = next.GraphicControl();
-        nextCovers = !(ngc && ngc->transparentFlag) && next.left == 0 && next.top == 0 && next.width >= sw &&
-                     next.height >= sh;
-      }
-      if (i + 1 < images.size() && !nextCovers) {
-        for (int y = 0; y < sh; ++y) {
-          QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y);
-          std::memcpy(line + slot + sw, line + slot, size_t(sw) * sizeof(QRgb));
-        }
-        const uint8_t disposal = gc ? gc->disposal : 0;
-        if ((disposal == 2 || disposal == 3) && img.transparent_) {
-          for (int y = y0; y < y1; ++y) {
-            QRgb* line = reinterpret_cast<QRgb*>(bits + stride * y) + slot + sw;
-            for (int x = x0; x < x1; ++x) line[x] &= 0x00FFFFFFu;
-          }
-        }
-      }
-    }
+    TGIFImage::Store::Frame fr;
+    fr.left = im.left;
+    fr.top = im.top;
+    fr.width = im.width;
+    fr.height = im.height;
+    fr.key = gc && gc->transparentFlag ? gc->transparentIndex : -1;
+    fr.disposal = gc ? gc->disposal : 0;
+    fr.covers = fr.key < 0 && im.left == 0 && im.top == 0 && im.width >= sw && im.height >= sh;
+    fr.table = im.colorTableIndex;
+    fr.pixels = std::move(im.pixels);
+    store->frames.push_back(std::move(fr));
 
     TgfFrame f;
     f.left = im.left;
@@ -573,6 +638,7 @@ std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* no
     f.delay = std::max(30, (gc ? gc->delay : 0) * 10);
     img.frames_.push_back(f);
   }
+  img.store_ = std::move(store);
   if (img.animated_) img.currentDisposal_ = 2;
   if (nonAnimated) *nonAnimated = img.numFrames_ < 2;
   return result;

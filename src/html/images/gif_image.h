@@ -1,7 +1,9 @@
 // GIF pictures (GIF87a and GIF89a): the decoder `TGif`, and `TGIFImage`,
 // the animated picture the viewer draws: every frame composed over its
-// predecessor, side by side in one strip, with a list of frames and their
-// delays.
+// predecessor, with a list of frames and their delays. The frames are kept
+// as the file has them (their own rectangles and palette indexes) and
+// composed when one is drawn, so that an animation of any length fits in
+// memory; the strip of all frames side by side is made only when asked for.
 #pragma once
 #include <QImage>
 #include <QRect>
@@ -57,7 +59,9 @@ extern std::string GifLastErrorText;
 struct TGifLimits {
   uint64_t framePixels = 1ull << 26;   // pixels of one frame
   uint64_t totalPixels = 1ull << 28;   // pixels of all frames together
-  uint64_t stripPixels = 1ull << 27;   // screen width x height x frames
+  // Screen width x height, and screen width x height x frames of a strip
+  // asked for.
+  uint64_t stripPixels = 1ull << 27;
 };
 
 struct TGifColorTable {
@@ -106,6 +110,8 @@ struct TGifImageDescriptor {
   const TGifExtension* GraphicControl() const;
 };
 
+class TGIFImage;
+
 class TGif {
  public:
   explicit TGif(const TGifLimits& limits = {}) : limits_(limits) {}
@@ -128,6 +134,8 @@ class TGif {
   void ReadImage(Input& in);
   void ReadExtension(Input& in);
   void Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw);
+  // The picture takes the frames' pixels over.
+  friend std::unique_ptr<TGIFImage> BuildGifImage(const void*, size_t, bool*, const TGifLimits&);
 
   TGifLimits limits_;
   std::string signature_;
@@ -173,8 +181,9 @@ class TGIFImage {
   int CurrentDelay() const { return currentDelay_; }
   const std::vector<TgfFrame>& Frames() const { return frames_; }
   // All frames side by side; ARGB32 with alpha 0 where the mask is set when
-  // the picture is transparent, else RGB32.
-  const QImage& Strip() const { return strip_; }
+  // the picture is transparent, else RGB32. Made on first use and shared
+  // with copies; a null image when it would exceed the strip limit.
+  const QImage& Strip() const;
   bool StripShared() const { return stripShared_; }
   QRect LastDrawRect() const { return drawRect_; }
 
@@ -195,6 +204,10 @@ class TGIFImage {
  private:
   friend std::unique_ptr<TGIFImage> BuildGifImage(const void*, size_t, bool*, const TGifLimits&);
   uint32_t Now() const { return clock_ ? clock_() : SystemClock(); }
+  // Brings the canvas to frame `index` (from 0); false when there is
+  // nothing to show.
+  bool ComposeTo(int index);
+  struct Store;  // the frames, shared with copies
   bool animated_ = false;
   int currentFrame_ = 1;
   int width_ = 0, height_ = 0;
@@ -202,7 +215,9 @@ class TGIFImage {
   int loopLimit_ = 1;
   bool transparent_ = false;
   bool visible_ = true;
-  QImage strip_;
+  std::shared_ptr<const Store> store_;
+  QImage canvas_;        // the screen as frame canvasIndex_ shows it
+  int canvasIndex_ = -1;
   QImage bitmap_, mask_;
   bool animating_ = false;
   QRect drawRect_;

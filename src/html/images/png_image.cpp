@@ -85,77 +85,103 @@ uint8_t Paeth(int a, int b, int c) {
 }
 
 #if defined(__SSE2__)
-// Whole pixels of up to 8 bytes at a time: the filters of one pixel depend
-// on the pixel before it, but its bytes are independent.
-inline __m128i LoadPixel(const uint8_t* p, int bpp) {
-  uint64_t v = 0;
-  std::memcpy(&v, p, size_t(bpp));
-  return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&v));
+// Whole pixels of 3 to 8 bytes at a time: the filters of one pixel depend
+// on the pixel before it, but its bytes are independent. The loops are made
+// for each pixel size. A pixel of 3 or 6 bytes is loaded and stored as 4 or
+// 8: the next pixel is loaded before the store spills into it, and the
+// spilled bytes are written again by that pixel's own store; the last pixel
+// of a row is stored with its own length. Loads may read up to 2 bytes past
+// either row (the buffers are padded for it).
+template <int Bytes>
+inline __m128i LoadBytes(const uint8_t* p) {
+  if constexpr (Bytes == 4) {
+    int32_t v;
+    std::memcpy(&v, p, 4);
+    return _mm_cvtsi32_si128(v);
+  } else {
+    static_assert(Bytes == 8);
+    return _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
+  }
 }
-inline void StorePixel(uint8_t* p, __m128i x, int bpp) {
-  uint64_t v;
-  _mm_storel_epi64(reinterpret_cast<__m128i*>(&v), x);
-  std::memcpy(p, &v, size_t(bpp));
+template <int Bytes>
+inline void StoreBytes(uint8_t* p, __m128i x) {
+  if constexpr (Bytes == 4) {
+    const int32_t v = _mm_cvtsi128_si32(x);
+    std::memcpy(p, &v, 4);
+  } else if constexpr (Bytes == 8) {
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(p), x);
+  } else {
+    const uint64_t v = static_cast<uint64_t>(_mm_cvtsi128_si64(x));
+    std::memcpy(p, &v, Bytes);
+  }
 }
 inline __m128i Abs16(__m128i x) { return _mm_max_epi16(x, _mm_sub_epi16(_mm_setzero_si128(), x)); }
 
-// Returns the first byte not done.
-size_t SubPixels(uint8_t* row, size_t n, int bpp) {
-  __m128i a = _mm_setzero_si128();
+// Runs `step` (raw pixel, pixel above, returns the decoded pixel) over the
+// row's pixels.
+template <int Bpp, class Step>
+inline void EachPixel(uint8_t* row, const uint8_t* prev, size_t n, Step step) {
+  constexpr int Wide = Bpp <= 4 ? 4 : 8;
+  if (n < size_t(Bpp)) return;
+  const size_t last = n - Bpp;
+  __m128i raw = LoadBytes<Wide>(row);
   size_t i = 0;
-  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
-    a = _mm_add_epi8(a, LoadPixel(row + i, bpp));
-    StorePixel(row + i, a, bpp);
+  for (; i < last; i += Bpp) {
+    const __m128i next = LoadBytes<Wide>(row + i + Bpp);
+    StoreBytes<Wide>(row + i, step(raw, LoadBytes<Wide>(prev + i)));
+    raw = next;
   }
-  return i;
+  StoreBytes<Bpp>(row + i, step(raw, LoadBytes<Wide>(prev + i)));
 }
 
-size_t AveragePixels(uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
-  const __m128i one = _mm_set1_epi8(1);
-  __m128i a = _mm_setzero_si128();
-  size_t i = 0;
-  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
-    __m128i b = LoadPixel(prev + i, bpp);
-    // floor((a + b) / 2): the rounded-up average less the odd bit.
-    __m128i avg = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
-    a = _mm_add_epi8(LoadPixel(row + i, bpp), avg);
-    StorePixel(row + i, a, bpp);
-  }
-  return i;
-}
-
-size_t PaethPixels(uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
+template <int Bpp>
+void UnfilterPixels(int type, uint8_t* row, const uint8_t* prev, size_t n) {
   const __m128i zero = _mm_setzero_si128();
-  __m128i a = zero, c = zero;  // 16-bit lanes
-  size_t i = 0;
-  for (; i + size_t(bpp) <= n; i += size_t(bpp)) {
-    __m128i b = _mm_unpacklo_epi8(LoadPixel(prev + i, bpp), zero);
-    __m128i pa = Abs16(_mm_sub_epi16(b, c));
-    __m128i pb = Abs16(_mm_sub_epi16(a, c));
-    __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a, b), _mm_add_epi16(c, c)));
-    // b where pb <= pc, else c; then a where pa <= that distance.
-    __m128i useC = _mm_cmpgt_epi16(pb, pc);
-    __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
-    __m128i pbc = _mm_min_epi16(pb, pc);
-    __m128i notA = _mm_cmpgt_epi16(pa, pbc);
-    __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a));
-    __m128i x = _mm_add_epi8(LoadPixel(row + i, bpp), _mm_packus_epi16(pred, zero));
-    StorePixel(row + i, x, bpp);
-    a = _mm_unpacklo_epi8(x, zero);
-    c = b;
+  __m128i a = zero;
+  if (type == 1) {
+    EachPixel<Bpp>(row, prev, n, [&](__m128i x, __m128i) { return a = _mm_add_epi8(a, x); });
+  } else if (type == 3) {
+    const __m128i one = _mm_set1_epi8(1);
+    EachPixel<Bpp>(row, prev, n, [&](__m128i x, __m128i b) {
+      // floor((a + b) / 2): the rounded-up average less the odd bit.
+      const __m128i avg = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), one));
+      return a = _mm_add_epi8(x, avg);
+    });
+  } else {
+    __m128i a16 = zero, c = zero;  // 16-bit lanes
+    EachPixel<Bpp>(row, prev, n, [&](__m128i x, __m128i above) {
+      const __m128i b = _mm_unpacklo_epi8(above, zero);
+      const __m128i pa = Abs16(_mm_sub_epi16(b, c));
+      const __m128i pb = Abs16(_mm_sub_epi16(a16, c));
+      const __m128i pc = Abs16(_mm_sub_epi16(_mm_add_epi16(a16, b), _mm_add_epi16(c, c)));
+      // b where pb <= pc, else c; then a where pa <= that distance.
+      const __m128i useC = _mm_cmpgt_epi16(pb, pc);
+      const __m128i bc = _mm_or_si128(_mm_and_si128(useC, c), _mm_andnot_si128(useC, b));
+      const __m128i pbc = _mm_min_epi16(pb, pc);
+      const __m128i notA = _mm_cmpgt_epi16(pa, pbc);
+      const __m128i pred = _mm_or_si128(_mm_and_si128(notA, bc), _mm_andnot_si128(notA, a16));
+      const __m128i out = _mm_add_epi8(x, _mm_packus_epi16(pred, zero));
+      a16 = _mm_unpacklo_epi8(out, zero);
+      c = b;
+      return out;
+    });
   }
-  return i;
 }
 #endif
 
-// Reverses the filter of one row in place. `row` and `prev` hold `n` bytes.
+// Reverses the filter of one row in place. `row` and `prev` hold `n` bytes,
+// a whole number of pixels.
 void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
 #if defined(__SSE2__)
   // Pixels of 3 to 8 bytes; for 1 and 2 bytes the plain loops are faster.
-  if ((type == 1 || type == 3 || type == 4) && bpp >= 3 && bpp <= 8) {
-    size_t done = type == 1 ? SubPixels(row, n, bpp) : type == 3 ? AveragePixels(row, prev, n, bpp)
-                                                                  : PaethPixels(row, prev, n, bpp);
-    if (done == n) return;  // rows are whole pixels, so this always holds
+  if (type == 1 || type == 3 || type == 4) {
+    switch (bpp) {
+      case 3: return UnfilterPixels<3>(type, row, prev, n);
+      case 4: return UnfilterPixels<4>(type, row, prev, n);
+      case 6: return UnfilterPixels<6>(type, row, prev, n);
+      case 8: return UnfilterPixels<8>(type, row, prev, n);
+      default: break;
+    }
   }
 #endif
   switch (type) {
@@ -558,11 +584,11 @@ QRgb TChunkTRNS::TransparentColor() const {
   auto* ihdr = owner_->First<TChunkIHDR>();
   if (!ihdr || ihdr->ColorType() != 2) RaisePNGError(PNGNotRGB);
   if (data_.size() < 6) return qRgb(0, 0, 0);
-  // Three 16-bit samples. The decoded pixels keep the high byte of a 16-bit
-  // sample; an 8-bit sample is the low byte.
-  int off = ihdr->BitDepth() == 16 ? 0 : 1;
-  uint8_t r = data_[0 + off], g = data_[2 + off], b = data_[4 + off];
-  // The key goes through the same gamma table as the pixels did.
+  // Three 16-bit samples; the key is their low bytes. An 8-bit picture's
+  // key goes through the same gamma table as its pixels did, so that it
+  // names the colour the bitmap shows.
+  uint8_t r = data_[1], g = data_[3], b = data_[5];
+  if (ihdr->BitDepth() == 16) return qRgb(r, g, b);
   const TPNGImage* img = Image();
   const TChunkGAMA* chunk = img ? nullptr : GammaWithTables(*owner_);
   const uint8_t* gamma = img ? (img->gammaUsed_ ? img->gammaTable_.data() : nullptr)
@@ -684,12 +710,15 @@ struct RowPlacer {
     if (gamma) {
       for (uint32_t k = 0; k < count; ++k, src += step)
         dst[size_t(k) * dx] = 0xFF000000u | (uint32_t(gamma[src[0]]) << 16) | (uint32_t(gamma[src[off]]) << 8) | gamma[src[2 * off]];
-    } else if (dx == 1 && step == 3) {
-      for (uint32_t k = 0; k < count; ++k, src += 3)
-        dst[k] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
-    } else if (dx == 1 && step == 4) {
-      for (uint32_t k = 0; k < count; ++k, src += 4)
-        dst[k] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[1]) << 8) | src[2];
+    } else if (dx == 1 && (step == 3 || step == 4)) {
+      // R, G, B (and one more byte) read as one 32-bit word: byte-swapped,
+      // red comes out on top. For 3-byte pixels the last read goes one byte
+      // past the row, into the buffer's slack.
+      for (uint32_t k = 0; k < count; ++k, src += step) {
+        uint32_t v;
+        std::memcpy(&v, src, 4);
+        dst[k] = 0xFF000000u | (__builtin_bswap32(v) >> 8);
+      }
     } else {
       for (uint32_t k = 0; k < count; ++k, src += step)
         dst[size_t(k) * dx] = 0xFF000000u | (uint32_t(src[0]) << 16) | (uint32_t(src[off]) << 8) | src[2 * off];
@@ -765,8 +794,8 @@ void TChunkIDAT::Decode() {
 
   RowPlacer placer{colorType, depth, palette ? nullptr : gamma};
   const int bpp = FilterBpp(colorType, depth);
-  // The chunk CRCs already guard the data.
-  TZDecompressionStream z(data_.data(), data_.size(), false);
+  // The stream's own Adler-32 is checked as well as the chunk CRCs.
+  TZDecompressionStream z(data_.data(), data_.size(), true);
   const qsizetype stride = bitmap.bytesPerLine();
   uchar* bits = bitmap.bits();
 
@@ -775,7 +804,9 @@ void TChunkIDAT::Decode() {
   // batch is kept aside.
   const size_t maxRow = size_t(RowBytes(colorType, depth, width));
   const size_t batchBytes = std::max<size_t>(maxRow + 1, 256 * 1024);
-  std::vector<uint8_t> batch(batchBytes, 0), prevRow(maxRow + 1, 0), zeros(maxRow + 1, 0);
+  // Each buffer has room past its last row for the filters' wide loads.
+  constexpr size_t kSlack = 16;
+  std::vector<uint8_t> batch(batchBytes + kSlack, 0), prevRow(maxRow + 1 + kSlack, 0), zeros(maxRow + 1 + kSlack, 0);
   bool ended = false;
 
   auto decodeRows = [&](uint32_t passWidth, uint32_t rows, uint32_t y0, uint32_t dy, uint32_t x0, uint32_t dx,
@@ -826,6 +857,13 @@ void TChunkIDAT::Decode() {
       if (pw == 0 || ph == 0) continue;  // an empty pass has no bytes at all
       decodeRows(pw, ph, ps.row, ps.rowStep, ps.col, ps.colStep, p + 1);
     }
+  }
+
+  // Past the last row: the stream's end, where its checksum is compared
+  // (data beyond the image is not inflated further).
+  if (!ended) {
+    uint8_t rest;
+    z.Read(&rest, 1);
   }
 
   if (palette) {

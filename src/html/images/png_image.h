@@ -133,8 +133,9 @@ class TChunkIDAT : public TChunk {
 class TChunkTRNS : public TChunk {
  public:
   using TChunk::TChunk;
-  // The key colour as the decoded pixels show it (gamma applied, high byte
-  // of 16-bit samples). Fails unless the picture is truecolour.
+  // The key colour: the low bytes of the three samples (for 8-bit samples
+  // through the picture's gamma table, as the pixels went). Fails unless the
+  // picture is truecolour.
   QRgb TransparentColor() const;
   void SaveToStream(std::string& out) override;
 };

@@ -51,11 +51,6 @@ bool WeightIsBold(const PropValue& v) {
   return false;
 }
 
-std::string Subject(const std::string& key) {
-  const size_t b = key.find(' ');
-  return LowerAscii(b == std::string::npos ? key : key.substr(0, b));
-}
-
 bool IsContextualKey(const std::string& key) { return key.find(' ') != std::string::npos; }
 
 TStyleList::SimpleSel SplitSimple(std::string piece) {
@@ -336,6 +331,37 @@ std::vector<TStyleList::SimpleSel> SplitSelectorKey(const std::string& key) {
   return out;
 }
 
+TStyleList::ContextKey::ContextKey(const std::string& key) : lowerKey(LowerAscii(key)) {
+  const std::string& k = lowerKey;
+  size_t i = k.find(' ');
+  subject = k.substr(0, i);
+  while (i < k.size() && k[i] == ' ') ++i;
+  size_t digitsEnd = i;
+  while (digitsEnd < k.size() && k[digitsEnd] >= '0' && k[digitsEnd] <= '9') ++digitsEnd;
+  // The ancestors are the pieces after the subject; the parser writes their
+  // count in front of the sequence number.
+  for (size_t j = i; j < k.size();) {
+    while (j < k.size() && k[j] == ' ') ++j;
+    if (j >= k.size()) break;
+    ++count;
+    while (j < k.size() && k[j] != ' ') ++j;
+  }
+  std::string_view digits(k.data() + i, digitsEnd - i);
+  const std::string countText = std::to_string(count);
+  if (digits.size() > countText.size() && digits.substr(0, countText.size()) == countText)
+    digits.remove_prefix(countText.size());
+  while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+  seq = std::string(digits);
+}
+
+bool TStyleList::ContextLess::operator()(const ContextKey& a, const ContextKey& b) const {
+  if (const int c = a.subject.compare(b.subject); c != 0) return c < 0;
+  if (a.count != b.count) return a.count < b.count;
+  if (a.seq.size() != b.seq.size()) return a.seq.size() < b.seq.size();
+  if (const int c = a.seq.compare(b.seq); c != 0) return c < 0;
+  return a.lowerKey < b.lowerKey;
+}
+
 TStyleList::TStyleList() = default;
 TStyleList::~TStyleList() = default;
 
@@ -349,11 +375,9 @@ void TStyleList::Clear() {
 
 TProperties* TStyleList::Find(const std::string& key) const {
   if (IsContextualKey(key)) {
-    const std::string lower = LowerAscii(key);
-    const auto [first, last] = contextual_.equal_range(Subject(key));
-    for (auto it = first; it != last; ++it)
-      if (it->second.lowerKey == lower) return it->second.props.get();
-    return nullptr;
+    const ContextKey k(key);
+    const auto it = contextual_.lower_bound(k);
+    return it != contextual_.end() && it->first.lowerKey == k.lowerKey ? it->second.props.get() : nullptr;
   }
   const std::string lower = LowerAscii(key);
   const auto it = simple_.lower_bound(lower);
@@ -371,8 +395,7 @@ TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProp
   rule->PropTag = key;
   TProperties* p = rule.get();
   if (IsContextualKey(key))
-    contextual_.emplace(Subject(key),
-                        ContextRule{key, LowerAscii(key), SplitSelectorKey(key), std::move(rule)});
+    contextual_.emplace(ContextKey(key), ContextRule{key, SplitSelectorKey(key), std::move(rule)});
   else
     simple_.emplace(LowerAscii(key), SimpleRule{key, std::move(rule)});
   return p;
@@ -425,6 +448,24 @@ void TStyleList::MergeRule(TProperties& element, const std::string& key) const {
   const std::string& first = it->second.key;
   MergeProperties(element, *it->second.props);
   for (++it; it != simple_.end() && it->second.key == first; ++it) MergeProperties(element, *it->second.props);
+}
+
+void TStyleList::MergeContextual(TPropStack& stack, int level, const std::string& subject, bool prefixOnly,
+                                 const std::string& tag, const std::string& cls, const std::string& id,
+                                 const std::string& pseudo) const {
+  TProperties& el = *stack[level];
+  for (auto it = contextual_.lower_bound(ContextKey::First(subject)); it != contextual_.end(); ++it) {
+    const std::string& s = it->first.subject;
+    if (prefixOnly ? s.compare(0, subject.size(), subject) != 0 : s != subject) break;
+    const auto& pieces = it->second.pieces;
+    if (pieces.size() < 2 || !Agrees(pieces[0], tag, cls, id, pseudo)) continue;
+    size_t part = 1;
+    for (int k = level - 1; k >= 1 && part < pieces.size(); --k) {
+      const TProperties& a = *stack[k];
+      if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
+    }
+    if (part == pieces.size()) MergeProperties(el, *it->second.props);
+  }
 }
 
 void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
@@ -564,26 +605,19 @@ void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::
     M(T + "." + C + "#" + I + ":" + P);
   }
 
-  // Contextual rules: those whose subject starts with the tag, the class or
-  // the pseudo-class, in list order. The link-state passes ("hover",
-  // "visited") take only rules whose subject names the pseudo-class.
-  const auto& ctx = styles.contextual_;
-  for (const std::string& prefix : {LowerAscii(T), C.empty() ? std::string() : "." + LowerAscii(C),
-                                   P.empty() ? std::string() : ":" + LowerAscii(P)}) {
-    if (prefix.empty()) continue;
-    for (auto it = ctx.lower_bound(prefix); it != ctx.end() && it->first.compare(0, prefix.size(), prefix) == 0; ++it) {
-      const auto& pieces = it->second.pieces;
-      if (pieces.size() < 2) continue;
-      if (!Agrees(pieces[0], T, C, I, P)) continue;
-      if (!plain && pieces[0].pseudo.empty()) continue;
-      size_t part = 1;
-      for (int k = level - 1; k >= 1 && part < pieces.size(); --k) {
-        const TProperties& a = *stack[k];
-        if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
-      }
-      if (part == pieces.size()) MergeProperties(el, *it->second.props);
-    }
+  // Contextual rules whose subject names the tag, then the class, then the
+  // pseudo-class, each in list order.
+  if (!T.empty()) {
+    const std::string t = LowerAscii(T);
+    styles.MergeContextual(stack, level, t, false, T, C, I, P);
+    for (const char* sep : {"#", ".", ":"}) styles.MergeContextual(stack, level, t + sep, true, T, C, I, P);
   }
+  if (!C.empty()) {
+    const std::string c = "." + LowerAscii(C);
+    styles.MergeContextual(stack, level, c, false, T, C, I, P);
+    for (const char* sep : {"#", ":"}) styles.MergeContextual(stack, level, c + sep, true, T, C, I, P);
+  }
+  if (!P.empty()) styles.MergeContextual(stack, level, ":" + LowerAscii(P), false, T, C, I, P);
 
   if (style) MergeProperties(el, *style);
 

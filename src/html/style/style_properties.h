@@ -145,11 +145,12 @@ class TProperties {
 class TPropStack : public TFreeList<TProperties> {};
 
 // The style rules of one document: a selector key for each rule, found by a
-// case-insensitive search. Simple keys ("p", "p.x", "::link") are kept
-// sorted; contextual keys ("li 110ul ": subject, ancestor count and sequence
-// number, ancestors from the nearest outwards) are kept by subject and then
-// in the order they were added, so rules of equal subjects apply in source
-// order however many there are.
+// case-insensitive bisection search. Simple keys ("p", "p.x", "::link") are
+// kept sorted; contextual keys ("li 210ul div ": subject, ancestor count and
+// sequence number, ancestors from the nearest outwards) are kept sorted by
+// subject, then ancestor count, then sequence number, so that rules with
+// more ancestors apply after those with fewer, and rules of equal shape in
+// source order however many there are.
 class TStyleList {
  public:
   TStyleList();
@@ -192,17 +193,43 @@ class TStyleList {
     std::string key;  // as given
     std::unique_ptr<TProperties> props;
   };
+  // Where a contextual key sorts: subject (lower case), ancestor count,
+  // sequence number (digits without leading zeros), then the whole key in
+  // lower case.
+  struct ContextKey {
+    std::string subject;
+    std::size_t count = 0;
+    std::string seq;
+    std::string lowerKey;
+    explicit ContextKey(const std::string& key);
+    // Sorts before every key whose subject is `subject` or begins with it.
+    static ContextKey First(std::string subject) {
+      ContextKey k;
+      k.subject = std::move(subject);
+      return k;
+    }
+
+   private:
+    ContextKey() = default;
+  };
+  struct ContextLess {
+    bool operator()(const ContextKey& a, const ContextKey& b) const;
+  };
   struct ContextRule {
     std::string key;
-    std::string lowerKey;
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first
     std::unique_ptr<TProperties> props;
   };
   void MergeRule(TProperties& element, const std::string& key) const;
-  // Keyed by the lower-case key, resp. the lower-case subject; rules with
-  // equal keys stay in the order they were added.
+  // Merges the contextual rules whose subject is `subject` (or, with
+  // `prefixOnly`, begins with it) and that match the element at `level`.
+  void MergeContextual(TPropStack& stack, int level, const std::string& subject, bool prefixOnly,
+                       const std::string& tag, const std::string& cls, const std::string& id,
+                       const std::string& pseudo) const;
+  // Keyed by the lower-case key; rules with equal keys stay in the order
+  // they were added.
   std::multimap<std::string, SimpleRule> simple_;
-  std::multimap<std::string, ContextRule> contextual_;
+  std::multimap<ContextKey, ContextRule, ContextLess> contextual_;
 };
 
 // Splits a key into its simple selectors (at most 10 pieces, the tenth

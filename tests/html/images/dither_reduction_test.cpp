@@ -58,28 +58,27 @@ TEST(DitherReduction, LookupTakesTheNearestAndTheFirstOnTies) {
 }
 
 TEST(DitherReduction, TwoEntriesWithTheSameKeyTheFirstWins) {
-  // (8,8,8) and (9,9,9) share a 15-bit key; an exact (9,9,9) still maps to
-  // the first.
+  // (8,8,8) and (9,9,9) share a 15-bit key: other colours of the key map to
+  // the first, an exact (9,9,9) to its own entry.
   TFastColorLookup fast({qRgb(8, 8, 8), qRgb(9, 9, 9), qRgb(255, 255, 255)});
   QRgb chosen = 0;
-  EXPECT_EQ(fast.Lookup(9, 9, 9, &chosen), 0);
+  EXPECT_EQ(fast.Lookup(10, 10, 10, &chosen), 0);
   EXPECT_EQ(chosen, qRgb(8, 8, 8));
+  EXPECT_EQ(fast.Lookup(9, 9, 9, &chosen), 1);
+  EXPECT_EQ(chosen, qRgb(9, 9, 9));
+  EXPECT_EQ(fast.Lookup(8, 8, 8), 0);
 }
 
 TEST(DitherReduction, PaletteColoursComeOutUnchanged) {
   for (TPaletteKind kind : {TPaletteKind::SystemDefault, TPaletteKind::Shared}) {
-    // Only entries that own their 15-bit key: a later entry with the key of
-    // an earlier one maps to the earlier (the shared palette's grey 160 and
-    // its cube grey 165, for one).
-    std::vector<QRgb> pal;
-    std::set<int> keys;
-    for (QRgb c : kind == TPaletteKind::Shared ? SharedPalette() : DefaultPalette())
-      if (keys.insert(TFastColorLookup::Key(qRed(c), qGreen(c), qBlue(c))).second) pal.push_back(c);
-    EXPECT_GT(pal.size(), kind == TPaletteKind::Shared ? 240u : 19u);
+    // Every entry, also those that share a 15-bit key with an earlier one
+    // (the shared palette's white and its near-white, greys 160 and 165).
+    const std::vector<QRgb>& pal = kind == TPaletteKind::Shared ? SharedPalette() : DefaultPalette();
     QImage img(37, 23, QImage::Format_RGB32);
     std::mt19937 rng(7);
     for (int y = 0; y < img.height(); ++y)
-      for (int x = 0; x < img.width(); ++x) img.setPixel(x, y, pal[rng() % pal.size()]);
+      for (int x = 0; x < img.width(); ++x)
+        img.setPixel(x, y, pal[y * img.width() + x < int(pal.size()) ? size_t(y * img.width() + x) : rng() % pal.size()]);
     for (bool dither : {true, false}) {
       QImage out = ReduceBitmapColors(img, kind, dither);
       ASSERT_EQ(out.format(), QImage::Format_Indexed8);

@@ -226,6 +226,15 @@ struct TestClock {
 
 // ------------------------------------------------------------ differential
 
+// The current frame as Draw shows it on an opaque background.
+QImage Drawn(TGIFImage& img) {
+  QImage canvas(img.Width(), img.Height(), QImage::Format_RGB32);
+  canvas.fill(qRgb(1, 2, 3));
+  QPainter painter(&canvas);
+  img.Draw(painter, 0, 0, img.Width(), img.Height());
+  return canvas;
+}
+
 TEST(GifDecoder, CorpusMatchesGiflib) {
   uint32_t seed = 1;
   int files = 0;
@@ -278,7 +287,23 @@ TEST(GifDecoder, CorpusMatchesGiflib) {
               bool single = false;
               auto img = BuildGifImage(bytes.data(), bytes.size(), &single);
               EXPECT_EQ(single, frames < 2);
-              EXPECT_EQ(img->Strip(), ReferenceStrip(ref.gif, img->Transparent())) << what;
+              const QImage strip = ReferenceStrip(ref.gif, img->Transparent());
+              EXPECT_EQ(img->Strip(), strip) << what;
+              // Each frame drawn, last to first and then in order, shows its
+              // slot of the strip (masked pixels show the background).
+              std::vector<int> order;
+              for (int k = frames; k >= 1; --k) order.push_back(k);
+              for (int k = 1; k <= frames; ++k) order.push_back(k);
+              for (int k : order) {
+                img->SetCurrentFrame(k);
+                const QImage shown = Drawn(*img);
+                for (int y = 0; y < strip.height(); ++y)
+                  for (int x = 0; x < 23; ++x) {
+                    const QRgb want = strip.pixel((k - 1) * 23 + x, y);
+                    ASSERT_EQ(shown.pixel(x, y), qAlpha(want) == 0 ? qRgb(1, 2, 3) : want)
+                        << what << " frame " << k << " at " << x << "," << y;
+                  }
+              }
               EXPECT_EQ(img->LoopLimit(), netscape < 0 ? 1 : netscape == 0 ? 0 : netscape + 1) << what;
             }
   EXPECT_GT(files, 80);
@@ -403,10 +428,66 @@ TEST(GifDecoder, SizesBeyondTheLimitsAreRefused) {
   std::string bigScreen = std::string("GIF89a\xff\xff\xff\x0f\x80\x00\x00", 13) + std::string("\0\0\0\xff\xff\xff", 6);
   for (int i = 0; i < 3; ++i) bigScreen += Image2x2(kLzw);
   EXPECT_EQ(Error(bigScreen + ";"), "TGif: Image Too Large");
+  // Frames are kept apart, so only one screen must fit the strip limit; a
+  // strip of all frames beyond it is not made.
   TGifLimits small;
   small.stripPixels = 8;
   std::string two = Header() + Image2x2(kLzw) + Image2x2(kLzw) + Image2x2(kLzw) + ";";
+  auto img = BuildGifImage(two.data(), two.size(), nullptr, small);
+  EXPECT_EQ(img->NumFrames(), 3);
+  EXPECT_TRUE(img->Strip().isNull());
+  img->SetCurrentFrame(3);
+  EXPECT_EQ(img->GetBitmap().size(), QSize(2, 2));
+  small.stripPixels = 3;
   EXPECT_THROW(BuildGifImage(two.data(), two.size(), nullptr, small), EInvalidGraphicOperation);
+}
+
+TEST(GifAnimation, LongScreenRecordingDecodesAndShowsItsFirstAndLastFrames) {
+  // 800 frames of 640x420: a whole first screen, then small changed areas,
+  // some with a transparent index, as a screen recorder writes them.
+  GifSpec s;
+  s.width = 640;
+  s.height = 420;
+  s.global = Palette(256, 5);
+  s.netscape = 0;
+  s.frames.push_back(RandomFrame(0, 0, 640, 420, 256, 1));
+  for (int k = 1; k < 800; ++k) {
+    FrameSpec f = RandomFrame(k * 37 % 600, k * 23 % 400, 100 + k % 61, 60 + k % 37, 256, uint32_t(k));
+    f.disposal = 1;
+    f.delay = 4;
+    if (k % 3 == 0) f.transparent = int(k % 256);
+    s.frames.push_back(f);
+  }
+  const std::string bytes = WriteGif(s);
+  std::unique_ptr<TGIFImage> img;
+  ASSERT_NO_THROW(img = BuildGifImage(bytes.data(), bytes.size()));
+  ASSERT_EQ(img->NumFrames(), 800);
+  EXPECT_EQ(img->Frames()[799].delay, 40);
+
+  // The screen after every frame, composed here the plain way.
+  std::vector<uint32_t> screen(640 * 420);
+  auto colour = [&](uint8_t v) { return 0xFF000000u | s.global[v]; };
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = colour(s.frames[0].pixels[i]);
+  auto compare = [&](const QImage& shown, const char* what) {
+    for (int y = 0; y < 420; ++y)
+      for (int x = 0; x < 640; ++x)
+        ASSERT_EQ(shown.pixel(x, y), screen[size_t(y) * 640 + x]) << what << " " << x << "," << y;
+  };
+  compare(img->GetBitmap(), "first frame");
+  for (size_t k = 1; k < s.frames.size(); ++k) {
+    const FrameSpec& f = s.frames[k];
+    for (int y = 0; y < f.height && f.top + y < 420; ++y)
+      for (int x = 0; x < f.width && f.left + x < 640; ++x) {
+        const uint8_t v = f.pixels[size_t(y) * f.width + x];
+        if (v != f.transparent) screen[size_t(f.top + y) * 640 + size_t(f.left + x)] = colour(v);
+      }
+  }
+  img->SetCurrentFrame(800);
+  compare(Drawn(*img), "last frame");
+  // Back to the start: the first frame again.
+  img->SetCurrentFrame(1);
+  for (size_t i = 0; i < screen.size(); ++i) screen[i] = colour(s.frames[0].pixels[i]);
+  compare(Drawn(*img), "first frame drawn");
 }
 
 TEST(GifDecoder, FramesAreClippedToTheScreenAndIndexesStayInTheirTable) {

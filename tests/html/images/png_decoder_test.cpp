@@ -368,6 +368,12 @@ TEST(PngDecoder, RgbaLosesAlphaAndRgbWithTrnsIsTransparentInThatColour) {
       TPNGImage png;
       QImage img = Load(bytes, png);
       ASSERT_TRUE(png.Transparent()) << Describe(s);
+      if (depth == 16) {
+        // The key is the low bytes of the three samples, as written.
+        const auto& d = png.Chunks().First<TChunkTRNS>()->Data();
+        EXPECT_EQ(png.TransparentColor(), qRgb(d[1], d[3], d[5])) << Describe(s);
+        continue;
+      }
       // The key pixel (last of the first row) shows exactly the key colour.
       EXPECT_EQ(png.TransparentColor(), img.pixel(8, 0)) << Describe(s);
     }
@@ -379,7 +385,7 @@ TEST(PngDecoder, RgbaLosesAlphaAndRgbWithTrnsIsTransparentInThatColour) {
   EXPECT_FALSE(img.hasAlphaChannel());
 }
 
-TEST(PngDecoder, TrnsKeyIsTakenFromTheLowBytesOfEightBitSamples) {
+TEST(PngDecoder, TrnsKeyIsTakenFromTheLowBytesOfTheSamples) {
   std::string trns = Chunk("tRNS", std::string("\0\x11\0\x22\0\x33", 6));
   std::string raw = std::string("\0\x11\x22\x33", 4);
   std::string file = kSig + Ihdr(1, 1, 8, 2) + trns + Chunk("IDAT", Deflate(raw)) + Chunk("IEND", "");
@@ -388,6 +394,14 @@ TEST(PngDecoder, TrnsKeyIsTakenFromTheLowBytesOfEightBitSamples) {
   EXPECT_TRUE(png.Transparent());
   EXPECT_EQ(png.TransparentColor(), qRgb(0x11, 0x22, 0x33));
   EXPECT_EQ(img.pixel(0, 0), png.TransparentColor());
+  // Sixteen-bit samples: the low bytes, without gamma.
+  TPNGImage wide;
+  Load(kSig + Ihdr(1, 1, 16, 2) + Chunk("gAMA", std::string("\0\0\x61\xA8", 4)) +
+           Chunk("tRNS", std::string("\x11\x44\x22\x55\x33\x66", 6)) +
+           Chunk("IDAT", Deflate(std::string("\0\x11\x44\x22\x55\x33\x66", 7))) + Chunk("IEND", ""),
+       wide);
+  EXPECT_TRUE(wide.Transparent());
+  EXPECT_EQ(wide.TransparentColor(), qRgb(0x44, 0x55, 0x66));
   // A short tRNS gives no transparency; a grey picture's tRNS gives none.
   TPNGImage shortKey, grey;
   Load(kSig + Ihdr(1, 1, 8, 2) + Chunk("tRNS", "\x01\x02\x03") + Chunk("IDAT", Deflate(raw)) + Chunk("IEND", ""),
@@ -572,6 +586,29 @@ TEST(PngDecoder, BrokenDeflateDataRaisesTheZlibText) {
   }
 }
 
+TEST(PngDecoder, WrongStreamChecksumRaisesTheZlibText) {
+  // A stream whose Adler-32 does not match its data, with correct chunk
+  // CRCs; the same data with extra rows beyond the picture is not
+  // inflated to its end, so its checksum is not reached.
+  const std::string rows("\0\x10\x20\0\x30\x40", 6);
+  for (bool extra : {false, true}) {
+    std::string data = Deflate(extra ? rows + rows : rows);
+    data.back() = char(data.back() ^ 1);
+    TPNGImage png;
+    const std::string file = kSig + Ihdr(2, 2, 8, 0) + Chunk("IDAT", data) + Chunk("IEND", "");
+    if (extra) {
+      EXPECT_NO_THROW(Load(file, png));
+      continue;
+    }
+    try {
+      Load(file, png);
+      FAIL() << "no error";
+    } catch (const EZDecompressionError& e) {
+      EXPECT_STREQ(e.what(), "data error");
+    }
+  }
+}
+
 TEST(PngDecoder, FailedLoadLeavesAnEmptyPictureWithDefaultChunks) {
   PngSpec s{0, 8, 0, 4, 4, -1, false, false, 2};
   TPNGImage png;
@@ -626,7 +663,10 @@ TEST(PngDecoder, SavedPicturesReadBackTheSameInLibpngAndOurs) {
     QImage img = Load(saved, back);
     EXPECT_EQ(back.PixelBits(), png.PixelBits()) << Describe(s);
     EXPECT_EQ(back.Transparent(), png.Transparent()) << Describe(s);
-    EXPECT_EQ(back.TransparentColor(), png.TransparentColor()) << Describe(s);
+    // A 16-bit key is kept as read (no gamma), but saved as a colour of the
+    // bitmap through the inverse gamma table: with gamma it comes back
+    // changed.
+    if (s.depth != 16 || s.gamma < 0) EXPECT_EQ(back.TransparentColor(), png.TransparentColor()) << Describe(s);
     for (int y = 0; y < img.height(); ++y)
       for (int x = 0; x < img.width(); ++x) {
         ASSERT_EQ(img.pixel(x, y), png.Bitmap().pixel(x, y)) << Describe(s) << " " << x << "," << y;

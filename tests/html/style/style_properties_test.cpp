@@ -165,6 +165,78 @@ TEST_F(Cascade, ContextualRulesKeepSourceOrderPastManyRules) {
   EXPECT_EQ(TextOf(Push("p").Props[ZIndex]), "150");
 }
 
+// Contextual rules: which one wins for an element under a chain of
+// ancestors. Rules with more ancestors apply after those with fewer; rules
+// of equal shape in source order; subjects that only begin with the tag
+// ("pre", "p-x") never apply to it. `colour` is the expected "color" for
+// the element, or -1 for none set by a rule.
+struct ContextCase {
+  const char* name;
+  std::string sheet;
+  std::vector<std::string> ancestors;  // tag or tag.class, outermost first
+  std::string element;
+  const char* colour;
+};
+
+void PrintTo(const ContextCase& c, std::ostream* os) { *os << c.name; }
+
+std::string ManyRules(int n, const char* last) {
+  std::string css;
+  for (int i = 1; i < n; ++i) css += "div p {color: #0000" + std::string(i % 2 ? "10" : "20") + "}\n";
+  return css + "div p {color: " + last + "}\n";
+}
+
+class ContextualCases : public Cascade, public ::testing::WithParamInterface<ContextCase> {};
+
+TEST_P(ContextualCases, Colour) {
+  const ContextCase& c = GetParam();
+  Sheet(c.sheet);
+  auto push = [&](const std::string& sel) -> TProperties& {
+    const size_t dot = sel.find('.');
+    return Push(sel.substr(0, dot), dot == std::string::npos ? "" : sel.substr(dot + 1));
+  };
+  for (const std::string& a : c.ancestors) push(a);
+  const TProperties& el = push(c.element);
+  if (!c.colour) {
+    EXPECT_FALSE(el.SetFlags[Color]);
+    return;
+  }
+  TColor want;
+  ASSERT_TRUE(ParseColor(c.colour, false, want));
+  EXPECT_EQ(IntOf(el.Props[Color]), want);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cascade, ContextualCases,
+    ::testing::Values(
+        ContextCase{"MoreAncestorsWinOverLaterRule", "div ul li {color: red} ul li {color: blue}",
+                    {"div", "ul"}, "li", "red"},
+        ContextCase{"FewerAncestorsWhenOnlyTheyMatch", "div ul li {color: red} ul li {color: blue}",
+                    {"ol", "ul"}, "li", "blue"},
+        ContextCase{"EqualShapeInSourceOrder", "ul li {color: red} ol li {color: green} ul li {color: blue}",
+                    {"ol", "ul"}, "li", "blue"},
+        ContextCase{"SourceOrderPastNinetyRules", ManyRules(120, "lime"), {"div"}, "p", "lime"},
+        ContextCase{"SubjectWithClassAfterPlainSubject", "div p.x {color: red} div p {color: blue}", {"div"},
+                    "p.x", "red"},
+        ContextCase{"SubjectsThatOnlyBeginWithTheTag", "div pre {color: red} div p-x {color: blue}", {"div"},
+                    "p", nullptr},
+        ContextCase{"ClassSubject", "div .x {color: red} .x {color: blue}", {"div"}, "em.x", "red"},
+        ContextCase{"AncestorClassMustMatch", "div.box em {color: red}", {"div.other"}, "em", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A contextual rule without a pseudo-class applies to every state of a link,
+// not only to the link state.
+TEST_F(Cascade, ContextualRuleColoursEveryLinkState) {
+  Sheet("div a {color: green}");
+  TColor green;
+  ParseColor("green", false, green);
+  Push("div");
+  const TProperties& a = Push("a", "", "", "link");
+  TFontInfoArray fi;
+  a.GetFontInfo(fi);
+  for (const auto& r : fi.Ar) EXPECT_EQ(r.iColor, green);
+}
+
 TEST_F(Cascade, SelectorKeysOfElevenPiecesReadAsTen) {
   const auto pieces = SplitSelectorKey("k 1010j i h g f e d c b a");
   ASSERT_EQ(pieces.size(), 10u);
