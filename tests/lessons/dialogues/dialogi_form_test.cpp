@@ -72,6 +72,8 @@ class DialogueScreen : public ::testing::Test {
     InstallLanguage = CourseLanguage = 1;
     platform::ClearPathCache();
     LoadDialogues();
+    form = std::make_unique<TDialogi_Form>();
+    form->FormCreate();
     // The learner's takes go to a folder of their own.
     ProgramDir = ExeDir = work.path();
     SetPlayers(&main, &second);
@@ -79,8 +81,6 @@ class DialogueScreen : public ::testing::Test {
     PlaybackMode.clear();
     CurrentLine = 0;
     ShowInfoBoxHook = [this](const std::string& t) { messages.push_back(t); };
-    form = std::make_unique<TDialogi_Form>();
-    form->FormCreate();
     form->ReportScore = [this](const std::string& id, int type, int c, int w, int total) {
       scores.push_back({id, type, c, w, total});
     };
