@@ -23,7 +23,9 @@ std::vector<std::string> DialogueWords(std::string_view text) {
   while (i < text.size()) {
     const size_t blank = text.find(' ', i);
     const size_t end = blank == std::string_view::npos ? text.size() : blank;
-    std::string w = Trim(text.substr(i, end - i));
+    // Kept as they stand (a tab stays part of its word), so that the word
+    // is found again in the text.
+    std::string w(text.substr(i, end - i));
     if (!w.empty()) words.push_back(std::move(w));
     i = end + 1;
   }
@@ -106,6 +108,9 @@ std::vector<TGap> ChooseGaps(const std::vector<std::string>& texts, int installL
   std::vector<int> gaps(lines + 1, 0);
   int total = 0;
   for (size_t l = 1; l <= lines; ++l) {
+    // A line that already holds the marker text gets no gap: its marks
+    // could not be told apart.
+    if (texts[l].find(kGapMarker) != std::string::npos) continue;
     words[l] = DialogueWords(texts[l]);
     if (words[l].size() > kMaxGapLineWords) words[l].resize(kMaxGapLineWords);
     gaps[l] = GapsForWords(static_cast<int>(words[l].size()));
@@ -126,7 +131,7 @@ std::vector<TGap> ChooseGaps(const std::vector<std::string>& texts, int installL
       for (const std::string& w : words[l]) {
         const std::string answer = GapAnswer(w);
         if (answer.empty() || w == "..." || w == "-" || w[0] == '<') continue;
-        if (installLanguage == 3 && w.size() < 3) continue;
+        if (installLanguage == 3 && Trim(w).size() < 3) continue;
         if (std::find(answers.begin(), answers.end(), answer) != answers.end()) continue;
         open.push_back(&w);
       }
@@ -170,7 +175,8 @@ std::string InsertGapMarker(std::string_view text, std::string_view word) {
 }
 
 bool RemoveGapMarker(std::string& text, std::string_view word) {
-  const size_t at = FindWord(text, std::string(" ") + kGapMarker + Trim(word) + " ");
+  size_t at = FindWord(text, std::string(" ") + kGapMarker + std::string(word) + " ");
+  if (at == std::string::npos) at = FindWord(text, std::string(" ") + kGapMarker + Trim(word) + " ");
   if (at == std::string::npos) return false;
   text.erase(at, std::char_traits<char>::length(kGapMarker));
   return true;

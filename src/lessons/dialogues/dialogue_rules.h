@@ -17,7 +17,8 @@ struct TSpeakerSplit {
 };
 TSpeakerSplit SplitSpeaker(std::string_view line);
 
-// The words of a text cut at blanks (empty words between blanks dropped).
+// The words of a text cut at blanks (empty words between blanks dropped),
+// each as it stands in the text.
 std::vector<std::string> DialogueWords(std::string_view text);
 
 // ---- Translating (mode 3) and finding lines (mode 4) ------------------------
@@ -72,7 +73,7 @@ int GapsForWords(int words);
 // characters long. A gap for which no word qualifies is dropped.
 struct TGap {
   int Line = 0;
-  std::string Word;  // as it stands in the line (trimmed)
+  std::string Word;  // as it stands in the line
 };
 std::vector<TGap> ChooseGaps(const std::vector<std::string>& texts, int installLanguage);
 

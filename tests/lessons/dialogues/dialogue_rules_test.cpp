@@ -88,6 +88,28 @@ TEST(DialogueRules, MarkerRoundTrip) {
   EXPECT_EQ(last, text);
 }
 
+// Found by fuzzing: a word glued to a control character (a tab, a NUL) was
+// trimmed when drawn and then not found in its line, so its gap could never
+// be marked or filled.
+TEST(DialogueRules, EveryGapWordIsMarkedAndFilledAgain) {
+  Randomize();
+  std::string odd = "Ann: one two";
+  odd += '\t';
+  odd += "three four";
+  odd += '\0';
+  odd += "five six seven";
+  const std::vector<std::string> texts{"", odd, "x\ty y\tz a\tb c\td", "a <!!TU>eight b eight c d e f"};
+  for (int round = 0; round < 50; ++round)
+    for (const TGap& g : ChooseGaps(texts, 1)) {
+      const std::string& line = texts[static_cast<size_t>(g.Line)];
+      std::string marked = InsertGapMarker(line, g.Word);
+      ASSERT_NE(marked, line) << g.Word;
+      ASSERT_TRUE(RemoveGapMarker(marked, g.Word)) << g.Word;
+      EXPECT_EQ(marked, line);
+      EXPECT_NE(g.Line, 3);  // a line holding the marker text itself gets no gap
+    }
+}
+
 TEST(DialogueRules, TranslatedAndHiddenLinesNeverTakeTheLast) {
   Randomize();
   std::vector<std::string> nine{""};
