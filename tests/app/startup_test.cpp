@@ -314,6 +314,30 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   CloseScreens();
 }
 
+// The lesson menu's first tile opens the lesson's dialogue step, and the
+// dialogue's tab strip reaches the text step.
+TEST_F(StartUp, LessonTileOpensTheDialogueAndItsTabReachesTheText) {
+  CloseScreens();
+  Main_Form->btn_wstepneClick();
+  ASSERT_TRUE(WstepneForm->isVisible());
+  WstepneForm->TileClick(1);
+  EXPECT_EQ(CurrentScreen, Wprow_Dialog_Form);
+  EXPECT_TRUE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 20);
+  EXPECT_FALSE(Wprow_Dialog_Form->Lines().empty());
+  EXPECT_EQ(Wprow_Dialog_Form->naviPanelLum41->Count(), IntroLessonTable.Lessons[1].StepCount);
+  Wprow_Dialog_Form->TabSelected(2);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
+  EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 48);
+  EXPECT_FALSE(Wprow_Tekst_Form->Layout().HotSpots.empty());
+  EXPECT_EQ(Wprow_Tekst_Form->naviPanelLum41->SelectedTab(), 2);
+  IntroLessonMode = 0;
+  WstepneForm->close();
+  CloseScreens();
+}
+
 TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   CloseScreens();
   Main_Form->btn_wstepneClick();
