@@ -70,6 +70,21 @@ class TPaintPane : public QWidget {
   std::function<void(QPainter&)> paint_;
 };
 
+// The instruction pane: the step's instruction drawn with its tags.
+class TInstructionPane : public QWidget {
+ public:
+  TInstructionPane(QWidget* parent, const std::string* text) : QWidget(parent), text_(text) {}
+
+ protected:
+  void paintEvent(QPaintEvent*) override {
+    QPainter p(this);
+    DrawTaggedText(*text_, p, width());
+  }
+
+ private:
+  const std::string* text_;
+};
+
 QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 100) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(QString::fromLatin1(name));
@@ -117,6 +132,56 @@ QImage SpeakerIcon() {
     return img;
   }();
   return drawn;
+}
+
+// The parts both lesson reading screens share: background, logo,
+// instruction pane, the paint box, the dictionary, help and exit buttons
+// and the lesson tab strip.
+struct TLessonFrame {
+  TImage* background = nullptr;
+  TImage* logo = nullptr;
+  QWidget* instruction = nullptr;
+  TPaintPane* box = nullptr;
+  QPushButton *slownik = nullptr, *help = nullptr, *exit = nullptr;
+  TnaviPanelLum4* tabs = nullptr;
+};
+
+TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* instruction, int boxHeight,
+                             int helpText, std::function<void(QPainter&)> paint,
+                             const std::function<void(int)>& tabSelected) {
+  form->SetBoxLook(1024, 768, QColor(0xEE, 0xF2, 0xF8));
+  form->setObjectName(QString::fromLatin1(name));
+  TLessonFrame f;
+  f.background = new TImage(form);
+  f.background->setGeometry(0, 0, 1024, 768);
+  f.background->Stretch = true;
+  f.logo = new TImage(form);
+  f.logo->move(870, 8);
+  f.logo->SetAutoSize(true);
+  f.instruction = new TInstructionPane(form, instruction);
+  f.instruction->setGeometry(60, 110, 900, 40);
+  f.box = new TPaintPane(form, std::move(paint));
+  f.box->setGeometry(60, 170, 900, boxHeight);
+  f.slownik = Button(form, "btn_slownik", "Słownik", 670, 710);
+  f.help = Button(form, "btn_help", "Pomoc", 780, 710);
+  f.exit = Button(form, "btn_exit", "Wyjście", 890, 710);
+  QObject::connect(f.slownik, &QPushButton::clicked, form, [] { StartDictionary(); });
+  QObject::connect(f.help, &QPushButton::clicked, form, [helpText] {
+    PlayUISound("butony");
+    CallShowInfoBox(GetText(helpText));
+  });
+  f.tabs = MakeTabStrip(form, tabSelected);
+  return f;
+}
+
+void ShowLessonFrame(TForm* form, QPushButton* slownik, QPushButton* help, QPushButton* exit, TImage* logo,
+                     TnaviPanelLum4* tabs) {
+  slownik->setToolTip(platform::Ui(GetText(112)));
+  help->setToolTip(platform::Ui(GetText(113)));
+  exit->setToolTip(platform::Ui(GetText(114)));
+  logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
+  tabs->show();
+  form->CentreOnScreen();
 }
 
 }  // namespace
@@ -223,21 +288,19 @@ void TWstepneForm::btn_exitClick() {
 // ---- The lesson dialogue -------------------------------------------------------------
 
 TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
-  SetBoxLook(1024, 768, QColor(0xEE, 0xF2, 0xF8));
-  setObjectName(QStringLiteral("Wprow_Dialog_Form"));
-  Img_tlo = new TImage(this);
-  Img_tlo->setGeometry(0, 0, 1024, 768);
-  Img_tlo->Stretch = true;
-  img_logo = new TImage(this);
-  img_logo->move(870, 8);
-  img_logo->SetAutoSize(true);
-  PB_Polecenie = new TPaintPane(this, [this](QPainter& p) { DrawTaggedText(instruction_, p, PB_Polecenie->width()); });
-  PB_Polecenie->setGeometry(60, 110, 900, 40);
-  auto* pb = new TPaintPane(this, [this](QPainter& p) { PaintLines(p); });
-  pb->OnPress = [this](const QPoint& pt) { PbPress(pt); };
-  pb->OnMove = [this](const QPoint& pt) { PbMove(pt); };
-  Pb = pb;
-  Pb->setGeometry(60, 170, 900, 420);
+  const TLessonFrame f = MakeLessonFrame(
+      this, "Wprow_Dialog_Form", &instruction_, 420, 97, [this](QPainter& p) { PaintLines(p); },
+      [this](int step) { TabSelected(step); });
+  Img_tlo = f.background;
+  img_logo = f.logo;
+  PB_Polecenie = f.instruction;
+  Pb = f.box;
+  f.box->OnPress = [this](const QPoint& pt) { PbPress(pt); };
+  f.box->OnMove = [this](const QPoint& pt) { PbMove(pt); };
+  btn_slownik = f.slownik;
+  btn_help = f.help;
+  btn_exit = f.exit;
+  naviPanelLum41 = f.tabs;
   img_tlumacz = new QWidget(this);
   img_tlumacz->setGeometry(60, 610, 900, 30);
   img_tlumacz->setStyleSheet(QStringLiteral("background:#FFFBE0;border:1px solid #C9B45A;"));
@@ -246,20 +309,11 @@ TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz->setGeometry(70, 610, 880, 30);
   lbl_tlumacz->hide();
   btn_playAll = Button(this, "btn_playAll", "Odtwórz dialog", 60, 660, 160);
-  btn_slownik = Button(this, "btn_slownik", "Słownik", 670, 710);
-  btn_help = Button(this, "btn_help", "Pomoc", 780, 710);
-  btn_exit = Button(this, "btn_exit", "Wyjście", 890, 710);
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
-  connect(btn_slownik, &QPushButton::clicked, this, [] { StartDictionary(); });
-  connect(btn_help, &QPushButton::clicked, this, [] {
-    PlayUISound("butony");
-    CallShowInfoBox(GetText(97));
-  });
   connect(btn_exit, &QPushButton::clicked, this, [this] {
     PlayUISound("koniec");
     close();
   });
-  naviPanelLum41 = MakeTabStrip(this, [this](int step) { TabSelected(step); });
 }
 
 void TWprow_Dialog_Form::FormCreate() {
@@ -272,14 +326,7 @@ void TWprow_Dialog_Form::FormCreate() {
   LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
 }
 
-void TWprow_Dialog_Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
-  img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
-  naviPanelLum41->show();
-  CentreOnScreen();
-}
+void TWprow_Dialog_Form::FormShow() { ShowLessonFrame(this, btn_slownik, btn_help, btn_exit, img_logo, naviPanelLum41); }
 
 void TWprow_Dialog_Form::FormClose() { StopPlayback(); }
 
@@ -435,29 +482,19 @@ void TWprow_Dialog_Form::TabSelected(int step) {
 // ---- The lesson text -----------------------------------------------------------------
 
 TWprow_Tekst_Form::TWprow_Tekst_Form(QWidget* parent) : TForm(parent) {
-  SetBoxLook(1024, 768, QColor(0xEE, 0xF2, 0xF8));
-  setObjectName(QStringLiteral("Wprow_Tekst_Form"));
-  img_tlo = new TImage(this);
-  img_tlo->setGeometry(0, 0, 1024, 768);
-  img_tlo->Stretch = true;
-  img_logo = new TImage(this);
-  img_logo->move(870, 8);
-  img_logo->SetAutoSize(true);
-  PB_Polecenie = new TPaintPane(this, [this](QPainter& p) { DrawTaggedText(instruction_, p, PB_Polecenie->width()); });
-  PB_Polecenie->setGeometry(60, 110, 900, 40);
-  auto* pb = new TPaintPane(this, [this](QPainter& p) { PaintText(p); });
-  pb->OnPress = [this](const QPoint& pt) { PbPress(pt); };
-  pb->OnMove = [this](const QPoint& pt) { PbMove(pt); };
-  Pb = pb;
-  Pb->setGeometry(60, 170, 900, 500);
-  btn_slownik = Button(this, "btn_slownik", "Słownik", 670, 710);
-  btn_help = Button(this, "btn_help", "Pomoc", 780, 710);
-  btn_exit = Button(this, "btn_exit", "Wyjście", 890, 710);
-  connect(btn_slownik, &QPushButton::clicked, this, [] { StartDictionary(); });
-  connect(btn_help, &QPushButton::clicked, this, [] {
-    PlayUISound("butony");
-    CallShowInfoBox(GetText(96));
-  });
+  const TLessonFrame f = MakeLessonFrame(
+      this, "Wprow_Tekst_Form", &instruction_, 500, 96, [this](QPainter& p) { PaintText(p); },
+      [this](int step) { TabSelected(step); });
+  img_tlo = f.background;
+  img_logo = f.logo;
+  PB_Polecenie = f.instruction;
+  Pb = f.box;
+  f.box->OnPress = [this](const QPoint& pt) { PbPress(pt); };
+  f.box->OnMove = [this](const QPoint& pt) { PbMove(pt); };
+  btn_slownik = f.slownik;
+  btn_help = f.help;
+  btn_exit = f.exit;
+  naviPanelLum41 = f.tabs;
   connect(btn_exit, &QPushButton::clicked, this, [this] {
     TMediaPlayer& second = Form5Player();
     if (second.IsPlaying()) second.Stop();
@@ -465,19 +502,11 @@ TWprow_Tekst_Form::TWprow_Tekst_Form(QWidget* parent) : TForm(parent) {
     PlayUISound("koniec");
     close();
   });
-  naviPanelLum41 = MakeTabStrip(this, [this](int step) { TabSelected(step); });
 }
 
 void TWprow_Tekst_Form::FormCreate() { LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\"); }
 
-void TWprow_Tekst_Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
-  img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
-  naviPanelLum41->show();
-  CentreOnScreen();
-}
+void TWprow_Tekst_Form::FormShow() { ShowLessonFrame(this, btn_slownik, btn_help, btn_exit, img_logo, naviPanelLum41); }
 
 void TWprow_Tekst_Form::FormClose() {}
 

@@ -11,6 +11,7 @@
 #include "lessons/voice/voice_fakes.h"
 #include "platform/paths.h"
 #include "support/scripted_random.h"
+#include "lessons/dialogues/step_player.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -22,32 +23,7 @@
 
 namespace {
 
-class StepPlayer : public TMediaPlayer {
- public:
-  bool Open() override {
-    Wait = false;
-    open = platform::FileExists(FileName);
-    return open;
-  }
-  void Play() override {
-    Wait = false;
-    if (!open && !Open()) return;
-    playing = true;
-    played.push_back(FileName);
-  }
-  void Stop() override { playing = false; }
-  void Close() override { open = playing = false; }
-  bool IsOpen() const override { return open; }
-  bool IsPlaying() const override { return playing; }
-  int Length() const override { return 0; }
-  void Finish() {
-    playing = false;
-    if (OnNotify) OnNotify(TMPNotifyValue::nvSuccessful);
-  }
-  std::string Last() const { return played.empty() ? "" : played.back(); }
-  std::vector<std::string> played;
-  bool open = false, playing = false;
-};
+using testing_support::StepPlayer;
 
 class StillClock : public TWaitClock {
  public:

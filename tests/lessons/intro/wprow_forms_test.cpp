@@ -10,6 +10,7 @@
 #include "frame/sound/sound.h"
 #include "frame/sound/sound_playback.h"
 #include "platform/paths.h"
+#include "lessons/dialogues/step_player.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
@@ -19,32 +20,7 @@
 
 namespace {
 
-class LogPlayer : public TMediaPlayer {
- public:
-  bool Open() override {
-    Wait = false;
-    open = platform::FileExists(FileName);
-    return open;
-  }
-  void Play() override {
-    Wait = false;
-    if (!open && !Open()) return;
-    playing = true;
-    played.push_back(FileName);
-  }
-  void Stop() override { playing = false; }
-  void Close() override { open = playing = false; }
-  bool IsOpen() const override { return open; }
-  bool IsPlaying() const override { return playing; }
-  int Length() const override { return 0; }
-  void Finish() {
-    playing = false;
-    if (OnNotify) OnNotify(TMPNotifyValue::nvSuccessful);
-  }
-  std::string Last() const { return played.empty() ? "" : played.back(); }
-  std::vector<std::string> played;
-  bool open = false, playing = false;
-};
+using testing_support::StepPlayer;
 
 class IntroScreens : public ::testing::Test {
  protected:
@@ -75,7 +51,7 @@ class IntroScreens : public ::testing::Test {
   void Shot(QWidget* w, const std::string& name) {
     w->grab().save(QString::fromStdString(testing_support::OutputDir() + name));
   }
-  LogPlayer main, second;
+  StepPlayer main, second;
 };
 
 TEST_F(IntroScreens, MenuShowsAtMostEightTilesAndOpensALesson) {
