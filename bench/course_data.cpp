@@ -229,13 +229,12 @@ void BM_PlainWriteWithFsync(benchmark::State& state) {
   }
 }
 
-// The start-up's part of (a): the course tables, read at the same time.
+// The start-up's part of (a): the course tables, one loader after another.
 void BM_CourseTablesTogether(benchmark::State& state) {
   for (auto _ : state) LoadCourseData();
 }
 
-// The loaders one by one, each alone on one thread, to show where the time
-// of (a) goes.
+// The loaders one by one, to show where the time of (a) goes.
 void BM_EachLoader(benchmark::State& state) {
   static const char* const names[] = {"LoadSbAll (word bank)", "LoadCourseItems", "LoadDialogues",
                                       "BuildCatalogue", "LoadCatalogue", "the smaller tables and teksty.txt"};
@@ -329,14 +328,14 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   RatioReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f (limit 3)\n",
+  std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) for a returning learner (no catalogue build) / plain read of those files: %.2f\n",
               reporter.Ratio("BM_LoadForAReturningLearner", "BM_PlainReadWithoutTheControlFiles"));
   std::printf("ratio (a) against a line-by-line read of the same files: %.2f\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainLineReadOfTheSameFiles"));
   std::printf("ratio (b) RecordResult with atomic save / plain write with fsync, medians of 300 interleaved "
-              "runs: %.2f (limit 1.5)\n",
+              "runs: %.2f\n",
               g_interleavedRatio);
   std::printf("          the platform writer alone / plain write with fsync, same runs: %.2f\n",
               g_interleavedWriterRatio);

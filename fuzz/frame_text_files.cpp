@@ -85,8 +85,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         ReadProfile();
         break;
     }
-  } catch (const Exception&) {
+  } catch (const Exception& e) {
+    // What the learner would read of the error.
+    (void)platform::CutLongRuns(platform::MessageText(e.what()));
   }
+  (void)platform::CutLongRuns(platform::MessageText(text));
   for (int lang = 1; lang <= 6; ++lang) (void)DecodeSpecialChars(text, lang);
   SetScanText(text);
   for (size_t i = 0; i <= text.size() + 1; ++i)

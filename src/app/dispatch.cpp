@@ -204,7 +204,7 @@ void OpenExercise(const std::string& id) {
   try {
     for (const TDispatchStep& step : PlanExercise(id, SentenceSetFlag != 0)) RunStep(step);
   } catch (const std::exception& e) {
-    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+    platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
   }
 }
 

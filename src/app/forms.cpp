@@ -24,6 +24,8 @@
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "textbook/gramatyka_wybor.h"
+#include "frame/application.h"
+#include "frame/data/settings.h"
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 
@@ -31,13 +33,17 @@
 
 namespace {
 
+bool g_startUpFailed = false;
+
 // Runs a form's creation handler. What it throws is reported in an error
-// box, the rest of that handler is skipped, and start-up goes on.
-void RunFormCreate(TForm* form) {
+// box and the rest of that handler is skipped; false then.
+bool RunFormCreate(TForm* form) {
   try {
     form->FormCreate();
+    return true;
   } catch (const std::exception& e) {
-    platform::ShowMessage(QString::fromLocal8Bit(e.what()), platform::MessageKind::Error);
+    platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
+    return false;
   }
 }
 
@@ -57,10 +63,10 @@ void ConnectKindsChooser() {
 }
 
 template <class T>
-void Create(T*& global, std::vector<TForm*>& all) {
+bool Create(T*& global, std::vector<TForm*>& all) {
   global = new T();
   all.push_back(global);
-  RunFormCreate(global);
+  return RunFormCreate(global);
 }
 
 }  // namespace
@@ -68,7 +74,15 @@ void Create(T*& global, std::vector<TForm*>& all) {
 const std::vector<TForm*>& CreateForms() {
   auto& all = Registry();
   if (!all.empty()) return all;
-  Create(Main_Form, all);
+  g_startUpFailed = false;
+  // The main window's creation loads the course. When a system file is
+  // missing, or a course file stops the loading, the program ends once its
+  // one message is read: no further window is made.
+  if (!Create(Main_Form, all) || StartUpEndRequest() == StartUpEnd::EndNow) {
+    g_startUpFailed = true;
+    ApplicationTerminate();
+    return all;
+  }
   Create(PodkladForm, all);
   Create(Podrecznik_Form, all);
   Create(Prezentacje_Form, all);
@@ -123,7 +137,10 @@ const std::vector<TForm*>& CreateForms() {
   return all;
 }
 
+bool StartUpFailed() { return g_startUpFailed; }
+
 void DestroyForms() {
+  g_startUpFailed = false;
   auto& all = Registry();
   // Freed in the reverse order of creation.
   for (auto it = all.rbegin(); it != all.rend(); ++it) delete *it;

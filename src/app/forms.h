@@ -7,9 +7,13 @@
 class TForm;
 
 // Creates the 44 forms in order, each followed by its creation handler; an
-// exception from a handler is reported and start-up goes on. Returns the
+// exception from a handler is reported and start-up goes on. When the main
+// window's handler (which loads the course) throws, or a system file is
+// missing, its message is the only one: no further form is created, the
+// application is told to end, and StartUpFailed() says so. Returns the
 // forms in creation order. Creating twice returns the same forms.
 const std::vector<TForm*>& CreateForms();
+bool StartUpFailed();
 
 // Frees the forms in the reverse order of creation.
 void DestroyForms();

@@ -11,6 +11,7 @@
 #include "frame/globals.h"
 #include "frame/forms/question_form.h"
 #include "frame/sound/sound.h"
+#include "frame/data/settings.h"
 #include "frame/data/text_catalogue.h"
 #include "platform/codepage.h"
 #include "frame/controls/image_controls.h"
@@ -120,8 +121,10 @@ TMain_Form::~TMain_Form() = default;
 void TMain_Form::FormCreate() {
   // Start-up: the interface character set, then every course file in order.
   InterfaceCharset = 238;
+  SetHintHidePause(4000);
   WorkDir = ExeDir;  // still empty here: recordings go to the current folder
   RunStartUpSequence();
+  if (StartUpEndRequest() == StartUpEnd::EndNow) return;  // a system file is missing: nothing more
 
   for (QWidget* w : std::initializer_list<QWidget*>{lbl_exit, lbl_M_Help, lbl_pomoc, btn_wstepne, btn_gramatyka,
                                                     btn_cwiczenia, btn_wyniki, panel_lbl_close_dzial, lbl_slownik,
@@ -136,7 +139,7 @@ void TMain_Form::FormCreate() {
       MyImageList1->AddFromFile(ProgramDir + "Ikony\\" + s.file, s.frames, 0, 0);
     } catch (const std::exception& e) {
       MyImageList1->AddPlaceholder();
-      failed << QString::fromLocal8Bit(e.what());
+      failed << platform::MessageText(e.what());
     }
   }
   for (auto* b : {btn_wyniki, lbl_slownik, lbl_pomoc, lbl_serwisy, lbl_katalog}) b->SetBitmapNormal(b->BitmapNormal());

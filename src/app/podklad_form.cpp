@@ -1,5 +1,8 @@
 #include "app/podklad_form.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
 TPodkladForm* PodkladForm = nullptr;
 
 TPodkladForm::TPodkladForm(QWidget* parent) : TForm(parent) {
@@ -9,5 +12,7 @@ TPodkladForm::TPodkladForm(QWidget* parent) : TForm(parent) {
   pal.setColor(QPalette::Window, Qt::black);
   setPalette(pal);
   setEnabled(false);
+  // The whole screen, also where no window manager maximises it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) setGeometry(screen->geometry());
   setWindowState(Qt::WindowMaximized);
 }

@@ -16,10 +16,10 @@
 
 namespace {
 
-const char* const kDpiAdvice =
-    "Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
-    "programu mogą wyświetlać się niepoprawnie.";
-const char* const kResolutionMessage = "Program wymaga rozdzielczości minimum 1024x768.";
+const char8_t* const kDpiAdvice =
+    u8"Zalecamy aby czcionka w systemie była ustawiona jako: \"Mała czcionka\" (96 dpi). Niektóre elementy "
+    u8"programu mogą wyświetlać się niepoprawnie.";
+const char8_t* const kResolutionMessage = u8"Program wymaga rozdzielczości minimum 1024x768.";
 
 }  // namespace
 
@@ -27,7 +27,7 @@ int RunStartUp() {
   // Pictures loaded by name decode PNG files with the HTML engine's decoder.
   InitImageUnit();
   CreateForms();
-  if (ApplicationTerminated() && !Main_Form) return 1;
+  if (StartUpFailed()) return 1;
 
   const platform::ScreenInfo screen = platform::PrimaryScreen();
   if (platform::ScreenNot96Dpi(screen)) platform::ShowMessage(QString::fromUtf8(kDpiAdvice));
@@ -51,6 +51,7 @@ int RunStartUp() {
 }
 
 int RunProgram(int argc, char** argv) {
+  platform::UseDevicePixels();
   QApplication app(argc, argv);
   QApplication::setApplicationName(QStringLiteral("Lexavo"));
   QApplication::setApplicationDisplayName(QStringLiteral("Lexavo"));

@@ -10,27 +10,23 @@
 #include "frame/data/word_bank.h"
 #include "lessons/dialogues/dialogue_data.h"
 #include "platform/codepage.h"
-#include "platform/parallel.h"
 
-#include <algorithm>
-#include <array>
-#include <exception>
-#include <iterator>
 
 namespace {
 
 std::string g_folder;
 
-const char* const kTopicNames[15] = {
-    "Podróże", "Praca", "Sport", "Zakupy", "Szkoła", "Czas", "Człowiek", "Jedzenie",
-    "Geografia i pogoda", "Media i komunikacja", "Miasto", "Kultura i sztuka", "Pieniądze i bank",
-    "Dom i rodzina", "Czas wolny i rozrywka"};
+const char8_t* const kTopicNames[15] = {
+    u8"Podróże", u8"Praca", u8"Sport", u8"Zakupy", u8"Szkoła",
+    u8"Czas", u8"Człowiek", u8"Jedzenie", u8"Geografia i pogoda", u8"Media i komunikacja",
+    u8"Miasto", u8"Kultura i sztuka", u8"Pieniądze i bank", u8"Dom i rodzina", u8"Czas wolny i rozrywka"};
 
 }  // namespace
 
 void SetStartUpFolder(const std::string& folder) { g_folder = folder; }
 
 void RunStartUpSequence() {
+  ResetStartUpEnd();
   StartUpSettings(g_folder);
   switch (StartUpEndRequest()) {
     case StartUpEnd::EndNow:
@@ -49,40 +45,19 @@ void RunStartUpSequence() {
 }
 
 void LoadCourseData() {
-  // The loaders in start-up order. Those that only read a file into their
-  // own table run at the same time on the worker threads; the two that may
-  // show a message or write a file run here, in their turn. An error is
-  // reported in that same order, so what the learner sees is what reading
-  // one file after the other would show.
-  struct Step {
-    void (*load)();
-    int start;  // 0: here, in its turn; else when a worker takes it (the longest first)
-  };
-  static const Step steps[] = {
-      {LoadCourseItems, 1},   {LoadDialogues, 3},      {ReadSubstitutions, 6}, {ReadCrosswords, 0},
-      {ReadComprehension, 5}, {ReadFeedbackFlags, 0},  {ReadIntroRecords, 7},  {ReadIntroSentences, 4},
-      {ReadLessonIndex, 8},   {LoadSbAll, 2},          {LoadTextCatalogue, 9},
-  };
-  constexpr size_t n = std::size(steps);
-  std::array<size_t, n> order{};
-  size_t workers = 0;
-  for (size_t i = 0; i < n; ++i)
-    if (steps[i].start) order[workers++] = i;
-  std::sort(order.begin(), order.begin() + static_cast<std::ptrdiff_t>(workers),
-            [](size_t a, size_t b) { return steps[a].start < steps[b].start; });
-  std::array<std::exception_ptr, n> errors;
-  platform::ParallelFor(workers, [&](size_t k) {
-    const size_t i = order[k];
-    try {
-      steps[i].load();
-    } catch (...) {
-      errors[i] = std::current_exception();
-    }
-  });
-  for (size_t i = 0; i < n; ++i) {
-    if (!steps[i].start) steps[i].load();
-    if (errors[i]) std::rethrow_exception(errors[i]);
-  }
+  // One after the other, in start-up order; an error ends the sequence and
+  // the later tables stay unread.
+  LoadCourseItems();
+  LoadDialogues();
+  ReadSubstitutions();
+  ReadCrosswords();
+  ReadComprehension();
+  ReadFeedbackFlags();
+  ReadIntroRecords();
+  ReadIntroSentences();
+  ReadLessonIndex();
+  LoadSbAll();
+  LoadTextCatalogue();
 }
 
 void SaveLearnerCatalogue() {

@@ -9,8 +9,8 @@ void RunStartUpSequence();
 
 // The course tables of the start-up sequence, every loader from
 // LoadCourseItems to LoadTextCatalogue (ExeDir, ProgramDir, CourseLanguage
-// and LangDir set). Loaders that only fill their own table run at the same
-// time; the first error in start-up order is rethrown.
+// and LangDir set), one after the other; a loader that throws ends the
+// sequence and its exception goes to the caller.
 void LoadCourseData();
 
 // The folder start-up treats as the program's own; empty (the default)

@@ -7,3 +7,9 @@ void ApplicationTerminate();
 bool ApplicationTerminated();
 // Forgets an earlier request (tests start the program more than once).
 void ApplicationResetTerminate();
+
+// How long a control's hint stays up, in milliseconds (the application's
+// hint hide pause); 0 leaves Qt's own rule. A control that sets a duration
+// of its own keeps it.
+void SetHintHidePause(int ms);
+int HintHidePause();

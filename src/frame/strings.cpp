@@ -96,9 +96,22 @@ bool ParseInt(std::string_view text, int& out) {
 }
 }  // namespace
 
+namespace {
+// A value quoted in an error's text: a long one is cut, so that the
+// message stays readable whatever a damaged line holds.
+std::string Quoted(std::string_view text) {
+  constexpr size_t kLongest = 40;
+  std::string q = "'";
+  q.append(text.substr(0, kLongest));
+  if (text.size() > kLongest) q += "...";
+  q += "'";
+  return q;
+}
+}  // namespace
+
 int StrToInt(std::string_view text) {
   int v = 0;
-  if (!ParseInt(text, v)) throw EConvertError("'" + std::string(text) + "' is not a valid integer value");
+  if (!ParseInt(text, v)) throw EConvertError(Quoted(text) + " is not a valid integer value");
   return v;
 }
 
@@ -116,13 +129,13 @@ int StrToIntOrZero(std::string_view text) {
 double StrToFloat(std::string_view text) {
   const std::string t = Trim(text);
   if (t.empty() || t.find(',') != std::string::npos)
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw EConvertError(Quoted(text) + " is not a valid floating point value");
   // A leading "+" is allowed; infinities and NaN are not numbers here.
   const size_t from = t[0] == '+' && t.size() > 1 && t[1] != '-' ? 1 : 0;
   double v = 0;
   auto [ptr, ec] = std::from_chars(t.data() + from, t.data() + t.size(), v);
   if (ec != std::errc() || ptr != t.data() + t.size() || !std::isfinite(v))
-    throw EConvertError("'" + std::string(text) + "' is not a valid floating point value");
+    throw EConvertError(Quoted(text) + " is not a valid floating point value");
   return v;
 }
 

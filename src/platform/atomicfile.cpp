@@ -2,10 +2,12 @@
 
 #include "platform/paths.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -30,6 +32,31 @@ void SetError(std::string* error, const std::string& what) {
   if (error) *error = what + ": " + std::strerror(errno);
 }
 
+// The temporary files of a target are its name, ".tmp" and eight hex digits.
+constexpr char kTempMark[] = ".tmp";
+constexpr size_t kTempDigits = 8;
+
+bool IsTemporaryOf(std::string_view entry, std::string_view base) {
+  const size_t mark = sizeof kTempMark - 1;
+  if (entry.size() != base.size() + mark + kTempDigits || entry.substr(0, base.size()) != base ||
+      entry.substr(base.size(), mark) != kTempMark)
+    return false;
+  for (char c : entry.substr(base.size() + mark))
+    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+// A save that was cut short (the program killed between creating its
+// temporary file and renaming it) leaves that file behind; the next save of
+// the same target removes it, so that crashes never pile files up.
+void RemoveStaleTemporaries(const std::string& folder, std::string_view base) {
+  DIR* d = ::opendir(folder.c_str());
+  if (!d) return;
+  while (const dirent* e = ::readdir(d))
+    if (IsTemporaryOf(e->d_name, base)) ::unlinkat(::dirfd(d), e->d_name, 0);
+  ::closedir(d);
+}
+
 }  // namespace
 
 bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* error) {
@@ -42,12 +69,14 @@ bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* 
   const auto slash = target.rfind('/');
   const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
 
+  RemoveStaleTemporaries(folder, std::string_view(target).substr(slash == std::string::npos ? 0 : slash + 1));
+
   static std::mt19937_64 rng{std::random_device{}()};
   std::string tmp;
   int fd = -1;
   for (int attempt = 0; attempt < 16 && fd < 0; ++attempt) {
     char suffix[32];
-    std::snprintf(suffix, sizeof suffix, ".tmp%08llx", static_cast<unsigned long long>(rng() & 0xffffffffULL));
+    std::snprintf(suffix, sizeof suffix, "%s%08llx", kTempMark, static_cast<unsigned long long>(rng() & 0xffffffffULL));
     tmp = target + suffix;
     fd = ::open(tmp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0 && errno != EEXIST) break;

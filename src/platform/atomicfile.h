@@ -1,7 +1,8 @@
 // Writing a learner's file so that a crash leaves the old or the new file
 // whole, never a mix: the bytes go to a temporary file in the same folder,
 // which is flushed to disk and renamed over the target; then the folder
-// itself is flushed.
+// itself is flushed. A temporary file that a killed save left beside the
+// target is removed by the next save of that target.
 #pragma once
 #include <string>
 #include <string_view>

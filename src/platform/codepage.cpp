@@ -116,6 +116,8 @@ std::string FromUnicode(const QString& text, int codePage, bool* lossless) {
   return out;
 }
 
+std::string UiBytes(std::u8string_view text) { return FromUnicode(Text(text), 1250); }
+
 std::string UiBytes(std::string_view utf8) {
   return FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), 1250);
 }

@@ -23,7 +23,20 @@ std::string FromUnicode(const QString& text, int codePage, bool* lossless = null
 
 // Convenience for the interface text, which is always in code page 1250.
 inline QString Ui(std::string_view bytes) { return ToUnicode(bytes, 1250); }
-// A UTF-8 literal of ours (messages, captions) to interface bytes.
+// Polish text written in the source is UTF-8 and spelt u8"..." (or u"...",
+// or inside QStringLiteral): its type then keeps it from ever being read as
+// code-page bytes. It reaches Qt through QString::fromUtf8 or Text, and the
+// interface bytes through UiBytes.
+std::string UiBytes(std::u8string_view text);
+inline QString Text(std::u8string_view text) {
+  return QString::fromUtf8(reinterpret_cast<const char*>(text.data()), static_cast<qsizetype>(text.size()));
+}
+// The bytes of such a text, for a plain string of UTF-8 (an error's text).
+inline std::string Utf8Bytes(std::u8string_view text) {
+  return std::string(reinterpret_cast<const char*>(text.data()), text.size());
+}
+// UTF-8 held in a plain string (a test's literal, a built text) to
+// interface bytes.
 std::string UiBytes(std::string_view utf8);
 
 // Letter-case helpers for code-page bytes (ASCII and the accented letters).

@@ -5,6 +5,7 @@
 #pragma once
 #include <QString>
 #include <functional>
+#include <string_view>
 
 class QWidget;
 
@@ -24,6 +25,20 @@ using MessageHandler = std::function<bool(const Message&)>;
 // Replaces the handler; returns the previous one. An empty handler means the
 // real modal boxes.
 MessageHandler SetMessageHandler(MessageHandler handler);
+
+// The text of a message box from bytes of ours (an error's text, a file
+// name): UTF-8 is read as UTF-8; a byte that is no part of it, and every
+// control character but the line break, is written as \xNN, so that raw
+// bytes of a damaged file show as readable characters.
+QString MessageText(std::string_view bytes);
+
+// The longest run of characters without a blank that a message box shows;
+// a longer one is cut and ends with "…", so that no box grows wider than
+// the screen.
+constexpr int kMessageRunLimit = 90;
+// A message's text with every over-long run cut (ShowMessage and AskYesNo
+// do this to every text they show).
+QString CutLongRuns(const QString& text);
 
 void ShowMessage(const QString& text, MessageKind kind = MessageKind::Information,
                  const QString& caption = QStringLiteral("Lexavo"), QWidget* parent = nullptr);

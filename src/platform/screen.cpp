@@ -6,6 +6,13 @@
 
 namespace platform {
 
+void UseDevicePixels() {
+  qputenv("QT_ENABLE_HIGHDPI_SCALING", "0");
+  qunsetenv("QT_SCALE_FACTOR");
+  qunsetenv("QT_SCREEN_SCALE_FACTORS");
+  qunsetenv("QT_AUTO_SCREEN_SCALE_FACTOR");
+}
+
 ScreenInfo PrimaryScreen() {
   ScreenInfo info;
   if (QScreen* s = QGuiApplication::primaryScreen()) {

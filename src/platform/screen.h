@@ -10,15 +10,20 @@ struct ScreenInfo {
   double devicePixelRatio = 1;
 };
 
+// Turns Qt's high-dpi scaling off: windows and the screen are measured in
+// the display's own pixels (the main window is 1024 x 768 whatever the
+// system font). Must run before the QGuiApplication is made.
+void UseDevicePixels();
+
 // The primary screen (needs a QGuiApplication).
 ScreenInfo PrimaryScreen();
 
 // The program needs at least 1024 x 768.
 bool ScreenTooSmall(const ScreenInfo& s);
 
-// The interface is drawn for 96 dpi. Qt keeps the logical dpi at 96 and
-// scales by the device pixel ratio instead, so a ratio other than 1 (or a
-// logical dpi other than 96) means the system font is not at 96 dpi.
+// The interface is drawn for 96 dpi: a logical dpi other than 96 (or, where
+// a platform scales anyway, a device pixel ratio other than 1) means the
+// system font is not at 96 dpi.
 bool ScreenNot96Dpi(const ScreenInfo& s);
 
 }  // namespace platform

@@ -57,7 +57,7 @@ TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   B_OK = new TTransparentButton(this);
   B_OK->setObjectName(QStringLiteral("B_OK"));
   B_OK->move(410, 17);
-  B_OK->setToolTip(QString::fromUtf8("Wyjście"));
+  B_OK->setToolTip(QString::fromUtf8(u8"Wyjście"));
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
 }
 

@@ -1,7 +1,7 @@
-// The course tables of the start-up are read at the same time, but what the
-// learner sees must be what reading one file after the other shows: the
-// error of the first loader in start-up order that fails, and the
-// crossword warnings only when every loader before them succeeded.
+// The course tables of the start-up are read one file after the other, on
+// the window thread: the error of the first loader in start-up order that
+// fails ends the loading, and the crossword warnings come only when every
+// loader before them succeeded.
 #include "app/startup.h"
 #include "frame/data/course_items.h"
 #include "frame/globals.h"
@@ -118,7 +118,7 @@ TEST_F(CourseData, TheFirstFailingLoaderInStartUpOrderIsReported) {
   }
 }
 
-// Read together or one after the other, the tables are the same.
+// Read by the sequence or loader by loader, the tables are the same.
 TEST_F(CourseData, TablesAreThoseOfAReadingInOrder) {
   LoadCourseItems();
   LoadDialogues();
@@ -143,6 +143,19 @@ TEST_F(CourseData, TablesAreThoseOfAReadingInOrder) {
   for (int i = 1; i <= SbAllTable.Count; ++i) EXPECT_EQ(SbAllTable.Text[static_cast<size_t>(i)], bank[static_cast<size_t>(i - 1)]);
   EXPECT_GT(TextCatalogue.Count, 0);
   EXPECT_GT(SubstitutionTable.Count, 0);
+}
+
+// Loading the course starts no thread: the process has as many threads
+// after it as before.
+TEST_F(CourseData, LoadingStartsNoThread) {
+  auto threads = [] {
+    size_t n = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/task")) n += e.is_directory();
+    return n;
+  };
+  const size_t before = threads();
+  for (int i = 0; i < 3; ++i) LoadCourseData();
+  EXPECT_EQ(threads(), before);
 }
 
 }  // namespace

@@ -20,6 +20,8 @@
 #include "frame/forms/stat_form.h"
 #include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
+#include "frame/data/topic_rows.h"
+#include "frame/sound/sound.h"
 #include "frame/data/catalogue.h"
 #include "frame/navigation.h"
 #include "frame/controls/navi_panel.h"
@@ -266,6 +268,50 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   EXPECT_EQ(catcher->messages.size(), 1u);
   catcher->messages.clear();
   SentenceSetFlag = 0;
+  CloseScreens();
+}
+
+// Every presentation, crossword and comprehension row of every topic opens
+// its screen without a message: the files they name exist and hold what
+// their screens need.
+TEST_F(StartUp, EveryTopicsPresentationsCrosswordsAndListeningOpenWithoutAMessage) {
+  IntroLessonMode = 0;
+  SentenceSetFlag = 0;
+  catcher->messages.clear();
+  int walked = 0;
+  for (int topic = 1; topic <= 15; ++topic) {
+    const auto rows = ReadTopicControlFile(ProgramDir + TopicControlFile(topic), TopicChooserCapacity);
+    for (const TTopicRow& row : rows) {
+      if (row.Group != "P" && row.Group != "R" && row.Group != "K") continue;
+      const std::string where = TopicControlFile(topic) + ": " + row.Id;
+      TForm* screen = row.Id.starts_with("P_")   ? static_cast<TForm*>(Prezentacje_Form)
+                      : row.Id.starts_with("K_") ? static_cast<TForm*>(Cw3Form)
+                      : row.Id.starts_with("S_") ? static_cast<TForm*>(RozumienieForm)
+                      : row.Id.starts_with("R_") ? static_cast<TForm*>(Zdania_13Form)
+                                                 : nullptr;
+      ASSERT_NE(screen, nullptr) << where;
+      CloseScreens();
+      OpenExercise(row.Id);
+      ++walked;
+      EXPECT_TRUE(screen->isVisible()) << where;
+      for (const auto& m : catcher->messages) ADD_FAILURE() << where << ": " << m.text.toStdString();
+      catcher->messages.clear();
+      if (screen != Prezentacje_Form) continue;
+      // Each word is in the word bank with a recording, and each object and
+      // its word's place lie on the picture.
+      const auto& session = Prezentacje_Form->Session();
+      EXPECT_GE(session.Count(), 4) << where;
+      Prezentacje_Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "walk_" + row.Id + ".png"));
+      for (int k = 1; k <= session.Count(); ++k) {
+        const TPresentationItem& it = session.Item(k);
+        EXPECT_TRUE(platform::FileExists(DataDir + "bsslow3\\" + WordAudioFolder(it.SoundName) + it.SoundName + ".wav"))
+            << where << " " << it.Key;
+        EXPECT_TRUE(it.Left >= 0 && it.Top >= 0 && it.Left + it.Width <= 780 && it.Top + it.Height <= 560) << where << " " << it.Key;
+        EXPECT_TRUE(it.AnswerX >= 0 && it.AnswerY >= 0 && it.AnswerX < 780 && it.AnswerY + 24 <= 560) << where << " " << it.Key;
+      }
+    }
+  }
+  EXPECT_GE(walked, 45);
   CloseScreens();
 }
 

@@ -67,7 +67,7 @@ TEST_F(Users, MissingListIsEmptyAndABadIdIsAConversionError) {
   ASSERT_TRUE(AddUser("Ala", id));
   EXPECT_EQ(id, 1);
   dir_.Write("usr.t", "1=Ala\r\nx=Ola\r\n");
-  EXPECT_THROW(LoadUserList(), EConvertError);
+  testing_support::ExpectErrorNaming<EConvertError>([] { LoadUserList(); }, "usr.t, line 2: 'x' is not a valid");
 }
 
 TEST_F(Users, NewNamesAreCheckedForLengthDuplicatesAndWhatTheFileCanHold) {

@@ -8,7 +8,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <random>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -38,15 +42,31 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(dir.Read("ro/f.txt"), "old");
 }
 
+// The files of a folder, by name.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 // A child process rewrites the file over and over with two different
 // contents and is killed at a random moment. What is left must be one of
-// the two contents whole, never a mix or a truncated file.
-TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWhole) {
+// the two contents whole, never a mix or a truncated file; beside it at
+// most the killed save's temporary file, which the next save removes.
+TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWholeAndNoFilesPileUp) {
   testing_support::TempDir dir;
   const std::string a(200000, 'a');
   const std::string b(130000, 'b');
   const std::string path = dir.path() + "cw_info.txt";
   ASSERT_TRUE(platform::WriteFileAtomic(path, a));
+  // Another file's temporary and names that only look alike are not touched.
+  const std::vector<std::string> others = {"cw_info.txt.tmp1234567", "cw_info.txt.tmpzzzzzzzz", "usr.t.tmp0badcafe"};
+  for (const auto& o : others) dir.Write(o, "x");
+  // A temporary of the target left by an earlier crash goes at the next save.
+  dir.Write("cw_info.txt.tmp0000abcd", "stale");
+  ASSERT_TRUE(platform::WriteFileAtomic(path, a));
+  EXPECT_FALSE(std::filesystem::exists(dir.path() + "cw_info.txt.tmp0000abcd"));
   std::mt19937 rng(12345);
   for (int round = 0; round < 40; ++round) {
     pid_t pid = ::fork();
@@ -60,6 +80,14 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWhole) {
     ::waitpid(pid, &status, 0);
     const std::string now = dir.Read("cw_info.txt");
     ASSERT_TRUE(now == a || now == b) << "round " << round << ": " << now.size() << " bytes";
+    const size_t files = FilesIn(dir.path()).size();
+    ASSERT_LE(files, others.size() + 2) << "round " << round;
+    // The next save leaves the target alone beside the other files.
+    ASSERT_TRUE(platform::WriteFileAtomic(path, now));
+    std::vector<std::string> expected = others;
+    expected.push_back("cw_info.txt");
+    std::sort(expected.begin(), expected.end());
+    ASSERT_EQ(FilesIn(dir.path()), expected) << "round " << round;
   }
 }
 

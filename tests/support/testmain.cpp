@@ -1,4 +1,5 @@
 #include "platform/dialogs.h"
+#include "platform/screen.h"
 
 #include <QApplication>
 #include <cstdio>
@@ -6,6 +7,7 @@
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  platform::UseDevicePixels();  // as the program does
   QApplication app(argc, argv);
   // No test may wait on a message box nobody can answer: a message that no
   // test catches is printed and answered "yes".

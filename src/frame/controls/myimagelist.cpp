@@ -22,7 +22,7 @@ QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
 
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
   const QImage img = LoadPictureFile(fileName);
-  if (img.isNull()) throw EInOutError(platform::UiBytes("Nie można wczytać obrazka: ") + fileName);
+  if (img.isNull()) throw EInOutError(platform::Utf8Bytes(u8"Nie można wczytać obrazka: ") + fileName);
   return AddFromImage(img, frames, left, top);
 }
 

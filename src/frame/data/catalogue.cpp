@@ -2,6 +2,7 @@
 
 #include "frame/data/course_items.h"
 #include "frame/globals.h"
+#include "frame/strings.h"
 #include "frame/data/record_bytes.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -84,10 +85,10 @@ using record_bytes::PutLE32;
 
 std::string CataloguePath() { return UserDir + kFileName; }
 
-void TellLoadFailure(const std::string& why) {
-  platform::ShowMessage(QString::fromUtf8("Nie udało się wczytać pliku wyników „cw_info.txt” (") +
-                            platform::Ui(why) +
-                            QString::fromUtf8("). Plik pozostaje bez zmian, a wyniki tej sesji nie będą w nim "
+void TellLoadFailure(std::u8string_view why) {
+  platform::ShowMessage(QString::fromUtf8(u8"Nie udało się wczytać pliku wyników „cw_info.txt” (") +
+                            platform::Text(why) +
+                            QString::fromUtf8(u8"). Plik pozostaje bez zmian, a wyniki tej sesji nie będą w nim "
                                               "zapisywane."),
                         platform::MessageKind::Warning);
 }
@@ -270,7 +271,17 @@ void BuildCatalogue() {
         id = line.substr(p1 + 1);
       }
       if (line[0] == 'G') {
-        const int code = GrammarTypeCode(id);
+        int code = 0;
+        try {
+          code = GrammarTypeCode(id);
+        } catch (const EInOutError&) {
+          // The control file and its line are named, and the exercise file
+          // in letters a reader can take in (the name is course text).
+          const std::string name = platform::ToUnicode(id, 1250).toStdString();
+          throw EInOutError(LineErrorText(path, r.LineNumber(),
+                                          "Cannot open file \"" + ExeDir + name + "\"" +
+                                              (TrimView(id).empty() ? " (the \"G\" line names no file)" : "")));
+        }
         if (code) Append(id, data, code, prefix);
       } else {
         for (int code : TypeCodesOf(line[0])) Append(id, data, code, prefix);
@@ -295,7 +306,7 @@ bool SaveCatalogue() {
   std::string error;
   const std::string_view bytes(g_image.data(), g_imageRecords * ExerciseInfoRecordSize);
   if (platform::WriteFileAtomic(CataloguePath(), bytes, &error)) return true;
-  platform::ShowMessage(QString::fromUtf8("Nie udało się zapisać wyników do pliku „cw_info.txt”: ") +
+  platform::ShowMessage(QString::fromUtf8(u8"Nie udało się zapisać wyników do pliku „cw_info.txt”: ") +
                             QString::fromStdString(error),
                         platform::MessageKind::Warning);
   return false;
@@ -307,11 +318,11 @@ bool LoadCatalogue() {
   g_baseRecords = g_imageRecords = 0;
   const std::string path = CataloguePath();
   if (platform::Resolve(path).empty()) {
-    TellLoadFailure("brak pliku");
+    TellLoadFailure(u8"brak pliku");
     return false;
   }
   if (!platform::ReadFileBuffer(path, g_base)) {
-    TellLoadFailure("nie można odczytać pliku");
+    TellLoadFailure(u8"nie można odczytać pliku");
     return false;
   }
   const size_t size = g_base.size;
@@ -321,14 +332,14 @@ bool LoadCatalogue() {
   ExerciseInfoTable.Count = static_cast<int32_t>(take);
   g_baseRecords = take;
   if (size % ExerciseInfoRecordSize != 0) {
-    TellLoadFailure("plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
+    TellLoadFailure(u8"plik jest uszkodzony: jego długość nie jest wielokrotnością 548 bajtów");
     return false;
   }
   if (records > take) {
     // Never saved: no buffer of the file's size is kept.
     g_base = platform::FileBuffer{};
     g_baseRecords = 0;
-    TellLoadFailure("plik ma więcej niż 1000 rekordów");
+    TellLoadFailure(u8"plik ma więcej niż 1000 rekordów");
     return false;
   }
   g_whole = true;

@@ -1,7 +1,6 @@
 #include "frame/data/course_items.h"
 
 #include "frame/globals.h"
-#include "frame/data/line_parts.h"
 #include "frame/strings.h"
 #include "frame/data/text_catalogue.h"
 #include "platform/atomicfile.h"
@@ -174,6 +173,36 @@ struct THead {
 
 bool Full() { return CourseItemTable.Count >= CourseItemCapacity; }
 
+// Runs fn(line, head) for every line of a word or sentence file that is
+// longer than 7 characters once trimmed, while the table has room; a
+// conversion error names the file and the line. A missing file reads as
+// empty.
+template <typename Fn>
+void ForEachItemLine(const std::string& path, Fn&& fn) {
+  TCourseTextLines r;
+  if (!r.Open(path, &g_itemText)) return;
+  while (!r.AtEnd() && !Full()) {
+    const std::string_view line = TrimView(r.Next());
+    if (line.size() <= 7) continue;
+    AtLine(r, [&] {
+      THead head;
+      ReadHead(line, head);
+      fn(line, head);
+    });
+  }
+}
+
+// The next course item, with the columns of its line's head.
+TCourseItem& AppendItem(const THead& head) {
+  TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
+  it.Group = head.Group;
+  it.OwnRecording = head.OwnRecording;
+  it.Id = head.Id;
+  it.CodeA = head.CodeA;
+  it.PartOfSpeech = head.PartOfSpeech;
+  return it;
+}
+
 }  // namespace
 
 size_t FindEquals(std::string_view line, size_t from, size_t* at, size_t max) {
@@ -336,112 +365,68 @@ void LoadCourseItems() {
 }
 
 void ReadWordFile(const std::string& path) {
-  TCourseTextLines r;
-  if (!r.Open(path, &g_itemText)) return;
-  const std::string_view bytes = r.Bytes();
-  const auto first = static_cast<size_t>(CourseItemTable.Count);
-  size_t made = 0;
-  // Large word files are read on several cores, each line into its own item.
-  try {
-    line_parts::ParseLines(
-        bytes.data(), bytes.size(), static_cast<size_t>(std::max(0, CourseItemCapacity - CourseItemTable.Count)), made,
-        [](std::string_view line) { return TrimView(line).size() > 7; },
-        [&](size_t n) {
-          auto& items = CourseItemTable.Items;
-          if (items.size() < first + n + 1) items.resize(first + n + 1);
-        },
-        [&](std::string_view raw, size_t number, size_t k) {
-          const std::string_view line = TrimView(raw);
-          THead head;
-          try {
-            ReadHead(line, head);
-          } catch (const EConvertError& e) {
-            throw EConvertError(ErrorAt(path, number, e.what()));
-          }
-          // Field 0 (the text) runs from column 14 to the first "=", field
-          // k to the (k+1)-th; a last field without its "=" runs to the end.
-          size_t at[8];
-          const size_t found = FindEquals(line, 13, at, 8);
-          auto field = [&](size_t f) -> std::string_view {
-            const size_t from = f == 0 ? 13 : at[f - 1] + 1;
-            if (f > found || from >= line.size()) return {};
-            return TrimView(std::string_view(line.data() + from, (f < found ? at[f] : line.size()) - from));
-          };
-          const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
-          std::string_view translation = field(1), alternative = field(2);
-          if (translation.empty()) translation = alternative;
-          if (alternative.empty()) alternative = translation;
-          const std::string_view f3 = field(3), f4 = field(4), f5 = field(5), f7 = field(7);
-          std::string_view recording = field(6);
-          if (ReadsAsZero(recording)) recording = {};
-          TCourseItem& it = CourseItemTable.Items[first + 1 + k];
-          it.Group = head.Group;
-          it.OwnRecording = head.OwnRecording;
-          it.Id = head.Id;
-          it.CodeA = head.CodeA;
-          it.PartOfSpeech = head.PartOfSpeech;
-          it.Text = Ended(text);
-          it.Translation = Ended(translation);
-          it.AltTranslation = Ended(alternative);
-          it.Field3 = Ended(f3);
-          it.Field4 = Ended(f4);
-          it.Field5 = Ended(f5);
-          it.Recording = Ended(recording);
-          it.Field7 = Ended(f7);
-          it.SentenceFlag = 0;
-          it.Work1 = it.Work2 = it.Work3 = {};
-        });
-  } catch (...) {
-    CourseItemTable.Count = static_cast<int>(first + made);
-    throw;
-  }
-  CourseItemTable.Count = static_cast<int>(first + made);
+  ForEachItemLine(path, [&](std::string_view line, const THead& head) {
+    // Field 0 (the text) runs from column 14 to the first "=", field
+    // k to the (k+1)-th; a last field without its "=" runs to the end.
+    size_t at[8];
+    const size_t found = FindEquals(line, 13, at, 8);
+    auto field = [&](size_t f) -> std::string_view {
+      const size_t from = f == 0 ? 13 : at[f - 1] + 1;
+      if (f > found || from >= line.size()) return {};
+      return TrimView(std::string_view(line.data() + from, (f < found ? at[f] : line.size()) - from));
+    };
+    const std::string_view text = TrimView(DecodeCourseTextInPlace(field(0)));
+    std::string_view translation = field(1), alternative = field(2);
+    if (translation.empty()) translation = alternative;
+    if (alternative.empty()) alternative = translation;
+    const std::string_view f3 = field(3), f4 = field(4), f5 = field(5), f7 = field(7);
+    std::string_view recording = field(6);
+    if (ReadsAsZero(recording)) recording = {};
+    TCourseItem& it = AppendItem(head);
+    it.Text = Ended(text);
+    it.Translation = Ended(translation);
+    it.AltTranslation = Ended(alternative);
+    it.Field3 = Ended(f3);
+    it.Field4 = Ended(f4);
+    it.Field5 = Ended(f5);
+    it.Recording = Ended(recording);
+    it.Field7 = Ended(f7);
+    it.SentenceFlag = 0;
+    it.Work1 = it.Work2 = it.Work3 = {};
+  });
 }
 
 void ReadSentenceFile(const std::string& path) {
-  TCourseTextLines r;
-  if (!r.Open(path, &g_itemText)) return;
-  while (!r.AtEnd() && !Full()) {
-    const std::string_view line = TrimView(r.Next());
-    if (line.size() <= 7) continue;
-    AtLine(r, [&] {
-      THead head;
-      ReadHead(line, head);
-      if (head.Id < 1) return;  // dropped: the next line takes its place
-      const TFields f = SplitFields(line, 13);
-      // The sentence flag: the rest after the sixth "=", without the line's
-      // closing "=".
-      std::string_view rest;
-      if (f.n > 6) {
-        rest = line.substr(f.from[6]);
-        if (!rest.empty() && rest.back() == '=') rest.remove_suffix(1);
-      }
-      const bool flag = !TrimView(rest).empty() && StrToInt(TrimView(rest)) == 1;
-      const std::string_view text = TrimView(DecodeCourseTextInPlace(f[0]));
-      const std::string_view translation = TrimView(f[1]), plural = TrimView(f[2]);
-      const std::string_view f3 = TrimView(f[3]), f4 = TrimView(f[4]);
-      std::string_view recording = TrimView(f[5]);
-      if (head.OwnRecording == 0 && ReadsAsZero(recording)) recording = {};
-      TCourseItem& it = Append(CourseItemTable.Count, CourseItemTable.Items);
-      it.Group = head.Group;
-      it.OwnRecording = head.OwnRecording;
-      it.Id = head.Id;
-      it.CodeA = head.CodeA;
-      it.PartOfSpeech = head.PartOfSpeech;
-      it.Text = Ended(text);
-      it.Translation = Ended(translation);
-      it.AltTranslation = {};
-      it.Work1 = Ended(plural);
-      it.Work2 = it.Work3 = {};
-      it.Field3 = Ended(f3);
-      it.Field4 = Ended(f4);
-      it.Field5 = {};
-      it.Recording = Ended(recording);
-      it.Field7 = {};
-      it.SentenceFlag = flag ? 1 : 0;
-      MaxSentenceId = std::max(MaxSentenceId, it.Id);
-    });
-  }
+  ForEachItemLine(path, [&](std::string_view line, const THead& head) {
+    if (head.Id < 1) return;  // dropped: the next line takes its place
+    const TFields f = SplitFields(line, 13);
+    // The sentence flag: the rest after the sixth "=", without the line's
+    // closing "=".
+    std::string_view rest;
+    if (f.n > 6) {
+      rest = line.substr(f.from[6]);
+      if (!rest.empty() && rest.back() == '=') rest.remove_suffix(1);
+    }
+    const bool flag = !TrimView(rest).empty() && StrToInt(TrimView(rest)) == 1;
+    const std::string_view text = TrimView(DecodeCourseTextInPlace(f[0]));
+    const std::string_view translation = TrimView(f[1]), plural = TrimView(f[2]);
+    const std::string_view f3 = TrimView(f[3]), f4 = TrimView(f[4]);
+    std::string_view recording = TrimView(f[5]);
+    if (head.OwnRecording == 0 && ReadsAsZero(recording)) recording = {};
+    TCourseItem& it = AppendItem(head);
+    it.Text = Ended(text);
+    it.Translation = Ended(translation);
+    it.AltTranslation = {};
+    it.Work1 = Ended(plural);
+    it.Work2 = it.Work3 = {};
+    it.Field3 = Ended(f3);
+    it.Field4 = Ended(f4);
+    it.Field5 = {};
+    it.Recording = Ended(recording);
+    it.Field7 = {};
+    it.SentenceFlag = flag ? 1 : 0;
+    MaxSentenceId = std::max(MaxSentenceId, it.Id);
+  });
 }
 
 void ReadGrammarFile(const std::string& path) {
@@ -548,15 +533,14 @@ void ReadCrosswords() {
     cw.Title = r.Next();
     for (int k = 1; k <= count; ++k) {
       if (r.AtEnd()) {
-        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", \"" + std::string(cw.Name) + "\")"));
+        platform::ShowMessage(QStringLiteral("Za malo linijek w krzyzowce!"));
         break;
       }
       const std::string_view line = r.Next();
       if (TrimView(line) == "***") {
         // The crossword has fewer word lines than its count says: this line
         // already begins the next crossword.
-        platform::ShowMessage(platform::Ui("Za malo linijek w krzyzowce! (" + path + ", line " +
-                                           std::to_string(r.LineNumber()) + ")"));
+        platform::ShowMessage(QStringLiteral("Za malo linijek w krzyzowce!"));
         pendingSeparator = true;
         break;
       }
@@ -625,7 +609,7 @@ bool WriteFeedbackFlags() {
   const std::string data = std::string(VoiceOn ? "1" : "0") + "\r\n" + (PictureOn ? "1" : "0") + "\r\n";
   std::string error;
   if (platform::WriteFileAtomic(ProgramDir + "ini.ini", data, &error)) return true;
-  platform::ShowMessage(QString::fromUtf8("Nie można zapisać ustawień w pliku „ini.ini”: ") +
+  platform::ShowMessage(QString::fromUtf8(u8"Nie można zapisać ustawień w pliku „ini.ini”: ") +
                             QString::fromStdString(error),
                         platform::MessageKind::Warning);
   return false;

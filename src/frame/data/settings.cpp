@@ -81,7 +81,7 @@ void ReadLumIni() {
   const std::string file = ExeDir + "lum_40.ini";
   platform::LineReader r;
   if (!r.Open(file)) {
-    platform::ShowMessage(QString::fromUtf8("Brak plików systemowych, proszę powtórzyć instalację programu!"),
+    platform::ShowMessage(QString::fromUtf8(u8"Brak plików systemowych, proszę powtórzyć instalację programu!"),
                           platform::MessageKind::Error);
     RequestEnd(StartUpEnd::EndNow);
     return;
@@ -104,7 +104,7 @@ void ReadProfile() {
   const std::string file = ExeDir + "prof_lum40.txt";
   platform::LineReader r;
   if (!r.Open(file)) {
-    platform::ShowMessage(QString::fromUtf8("Brak plików systemowych programu!"), platform::MessageKind::Error);
+    platform::ShowMessage(QString::fromUtf8(u8"Brak plików systemowych programu!"), platform::MessageKind::Error);
     RequestEnd(StartUpEnd::Terminate);
     return;
   }
@@ -139,17 +139,17 @@ void ReadGroupNames() {
     if (s.size() <= 7) continue;
 
     // id = flag = (unused) = name = folder =
+    // Each "=" is searched after the one before; once one is missing, so
+    // are the rest, and a field without both its ends is empty. Only an id
+    // that is no integer (an empty one too) stops the reading.
     int p[6] = {0, 0, 0, 0, 0, 0};
-    for (int i = 1; i <= 5; ++i) {
-      p[i] = PosFrom(p[i - 1] + 1, s, "=");
-      if (p[i] < 0) throw EParseError(LineErrorText(file, lineNo, "a group line needs five \"=\": " + s));
-    }
+    for (int i = 1; i <= 5; ++i) p[i] = p[i - 1] < 0 ? -1 : PosFrom(p[i - 1] + 1, s, "=");
+    auto field = [&](int i) { return p[i - 1] < 0 || p[i] < 0 ? std::string() : Copy(s, p[i - 1] + 1, p[i] - p[i - 1] - 1); };
     TGroupNameEntry e;
-    e.Id = IntOfLine(file, lineNo, Copy(s, 1, p[1] - 1));
-    e.Flag = static_cast<unsigned char>(
-        Converted(file, lineNo, [&] { return StrToIntOrZero(Copy(s, p[1] + 1, p[2] - p[1] - 1)); }));
-    e.Name = Trim(Copy(s, p[3] + 1, p[4] - p[3] - 1));
-    e.Folder = Trim(Copy(s, p[4] + 1, p[5] - p[4] - 1));
+    e.Id = IntOfLine(file, lineNo, p[1] < 0 ? std::string() : Copy(s, 1, p[1] - 1));
+    e.Flag = static_cast<unsigned char>(Converted(file, lineNo, [&] { return StrToIntOrZero(field(2)); }));
+    e.Name = Trim(field(4));
+    e.Folder = Trim(field(5));
     GroupNameTable.Items[++GroupNameTable.Count] = std::move(e);
   }
 }

@@ -22,11 +22,10 @@ void ReadSubstitutions() {
   while (!r.AtEnd() && SubstitutionTable.Count < SubstitutionCapacity) {
     const std::string_view s = r.Next();
     if (Trim(s).empty()) continue;
+    // A line without "=" has an empty key and the whole line as its value.
     const std::size_t p = s.find('=');
-    if (p == std::string_view::npos)
-      throw EParseError(LineErrorText(file, r.LineNumber(), "a substitution line needs \"=\": " + std::string(s)));
     TSubstitutionEntry& e = SubstitutionTable.Items[++SubstitutionTable.Count];
-    e.Key.assign(s.substr(0, p));
-    e.Value.assign(s.substr(p + 1));
+    e.Key.assign(p == std::string_view::npos ? std::string_view() : s.substr(0, p));
+    e.Value.assign(p == std::string_view::npos ? s : s.substr(p + 1));
   }
 }

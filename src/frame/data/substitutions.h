@@ -20,7 +20,7 @@ extern TSubstitutionTable SubstitutionTable;
 
 // Reads ProgramDir + "podmiany.txt": lines "key=value" (the value is the
 // rest of the line, "=" included). Blank lines are passed over; lines past
-// the 100th are not read. Throws EInOutError when the file cannot be
-// opened and EParseError, naming the file and the line, for a line
-// without "=".
+// the 100th are not read; a line without "=" gives an empty key and the
+// whole line as its value. Throws EInOutError when the file cannot be
+// opened.
 void ReadSubstitutions();

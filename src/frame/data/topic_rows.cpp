@@ -15,7 +15,7 @@ bool IsOneOf(int v, std::initializer_list<int> set) {
   return false;
 }
 
-std::string Line(const char* name, int percent) {
+std::string Line(const char8_t* name, int percent) {
   return platform::UiBytes(name) + "wynik " + std::to_string(percent) + " %\r";
 }
 
@@ -128,16 +128,16 @@ std::string TopicRowDetail(const std::vector<TResultPair>& pairs) {
   std::string out;
   for (const TResultPair& p : pairs) {
     if (IsOneOf(p.TypeCode, {70, 71, 60, 200, 205, 220})) continue;
-    const char* name = "";
+    const char8_t* name = u8"";
     switch (p.TypeCode) {
-      case 61: case 201: name = "Rozpoznawanie, "; break;
-      case 62: case 74: name = "Dopasowywanie, "; break;
-      case 63: case 204: name = "Wpisywanie, "; break;
-      case 73: name = "Rozumienie, "; break;
-      case 202: name = "Tłumaczenie, "; break;
-      case 203: name = "Dyktando, "; break;
-      case 206: name = "Tłumaczenia, "; break;
-      case 207: name = "Ustawianie, "; break;
+      case 61: case 201: name = u8"Rozpoznawanie, "; break;
+      case 62: case 74: name = u8"Dopasowywanie, "; break;
+      case 63: case 204: name = u8"Wpisywanie, "; break;
+      case 73: name = u8"Rozumienie, "; break;
+      case 202: name = u8"Tłumaczenie, "; break;
+      case 203: name = u8"Dyktando, "; break;
+      case 206: name = u8"Tłumaczenia, "; break;
+      case 207: name = u8"Ustawianie, "; break;
       default: break;
     }
     out += Line(name, p.Percent);
@@ -159,14 +159,14 @@ std::string LessonDetail(const std::vector<TResultPair>& steps) {
   std::string out;
   for (const TResultPair& s : steps) {
     if (IsOneOf(s.TypeCode, {20, 48, 99})) continue;
-    const char* name = "";
+    const char8_t* name = u8"";
     switch (s.TypeCode) {
-      case 211: name = "Wpisywanie, "; break;
-      case 13: name = "Układanie zdań, "; break;
-      case 15: name = "Wybór odpowiedzi, "; break;
-      case 18: name = "Dopasowywanie, "; break;
-      case 60: name = "Klawiatura, "; break;
-      case 212: name = "Wybór, "; break;
+      case 211: name = u8"Wpisywanie, "; break;
+      case 13: name = u8"Układanie zdań, "; break;
+      case 15: name = u8"Wybór odpowiedzi, "; break;
+      case 18: name = u8"Dopasowywanie, "; break;
+      case 60: name = u8"Klawiatura, "; break;
+      case 212: name = u8"Wybór, "; break;
       default: break;
     }
     out += Line(name, s.Percent);

@@ -28,19 +28,19 @@ void ShowInformationText(const std::string& text) {
 
 namespace {
 
-const char* const kAdvice[6] = {
-    "Porady jak korzystać i uczyć się z programu znajdziesz w Pomocy. W każdej chwili możesz wywołać Pomoc "
-    "wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać niemieckie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać francuskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać hiszpańskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać włoskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
-    "Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać rosyjskie znaki znajdziesz w "
-    "Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+const char8_t* const kAdvice[6] = {
+    u8"Porady jak korzystać i uczyć się z programu znajdziesz w Pomocy. W każdej chwili możesz wywołać Pomoc "
+    u8"wciskając klawisz F1.",
+    u8"Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać niemieckie znaki znajdziesz w "
+    u8"Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    u8"Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać francuskie znaki znajdziesz w "
+    u8"Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    u8"Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać hiszpańskie znaki znajdziesz w "
+    u8"Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    u8"Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać włoskie znaki znajdziesz w "
+    u8"Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
+    u8"Porady jak korzystać i uczyć się z programu oraz informacje, jak wprowadzać rosyjskie znaki znajdziesz w "
+    u8"Pomocy. W każdej chwili możesz wywołać Pomoc wciskając klawisz F1.",
 };
 
 // The folder a new user's catalogue is written in before it takes the
@@ -66,7 +66,11 @@ void LoadUserList() {
     const int p = PosFrom(1, line, "=");
     if (p < 1) continue;
     TUserEntry& e = UserTable.Items[static_cast<size_t>(UserTable.Count) + 1];
-    e.Id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
+    try {
+      e.Id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
+    } catch (const EConvertError& ex) {
+      throw EConvertError(LineErrorText(path, reader.LineNumber(), ex.what()));
+    }
     e.Name = Trim(std::string_view(line).substr(static_cast<size_t>(p)));
     ++UserTable.Count;
   }
@@ -123,12 +127,12 @@ std::string NewUserMessage(TNewUserCheck check) {
       return GetText(75);
     case TNewUserCheck::BadCharacter:
       return platform::UiBytes(
-          "Imię zawiera znaki, których program nie może zapisać (na przykład litery spoza polskiego alfabetu "
-          "albo znak nowej linii). Wpisz imię bez tych znaków.");
+          u8"Imię zawiera znaki, których program nie może zapisać (na przykład litery spoza polskiego alfabetu "
+          u8"albo znak nowej linii). Wpisz imię bez tych znaków.");
     case TNewUserCheck::ListFull:
-      return platform::UiBytes("Program może mieć najwyżej 50 użytkowników. Nie można dodać nowego użytkownika.");
+      return platform::UiBytes(u8"Program może mieć najwyżej 50 użytkowników. Nie można dodać nowego użytkownika.");
     case TNewUserCheck::TooShort:
-      return platform::UiBytes("Imię musi mieć co najmniej 2 znaki.");
+      return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
     case TNewUserCheck::Ok:
       break;
   }
@@ -192,9 +196,9 @@ bool PrepareUserFolder(int index) {
   }
   if (!why.empty()) {
     RemoveFolder(pending);
-    platform::ShowMessage(QString::fromUtf8("Nie udało się przygotować katalogu ćwiczeń użytkownika. Użytkownik nie "
-                                            "został zalogowany.\n") +
-                              QString::fromLocal8Bit(why.c_str()),
+    platform::ShowMessage(QString::fromUtf8(u8"Nie udało się przygotować katalogu ćwiczeń użytkownika. Użytkownik nie "
+                                            u8"został zalogowany.\n") +
+                              platform::MessageText(why),
                           platform::MessageKind::Error);
     return false;
   }

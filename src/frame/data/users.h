@@ -29,7 +29,8 @@ extern int AdviceShown;
 
 // Reads ExeDir + "usr.t" into UserTable; a missing file gives an empty
 // list. Lines without "=" are skipped; lines past the 50th are not read. A
-// line whose text before "=" is not a number throws EConvertError.
+// line whose text before "=" is not a number throws EConvertError naming
+// the file and the line.
 void LoadUserList();
 
 // Rewrites ExeDir + "usr.t" atomically from UserTable. False (the old file

@@ -29,9 +29,10 @@ std::string SbAllFileName(int language);
 //   number key word text=translation=f=f=f=wave=
 // (three blank-separated words, then the text up to the first "=", then
 // six "="-closed fields: translation, three not used, the wave name).
-// Blank lines are passed over; lines past the 10,000th are not read.
-// Throws EInOutError when the file cannot be opened and EParseError, naming
-// the file and the line, for a line that lacks its blanks or "=".
+// Each blank and "=" is searched after the one before; a line short of
+// some of them gives empty fields from the first one missing on. Blank lines
+// are passed over; lines past the 10,000th are not read. Throws EInOutError
+// when the file cannot be opened.
 void LoadSbAll();
 
 // The index (1..Count) of the last entry whose key equals `key` exactly,

@@ -40,9 +40,9 @@ using record_bytes::GetLE32;
 using record_bytes::PutDouble;
 using record_bytes::PutLE32;
 
-void TellLastOpenedFailure(const std::string& why) {
-  platform::ShowMessage(QString::fromUtf8("Nie udało się wczytać listy ostatnio otwartych ćwiczeń „cw.b” (") +
-                            platform::Ui(why) + QString::fromUtf8("). Plik pozostaje bez zmian."),
+void TellLastOpenedFailure(std::u8string_view why) {
+  platform::ShowMessage(QString::fromUtf8(u8"Nie udało się wczytać listy ostatnio otwartych ćwiczeń „cw.b” (") +
+                            platform::Text(why) + QString::fromUtf8("). Plik pozostaje bez zmian."),
                         platform::MessageKind::Warning);
 }
 
@@ -110,28 +110,28 @@ void MapSelectedItems() {
 }
 
 std::string ExerciseTypeName(int kind) {
-  const char* name = nullptr;
+  const char8_t* name = nullptr;
   switch (kind) {
-    case 1: name = "Rozpoznawanie ze słuchu"; break;
-    case 2: name = "Rozumienie tekstu"; break;
-    case 3: name = "Rozumienie ze słuchu"; break;
-    case 4: name = "Wybór tłumaczenia"; break;
-    case 5: name = "Dyktando"; break;
-    case 6: name = "Wpisywanie tlumaczenia"; break;
-    case 7: name = "Wybór rodzajnika"; break;
-    case 8: name = "Wpisywanie l.mnogiej"; break;
-    case 9: name = "Ćwiczenie wymowy"; break;
-    case 10: name = "Zdania - wybór"; break;
-    case 11: name = "Zdania - rozumienie"; break;
-    case 12: name = "Zdania - wpisywanie"; break;
-    case 50: name = "Prezentacja materiału"; break;
+    case 1: name = u8"Rozpoznawanie ze słuchu"; break;
+    case 2: name = u8"Rozumienie tekstu"; break;
+    case 3: name = u8"Rozumienie ze słuchu"; break;
+    case 4: name = u8"Wybór tłumaczenia"; break;
+    case 5: name = u8"Dyktando"; break;
+    case 6: name = u8"Wpisywanie tlumaczenia"; break;
+    case 7: name = u8"Wybór rodzajnika"; break;
+    case 8: name = u8"Wpisywanie l.mnogiej"; break;
+    case 9: name = u8"Ćwiczenie wymowy"; break;
+    case 10: name = u8"Zdania - wybór"; break;
+    case 11: name = u8"Zdania - rozumienie"; break;
+    case 12: name = u8"Zdania - wpisywanie"; break;
+    case 50: name = u8"Prezentacja materiału"; break;
     case 13:
     case 14: {
       // Named for English, German and French only.
       if (CourseLanguage < 1 || CourseLanguage > 3) return {};
       const std::string letter(1, LanguageLetter(CourseLanguage));
       const std::string pair = kind == 13 ? letter + "->p" : "p->" + letter;
-      return platform::UiBytes("Zdania - tłumaczenie (" + pair + ")");
+      return platform::UiBytes(u8"Zdania - tłumaczenie (") + pair + ")";
     }
     default: return {};
   }
@@ -167,7 +167,7 @@ void ReadLastOpened() {
   const auto bytes = platform::ReadFileBytes(path);
   if (!bytes) {
     g_lastOpenedWhole = false;
-    TellLastOpenedFailure("nie można odczytać pliku");
+    TellLastOpenedFailure(u8"nie można odczytać pliku");
     return;
   }
   const size_t records = bytes->size() / LastOpenedRecordSize;
@@ -177,8 +177,8 @@ void ReadLastOpened() {
     LastOpenedTable.Items[static_cast<size_t>(++LastOpenedTable.Count)] = DecodeLastOpened(p + i * LastOpenedRecordSize);
   if (bytes->size() % LastOpenedRecordSize != 0 || records > take) {
     g_lastOpenedWhole = false;
-    TellLastOpenedFailure(records > take ? "plik ma więcej niż 1000 rekordów"
-                                         : "plik jest uszkodzony: jego długość nie jest wielokrotnością 216 bajtów");
+    TellLastOpenedFailure(records > take ? u8"plik ma więcej niż 1000 rekordów"
+                                         : u8"plik jest uszkodzony: jego długość nie jest wielokrotnością 216 bajtów");
   }
 }
 
@@ -192,7 +192,7 @@ bool WriteLastOpened() {
   }
   std::string error;
   if (platform::WriteFileAtomic(UserDir + "cw.b", bytes, &error)) return true;
-  platform::ShowMessage(QString::fromUtf8("Nie udało się zapisać listy ostatnio otwartych ćwiczeń „cw.b”: ") +
+  platform::ShowMessage(QString::fromUtf8(u8"Nie udało się zapisać listy ostatnio otwartych ćwiczeń „cw.b”: ") +
                             QString::fromStdString(error),
                         platform::MessageKind::Warning);
   return false;

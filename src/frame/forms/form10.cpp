@@ -101,7 +101,7 @@ void TForm10::K_OKClick() {
   int id = 0;
   std::string error;
   if (!AddUser(name, id, &error)) {
-    ShowInformationText(platform::UiBytes("Nie udało się zapisać listy użytkowników.\n") + error);
+    ShowInformationText(platform::UiBytes(u8"Nie udało się zapisać listy użytkowników.\n") + error);
     return;
   }
   SetModalResult(1);

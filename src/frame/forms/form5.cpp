@@ -68,5 +68,5 @@ void TForm5::FormCreate() {
       failed += "\n" + std::string(e.what());
     }
   }
-  if (!failed.empty()) platform::ShowMessage(platform::Ui(failed.substr(1)), platform::MessageKind::Error);
+  if (!failed.empty()) platform::ShowMessage(platform::MessageText(failed.substr(1)), platform::MessageKind::Error);
 }

@@ -49,9 +49,10 @@ QImage DrawMark(bool done) {
 }  // namespace
 
 QString TopicCaption(int topic) {
-  static const char* const captions[] = {"Podróże",   "Praca",    "Sport",    "Zakupy",     "Szkoła",
-                                         "Czas",      "Człowiek", "Jedzenie", "Geografia",  "Media",
-                                         "Miasto",    "Kultura",  "Pieniądze", "Dom",       "Czas wolny"};
+  static const char8_t* const captions[] = {
+      u8"Podróże", u8"Praca", u8"Sport", u8"Zakupy", u8"Szkoła",
+      u8"Czas", u8"Człowiek", u8"Jedzenie", u8"Geografia", u8"Media",
+      u8"Miasto", u8"Kultura", u8"Pieniądze", u8"Dom", u8"Czas wolny"};
   return topic >= 1 && topic <= 15 ? QString::fromUtf8(captions[topic - 1]) : QString();
 }
 

@@ -112,7 +112,7 @@ void TWybCwForm::ReadTopicControlFile(const std::string& path) {
   try {
     Rows = ::ReadTopicControlFile(path, TopicChooserCapacity);
   } catch (const std::exception& e) {
-    platform::ShowMessage(platform::Ui(e.what()), platform::MessageKind::Error);
+    platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
   }
 }
 

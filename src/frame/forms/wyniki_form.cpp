@@ -94,7 +94,7 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   QFont tabFont(QStringLiteral("Verdana"));
   tabFont.setPointSize(12);
   tabFont.setBold(true);
-  static const char* const tabNames[] = {"", "Kurs wstępny", "Ćwiczenia", "Gramatyka"};
+  static const char8_t* const tabNames[] = {u8"", u8"Kurs wstępny", u8"Ćwiczenia", u8"Gramatyka"};
   for (int t = 1; t <= 3; ++t) {
     TMLabel* l = new TMLabel(this);
     l->setObjectName(QStringLiteral("zak_%1").arg(t));

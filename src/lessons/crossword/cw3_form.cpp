@@ -51,7 +51,7 @@ QImage HintPicture(int left) {
   f.setPixelSize(14);
   f.setBold(true);
   p.setFont(f);
-  p.drawText(img.rect(), Qt::AlignCenter, QString::fromUtf8("Podpowiedź (%1)").arg(left));
+  p.drawText(img.rect(), Qt::AlignCenter, QStringLiteral("Podpowiedź (%1)").arg(left));
   return img;
 }
 

@@ -266,8 +266,8 @@ std::string TCW_WpisTabForm::RowSoundPath(int row) const {
 }
 
 void TCW_WpisTabForm::ShowExplanation() {
-  CallShowInfoBox(platform::UiBytes("Symbol \"!\" oznacza, że nie wpisano odpowiedzi lub wpisano błędną.") + "\r" +
-                  platform::UiBytes("Po najechaniu kursorem na \"!\" pojawia się odpowiedź wpisana przez użytkownika."));
+  CallShowInfoBox(platform::UiBytes(u8"Symbol \"!\" oznacza, że nie wpisano odpowiedzi lub wpisano błędną.") + "\r" +
+                  platform::UiBytes(u8"Po najechaniu kursorem na \"!\" pojawia się odpowiedź wpisana przez użytkownika."));
 }
 
 void TCW_WpisTabForm::lbl_opdowiedzClick() { ShowExplanation(); }
@@ -275,9 +275,9 @@ void TCW_WpisTabForm::lbl_opdowiedzClick() { ShowExplanation(); }
 void TCW_WpisTabForm::btn_helpClick() {
   PlayUISound("butony");
   CallShowInfoBox(platform::UiBytes(
-      "Wpisz właściwe formy wyrazów, a następnie naciśnij przycisk \"sprawdź\". W przypadku wpisania błędnej "
-      "odpowiedzi, pojawia się symbol \"!\" i prawidłowa odpowiedź. Po najechaniu na wykrzyknik widoczna jest "
-      "Twoja odpowiedź."));
+      u8"Wpisz właściwe formy wyrazów, a następnie naciśnij przycisk \"sprawdź\". W przypadku wpisania błędnej "
+      u8"odpowiedzi, pojawia się symbol \"!\" i prawidłowa odpowiedź. Po najechaniu na wykrzyknik widoczna jest "
+      u8"Twoja odpowiedź."));
 }
 
 void TCW_WpisTabForm::menu_imageClick() {

@@ -54,11 +54,11 @@ TPresentation ParsePresentation(const std::vector<std::string>& lines, const std
     }
     if (found < 9) {
       if (!Trim(l).empty())
-        problems.push_back(Where(fileName, i + 1) + platform::UiBytes(": za mało pól, wiersz pominięty"));
+        problems.push_back(Where(fileName, i + 1) + platform::UiBytes(u8": za mało pól, wiersz pominięty"));
       continue;
     }
     if (p.Count() >= PresentationCapacity) {
-      problems.push_back(Where(fileName, i + 1) + platform::UiBytes(": więcej niż 20 wyrazów, wiersz pominięty"));
+      problems.push_back(Where(fileName, i + 1) + platform::UiBytes(u8": więcej niż 20 wyrazów, wiersz pominięty"));
       continue;
     }
     TPresentationItem item;
@@ -67,7 +67,7 @@ TPresentation ParsePresentation(const std::vector<std::string>& lines, const std
     bool ok = true;
     for (int k = 4; k <= 9 && ok; ++k) ok = ToInt(field[static_cast<size_t>(k)], *numbers[k - 4]);
     if (!ok) {
-      problems.push_back(Where(fileName, i + 1) + platform::UiBytes(": to nie liczba, wiersz pominięty"));
+      problems.push_back(Where(fileName, i + 1) + platform::UiBytes(u8": to nie liczba, wiersz pominięty"));
       continue;
     }
     p.Items.push_back(std::move(item));

@@ -67,7 +67,7 @@ class QtCaptureTake : public TVoiceTake {
     // A short buffer: little is left in flight when the take is stopped.
     source_->setBufferSize(format_.bytesForDuration(100000));
     io_ = source_->start();
-    if (!io_ || source_->error() != QAudio::NoError) return platform::UiBytes("Nie można rozpocząć nagrywania.");
+    if (!io_ || source_->error() != QAudio::NoError) return platform::UiBytes(u8"Nie można rozpocząć nagrywania.");
     QObject::connect(io_, &QIODevice::readyRead, &ctx_, [this] { Drain(); });
     return {};
   }
@@ -82,7 +82,7 @@ class QtCaptureTake : public TVoiceTake {
     const std::string pcm = ToPcm(data_, format_, wave);
     std::string error;
     if (!WavWriter::Write(path, wave, pcm, &error))
-      return platform::UiBytes("Nie można zapisać nagrania: ") + platform::UiBytes(error);
+      return platform::UiBytes(u8"Nie można zapisać nagrania: ") + platform::UiBytes(error);
     return {};
   }
 
@@ -113,7 +113,7 @@ class QtCaptureDevice : public TVoiceDevice {
   std::unique_ptr<TVoiceTake> Open(std::string& error) override {
     const QAudioDevice device = QMediaDevices::defaultAudioInput();
     if (device.isNull()) {
-      error = platform::UiBytes("Nie znaleziono mikrofonu ani innego urządzenia do nagrywania dźwięku.");
+      error = platform::UiBytes(u8"Nie znaleziono mikrofonu ani innego urządzenia do nagrywania dźwięku.");
       return nullptr;
     }
     return std::make_unique<QtCaptureTake>(device, FormatFor(device));

@@ -39,7 +39,7 @@ void Begin(Face& f, Report report) {
   f.take = VoiceDevice().Open(error);
   if (!f.take) {
     f.failed = true;
-    report(error.empty() ? platform::UiBytes("Brak urządzenia do nagrywania") : error, "Open");
+    report(error.empty() ? platform::UiBytes(u8"Brak urządzenia do nagrywania") : error, "Open");
     return;
   }
   const std::string e = f.take->Record();

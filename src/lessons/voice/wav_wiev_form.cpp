@@ -88,7 +88,7 @@ void PlayOnSecond(const std::string& file) {
   player.Play();
 }
 
-TTransparentButton* SpeakerButton(QWidget* parent, int x, int y, const char* hint) {
+TTransparentButton* SpeakerButton(QWidget* parent, int x, int y, const char8_t* hint) {
   auto* b = new TTransparentButton(parent);
   b->move(x, y);
   b->setToolTip(QString::fromUtf8(hint));
@@ -102,7 +102,7 @@ TFOM_Cb* MeanSwitch(QWidget* parent, int x, int y) {
   cb->SetRysunek_Checked(CheckPicture(true));
   cb->SetAktywny(false);
   cb->move(x, y);
-  cb->setToolTip(QString::fromUtf8("Pokaż średnią"));
+  cb->setToolTip(QString::fromUtf8(u8"Pokaż średnią"));
   return cb;
 }
 
@@ -139,9 +139,9 @@ TWavWievForm::TWavWievForm(QWidget* parent) : TForm(parent) {
   Wiev1->SetKrzywa(true);
   Wiev2 = Viewer(this, 20, 245);
 
-  btn_oryginal = SpeakerButton(this, 454, 96, "Odtwórz wzorcowe nagranie");
+  btn_oryginal = SpeakerButton(this, 454, 96, u8"Odtwórz wzorcowe nagranie");
   btn_oryginal->OnClick = [this](QObject*) { btn_oryginalClick(); };
-  btn_odtworz = SpeakerButton(this, 454, 258, "Odtwórz nagranie");
+  btn_odtworz = SpeakerButton(this, 454, 258, u8"Odtwórz nagranie");
   btn_odtworz->OnClick = [this](QObject*) { btn_odtworzClick(); };
 
   FOM_Cb1 = MeanSwitch(this, 460, 150);
@@ -277,7 +277,7 @@ void TWavWievForm::EndTake() {
     btn_odtworzClick();
   } else {
     recorded_ = false;
-    CallShowInfoBox(platform::UiBytes("W trakcie nagrywania trzymaj cały czas wciśnięty lewy przycisk myszki!"));
+    CallShowInfoBox(platform::UiBytes(u8"W trakcie nagrywania trzymaj cały czas wciśnięty lewy przycisk myszki!"));
   }
 }
 

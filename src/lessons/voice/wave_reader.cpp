@@ -98,11 +98,11 @@ std::string WaveLoadMessage(TWaveLoadError error, const std::string& fileName) {
     case TWaveLoadError::None:
       return {};
     case TWaveLoadError::NotFound:
-      return platform::UiBytes("Plik ") + fileName + platform::UiBytes(" nie został znaleziony!");
+      return platform::UiBytes("Plik ") + fileName + platform::UiBytes(u8" nie został znaleziony!");
     case TWaveLoadError::Header:
-      return platform::UiBytes("Błąd podczas odczytu nagłówka pliku! WavHeader <> 44");
+      return platform::UiBytes(u8"Błąd podczas odczytu nagłówka pliku! WavHeader <> 44");
     case TWaveLoadError::Channels:
-      return platform::UiBytes("Próbka posiada niedozwoloną liczbę kanałów! <>1 and <>2");
+      return platform::UiBytes(u8"Próbka posiada niedozwoloną liczbę kanałów! <>1 and <>2");
     case TWaveLoadError::Bits:
       return "WavHeader.BytesPerSample is <>8 and <>16!";
   }

@@ -347,6 +347,10 @@ TEST_F(CatalogueTest, ACatalogueThatDidNotLoadWholeIsNeverWrittenBack) {
     EXPECT_FALSE(LoadCatalogue());
     ASSERT_EQ(catcher.messages.size(), 1u);
     EXPECT_TRUE(catcher.messages[0].text.contains("cw_info.txt"));
+    // Polish letters come out as Polish letters.
+    if (c.bytes.size() % 548 != 0)
+      EXPECT_TRUE(catcher.messages[0].text.contains(QString::fromUtf8(u8"jego długość nie jest wielokrotnością 548 bajtów")))
+          << catcher.messages[0].text.toStdString();
     EXPECT_FALSE(CatalogueIsWhole());
     EXPECT_LE(ExerciseInfoTable.Count, ExerciseInfoCapacity);
     // A score and the exit leave the learner's file as it was.
@@ -360,6 +364,29 @@ TEST_F(CatalogueTest, BuildFailureLeavesNothingToSave) {
   WriteCourse();
   dir.Write("Sterujace/3_x.txt", "Header\r\nG=cw_grz\\missing.txt=Gone\r\n");
   EXPECT_THROW(BuildCatalogue(), EInOutError);
+  // The failure names the control file, its line and the file it names, in
+  // readable letters (the name is course text in code page 1250).
+  struct Case {
+    std::string line;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"G=cw_grz\\missing.txt=Gone", "line 3: Cannot open file \"" },
+      {"G=cw_grz\\" + testing_support::Cp1250("żółw") + ".txt=Gone", "cw_grz\\żółw.txt\""},
+      {"G==Gone", "(the \"G\" line names no file)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    dir.Write("Sterujace/3_x.txt", "Header\r\nP=P_dom=Dom\r\n" + c.line + "\r\n");
+    try {
+      BuildCatalogue();
+      ADD_FAILURE() << "no error";
+    } catch (const EInOutError& e) {
+      const QString text = platform::MessageText(e.what());
+      EXPECT_TRUE(text.contains(QStringLiteral("3_x.txt, line 3: Cannot open file"))) << text.toStdString();
+      EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << text.toStdString();
+    }
+  }
   EXPECT_FALSE(CatalogueIsWhole());
   EXPECT_FALSE(SaveCatalogue());
   EXPECT_EQ(CatalogueBytes(), "");

@@ -269,7 +269,7 @@ TEST_F(CourseItemsTest, Crosswords) {
   EXPECT_EQ(a.Words[2].Clue, "You eat at it.");
   EXPECT_EQ(CrosswordTable.Items[2].WordCount, 1);
   ASSERT_EQ(catcher.messages.size(), 1u);
-  EXPECT_TRUE(catcher.messages[0].text.startsWith("Za malo linijek w krzyzowce!"));
+  EXPECT_EQ(catcher.messages[0].text, QStringLiteral("Za malo linijek w krzyzowce!"));  // as it stands
   EXPECT_EQ(CrosswordTable.Items[3].Name, "last");
   EXPECT_EQ(CrosswordTable.Items[3].Words[1].Answer, "DOG");
 }

@@ -277,9 +277,20 @@ TEST_F(SettingsTest, MalformedGroupLinesNameFileAndLine) {
   testing_support::ExpectErrorNaming<EConvertError>([] { ReadGroupNames(); }, "gga.txt, line 2");
   EXPECT_EQ(GroupNameTable.Count, 1);
 
-  // Fewer than five "=": the fields cannot be found.
-  dir.Write("gga.txt", Lines({"1=1=x=Dobra=d=", "", "2=1=x=Brak konca"}));
-  testing_support::ExpectErrorNaming<EParseError>([] { ReadGroupNames(); }, "gga.txt, line 3");
+  // Fewer than five "=": the fields that have both ends are read, the rest
+  // are empty, and the reading goes on. Without any "=" the id is empty,
+  // which is no integer.
+  dir.Write("gga.txt", Lines({"1=1=x=Dobra=d=", "", "2=1=x=Brak konca", "3=0=x=Potem=p=", "4 = bez pol"}));
+  ReadGroupNames();
+  ASSERT_EQ(GroupNameTable.Count, 4);
+  EXPECT_EQ(GroupNameTable.Items[2].Id, 2);
+  EXPECT_EQ(GroupNameTable.Items[2].Flag, 1);
+  EXPECT_EQ(GroupNameTable.Items[2].Name, "");
+  EXPECT_EQ(GroupNameTable.Items[3].Name, "Potem");
+  EXPECT_EQ(GroupNameTable.Items[4].Id, 4);
+  EXPECT_EQ(GroupNameTable.Items[4].Flag, 0);
+  dir.Write("gga.txt", Lines({"1=1=x=Dobra=d=", "bez znaku rownosci"}));
+  testing_support::ExpectErrorNaming<EConvertError>([] { ReadGroupNames(); }, "gga.txt, line 2");
 }
 
 // ---- "ss.t" ---------------------------------------------------------------------

@@ -105,16 +105,29 @@ TEST_F(WordBankTest, CapacityAndReload) {
   EXPECT_EQ(SbAllTable.Key[2], "");  // no stale entry behind the count
 }
 
-TEST_F(WordBankTest, MalformedLinesNameFileAndLine) {
-  const std::vector<std::string> bad = {
-      "1 key text-without-third-blank=t==a=b=s=",
-      "1 key n text=translation==a=b=no-final-equals",
-      "1 key n text without any field",
+TEST_F(WordBankTest, ShortLinesReadAsFarAsTheirBlanksAndEqualsGo) {
+  struct Case {
+    const char* line;
+    const char *key, *text, *translation, *wave;
   };
-  for (const std::string& line : bad) {
-    SCOPED_TRACE(line);
-    dir.Write("Sba_lum40.txt", Lines({"1 ok n fine=dobrze==a=b=s=", line}));
-    testing_support::ExpectErrorNaming<EParseError>([] { LoadSbAll(); }, "Sba_lum40.txt, line 2");
+  const Case cases[] = {
+      {"1 key text-without-third-blank=t==a=b=s=", "key", "", "", ""},
+      {"1 key n text=translation==a=b=no-final-equals", "key", "text", "translation", ""},
+      {"1 key n text without any field", "key", "", "", ""},
+      {"1 key", "", "", "", ""},
+      {"nothing-but-one-word", "", "", "", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.line);
+    dir.Write("Sba_lum40.txt", Lines({"1 ok n fine=dobrze==a=b=s=", c.line, "3 last n end=koniec==a=b=e="}));
+    LoadSbAll();
+    ASSERT_EQ(SbAllTable.Count, 3);
+    EXPECT_EQ(SbAllTable.Key[2], c.key);
+    EXPECT_EQ(SbAllTable.Text[2], c.text);
+    EXPECT_EQ(SbAllTable.Translation[2], c.translation);
+    EXPECT_EQ(SbAllTable.WaveName[2], c.wave);
+    EXPECT_EQ(SbAllTable.Key[3], "last");  // the lines after it are read
+    EXPECT_EQ(SbAllTable.WaveName[3], "e");
   }
 }
 
@@ -135,8 +148,13 @@ TEST_F(WordBankTest, SubstitutionsKeyAndRestOfLine) {
   ReadSubstitutions();
   EXPECT_EQ(SubstitutionTable.Count, 0);
 
-  dir.Write("podmiany.txt", Lines({"a=b", "bez znaku"}));
-  testing_support::ExpectErrorNaming<EParseError>([] { ReadSubstitutions(); }, "podmiany.txt, line 2");
+  // A line without "=" is read on: an empty key, the whole line as value.
+  dir.Write("podmiany.txt", Lines({"a=b", "bez znaku", "c=d"}));
+  ReadSubstitutions();
+  ASSERT_EQ(SubstitutionTable.Count, 3);
+  EXPECT_EQ(SubstitutionTable.Items[2].Key, "");
+  EXPECT_EQ(SubstitutionTable.Items[2].Value, "bez znaku");
+  EXPECT_EQ(SubstitutionTable.Items[3].Key, "c");
 }
 
 TEST(WordBankMissing, SubstitutionFileMissingIsAnOpenError) {
