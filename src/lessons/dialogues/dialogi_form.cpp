@@ -43,7 +43,7 @@ QFont LineFont() {
 
 QString Course(std::string_view s) { return platform::ToUnicode(s, CourseCodePage()); }
 
-std::string Ui(const char* utf8) { return platform::UiBytes(utf8); }
+std::string Ui(const char8_t* utf8) { return platform::UiBytes(std::u8string_view(utf8)); }
 
 }  // namespace
 
@@ -102,7 +102,7 @@ class TDialogueTab : public QWidget {
       p.drawImage(rect(), img);
       return;
     }
-    static const char* const names[] = {"", "Słuchanie", "Nagrywanie", "Tłumaczenie", "Szukanie", "Luki"};
+    static const char8_t* const names[] = {u8"", u8"Słuchanie", u8"Nagrywanie", u8"Tłumaczenie", u8"Szukanie", u8"Luki"};
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Active ? QColor(0xF0, 0xA0, 0x30) : QColor(0x3A, 0x5A, 0x9A));
     p.setPen(Qt::white);
@@ -127,7 +127,7 @@ class TLineButton : public QWidget {
   TLineButton(QWidget* parent, bool record) : QWidget(parent), record_(record) {
     resize(20, 20);
     setCursor(Qt::PointingHandCursor);
-    setToolTip(QString::fromUtf8(record ? "Nagraj" : "Włącz/wyłącz nagranie"));
+    setToolTip(QString::fromUtf8(record ? u8"Nagraj" : u8"Włącz/wyłącz nagranie"));
     hide();
   }
   bool Active = false;
@@ -264,9 +264,9 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz->hide();
   img_nagryw = new QLabel(this);
   img_nagryw->setGeometry(20, 596, 700, 28);
-  img_nagryw->setText(QString::fromUtf8("● Przytrzymaj przycisk nagrywania przy kwestii i mów; ▶ wybiera twoje nagranie."));
+  img_nagryw->setText(QString::fromUtf8(u8"● Przytrzymaj przycisk nagrywania przy kwestii i mów; ▶ wybiera twoje nagranie."));
   img_nagryw->hide();
-  auto button = [this](const char* name, const char* caption, int x, int y, int w) {
+  auto button = [this](const char* name, const char8_t* caption, int x, int y, int w) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
     b->setObjectName(QString::fromLatin1(name));
     b->setGeometry(x, y, w, 30);
@@ -274,17 +274,17 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
     b->hide();
     return b;
   };
-  btn_playAll = button("btn_playAll", "Odtwórz dialog", 100, 636, 140);
-  btn_play_A = button("btn_play_A", "Odtwórz rolę A", 250, 636, 140);
-  btn_play_B = button("btn_play_B", "Odtwórz rolę B", 400, 636, 140);
-  btn_play_C = button("btn_play_C", "Odtwórz rolę C", 550, 636, 140);
-  btn_start = button("btn_start", "Start", 100, 636, 140);
-  btn_odtworz = button("btn_odtworz", "Odtwórz dialog", 250, 636, 140);
-  btn_nastepne = button("btn_nastepne", "Jeszcze raz", 400, 636, 140);
-  btn_print = button("btn_print", "Drukuj", 560, 710, 100);
-  btn_slownik = button("btn_slownik", "Słownik", 670, 710, 100);
-  btn_help = button("btn_help", "Pomoc", 780, 710, 100);
-  btn_exit = button("btn_exit", "Wyjście", 890, 710, 100);
+  btn_playAll = button("btn_playAll", u8"Odtwórz dialog", 100, 636, 140);
+  btn_play_A = button("btn_play_A", u8"Odtwórz rolę A", 250, 636, 140);
+  btn_play_B = button("btn_play_B", u8"Odtwórz rolę B", 400, 636, 140);
+  btn_play_C = button("btn_play_C", u8"Odtwórz rolę C", 550, 636, 140);
+  btn_start = button("btn_start", u8"Start", 100, 636, 140);
+  btn_odtworz = button("btn_odtworz", u8"Odtwórz dialog", 250, 636, 140);
+  btn_nastepne = button("btn_nastepne", u8"Jeszcze raz", 400, 636, 140);
+  btn_print = button("btn_print", u8"Drukuj", 560, 710, 100);
+  btn_slownik = button("btn_slownik", u8"Słownik", 670, 710, 100);
+  btn_help = button("btn_help", u8"Pomoc", 780, 710, 100);
+  btn_exit = button("btn_exit", u8"Wyjście", 890, 710, 100);
   for (QPushButton* b : {btn_print, btn_slownik, btn_help, btn_exit}) b->show();
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
   connect(btn_play_A, &QPushButton::clicked, this, [this] { PlayRole(1); });
@@ -318,7 +318,7 @@ void TDialogi_Form::FormCreate() {
 
 bool TDialogi_Form::Load(const std::string& background) {
   if (CurrentDialogue < 1 || CurrentDialogue > DialogueCount) {
-    CallShowInfoBox(Ui("Nie ma dialogu numer ") + IntToStr(CurrentDialogue) + ".");
+    CallShowInfoBox(Ui(u8"Nie ma dialogu numer ") + IntToStr(CurrentDialogue) + ".");
     return false;
   }
   if (CurrentDialogue != shownDialogue_) ClearOwnRecordings();
@@ -893,11 +893,11 @@ void TDialogi_Form::btn_printClick() {
   PlayUISound("butony");
   const QString page = PrintPage();
   if (!PrintHtml) {
-    CallShowInfoBox(Ui("Drukowanie nie jest jeszcze dostępne w tej wersji programu."));
+    CallShowInfoBox(Ui(u8"Drukowanie nie jest jeszcze dostępne w tej wersji programu."));
     return;
   }
   if (PrintHtml(page))
-    CallShowInfoBox(Ui("Dane zostały wysłane na drukarkę."));
+    CallShowInfoBox(Ui(u8"Dane zostały wysłane na drukarkę."));
   else
-    CallShowInfoBox(Ui("Nie udało się wydrukować dialogu. Sprawdź drukarkę i spróbuj jeszcze raz."));
+    CallShowInfoBox(Ui(u8"Nie udało się wydrukować dialogu. Sprawdź drukarkę i spróbuj jeszcze raz."));
 }

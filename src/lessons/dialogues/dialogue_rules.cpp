@@ -199,9 +199,9 @@ QString BuildDialoguePrintPage(const TPrintPage& page) {
   for (const TPrintLine& l : page.Lines)
     html += "<B>" + course(l.Speaker) + "</B>" + course(l.Text) + "<BR><I>" + platform::Ui(l.Translation) +
             "</I><BR><BR>";
-  html += QStringLiteral(
-      "<p><small>Wydruk z kursu multimedialnego Lexavo. Materiały do użytku własnego ucznia; "
-      "wszelkie prawa zastrzeżone przez wydawcę.</small></p>");
+  html += QString::fromUtf8(
+      u8"<p><small>Wydruk z kursu multimedialnego Lexavo. Materiały do użytku własnego ucznia; "
+      u8"wszelkie prawa zastrzeżone przez wydawcę.</small></p>");
   html += QStringLiteral("</body></html>");
   return html;
 }

@@ -85,7 +85,7 @@ class TInstructionPane : public QWidget {
   const std::string* text_;
 };
 
-QPushButton* Button(QWidget* parent, const char* name, const char* caption, int x, int y, int w = 100) {
+QPushButton* Button(QWidget* parent, const char* name, const char8_t* caption, int x, int y, int w = 100) {
   auto* b = new QPushButton(QString::fromUtf8(caption), parent);
   b->setObjectName(QString::fromLatin1(name));
   b->setGeometry(x, y, w, 30);
@@ -162,9 +162,9 @@ TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* i
   f.instruction->setGeometry(60, 110, 900, 40);
   f.box = new TPaintPane(form, std::move(paint));
   f.box->setGeometry(60, 170, 900, boxHeight);
-  f.slownik = Button(form, "btn_slownik", "Słownik", 670, 710);
-  f.help = Button(form, "btn_help", "Pomoc", 780, 710);
-  f.exit = Button(form, "btn_exit", "Wyjście", 890, 710);
+  f.slownik = Button(form, "btn_slownik", u8"Słownik", 670, 710);
+  f.help = Button(form, "btn_help", u8"Pomoc", 780, 710);
+  f.exit = Button(form, "btn_exit", u8"Wyjście", 890, 710);
   QObject::connect(f.slownik, &QPushButton::clicked, form, [] { StartDictionary(); });
   QObject::connect(f.help, &QPushButton::clicked, form, [helpText] {
     PlayUISound("butony");
@@ -241,8 +241,8 @@ TWstepneForm::TWstepneForm(QWidget* parent) : TForm(parent) {
   pb_info->hide();
   lbl_info = new QLabel(this);
   lbl_info->hide();
-  btn_wyniki = Button(this, "btn_wyniki", "Wyniki", 760, 700);
-  btn_exit = Button(this, "btn_exit", "Wyjście", 880, 700);
+  btn_wyniki = Button(this, "btn_wyniki", u8"Wyniki", 760, 700);
+  btn_exit = Button(this, "btn_exit", u8"Wyjście", 880, 700);
   connect(btn_wyniki, &QPushButton::clicked, this, [this] { btn_wynikiClick(); });
   connect(btn_exit, &QPushButton::clicked, this, [this] { btn_exitClick(); });
 }
@@ -308,7 +308,7 @@ TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz = new QLabel(this);
   lbl_tlumacz->setGeometry(70, 610, 880, 30);
   lbl_tlumacz->hide();
-  btn_playAll = Button(this, "btn_playAll", "Odtwórz dialog", 60, 660, 160);
+  btn_playAll = Button(this, "btn_playAll", u8"Odtwórz dialog", 60, 660, 160);
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
   connect(btn_exit, &QPushButton::clicked, this, [this] {
     PlayUISound("koniec");
