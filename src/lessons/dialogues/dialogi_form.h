@@ -81,6 +81,7 @@ class TDialogi_Form : public TForm {
   QRect LineRect(int n) const;
   int GapCount() const { return static_cast<int>(gaps_.size()); }
   QRect GapRect(int k) const;  // k 1-based
+  int GapLine(int k) const { return gaps_[static_cast<size_t>(k - 1)].Line; }
   QWidget* WordLabel(int k) const;  // 1-based
   bool VoiceIsOwn(int n) const { return voice_[static_cast<size_t>(n)] == 2; }
   int LineScrollPos(int n) const;

@@ -89,7 +89,7 @@ class DialogueScreen : public ::testing::Test {
 TEST_F(DialogueScreen, ListeningPlaysAllScrollingToEachLineAndRoles) {
   EXPECT_EQ(form->DialogueMode(), 1);
   EXPECT_EQ(ExerciseTypeCode, 70);
-  EXPECT_FALSE(form->btn_play_C->isVisibleTo(form.get()));  // roles 1 and 2 only
+  EXPECT_TRUE(form->btn_play_C->isVisibleTo(form.get()));  // three roles
   Shot("dialogue_mode1.png");
   // A short paint box makes the later lines scroll into view.
   form->PaintBox1->resize(form->PaintBox1->width(), 60);
@@ -113,10 +113,10 @@ TEST_F(DialogueScreen, ListeningPlaysAllScrollingToEachLineAndRoles) {
   while (DialogueTable[1].Roles[static_cast<size_t>(first)] != 2) ++first;
   EXPECT_EQ(CurrentLine, first);
   EXPECT_EQ(main.Last(), Line(std::string(DialogueTable[1].SoundNames[static_cast<size_t>(first)])));
-  // A role without lines plays nothing.
-  const size_t before = main.played.size();
-  form->PlayRole(3);
-  EXPECT_EQ(main.played.size(), before);
+  // Role C starts at the first line of role 3.
+  form->btn_play_C->click();
+  EXPECT_EQ(PlaybackMode, "dialogi_C");
+  EXPECT_EQ(DialogueLines.Line[static_cast<size_t>(CurrentLine)].Role, 3);
   // A click on a line plays it; hovering shows its translation.
   form->PaintBox1->resize(form->PaintBox1->width(), 440);
   form->LayoutDialogue();
@@ -125,6 +125,15 @@ TEST_F(DialogueScreen, ListeningPlaysAllScrollingToEachLineAndRoles) {
   EXPECT_EQ(main.Last(), Line(std::string(DialogueTable[1].SoundNames[2])));
   form->PaintBoxMove(form->LineRect(3).center());
   EXPECT_TRUE(form->lbl_tlumacz->isVisibleTo(form.get()));
+
+  // Dialogue 2 has roles 1 and 2 only: no role C button, and role 3 plays nothing.
+  CurrentDialogue = 2;
+  ASSERT_TRUE(form->Load(""));
+  form->SetDialogueMode(1);
+  EXPECT_FALSE(form->btn_play_C->isVisibleTo(form.get()));
+  const size_t before = main.played.size();
+  form->PlayRole(3);
+  EXPECT_EQ(main.played.size(), before);
 }
 
 TEST_F(DialogueScreen, OwnRecordingsAndTheTranslatingMode) {
@@ -235,6 +244,10 @@ TEST_F(DialogueScreen, FillingGapsByDragging) {
   const int gaps = form->GapCount();
   ASSERT_GT(gaps, 1);
   ASSERT_LE(gaps, 20);
+  // Lines of 3, 4, 11 and 21 words get 0, 1, 2 and 3 gaps.
+  std::vector<int> perLine(DialogueLines.Count + 1, 0);
+  for (int k = 1; k <= gaps; ++k) ++perLine[static_cast<size_t>(form->GapLine(k))];
+  EXPECT_EQ(std::vector<int>(perLine.begin() + 1, perLine.begin() + 5), (std::vector<int>{0, 1, 2, 3}));
   Shot("dialogue_mode5.png");
   // Label 1 on gap 2 is wrong and goes home.
   form->DropLabel(1, form->GapRect(2).center());
