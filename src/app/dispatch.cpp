@@ -11,6 +11,9 @@
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogues/dialogue_data.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
@@ -125,7 +128,13 @@ void RunStep(const TDispatchStep& step) {
     case TScreenKind::WordEngine:
       ReadExerciseFile(ExeDir + step.item);
       MapSelectedItems();
-      ShowScreen(Form4, step.item);
+      Wypeln_Tab_Cw();
+      CountOpenKinds();
+      if (!Form4) return;
+      // A set opened while the engine shows another starts afresh.
+      if (Form4->isVisible()) Form4->close();
+      Form4->show();
+      Form4->raise();
       return;
   }
 }
@@ -137,6 +146,7 @@ std::vector<TForm*> TabbedScreens() { return TabbedPlaceholders(); }
 TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
   if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
+  if (screen && screen == ZdaniaForm) return ZdaniaForm->naviPanelLum41;
   if (screen && screen == Wprow_Dialog_Form) return Wprow_Dialog_Form->naviPanelLum41;
   if (screen && screen == Wprow_Tekst_Form) return Wprow_Tekst_Form->naviPanelLum41;
   return nullptr;
@@ -229,6 +239,7 @@ void GoToScreen(int lesson, int step) {
   TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
   if (!screen) return;
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
+  if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(CurrentExerciseId);
   if (screen == Wprow_Dialog_Form) Wprow_Dialog_Form->LoadIntroDialogue(CurrentExerciseId);
   if (screen == Wprow_Tekst_Form) Wprow_Tekst_Form->LoadIntroText(CurrentExerciseId);
   SwitchTo(screen);

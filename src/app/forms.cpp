@@ -1,6 +1,7 @@
 #include "app/forms.h"
 
 #include "app/main_form.h"
+#include "app/dispatch.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/forms/form5.h"
@@ -17,10 +18,15 @@
 #include "frame/forms/question_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
+#include "lessons/engine/form27.h"
+#include "lessons/engine/form4.h"
 #include "lessons/engine/form8.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
+#include "lessons/sentences/zdania_form.h"
+#include "lessons/wordlists/form3.h"
+#include "lessons/wordlists/form50.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "textbook/form20.h"
 #include "textbook/gramatyka_wybor.h"
@@ -60,6 +66,31 @@ void ConnectKindsChooser() {
   Form8->CloseWordSetChooser = [] {
     if (Form3) Form3->close();
   };
+}
+
+// The engine screen and the sentence-ordering screen hand over to each
+// other; the engine opens the comment editor.
+void ConnectSentenceOrdering() {
+  if (Form4) {
+    Form4->EditComment = [](const std::string& comment) { return EditItemComment(comment); };
+    Form4->StartSentenceLesson = [](const std::string& background) {
+      if (!ZdaniaForm) return;
+      ZdaniaForm->StartSentenceLesson(background);
+      ZdaniaForm->show();
+      ZdaniaForm->raise();
+    };
+  }
+  ZdaniaForm->ShowEngineTab = [](int tab) {
+    if (!Form4) return;
+    Form4->show();
+    Form4->raise();
+    Form4->zakClick(tab);
+  };
+  if (Form50)
+    Form50->ShowEngineScreen = [] {
+      if (Form4) Form4->ShowModal();
+    };
+  ZdaniaForm->GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
 }
 
 template <class T>
@@ -120,6 +151,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(C_MC_Form, all);
   Create(C_DefForm, all);
   Create(ZdaniaForm, all);
+  ConnectSentenceOrdering();
   Create(KlawiszeForm, all);
   Create(WstepneForm, all);
   WstepneForm->ShowLessonResults = [] {

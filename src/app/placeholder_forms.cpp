@@ -9,10 +9,6 @@
 
 TPodrecznik_Form* Podrecznik_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
-TForm3* Form3 = nullptr;
-TForm4* Form4 = nullptr;
-TForm27* Form27 = nullptr;
-TForm50* Form50 = nullptr;
 TAlfabetForm* AlfabetForm = nullptr;
 TAlfabet2Form* Alfabet2Form = nullptr;
 TAlfabet4Form* Alfabet4Form = nullptr;
@@ -21,7 +17,6 @@ TAlfabet6Form* Alfabet6Form = nullptr;
 TAlfabet5Form* Alfabet5Form = nullptr;
 TC_MC_Form* C_MC_Form = nullptr;
 TC_DefForm* C_DefForm = nullptr;
-TZdaniaForm* ZdaniaForm = nullptr;
 TKlawiszeForm* KlawiszeForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;

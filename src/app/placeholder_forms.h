@@ -59,33 +59,6 @@ class TSzukaj_Form : public TPlaceholderScreen {
 };
 extern TSzukaj_Form* Szukaj_Form;
 
-class TForm3 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm3(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm3* Form3;
-
-class TForm4 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm4(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm4* Form4;
-
-class TForm27 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm27(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TForm27* Form27;
-
-class TForm50 : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TForm50(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TForm50* Form50;
 
 
 class TAlfabetForm : public TPlaceholderScreen {
@@ -143,13 +116,6 @@ class TC_DefForm : public TPlaceholderScreen {
   explicit TC_DefForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
 };
 extern TC_DefForm* C_DefForm;
-
-class TZdaniaForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TZdaniaForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TZdaniaForm* ZdaniaForm;
 
 class TKlawiszeForm : public TPlaceholderScreen {
   Q_OBJECT

@@ -2,6 +2,8 @@
 #include "app/forms.h"
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
+#include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
 #include "app/podklad_form.h"
 #include "app/program.h"
 #include "app/startup.h"

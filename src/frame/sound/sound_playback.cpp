@@ -134,6 +134,7 @@ void MainPlayerNotify(TMPNotifyValue how) {
 
 void Form5PlayerNotify(TMPNotifyValue how) {
   TPlaybackScreens& s = PlaybackScreens();
+  if (s.Form5PlayEnded) s.Form5PlayEnded(how);
   if (how != TMPNotifyValue::nvSuccessful || !s.AnimationShown || !s.AnimationShown()) return;
   Delay(500);
   if (s.CloseAnimation) s.CloseAnimation();

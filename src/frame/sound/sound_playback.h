@@ -59,6 +59,7 @@ struct TPlaybackScreens {
   std::function<void(int, TColor)> SetWordColour;  // colours and repaints word label i
   std::function<bool()> AnimationShown;         // the animated character's window is up
   std::function<void()> CloseAnimation;         // releases its picture and closes it
+  std::function<void(TMPNotifyValue)> Form5PlayEnded;  // every end of a play on TForm5's player
 };
 TPlaybackScreens& PlaybackScreens();
 

@@ -21,6 +21,9 @@ struct Item {
   const char* recording = "";
   const char* plural = "";
   const char* alternatives = "";
+  int group = 1;
+  const char* note = "";
+  const char* translation = nullptr;  // when set, differs from the second translation
 };
 
 inline TCourseItem Make(const Item& i) {
@@ -32,6 +35,9 @@ inline TCourseItem Make(const Item& i) {
   it.Recording = i.recording;
   it.Work1 = i.plural;
   it.Field3 = i.alternatives;
+  it.Group = i.group;
+  it.Field4 = i.note;
+  if (i.translation) it.Translation = i.translation;
   return it;
 }
 

@@ -1,0 +1,517 @@
+// The engine screen on the demo course, opened the learner's way (through
+// OpenExercise), in a process of its own: the word list, the tabs, the
+// questions and their sounds, the score records in "cw_info.txt" and the
+// learner's recordings.
+#include "app/dispatch.h"
+#include "app/forms.h"
+#include "app/program.h"
+#include "app/startup.h"
+#include "app/app_support.h"
+#include "frame/application.h"
+#include "frame/controls/image_controls.h"
+#include "frame/controls/transparent_button.h"
+#include "frame/data/catalogue.h"
+#include "frame/data/course_items.h"
+#include "frame/data/settings.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/data/word_sets.h"
+#include "frame/forms/stat_form.h"
+#include "frame/globals.h"
+#include "frame/navigation.h"
+#include "frame/score.h"
+#include "frame/sound/sound.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/form4.h"
+#include "lessons/sentences/zdania_form.h"
+#include "lessons/voice/voice_fakes.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "support/testsupport.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace {
+
+using testing_support::OutputDir;
+
+void Save(QWidget* w, const char* name) { w->grab().save(QString::fromStdString(OutputDir() + name)); }
+
+// A player that logs its plays and knows a wave file's length; it ends a
+// play only when the test says so.
+class EndPlayer : public TMediaPlayer {
+ public:
+  bool Open() override {
+    Wait = false;
+    open = platform::FileExists(FileName);
+    length = 0;
+    if (open)
+      if (auto bytes = platform::ReadFileBytes(platform::Resolve(FileName))) length = std::max(0, WaveLengthMs(*bytes));
+    return open;
+  }
+  void Play() override {
+    const bool wait = Wait;
+    Wait = false;
+    if (!open && !Open()) return;
+    playing = true;
+    log.push_back(platform::ToSlashes(FileName) + (wait ? " (wait)" : ""));
+  }
+  void Stop() override { playing = false; }
+  void Close() override {
+    open = playing = false;
+    length = 0;
+  }
+  bool IsOpen() const override { return open; }
+  bool IsPlaying() const override { return playing; }
+  int Length() const override { return open ? length : 0; }
+  // The end of the play now running, as the player reports it.
+  void End() {
+    playing = false;
+    if (OnNotify) OnNotify(TMPNotifyValue::nvSuccessful);
+  }
+  std::vector<std::string> log;
+  bool open = false, playing = false;
+  int length = 0;
+};
+
+// A file name without its folder, in lower case.
+std::string Base(const std::string& path) {
+  std::string b = path.substr(path.find_last_of('/') + 1);
+  for (char& c : b) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return b;
+}
+
+void MoveMouse(QWidget* w, QPoint at) {
+  QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+  QApplication::sendEvent(w, &e);
+}
+
+// The records of a "cw_info.txt".
+std::vector<TExerciseInfo> Records(const std::string& bytes) {
+  std::vector<TExerciseInfo> out;
+  for (size_t at = 0; at + ExerciseInfoRecordSize <= bytes.size(); at += ExerciseInfoRecordSize)
+    out.push_back(DecodeExerciseInfo(reinterpret_cast<const uint8_t*>(bytes.data() + at)));
+  return out;
+}
+
+class EngineScreen : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
+    catcher = new testing_support::MessageCatcher(true);
+    folder = new testing_support::TempDir;
+    app_test::CopyProgramFolder(testing_support::ProgramDir(), folder->path());
+    SetStartUpFolder(folder->path());
+    {
+      app_test::SignInDriver driver(QStringLiteral("Ola"));
+      RunStartUp();
+    }
+    QApplication::processEvents();
+  }
+  static void TearDownTestSuite() {
+    DestroyForms();
+    delete folder;
+    delete catcher;
+    if (!savedCwd.empty()) (void)::chdir(savedCwd.c_str());
+  }
+  void SetUp() override {
+    SetPlayers(&mainPlayer, &player);
+    ShowInfoBoxHook = [this](const std::string& text) { boxes.push_back(text); };
+    // Every score window is closed as soon as it is up.
+    scoreCloser = QObject::connect(StatForm, &TForm::shown, [this] {
+      ++scores;
+      QTimer::singleShot(0, [] { StatForm->B_OKClick(); });
+    });
+  }
+  void TearDown() override {
+    QObject::disconnect(scoreCloser);
+    if (Form4) Form4->close();
+    QApplication::processEvents();
+    SetPlayers(nullptr, nullptr);
+    ShowInfoBoxHook = nullptr;
+  }
+
+  void OpenWords() {
+    SentenceSetFlag = 0;
+    IntroLessonMode = 0;
+    OpenExercise(kWords);
+    ASSERT_TRUE(Form4->isVisible());
+  }
+  // The record of an exercise (the word set by default) with a type code,
+  // as it lies in the file.
+  TExerciseInfo Stored(int code, const std::string& id = kWords) {
+    for (const TExerciseInfo& r : Records(folder->Read("1/cw_info.txt")))
+      if (r.Id == id && r.TypeCode == code) return r;
+    return {};
+  }
+  // Orders the sentence on the ordering screen by dragging, word by word,
+  // each right word onto the place it belongs.
+  static void OrderSentence() {
+    const std::vector<std::string> model = SplitSentenceWords(ZdaniaForm->Ordering().CurrentSentence().sentence);
+    for (size_t p = 0; p < model.size(); ++p) {
+      const auto& words = ZdaniaForm->Ordering().Words();
+      size_t d = p;
+      while (d < words.size() && words[d] != model[p]) ++d;
+      ASSERT_LT(d, words.size());
+      if (d == p) continue;
+      ZdaniaForm->Drag(false, static_cast<int>(d + 1));
+      ZdaniaForm->Drop(false, static_cast<int>(p + 1));
+    }
+  }
+  // Answers the choice question on screen, right or wrong.
+  void Choose(bool right) {
+    const TEngineQuestion& q = Form4->Session().Question();
+    int place = q.rightChoice;
+    if (!right)
+      for (int i = 1; i <= 4; ++i)
+        if (i != q.rightChoice && !q.choices[static_cast<size_t>(i)].empty()) place = i;
+    Form4->CheckChosenAnswer(place);
+  }
+  // The word list's point of a row's area: x in the row's text or
+  // microphone area.
+  QPoint RowPoint(int row, int x) const { return QPoint(x, (row - 1) * Form4->RowHeight() + 4); }
+
+  static inline const std::string kWords = "cw_zestawy\\cw_dom_slowka.bc3";
+  static inline testing_support::TempDir* folder = nullptr;
+  static inline testing_support::MessageCatcher* catcher = nullptr;
+  static inline std::string savedCwd;
+  EndPlayer player, mainPlayer;
+  std::vector<std::string> boxes;
+  int scores = 0;
+  QMetaObject::Connection scoreCloser;
+};
+
+TEST_F(EngineScreen, TheSetOpensOnItsWordListWhereHoverTranslatesAndAClickPlays) {
+  OpenWords();
+  EXPECT_EQ(ExerciseTypeCode, 200);
+  EXPECT_EQ(CurrentKind, 0);
+  EXPECT_TRUE(Form4->dxramka_mat->isVisible());
+  EXPECT_FALSE(Form4->L_Polecenie->isVisible());
+  for (int i = 1; i <= 5; ++i) EXPECT_TRUE(Form4->zak[static_cast<size_t>(i)]->isVisible()) << i;
+  ASSERT_GE(SelectedItems.Count, 8);
+
+  MoveMouse(Form4->dxramka_mat, RowPoint(2, 110));
+  EXPECT_TRUE(Form4->tlumacz_tlo->isVisible());
+  const TCourseItem& second = CourseItemTable[ExerciseItemList[2]];
+  EXPECT_EQ(Form4->lbl_tlumaczenie->text(), platform::Ui(second.Translation.str()));
+  Save(Form4, "engine_word_list.png");
+  MoveMouse(Form4->dxramka_mat, QPoint(600, 4));
+  EXPECT_FALSE(Form4->tlumacz_tlo->isVisible());
+
+  player.log.clear();
+  QTest::mouseClick(Form4->dxramka_mat, Qt::LeftButton, {}, RowPoint(2, 110));
+  ASSERT_EQ(player.log.size(), 1u);
+  EXPECT_EQ(player.log[0], platform::ToSlashes(RecordingPath(ExerciseItemList[2])));
+}
+
+TEST_F(EngineScreen, TabsTwoToFiveAskKindsOneTwoFiveAndSix) {
+  OpenWords();
+  const int kinds[] = {0, 0, 1, 2, 5, 6};
+  for (int tab = 2; tab <= 5; ++tab) {
+    Form4->zakClick(tab);
+    EXPECT_EQ(CurrentKind, kinds[tab]);
+    EXPECT_EQ(ExerciseTypeCode, 199 + tab);
+    ASSERT_TRUE(Form4->Session().Asking()) << tab;
+    EXPECT_EQ(Form4->Session().Question().kind, kinds[tab]);
+    const bool choice = tab <= 3;
+    EXPECT_EQ(Form4->L_Odp[1]->isVisible(), choice) << tab;
+    EXPECT_EQ(Form4->E_Wpisana->isVisible(), !choice) << tab;
+  }
+  Form4->zakClick(3);
+  Save(Form4, "engine_choice_question.png");
+  Choose(false);
+  Save(Form4, "engine_feedback.png");
+}
+
+TEST_F(EngineScreen, AWrongTypedAnswerPlaysTheBuzzerAndThenTheAnswerWhileInputWaits) {
+  OpenWords();
+  Form4->zakClick(5);
+  const std::string answer = platform::ToSlashes(Form4->Session().Question().answerSound);
+  ASSERT_FALSE(answer.empty());
+  player.log.clear();
+  Form4->E_Wpisana->setText(QStringLiteral("nonsense"));
+  QTest::keyClick(Form4->E_Wpisana, Qt::Key_Return);
+  ASSERT_TRUE(Form4->Session().Answered());
+  ASSERT_EQ(player.log.size(), 1u);
+  EXPECT_EQ(Base(player.log[0]), "zla.wav");
+  EXPECT_TRUE(Form4->Waiting());
+  const int pointer = Form4->Session().Pointer();
+  Form4->B_OKClick();  // ignored while the buzzer plays
+  EXPECT_EQ(Form4->Session().Pointer(), pointer);
+  EXPECT_TRUE(Form4->img_bad->isVisible());
+
+  player.End();
+  ASSERT_EQ(player.log.size(), 2u);
+  EXPECT_EQ(player.log[1], answer);
+  EXPECT_FALSE(Form4->Waiting());
+}
+
+TEST_F(EngineScreen, FinishingKindTwoWritesItsRecordOnceAndLeavingByATabReportsOnce) {
+  OpenWords();
+  const int before = Stored(202).Attempts;
+  Form4->zakClick(3);
+  const int count = SelectedItems.Count;
+  Choose(false);
+  player.End();
+  Form4->B_OKClick();
+  int asked = 1;
+  while (Form4->Session().Asking() && asked < 400) {
+    Choose(true);
+    Form4->B_OKClick();
+    ++asked;
+  }
+  ASSERT_TRUE(Form4->Session().Finished());
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(WrongCount, 1);
+  // Each position owes RepetitionMode() right answers.
+  EXPECT_EQ(CorrectCount, count * RepetitionMode());
+  TExerciseInfo r = Stored(202);
+  EXPECT_EQ(r.Attempts, before + 1);
+  EXPECT_EQ(r.LastDate, TodayDateSerial());
+  EXPECT_EQ(r.LastPercent, std::clamp(ScorePercent(202, CorrectCount, 1, count), 0, 255));
+  // A further B_OK, Enter or key writes nothing.
+  Form4->B_OKClick();
+  QTest::keyClick(Form4, Qt::Key_Return);
+  QTest::keyClick(Form4, Qt::Key_1);
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Stored(202).Attempts, before + 1);
+
+  // Three answers in kind 2, then tab 4: one report for 202, and kind 5
+  // starts with zeroed counts.
+  Form4->zakClick(3);
+  for (int i = 0; i < 3; ++i) {
+    Choose(i != 1);
+    player.End();
+    Form4->B_OKClick();
+  }
+  Form4->zakClick(4);
+  EXPECT_EQ(scores, 2);
+  r = Stored(202);
+  EXPECT_EQ(r.Attempts, before + 2);
+  EXPECT_EQ(r.LastPercent, ScorePercent(202, 2, 1, count));
+  EXPECT_EQ(CorrectCount, 0);
+  EXPECT_EQ(WrongCount, 0);
+  EXPECT_EQ(ExerciseTypeCode, 203);
+}
+
+TEST_F(EngineScreen, KeysChooseAndTheHiddenFourthPlaceDoesNothing) {
+  OpenWords();
+  Form4->zakClick(2);
+  ASSERT_TRUE(Form4->Wyr[1]->isVisible());
+  QTest::keyClick(Form4, Qt::Key_3);
+  EXPECT_TRUE(Form4->Session().Answered());
+  EXPECT_FALSE(Form4->Wyr[1]->isVisible());
+}
+
+TEST_F(EngineScreen, ALongMarkedQuestionIsDrawnInItsFrame) {
+  OpenWords();
+  Form4->zakClick(3);
+  // The question on screen gets a long marked text for the picture.
+  TCourseItem& it = CourseItemTable[Form4->Session().Question().item];
+  const TCourseText saved = it.Text;
+  it.Text = "My <grandmother> always keeps the <big blue> box of old family photographs under her bed.";
+  Form4->zakClick(3);
+  bool found = false;
+  for (int guard = 0; guard < 100 && Form4->Session().Asking(); ++guard) {
+    if (Form4->Session().Question().item == static_cast<int>(&it - &CourseItemTable.Items[0])) {
+      found = true;
+      break;
+    }
+    Choose(true);
+    player.End();
+    Form4->B_OKClick();
+  }
+  ASSERT_TRUE(found);
+  EXPECT_TRUE(Form4->dxramka->isVisible());
+  EXPECT_FALSE(Form4->L_Slowko->isVisible());
+  const QImage shot = Form4->grab().toImage();
+  shot.save(QString::fromStdString(OutputDir() + "engine_long_question.png"));
+  // Blue runs are drawn.
+  const QImage frame = Form4->dxramka->grab().toImage();
+  bool blue = false;
+  for (int y = 0; y < frame.height() && !blue; ++y)
+    for (int x = 0; x < frame.width() && !blue; ++x) {
+      const QColor c = frame.pixelColor(x, y);
+      blue = c.blue() > 200 && c.red() < 60 && c.green() < 60;
+    }
+  EXPECT_TRUE(blue);
+  it.Text = saved;
+}
+
+TEST_F(EngineScreen, RecordingOnTheWordListAndOnAQuestionPage) {
+  testing_support::FakeVoiceDevice device;
+  OpenWords();
+  // Press and release on row 3's microphone: the take is played at once.
+  device.lengthMs = 500;
+  player.log.clear();
+  QTest::mousePress(Form4->dxramka_mat, Qt::LeftButton, {}, RowPoint(3, 10));
+  EXPECT_TRUE(IsRecording());
+  EXPECT_TRUE(Form4->Timer1->isActive());
+  QTest::mouseRelease(Form4->dxramka_mat, Qt::LeftButton, {}, RowPoint(3, 10));
+  EXPECT_FALSE(IsRecording());
+  EXPECT_FALSE(Form4->Timer1->isActive());
+  EXPECT_TRUE(Form4->img_glosnik2->isVisible());
+  ASSERT_FALSE(player.log.empty());
+  EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
+  EXPECT_TRUE(boxes.empty());
+
+  // On a question page the release does nothing: the 15 s timer stops it.
+  Form4->zakClick(2);
+  ASSERT_TRUE(Form4->K_nag_a->isVisible());
+  QTest::mousePress(Form4->K_nag_a, Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mouseRelease(Form4->K_nag_a, Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(IsRecording());
+  EXPECT_TRUE(Form4->Timer1->isActive());
+  EXPECT_EQ(Form4->Timer1->interval(), 15000);
+  Form4->Timer1Timer();
+  EXPECT_FALSE(IsRecording());
+
+  // A take of 150 ms is refused with text 54 and nothing is played.
+  device.lengthMs = 150;
+  player.log.clear();
+  Form4->StartItemRecording();
+  Form4->StopItemRecording();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], GetText(54));
+  EXPECT_TRUE(player.log.empty());
+}
+
+TEST_F(EngineScreen, ASentenceSetOrdersItsSentencesFromTabTwoAndWritesRecord207) {
+  const std::string id = "cw_zestawy\\cw_dom_zdania.bc3";
+  SentenceSetFlag = 1;
+  IntroLessonMode = 0;
+  OpenExercise(id);
+  ASSERT_TRUE(Form4->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 205);
+  EXPECT_TRUE(Form4->zak[3]->isVisible());
+  EXPECT_FALSE(Form4->zak[4]->isVisible());
+  const int before = Stored(207, id).Attempts;
+
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_FALSE(Form4->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 207);
+  EXPECT_EQ(ZdaniaForm->Ordering().Count(), 6);
+  ZdaniaForm->grab();  // lays the words out
+
+  // Mid-drag: the dragged word follows the pointer, grey in its place.
+  const QRect r = ZdaniaForm->WordRects()[0];
+  QTest::mousePress(ZdaniaForm->pb_tresc, Qt::LeftButton, {}, r.center());
+  QMouseEvent move(QEvent::MouseMove, QPointF(ZdaniaForm->WordRects()[2].center()), QPointF(), Qt::NoButton,
+                   Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(ZdaniaForm->pb_tresc, &move);
+  EXPECT_TRUE(ZdaniaForm->MLabel1->isVisible());
+  Save(ZdaniaForm, "ordering_mid_drag.png");
+  QTest::mouseRelease(ZdaniaForm->pb_tresc, Qt::LeftButton, {}, ZdaniaForm->WordRects()[2].center());
+  EXPECT_FALSE(ZdaniaForm->MLabel1->isVisible());
+
+  for (int guard = 0; guard < 20 && !ZdaniaForm->Ordering().Finished(); ++guard) {
+    OrderSentence();
+    ZdaniaForm->btn_sprawdzClick();
+    ASSERT_TRUE(ZdaniaForm->Ordering().LastRight());
+    if (guard == 0) Save(ZdaniaForm, "ordering_checked.png");
+    if (!ZdaniaForm->Ordering().Finished()) ZdaniaForm->btn_sprawdzClick();
+  }
+  ASSERT_TRUE(ZdaniaForm->Ordering().Finished());
+  EXPECT_EQ(scores, 1);
+  const TExerciseInfo r207 = Stored(207, id);
+  EXPECT_EQ(r207.Attempts, before + 1);
+  EXPECT_EQ(r207.LastPercent, 100);
+  ZdaniaForm->btn_sprawdzClick();  // nothing more
+  EXPECT_EQ(scores, 1);
+  ZdaniaForm->close();
+  SentenceSetFlag = 0;
+}
+
+TEST_F(EngineScreen, ASentenceSetWithoutSecondTranslationsReportsTabThreeAtOnce) {
+  const std::string id = "cw_zestawy\\cw_dom_zdania.bc3";
+  SentenceSetFlag = 1;
+  OpenExercise(id);
+  const int before = Stored(206, id).Attempts;
+  Form4->zakClick(3);
+  EXPECT_EQ(CurrentKind, 14);
+  EXPECT_EQ(ExerciseTypeCode, 206);
+  EXPECT_FALSE(Form4->Session().Asking());
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Stored(206, id).Attempts, before + 1);
+  EXPECT_EQ(CorrectCount + WrongCount, 0);
+  // The score was given: a further Enter or tab 1 reports nothing more.
+  QTest::keyClick(Form4, Qt::Key_Return);
+  Form4->zakClick(1);
+  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(ExerciseTypeCode, 205);
+  SentenceSetFlag = 0;
+}
+
+TEST_F(EngineScreen, LessonStepThirteenOrdersItsSentencesAndWritesRecord13) {
+  ResetNavigationTabs(1);
+  const TIntroLesson& lesson = IntroLessonTable.Lessons[1];
+  int step = 0;
+  for (int s = 1; s <= lesson.StepCount; ++s)
+    if (lesson.StepTypes[static_cast<size_t>(s)] == 13) step = s;
+  ASSERT_GT(step, 0);
+  const std::string id = lesson.StepIds[static_cast<size_t>(step)];
+  const int before = Stored(13, id).Attempts;
+  mainPlayer.log.clear();
+  GoToScreen(1, step);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_TRUE(ZdaniaForm->IntroLesson());
+  EXPECT_EQ(ZdaniaForm->Ordering().Count(), 4);
+  ASSERT_FALSE(mainPlayer.log.empty());
+  EXPECT_NE(mainPlayer.log.back().find("zdania_wstep/"), std::string::npos);
+  ZdaniaForm->grab();
+  for (int guard = 0; guard < 20 && !ZdaniaForm->Ordering().Finished(); ++guard) {
+    OrderSentence();
+    ZdaniaForm->btn_sprawdzClick();
+    if (!ZdaniaForm->Ordering().Finished()) ZdaniaForm->btn_sprawdzClick();
+  }
+  ASSERT_TRUE(ZdaniaForm->Ordering().Finished());
+  EXPECT_EQ(Stored(13, id).Attempts, before + 1);
+  Save(ZdaniaForm, "ordering_lesson_done.png");
+  ZdaniaForm->close();
+  IntroLessonMode = 0;
+  CurrentScreen = nullptr;
+}
+
+TEST_F(EngineScreen, ATakeOnTheOrderingScreenIsStoppedOnReleaseAtFifteenSecondsAndOnLeaving) {
+  testing_support::FakeVoiceDevice device;
+  SentenceSetFlag = 1;
+  OpenExercise("cw_zestawy\\cw_dom_zdania.bc3");
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+
+  player.log.clear();
+  ZdaniaForm->K_NagrajDown();
+  EXPECT_TRUE(IsRecording());
+  EXPECT_EQ(ZdaniaForm->Timer1->interval(), 15000);
+  ZdaniaForm->K_NagrajUp();
+  EXPECT_FALSE(IsRecording());
+  ASSERT_FALSE(player.log.empty());
+  EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
+
+  ZdaniaForm->K_NagrajDown();
+  ZdaniaForm->Timer1Timer();
+  EXPECT_FALSE(IsRecording());
+
+  device.lengthMs = 150;
+  ZdaniaForm->K_NagrajDown();
+  ZdaniaForm->close();
+  EXPECT_FALSE(IsRecording());
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], GetText(54));
+  // The engine's own take is free again.
+  Form4->show();
+  Form4->StartItemRecording();
+  EXPECT_TRUE(IsRecording());
+  Form4->Timer1Timer();
+  SentenceSetFlag = 0;
+}
+
+}  // namespace

@@ -1,0 +1,292 @@
+// The engine's session: the order of positions, the counts, the wrong
+// choices, the checking of answers and when the score is reported.
+#include "lessons/engine/engine_session.h"
+#include "lessons/engine/exercise_table.h"
+#include "lessons/engine/question_layout.h"
+
+#include "frame/navigation.h"
+#include "frame/random_source.h"
+#include "lessons/engine/engine_support.h"
+#include "support/scripted_random.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <set>
+
+using engine_test::Item;
+using testing_support::ScriptedRandom;
+
+namespace {
+
+struct Reports {
+  std::vector<std::array<int, 3>> calls;
+  void Attach(TEngineSession& s) {
+    s.Report = [this](int c, int w, int t) { calls.push_back({c, w, t}); };
+  }
+};
+
+std::vector<Item> Words(int n) {
+  static const char* const texts[] = {"apple", "bread", "cheese", "dog", "egg", "fish", "grape", "ham"};
+  static const char* const tr[] = {"jabłko", "chleb", "ser", "pies", "jajko", "ryba", "winogrono", "szynka"};
+  std::vector<Item> items;
+  for (int i = 0; i < n; ++i) {
+    Item it;
+    it.id = i + 1;
+    it.text = texts[i];
+    it.altTranslation = tr[i];
+    it.recording = "1";
+    items.push_back(it);
+  }
+  return items;
+}
+
+class EngineSessionTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    engine_test::ResetSettings();
+    SubstitutionPairs = TSubstitutionPairs();
+  }
+  void TearDown() override { engine_test::ResetSettings(); }
+
+  // Builds the table for `kind` and starts it.
+  void Start(int kind) {
+    Wypeln_Tab_Cw();
+    CurrentKind = kind;
+    session.Reset();
+  }
+
+  TEngineSession session;
+  Reports reports;
+};
+
+TEST_F(EngineSessionTest, ASetOfFourKeepsItsOrderAndASetOfFiveIsShuffled) {
+  {
+    ScriptedRandom none;  // any draw fails the test
+    engine_test::UseSet(Words(4));
+    Start(6);
+    for (int i = 1; i <= 4; ++i) EXPECT_EQ(EngineItemList[static_cast<size_t>(i)], i);
+  }
+  {
+    // n = Round(0.6 * 5) = 3, raised to 5 swaps; each draw differs from i
+    // and from the previous draw (1 before the first): the scripted 0 (=1)
+    // for i = 1 is drawn again.
+    ScriptedRandom draws({0, 1, 2, 0, 3, 4, 3});
+    engine_test::UseSet(Words(5));
+    Start(6);
+    EXPECT_EQ(draws.Left(), 0u);
+    std::multiset<int> items(EngineItemList.begin() + 1, EngineItemList.begin() + 6);
+    EXPECT_EQ(items, (std::multiset<int>{1, 2, 3, 4, 5}));
+    bool moved = false;
+    for (int i = 1; i <= 5; ++i) moved = moved || EngineItemList[static_cast<size_t>(i)] != i;
+    EXPECT_TRUE(moved);
+  }
+}
+
+TEST_F(EngineSessionTest, ARightAnswerOfTwoOwedComesBackOnceAndAWrongOneLeavesTheCount) {
+  engine_test::UseSet(Words(2));
+  Start(6);
+  reports.Attach(session);
+  for (int i = 1; i <= 2; ++i) ItemKindTable[static_cast<size_t>(i)][6].repetitions = 2;
+
+  std::vector<int> asked;
+  ASSERT_TRUE(session.NextItem());
+  while (session.Asking()) {
+    const int pos = session.Pointer();
+    asked.push_back(pos);
+    const int owed = ItemKindTable[static_cast<size_t>(pos)][6].repetitions;
+    // The first question of position 1 is answered wrongly.
+    const bool wrong = asked.size() == 1;
+    ASSERT_TRUE(session.Type(wrong ? "nonsense" : session.Question().expected));
+    EXPECT_EQ(ItemKindTable[static_cast<size_t>(pos)][6].repetitions, wrong ? owed : owed - 1);
+    ASSERT_TRUE(session.Next());
+  }
+  EXPECT_EQ(asked, (std::vector<int>{1, 2, 1, 2, 1}));
+  EXPECT_EQ(CorrectCount, 4);
+  EXPECT_EQ(WrongCount, 1);
+  EXPECT_EQ(ItemKindTable[1][6].attempts, 3);
+  EXPECT_TRUE(ItemKindTable[1][6].done);
+  ASSERT_EQ(reports.calls.size(), 1u);
+  EXPECT_EQ(reports.calls[0], (std::array<int, 3>{4, 1, 2}));
+}
+
+TEST_F(EngineSessionTest, AFinishedKindIgnoresEveryFurtherAnswerUntilItStartsAgain) {
+  engine_test::UseSet(Words(1));
+  Start(9);  // self-assessment at once
+  reports.Attach(session);
+  ASSERT_TRUE(session.NextItem());
+  ASSERT_TRUE(session.SelfAssess(true));
+  ASSERT_EQ(reports.calls.size(), 1u);
+  EXPECT_TRUE(session.Finished());
+  EXPECT_FALSE(session.SelfAssess(true));
+  EXPECT_FALSE(session.SelfAssess(false));
+  EXPECT_FALSE(session.Next());
+  EXPECT_FALSE(session.ReportOnLeave(209, 1, 300));
+  EXPECT_EQ(reports.calls.size(), 1u);
+  EXPECT_EQ(CorrectCount, 1);
+  EXPECT_EQ(WrongCount, 0);
+
+  Start(9);
+  EXPECT_FALSE(session.Finished());
+  ASSERT_TRUE(session.NextItem());
+  EXPECT_TRUE(session.SelfAssess(false));
+}
+
+TEST_F(EngineSessionTest, LeavingAKindReportsOnlyAfterAnAnswerAndOnlyOnce) {
+  engine_test::UseSet(Words(3));
+  Start(5);
+  reports.Attach(session);
+  ASSERT_TRUE(session.NextItem());
+  EXPECT_FALSE(session.ReportOnLeave(203));  // nothing answered yet
+  ASSERT_TRUE(session.Type("x"));
+  EXPECT_FALSE(session.ReportOnLeave(200));  // the word list's code reports nothing
+  EXPECT_TRUE(session.ReportOnLeave(203));
+  EXPECT_FALSE(session.ReportOnLeave(203));
+  ASSERT_EQ(reports.calls.size(), 1u);
+  EXPECT_EQ(reports.calls[0], (std::array<int, 3>{0, 1, 3}));
+}
+
+TEST_F(EngineSessionTest, KindSevenChoosesWithThreePlacesAndTheFourthDoesNothing) {
+  CourseLanguage = 2;
+  engine_test::UseSet({Item{.id = 1, .text = "der Tisch", .altTranslation = "stół"}});
+  Start(7);
+  ASSERT_TRUE(session.NextItem());
+  const TEngineQuestion& q = session.Question();
+  EXPECT_EQ(q.shown, " Tisch");  // from the fourth character
+  EXPECT_EQ(q.rightChoice, 1);
+  EXPECT_EQ(q.choices[3], "das");
+  EXPECT_TRUE(q.choices[4].empty());
+  EXPECT_FALSE(session.Choose(4));
+  EXPECT_FALSE(session.Answered());
+  EXPECT_TRUE(session.Choose(2));
+  EXPECT_FALSE(session.Correct());
+  EXPECT_EQ(session.Typed(), "die");
+  EXPECT_FALSE(session.Choose(1));  // answered
+}
+
+TEST_F(EngineSessionTest, WrongTypedAnswerPlaysTheBuzzerThenTheAnswerSound) {
+  ProgramDir = "P\\";
+  engine_test::UseSet(Words(1));
+  Start(6);
+  ASSERT_TRUE(session.NextItem());
+  EXPECT_TRUE(session.Question().questionSound.empty());
+  ASSERT_FALSE(session.Question().answerSound.empty());
+  ASSERT_TRUE(session.Type("pear"));
+  EXPECT_EQ(session.FeedbackText(), 50);
+  EXPECT_EQ(session.Verdict(), 2);
+  EXPECT_EQ(session.FeedbackPlays(), (std::vector<std::string>{"P\\zla.wav", session.Question().answerSound}));
+}
+
+TEST_F(EngineSessionTest, VerbTypedWithToIsRightThroughAnAlternativeAndDropsTheAnswerSound) {
+  engine_test::UseSet({Item{.id = 1, .partOfSpeech = 3, .text = "go", .altTranslation = "iść", .recording = "2"}});
+  Start(6);
+  ASSERT_TRUE(session.NextItem());
+  ASSERT_TRUE(session.Type("to  go"));
+  EXPECT_TRUE(session.Correct());
+  EXPECT_EQ(session.FeedbackText(), 49);
+  EXPECT_EQ(session.Verdict(), 0);
+  EXPECT_TRUE(session.FeedbackPlays().empty());
+  EXPECT_TRUE(session.Question().answerSound.empty());
+  EXPECT_NE(session.FeedbackComment().find("go"), std::string::npos);
+}
+
+TEST_F(EngineSessionTest, RevealThenSelfAssessScoresWithoutFeedbackPage) {
+  engine_test::UseSet({Item{.id = 60001, .text = "I <am> home.", .altTranslation = "Jestem w domu.", .recording = "3"}});
+  Start(14);
+  ASSERT_TRUE(session.NextItem());
+  EXPECT_EQ(session.Question().shown, "Jestem w domu.");
+  EXPECT_FALSE(session.SelfAssess(true));  // the buttons are not up yet
+  ASSERT_TRUE(session.RevealAnswer());
+  EXPECT_EQ(session.RightAnswer(), "I am home.");
+  EXPECT_EQ(session.FeedbackPlays(), std::vector<std::string>{session.Question().answerSound});
+  ASSERT_TRUE(session.SelfAssess(false));
+  EXPECT_EQ(WrongCount, 1);
+  EXPECT_TRUE(session.Asking());  // the position is still owed
+}
+
+// The wrong choices always end and never repeat a text, whatever the pool:
+// few distinct candidates, duplicates, empty entries, a course of 161
+// items or fewer.
+TEST(DrawChoicesTest, WrongChoicesAlwaysEndAndNeverRepeat) {
+  std::mt19937 gen(7);
+  TRandomSource* previous = SetRandomSource(nullptr);
+  RandomSource().Seed(11);
+  const std::vector<std::string> names = {"a", "b", "c", "d", "e"};
+  for (int round = 0; round < 400; ++round) {
+    const int distinct = static_cast<int>(gen() % 4);  // 0..3 candidates besides the right one
+    std::vector<std::string> pool;
+    const int poolSize = static_cast<int>(gen() % 12);
+    for (int i = 0; i < poolSize; ++i) {
+      const int pick = static_cast<int>(gen() % (distinct + 2));
+      pool.push_back(pick == 0 ? "R" : pick <= distinct ? names[static_cast<size_t>(pick - 1)] : "");
+    }
+    std::vector<std::string> course;
+    const int courseSize = static_cast<int>(gen() % 162);
+    for (int i = 0; i < courseSize; ++i) course.push_back(gen() % 3 == 0 ? "R" : "");
+    const int right = 1 + static_cast<int>(gen() % 4);
+    const auto places = DrawChoices(right, "R", pool, course, courseSize - 161);
+    std::set<std::string> seen;
+    int filled = 0;
+    for (int p = 1; p <= 4; ++p) {
+      const std::string& s = places[static_cast<size_t>(p)];
+      if (p == right) {
+        EXPECT_EQ(s, "R");
+        continue;
+      }
+      if (s.empty()) continue;
+      ++filled;
+      EXPECT_NE(s, "R");
+      EXPECT_TRUE(seen.insert(s).second) << "repeated " << s;
+    }
+    std::set<std::string> available;
+    for (const std::string& s : pool)
+      if (!s.empty() && s != "R") available.insert(s);
+    EXPECT_EQ(filled, std::min<int>(3, static_cast<int>(available.size()))) << "round " << round;
+  }
+  SetRandomSource(previous);
+}
+
+TEST(DrawChoicesTest, ALargePoolIsDrawnFromAsTheRulesSay) {
+  std::vector<std::string> pool;
+  for (int i = 1; i <= 40; ++i) pool.push_back("w" + std::to_string(i));
+  // Place 1 takes pool entry 7; place 2 draws entry 7 again, rejected, so
+  // its range narrows to 30 and entry 30 is taken; place 4 takes entry 2.
+  ScriptedRandom draws({6, 6, 29, 1});
+  const auto places = DrawChoices(3, "R", pool, {}, 0);
+  EXPECT_EQ(places[1], "w7");
+  EXPECT_EQ(places[2], "w30");
+  EXPECT_EQ(places[4], "w2");
+  EXPECT_EQ(draws.ranges, (std::vector<int>{40, 40, 30, 40}));
+}
+
+TEST(QuestionLayoutTest, TokensFlowInLinesWithMarksAndBlueRuns) {
+  // Every character 10 pixels wide, lines 20 high, a frame of 120.
+  auto measure = [](const std::string& s) { return static_cast<int>(s.size()) * 10; };
+  const auto pieces = LayoutQuestion("I <like> tea , very much.@Yes", true, 120, measure, 20);
+  std::vector<std::string> texts;
+  for (const auto& p : pieces) texts.push_back(p.text);
+  EXPECT_EQ(texts, (std::vector<std::string>{"I", "like", "tea", ",", "very", "much.", "Yes"}));
+  // "I " 0, "like " 20 blue, "tea" 70 (no blank before ","), "," 100 stays
+  // on the line (a mark never starts one), "very " passes 116: next line.
+  EXPECT_EQ(pieces[0].x, 0);
+  EXPECT_TRUE(pieces[1].blue);
+  EXPECT_EQ(pieces[1].x, 20);
+  EXPECT_FALSE(pieces[2].blue);
+  EXPECT_EQ(pieces[2].x, 70);
+  EXPECT_EQ(pieces[3].y, 0);
+  EXPECT_EQ(pieces[4].x, 0);
+  EXPECT_EQ(pieces[4].y, 20);
+  EXPECT_EQ(pieces[6].x, 0);  // "@" starts a line
+  EXPECT_EQ(pieces[6].y, 40);
+
+  // Unmarked, "<" and ">" are text; a long text keeps every token.
+  std::string many;
+  for (int i = 0; i < 80; ++i) many += "w ";
+  EXPECT_EQ(LayoutQuestion(many, false, 100, measure, 20).size(), 80u);
+  EXPECT_EQ(LayoutQuestion("a < b", false, 100, measure, 20).size(), 3u);
+  EXPECT_TRUE(IsLongQuestion(std::string(51, 'x'), 2));
+  EXPECT_FALSE(IsLongQuestion(std::string(50, 'x'), 9));
+  EXPECT_TRUE(IsLongQuestion("short", 13));
+}
+
+}  // namespace
