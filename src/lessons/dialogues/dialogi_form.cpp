@@ -2,6 +2,7 @@
 
 #include "frame/controls/events.h"
 #include "frame/controls/image_controls.h"
+#include "frame/controls/transparent_button.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/forms/dictionary.h"
 #include "frame/forms/score_report.h"
@@ -13,6 +14,7 @@
 #include "frame/strings.h"
 #include "frame/text_services.h"
 #include "lessons/dialogues/dialogue_data.h"
+#include "lessons/lesson_buttons.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_writer.h"
 #include "platform/codepage.h"
@@ -282,10 +284,12 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   btn_odtworz = button("btn_odtworz", u8"Odtwórz dialog", 250, 636, 140);
   btn_nastepne = button("btn_nastepne", u8"Jeszcze raz", 400, 636, 140);
   btn_print = button("btn_print", u8"Drukuj", 560, 710, 100);
-  btn_slownik = button("btn_slownik", u8"Słownik", 670, 710, 100);
-  btn_help = button("btn_help", u8"Pomoc", 780, 710, 100);
-  btn_exit = button("btn_exit", u8"Wyjście", 890, 710, 100);
-  for (QPushButton* b : {btn_print, btn_slownik, btn_help, btn_exit}) b->show();
+  btn_print->move(740, 704);
+  btn_print->show();
+  const TLessonButtons lesson = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
+  btn_help = lesson.Help;
+  btn_slownik = lesson.Dictionary;
+  btn_exit = lesson.Exit;
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
   connect(btn_play_A, &QPushButton::clicked, this, [this] { PlayRole(1); });
   connect(btn_play_B, &QPushButton::clicked, this, [this] { PlayRole(2); });
@@ -294,14 +298,12 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   connect(btn_nastepne, &QPushButton::clicked, this, [this] { btn_nastepneClick(); });
   connect(btn_odtworz, &QPushButton::clicked, this, [this] { btn_odtworzClick(); });
   connect(btn_print, &QPushButton::clicked, this, [this] { btn_printClick(); });
-  connect(btn_help, &QPushButton::clicked, this, [this] { btn_helpClick(); });
-  connect(btn_exit, &QPushButton::clicked, this, [this] { btn_exitClick(); });
-  connect(btn_slownik, &QPushButton::clicked, this, [] { StartDictionary(); });
   ReportScore = [](const std::string& id, int type, int c, int w, int total) { ShowScore(id, type, c, w, total); };
   voice_.fill(1);
 }
 
 void TDialogi_Form::FormCreate() {
+  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
   const std::string gfx = ProgramDir + LangDir + "Gfx\\";
   img_gora->LoadFromFile(gfx + "form4_gora.bmp");
   img_naglowek->LoadFromFile(gfx + "nag_dialog.bmp");
@@ -333,9 +335,7 @@ void TDialogi_Form::ClearOwnRecordings() {
 }
 
 void TDialogi_Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, btn_exit});
   lbl_tlumacz->hide();
   Image6->hide();
   DialogueSource = 1;

@@ -21,6 +21,7 @@ class TImage;
 class TDialoguePaintBox;
 class TDialogueTab;
 class TLineButton;
+class TTransparentButton;
 class TWordLabel;
 
 class TDialogi_Form : public TForm {
@@ -102,7 +103,8 @@ class TDialogi_Form : public TForm {
   QLabel* img_nagryw = nullptr;
   QPushButton *btn_playAll = nullptr, *btn_play_A = nullptr, *btn_play_B = nullptr, *btn_play_C = nullptr;
   QPushButton *btn_start = nullptr, *btn_odtworz = nullptr, *btn_nastepne = nullptr;
-  QPushButton *btn_print = nullptr, *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
+  QPushButton* btn_print = nullptr;
+  TTransparentButton *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
 
   void PaintDialogue(class QPainter& p);
   void PaintInstruction(class QPainter& p);

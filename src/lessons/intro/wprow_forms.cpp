@@ -2,6 +2,7 @@
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
+#include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/forms/dictionary.h"
@@ -12,6 +13,7 @@
 #include "frame/sound/sound_playback.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 
@@ -142,13 +144,13 @@ struct TLessonFrame {
   TImage* logo = nullptr;
   QWidget* instruction = nullptr;
   TPaintPane* box = nullptr;
-  QPushButton *slownik = nullptr, *help = nullptr, *exit = nullptr;
+  TTransparentButton *slownik = nullptr, *help = nullptr, *exit = nullptr;
   TnaviPanelLum4* tabs = nullptr;
 };
 
 TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* instruction, int boxHeight,
                              int helpText, std::function<void(QPainter&)> paint,
-                             const std::function<void(int)>& tabSelected) {
+                             const std::function<void(int)>& tabSelected, std::function<void()> onExit) {
   form->SetBoxLook(1024, 768, QColor(0xEE, 0xF2, 0xF8));
   form->setObjectName(QString::fromLatin1(name));
   TLessonFrame f;
@@ -162,23 +164,23 @@ TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* i
   f.instruction->setGeometry(60, 110, 900, 40);
   f.box = new TPaintPane(form, std::move(paint));
   f.box->setGeometry(60, 170, 900, boxHeight);
-  f.slownik = Button(form, "btn_slownik", u8"Słownik", 670, 710);
-  f.help = Button(form, "btn_help", u8"Pomoc", 780, 710);
-  f.exit = Button(form, "btn_exit", u8"Wyjście", 890, 710);
-  QObject::connect(f.slownik, &QPushButton::clicked, form, [] { StartDictionary(); });
-  QObject::connect(f.help, &QPushButton::clicked, form, [helpText] {
-    PlayUISound("butony");
-    CallShowInfoBox(GetText(helpText));
-  });
+  const TLessonButtons buttons = MakeLessonButtons(
+      form, "btn_exit",
+      [helpText] {
+        PlayUISound("butony");
+        CallShowInfoBox(GetText(helpText));
+      },
+      std::move(onExit));
+  f.slownik = buttons.Dictionary;
+  f.help = buttons.Help;
+  f.exit = buttons.Exit;
   f.tabs = MakeTabStrip(form, tabSelected);
   return f;
 }
 
-void ShowLessonFrame(TForm* form, QPushButton* slownik, QPushButton* help, QPushButton* exit, TImage* logo,
-                     TnaviPanelLum4* tabs) {
-  slownik->setToolTip(platform::Ui(GetText(112)));
-  help->setToolTip(platform::Ui(GetText(113)));
-  exit->setToolTip(platform::Ui(GetText(114)));
+void ShowLessonFrame(TForm* form, TTransparentButton* slownik, TTransparentButton* help, TTransparentButton* exit,
+                     TImage* logo, TnaviPanelLum4* tabs) {
+  SetLessonButtonHints({help, slownik, exit});
   logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
   tabs->show();
   form->CentreOnScreen();
@@ -290,7 +292,11 @@ void TWstepneForm::btn_exitClick() {
 TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
   const TLessonFrame f = MakeLessonFrame(
       this, "Wprow_Dialog_Form", &instruction_, 420, 97, [this](QPainter& p) { PaintLines(p); },
-      [this](int step) { TabSelected(step); });
+      [this](int step) { TabSelected(step); },
+      [this] {
+        PlayUISound("koniec");
+        close();
+      });
   Img_tlo = f.background;
   img_logo = f.logo;
   PB_Polecenie = f.instruction;
@@ -310,13 +316,10 @@ TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz->hide();
   btn_playAll = Button(this, "btn_playAll", u8"Odtwórz dialog", 60, 660, 160);
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
-  connect(btn_exit, &QPushButton::clicked, this, [this] {
-    PlayUISound("koniec");
-    close();
-  });
 }
 
 void TWprow_Dialog_Form::FormCreate() {
+  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
   TPlaybackScreens& s = PlaybackScreens();
   s.RepaintIntroDialogue = [this] { Pb->update(); };
   s.IntroLineCount = [this] { return static_cast<int>(lines_.size()); };
@@ -484,7 +487,14 @@ void TWprow_Dialog_Form::TabSelected(int step) {
 TWprow_Tekst_Form::TWprow_Tekst_Form(QWidget* parent) : TForm(parent) {
   const TLessonFrame f = MakeLessonFrame(
       this, "Wprow_Tekst_Form", &instruction_, 500, 96, [this](QPainter& p) { PaintText(p); },
-      [this](int step) { TabSelected(step); });
+      [this](int step) { TabSelected(step); },
+      [this] {
+        TMediaPlayer& second = Form5Player();
+        if (second.IsPlaying()) second.Stop();
+        second.Close();
+        PlayUISound("koniec");
+        close();
+      });
   img_tlo = f.background;
   img_logo = f.logo;
   PB_Polecenie = f.instruction;
@@ -495,16 +505,12 @@ TWprow_Tekst_Form::TWprow_Tekst_Form(QWidget* parent) : TForm(parent) {
   btn_help = f.help;
   btn_exit = f.exit;
   naviPanelLum41 = f.tabs;
-  connect(btn_exit, &QPushButton::clicked, this, [this] {
-    TMediaPlayer& second = Form5Player();
-    if (second.IsPlaying()) second.Stop();
-    second.Close();
-    PlayUISound("koniec");
-    close();
-  });
 }
 
-void TWprow_Tekst_Form::FormCreate() { LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\"); }
+void TWprow_Tekst_Form::FormCreate() {
+  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
+  LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
+}
 
 void TWprow_Tekst_Form::FormShow() { ShowLessonFrame(this, btn_slownik, btn_help, btn_exit, img_logo, naviPanelLum41); }
 

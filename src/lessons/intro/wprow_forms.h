@@ -18,6 +18,7 @@ class QPushButton;
 class TImage;
 class TMLabel;
 class TnaviPanelLum4;
+class TTransparentButton;
 
 // What the step screens need of the program body: the step of the current
 // lesson a tab opens. Set by the dispatch.
@@ -71,7 +72,8 @@ class TWprow_Dialog_Form : public TForm {
   TImage* img_logo = nullptr;
   QWidget* Pb = nullptr;
   QWidget* PB_Polecenie = nullptr;
-  QPushButton *btn_playAll = nullptr, *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
+  QPushButton* btn_playAll = nullptr;
+  TTransparentButton *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
   QLabel* lbl_tlumacz = nullptr;
   QWidget* img_tlumacz = nullptr;
   TnaviPanelLum4* naviPanelLum41 = nullptr;
@@ -111,7 +113,7 @@ class TWprow_Tekst_Form : public TForm {
   TImage* img_logo = nullptr;
   QWidget* Pb = nullptr;
   QWidget* PB_Polecenie = nullptr;
-  QPushButton *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
+  TTransparentButton *btn_help = nullptr, *btn_exit = nullptr, *btn_slownik = nullptr;
   TnaviPanelLum4* naviPanelLum41 = nullptr;
 
   void PaintText(class QPainter& p);

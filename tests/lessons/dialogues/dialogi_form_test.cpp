@@ -3,6 +3,7 @@
 // that records takes of a chosen length.
 #include "lessons/dialogues/dialogi_form.h"
 
+#include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
@@ -47,6 +48,12 @@ class DialogueScreen : public ::testing::Test {
     LangDir = "Lang_lum\\0\\";
     InstallLanguage = CourseLanguage = 1;
     platform::ClearPathCache();
+    {
+      // The shared button strips, as the program loads them at start-up.
+      testing_support::MessageCatcher quiet;
+      TForm5 f5;
+      f5.FormCreate();
+    }
     LoadDialogues();
     form = std::make_unique<TDialogi_Form>();
     form->FormCreate();

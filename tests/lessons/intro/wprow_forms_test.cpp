@@ -5,6 +5,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
+#include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
@@ -35,6 +36,12 @@ class IntroScreens : public ::testing::Test {
     {
       testing_support::MessageCatcher quiet;
       LoadTextCatalogue();
+    }
+    {
+      // The shared button strips, as the program loads them at start-up.
+      testing_support::MessageCatcher quiet;
+      TForm5 f5;
+      f5.FormCreate();
     }
     ReadLessonIndex();
     ReadIntroRecords();
