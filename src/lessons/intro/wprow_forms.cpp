@@ -158,7 +158,7 @@ TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* i
   f.background->setGeometry(0, 0, 1024, 768);
   f.background->Stretch = true;
   f.logo = new TImage(form);
-  f.logo->move(870, 8);
+  f.logo->move(0, 0);
   f.logo->SetAutoSize(true);
   f.instruction = new TInstructionPane(form, instruction);
   f.instruction->setGeometry(60, 110, 900, 40);
