@@ -20,7 +20,9 @@ for t in $targets; do
   n=${t#fuzz_}
   mkdir -p "fuzz/corpus/$n" "build-fuzz/work/$n"
   echo "fuzz: $n for ${SECS}s"
-  "build-fuzz/fuzz/$t" -max_total_time="$SECS" -timeout=1 -rss_limit_mb=2048 -artifact_prefix="build-fuzz/work/$n/" \
+  DICT=""
+  [ -f "fuzz/$n.dict" ] && DICT="-dict=fuzz/$n.dict"
+  "build-fuzz/fuzz/$t" -max_total_time="$SECS" -timeout=1 -rss_limit_mb=2048 $DICT -artifact_prefix="build-fuzz/work/$n/" \
     "build-fuzz/work/$n" "fuzz/corpus/$n" > "build-fuzz/work/$n.log" 2>&1 || { tail -50 "build-fuzz/work/$n.log"; exit 1; }
   tail -1 "build-fuzz/work/$n.log"
 done

@@ -8,6 +8,9 @@
 #include "frame/strings.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
+#include "lessons/alphabet/alfabet_form.h"
+#include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogues/dialogue_data.h"
@@ -16,6 +19,8 @@
 #include "lessons/sentences/zdania_form.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/keyboard/klawisze_form.h"
+#include "lessons/lesson_screen.h"
 #include "lessons/presentations/prezentacje_form.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -120,7 +125,7 @@ void RunStep(const TDispatchStep& step) {
       return;
     case TScreenKind::DefinitionsTest:
       ReadExerciseFile(ExeDir + step.item);
-      ShowScreen(C_DefForm, step.item);
+      if (C_DefForm) C_DefForm->LoadDefinitionsTest();
       return;
     case TScreenKind::GrammarTyping:
       OpenGrammarTyping(step.item);
@@ -149,7 +154,23 @@ TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (screen && screen == ZdaniaForm) return ZdaniaForm->naviPanelLum41;
   if (screen && screen == Wprow_Dialog_Form) return Wprow_Dialog_Form->naviPanelLum41;
   if (screen && screen == Wprow_Tekst_Form) return Wprow_Tekst_Form->naviPanelLum41;
+  if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
   return nullptr;
+}
+
+// Fills a lesson screen with the step `id`; false when it shows nothing.
+static bool LoadLessonStep(TForm* screen, const std::string& id) {
+  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) {
+    p->Load(id);
+    return true;
+  }
+  if (screen == C_MC_Form) return C_MC_Form->LoadIntroChoice(id);
+  if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
+  if (screen == KlawiszeForm) return KlawiszeForm->LoadKeyboardItems(id);
+  if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(id);
+  if (screen == Wprow_Dialog_Form) Wprow_Dialog_Form->LoadIntroDialogue(id);
+  if (screen == Wprow_Tekst_Form) Wprow_Tekst_Form->LoadIntroText(id);
+  return true;
 }
 
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
@@ -238,10 +259,7 @@ void GoToScreen(int lesson, int step) {
   }
   TForm* screen = IntroScreenFor(ExerciseTypeCode, InstallLanguage);
   if (!screen) return;
-  if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) p->Load(CurrentExerciseId);
-  if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(CurrentExerciseId);
-  if (screen == Wprow_Dialog_Form) Wprow_Dialog_Form->LoadIntroDialogue(CurrentExerciseId);
-  if (screen == Wprow_Tekst_Form) Wprow_Tekst_Form->LoadIntroText(CurrentExerciseId);
+  if (!LoadLessonStep(screen, CurrentExerciseId)) return;
   SwitchTo(screen);
 }
 
@@ -279,6 +297,7 @@ void InstallDispatch() {
   OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
   GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
   OpenLessonStep = [](int step) { GoToScreen(CurrentLesson, step); };
+  TLessonScreen::GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
   ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
   TForm20::OpenHelpPage = [] { OpenHelpPage(); };
   ShowInformation = [](const std::string& text) {

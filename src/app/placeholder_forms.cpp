@@ -9,15 +9,6 @@
 
 TPodrecznik_Form* Podrecznik_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
-TAlfabetForm* AlfabetForm = nullptr;
-TAlfabet2Form* Alfabet2Form = nullptr;
-TAlfabet4Form* Alfabet4Form = nullptr;
-TAlfabet3Form* Alfabet3Form = nullptr;
-TAlfabet6Form* Alfabet6Form = nullptr;
-TAlfabet5Form* Alfabet5Form = nullptr;
-TC_MC_Form* C_MC_Form = nullptr;
-TC_DefForm* C_DefForm = nullptr;
-TKlawiszeForm* KlawiszeForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 

@@ -61,68 +61,7 @@ extern TSzukaj_Form* Szukaj_Form;
 
 
 
-class TAlfabetForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabetForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabetForm* AlfabetForm;
 
-class TAlfabet2Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet2Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet2Form* Alfabet2Form;
-
-class TAlfabet4Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet4Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet4Form* Alfabet4Form;
-
-class TAlfabet3Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet3Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet3Form* Alfabet3Form;
-
-class TAlfabet6Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet6Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet6Form* Alfabet6Form;
-
-class TAlfabet5Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TAlfabet5Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TAlfabet5Form* Alfabet5Form;
-
-class TC_MC_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_MC_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_MC_Form* C_MC_Form;
-
-class TC_DefForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TC_DefForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TC_DefForm* C_DefForm;
-
-class TKlawiszeForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TKlawiszeForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TKlawiszeForm* KlawiszeForm;
 
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT

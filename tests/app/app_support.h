@@ -2,9 +2,15 @@
 // (so that the users a test makes never reach the built course) and a
 // driver that answers the sign-in dialogs while they run modally.
 #pragma once
+#include "app/forms.h"
+#include "app/program.h"
+#include "app/startup.h"
 #include "frame/forms/form10.h"
 #include "frame/forms/form9.h"
+#include "support/testsupport.h"
 #include "textbook/form20.h"
+
+#include <QApplication>
 
 #include <QDir>
 #include <QDirIterator>
@@ -18,6 +24,7 @@
 #include <algorithm>
 #include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace app_test {
@@ -113,6 +120,38 @@ class SignInDriver : public QObject {
   std::vector<QWidget*> seen_;
   bool pending_ = false;
   bool inForm9_ = false;
+};
+
+// The program started on a copy of the demo course's program folder with
+// a learner signed in (messages caught, the working folder given back).
+// Start-up runs once per process: the forms are created once and live
+// until this goes.
+struct ProgramOnCopy {
+  explicit ProgramOnCopy(const QString& learner) {
+    char cwd[4096];
+    if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
+    CopyProgramFolder(testing_support::ProgramDir(), folder.path());
+    SetStartUpFolder(folder.path());
+    {
+      SignInDriver driver(learner);
+      result = RunStartUp();
+      advice = driver.boxes;
+    }
+    QApplication::processEvents();
+  }
+  ~ProgramOnCopy() {
+    DestroyForms();
+    if (!savedCwd.empty() && ::chdir(savedCwd.c_str()) != 0) {
+    }
+  }
+  ProgramOnCopy(const ProgramOnCopy&) = delete;
+  ProgramOnCopy& operator=(const ProgramOnCopy&) = delete;
+
+  std::string savedCwd;
+  testing_support::MessageCatcher catcher{true};
+  testing_support::TempDir folder;
+  int result = -1;              // what RunStartUp returned
+  std::vector<QString> advice;  // the message boxes of the sign-in
 };
 
 }  // namespace app_test

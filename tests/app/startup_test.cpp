@@ -5,6 +5,10 @@
 #include "lessons/engine/form4.h"
 #include "lessons/sentences/zdania_form.h"
 #include "app/podklad_form.h"
+#include "lessons/alphabet/alfabet_form.h"
+#include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
+#include "lessons/keyboard/klawisze_form.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "frame/application.h"
@@ -57,27 +61,14 @@ namespace {
 class StartUp : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
-    catcher = new testing_support::MessageCatcher(true);
-    folder = new testing_support::TempDir;
-    app_test::CopyProgramFolder(testing_support::ProgramDir(), folder->path());
-    SetStartUpFolder(folder->path());
-    {
-      app_test::SignInDriver driver(QStringLiteral("Ala"));
-      result = RunStartUp();
-      advice = driver.boxes;
-    }
-    QApplication::processEvents();
+    program = new app_test::ProgramOnCopy(QStringLiteral("Ala"));
+    catcher = &program->catcher;
+    folder = &program->folder;
+    result = program->result;
+    advice = program->advice;
   }
-  static void TearDownTestSuite() {
-    DestroyForms();
-    delete catcher;
-    delete folder;
-    if (!savedCwd.empty() && ::chdir(savedCwd.c_str()) != 0) {
-    }
-  }
-  static inline std::string savedCwd;
+  static void TearDownTestSuite() { delete program; }
+  static inline app_test::ProgramOnCopy* program = nullptr;
   static inline testing_support::MessageCatcher* catcher = nullptr;
   static inline int result = -1;
   static inline testing_support::TempDir* folder = nullptr;

@@ -308,8 +308,10 @@ TCharCollection::TCharCollection() : Chars(300, '\0'), Indices(300, 0) {}
 
 void TCharCollection::Add(char ch, int index) {
   if (Size >= static_cast<std::int32_t>(Chars.size())) {
-    Chars.resize(static_cast<size_t>(Size) + 50);
-    Indices.resize(static_cast<size_t>(Size) + 50);
+    // Geometric growth keeps a long run linear.
+    const size_t grown = static_cast<size_t>(Size) * 2 + 50;
+    Chars.resize(grown);
+    Indices.resize(grown);
   }
   Chars[static_cast<size_t>(Size)] = ch;
   Indices[static_cast<size_t>(Size)] = index;
@@ -319,8 +321,8 @@ void TCharCollection::Add(char ch, int index) {
 void TCharCollection::Concat(const TCharCollection& other) {
   const size_t sum = static_cast<size_t>(Size) + static_cast<size_t>(other.Size);
   if (sum >= Chars.size()) {
-    Chars.resize(sum + 50);
-    Indices.resize(sum + 50);
+    Chars.resize(sum * 2 + 50);
+    Indices.resize(sum * 2 + 50);
   }
   std::copy(other.Chars.begin(), other.Chars.begin() + other.Size, Chars.begin() + Size);
   std::copy(other.Indices.begin(), other.Indices.begin() + other.Size, Indices.begin() + Size);
@@ -336,7 +338,7 @@ TokenObj::TokenObj() : C(300), I(300) {}
 
 void TokenObj::AddChar(char16_t ch, int index) {
   if (Leng >= MaxIndex) {
-    MaxIndex += 50;
+    MaxIndex = MaxIndex * 2 + 50;
     C.resize(static_cast<size_t>(MaxIndex));
     I.resize(static_cast<size_t>(MaxIndex));
   }

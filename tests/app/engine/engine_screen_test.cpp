@@ -103,24 +103,11 @@ std::vector<TExerciseInfo> Records(const std::string& bytes) {
 class EngineScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    char cwd[4096];
-    if (::getcwd(cwd, sizeof cwd)) savedCwd = cwd;
-    catcher = new testing_support::MessageCatcher(true);
-    folder = new testing_support::TempDir;
-    app_test::CopyProgramFolder(testing_support::ProgramDir(), folder->path());
-    SetStartUpFolder(folder->path());
-    {
-      app_test::SignInDriver driver(QStringLiteral("Ola"));
-      RunStartUp();
-    }
-    QApplication::processEvents();
+    program = new app_test::ProgramOnCopy(QStringLiteral("Ola"));
+    catcher = &program->catcher;
+    folder = &program->folder;
   }
-  static void TearDownTestSuite() {
-    DestroyForms();
-    delete folder;
-    delete catcher;
-    if (!savedCwd.empty()) (void)::chdir(savedCwd.c_str());
-  }
+  static void TearDownTestSuite() { delete program; }
   void SetUp() override {
     SetPlayers(&mainPlayer, &player);
     ShowInfoBoxHook = [this](const std::string& text) { boxes.push_back(text); };
@@ -181,7 +168,7 @@ class EngineScreen : public ::testing::Test {
   static inline const std::string kWords = "cw_zestawy\\cw_dom_slowka.bc3";
   static inline testing_support::TempDir* folder = nullptr;
   static inline testing_support::MessageCatcher* catcher = nullptr;
-  static inline std::string savedCwd;
+  static inline app_test::ProgramOnCopy* program = nullptr;
   EndPlayer player, mainPlayer;
   std::vector<std::string> boxes;
   int scores = 0;

@@ -1,0 +1,49 @@
+// Pages of any bytes: tokenized and built into the recording document, with
+// every event set (an include gives a short text, linked sheets a small
+// sheet), then read again as a plain text. Only the reader's own parse
+// errors may leave.
+#include "html/reader/html_reader.h"
+#include "html/reader/tree_recorder.h"
+
+#include <QGuiApplication>
+
+#include <cstdint>
+#include <string>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  static QGuiApplication app(*argc, *argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string text(reinterpret_cast<const char*>(data), size);
+  THtmlEvents ev;
+  int includes = 0;
+  ev.Include = [&](const std::string&, const std::vector<std::string>& params) {
+    return ++includes < 4 && !params.empty() ? std::string("<b>in</b> &amp; <p>") : std::string();
+  };
+  ev.StyleSheet = [](const std::string& href, std::string& sheet, std::string& base) {
+    if (href.size() % 2) return false;
+    sheet = "p { color: red; margin: 1em }\n.x { border: 1px solid }";
+    base = "c:\\pages\\";
+    return true;
+  };
+  ev.Script = [](const std::string&, const std::string&, const std::string&) {};
+  ev.Sound = [](const std::string&, int, bool) {};
+  ev.Meta = [](const std::string&, const std::string&, const std::string&) {};
+  ev.Link = [](const std::string&, const std::string&, const std::string&) {};
+  ev.Progress = [](int) {};
+  {
+    TTreeRecorder doc;
+    try {
+      ReadHtmlDocument(text, doc, ev);
+    } catch (const EParseError&) {
+    }
+    (void)doc.Dump(40);
+  }
+  {
+    TTreeRecorder doc;
+    ReadPlainTextDocument(text, doc);
+  }
+  return 0;
+}

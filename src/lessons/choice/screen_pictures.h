@@ -1,0 +1,11 @@
+// The small pictures of the choice screens, drawn once: the answer boxes
+// (not ticked, ticked, wrong) and the exclamation mark.
+#pragma once
+#include <QImage>
+
+enum class ChoiceBox { Normal, Checked, Bad };
+QImage ChoiceBoxPicture(ChoiceBox kind);
+QImage ExclamationPicture();
+
+// The check button's strip in the shared button list ("sprawdz").
+constexpr int kCheckStrip = 6;
