@@ -212,7 +212,7 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   img_gora = new TImage(this);
   img_gora->setGeometry(0, 0, 1024, 50);
   img_naglowek = new TImage(this);
-  img_naglowek->move(20, 12);
+  img_naglowek->move(0, 0);
   img_naglowek->SetAutoSize(true);
   for (int m = 1; m <= 5; ++m) {
     FOM_Cb[m] = new TDialogueTab(this, m);
