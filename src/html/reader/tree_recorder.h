@@ -64,7 +64,7 @@ class TTreeRecorder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode table, const TColumnSpec& spec) override;
+  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
   int ColumnSpecCount(TNode table) override;
   int RowCount(TNode table) override;
   TNode NewRow(const TProperties& props, int valign) override;
