@@ -42,7 +42,7 @@ struct TListItemArgs {
   TSymbol listKind = 0; // the list's start symbol, or 187 outside any list
 };
 
-// One column specification of COL or COLGROUP.
+// One column setting of COL or COLGROUP.
 struct TColumnSpec {
   int width = 0;  // pixels, or tenths of a percent when percent
   bool percent = false;
