@@ -147,7 +147,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
           closeCell();
           PopTo(depth + 1);
         }
-        // Column specifications come before the first cell; the grid is
+        // Column settings come before the first cell; the grid is
         // made with all of them.
         if (!grid && !columns.empty()) grid = std::make_unique<TCellManager>(static_cast<int>(columns.size()));
         const bool header = s == sy::TH;

@@ -84,7 +84,7 @@ class TTreeRecorder : public TDocBuilder {
     std::string head;
     std::vector<Entry> items;
     std::string font;  // the section's current font, as the text lines show it
-    int count = 0;     // rows of a table, column specifications
+    int count = 0;     // rows of a table, column settings
     int specs = 0;
     int colSpan = 1, rowSpan = 1;
     bool cell = false;
