@@ -14,7 +14,7 @@
 #include "frame/globals.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/data/word_bank.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "platform/atomicfile.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"

@@ -13,7 +13,7 @@
 #include "lessons/choice/c_mc_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/form4.h"
 #include "lessons/sentences/zdania_form.h"
@@ -106,7 +106,10 @@ void RunStep(const TDispatchStep& step) {
       return;
     case TScreenKind::Dialogue:
       CurrentDialogue = StrToInt(step.item);
-      ShowScreen(Dialogi_Form, DataDir + "Gfx\\Dial_tlo\\tlo_" + IntToStr(CurrentDialogue) + ".jpg");
+      if (Dialogi_Form && Dialogi_Form->Load(DataDir + "Gfx\\Dial_tlo\\tlo_" + IntToStr(CurrentDialogue) + ".jpg")) {
+        Dialogi_Form->show();
+        Dialogi_Form->raise();
+      }
       return;
     case TScreenKind::ExitOnly:
       ShowScreen(Zdania_13Form, step.item);
@@ -149,6 +152,8 @@ TnaviPanelLum4* TabStripOf(TForm* screen) {
   if (auto* p = qobject_cast<TPlaceholderScreen*>(screen)) return p->naviPanelLum41;
   if (screen && screen == CW_Wpisywanie1Form) return CW_Wpisywanie1Form->naviPanelLum41;
   if (screen && screen == ZdaniaForm) return ZdaniaForm->naviPanelLum41;
+  if (screen && screen == Wprow_Dialog_Form) return Wprow_Dialog_Form->naviPanelLum41;
+  if (screen && screen == Wprow_Tekst_Form) return Wprow_Tekst_Form->naviPanelLum41;
   if (auto* l = qobject_cast<TLessonScreen*>(screen)) return l->naviPanelLum41;
   return nullptr;
 }
@@ -163,6 +168,8 @@ static bool LoadLessonStep(TForm* screen, const std::string& id) {
   if (screen == C_DefForm) return C_DefForm->LoadIntroDefinitions(id);
   if (screen == KlawiszeForm) return KlawiszeForm->LoadKeyboardItems(id);
   if (screen == ZdaniaForm) ZdaniaForm->StartSentenceIntro(id);
+  if (screen == Wprow_Dialog_Form) Wprow_Dialog_Form->LoadIntroDialogue(id);
+  if (screen == Wprow_Tekst_Form) Wprow_Tekst_Form->LoadIntroText(id);
   return true;
 }
 
@@ -289,6 +296,7 @@ void OpenHelpPage() {
 void InstallDispatch() {
   OpenExerciseHook = [](const std::string& id) { OpenExercise(id); };
   GoToScreenHook = [](int lesson, int step) { GoToScreen(lesson, step); };
+  OpenLessonStep = [](int step) { GoToScreen(CurrentLesson, step); };
   TLessonScreen::GoToStep = [](int step) { GoToScreen(CurrentLesson, step); };
   ResetNavigationTabsHook = [](int lesson) { ResetNavigationTabs(lesson); };
   TForm20::OpenHelpPage = [] { OpenHelpPage(); };

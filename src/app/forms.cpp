@@ -158,6 +158,12 @@ const std::vector<TForm*>& CreateForms() {
   ConnectSentenceOrdering();
   Create(KlawiszeForm, all);
   Create(WstepneForm, all);
+  WstepneForm->ShowLessonResults = [] {
+    WynikiForm->HideResultsPanels();
+    WynikiForm->ShowResultsTab(1);
+    WynikiForm->show();
+    WynikiForm->raise();
+  };
   Create(WybCwForm, all);
   Create(WavWievForm, all);
   Create(Zdania_13Form, all);

@@ -9,10 +9,6 @@
 
 TPodrecznik_Form* Podrecznik_Form = nullptr;
 TSzukaj_Form* Szukaj_Form = nullptr;
-TDialogi_Form* Dialogi_Form = nullptr;
-TWprow_Dialog_Form* Wprow_Dialog_Form = nullptr;
-TWprow_Tekst_Form* Wprow_Tekst_Form = nullptr;
-TWstepneForm* WstepneForm = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
 TGramSmallForm* GramSmallForm = nullptr;
 

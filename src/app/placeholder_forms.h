@@ -5,6 +5,8 @@
 // already open it. A screen moves to a file of its own when it is built.
 #pragma once
 #include "frame/forms/tform.h"
+#include "lessons/dialogues/dialogi_form.h"
+#include "lessons/intro/wprow_forms.h"
 
 #include <string>
 #include <vector>
@@ -58,35 +60,8 @@ class TSzukaj_Form : public TPlaceholderScreen {
 extern TSzukaj_Form* Szukaj_Form;
 
 
-class TDialogi_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TDialogi_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TDialogi_Form* Dialogi_Form;
 
 
-class TWprow_Dialog_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWprow_Dialog_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TWprow_Dialog_Form* Wprow_Dialog_Form;
-
-class TWprow_Tekst_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWprow_Tekst_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, true, parent) {}
-};
-extern TWprow_Tekst_Form* Wprow_Tekst_Form;
-
-
-class TWstepneForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TWstepneForm(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TWstepneForm* WstepneForm;
 
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT

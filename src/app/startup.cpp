@@ -8,7 +8,7 @@
 #include "frame/data/substitutions.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/data/word_bank.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "platform/codepage.h"
 
 

@@ -36,7 +36,7 @@
 #include "frame/forms/wyniki_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
@@ -329,7 +329,7 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
   EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
   EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
-  EXPECT_EQ(Wprow_Tekst_Form->LoadedItem(), lesson.StepIds[2]);
+  EXPECT_FALSE(Wprow_Tekst_Form->TextLines().empty());
   for (TForm* s : std::initializer_list<TForm*>{Wprow_Dialog_Form, ZdaniaForm, C_MC_Form, KlawiszeForm, Alfabet6Form})
     EXPECT_EQ(TabStripOf(s)->SelectedTab(), 2) << s->metaObject()->className();
 
@@ -350,6 +350,30 @@ TEST_F(StartUp, LessonStepsShareOneScreenAtATimeAndOneSelectedTab) {
   EXPECT_TRUE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
   EXPECT_FALSE(Alfabet4Form->isVisible());
   IntroLessonMode = 0;
+  CloseScreens();
+}
+
+// The lesson menu's first tile opens the lesson's dialogue step, and the
+// dialogue's tab strip reaches the text step.
+TEST_F(StartUp, LessonTileOpensTheDialogueAndItsTabReachesTheText) {
+  CloseScreens();
+  Main_Form->btn_wstepneClick();
+  ASSERT_TRUE(WstepneForm->isVisible());
+  WstepneForm->TileClick(1);
+  EXPECT_EQ(CurrentScreen, Wprow_Dialog_Form);
+  EXPECT_TRUE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 20);
+  EXPECT_FALSE(Wprow_Dialog_Form->Lines().empty());
+  EXPECT_EQ(Wprow_Dialog_Form->naviPanelLum41->Count(), IntroLessonTable.Lessons[1].StepCount);
+  Wprow_Dialog_Form->TabSelected(2);
+  EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
+  EXPECT_TRUE(Wprow_Tekst_Form->isVisible());
+  EXPECT_FALSE(Wprow_Dialog_Form->isVisible());
+  EXPECT_EQ(ExerciseTypeCode, 48);
+  EXPECT_FALSE(Wprow_Tekst_Form->Layout().HotSpots.empty());
+  EXPECT_EQ(Wprow_Tekst_Form->naviPanelLum41->SelectedTab(), 2);
+  IntroLessonMode = 0;
+  WstepneForm->close();
   CloseScreens();
 }
 

@@ -147,7 +147,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
           closeCell();
           PopTo(depth + 1);
         }
-        // Column specifications come before the first cell; the grid is
+        // Column settings come before the first cell; the grid is
         // made with all of them.
         if (!grid && !columns.empty()) grid = std::make_unique<TCellManager>(static_cast<int>(columns.size()));
         const bool header = s == sy::TH;
@@ -157,9 +157,9 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
         if (grid) {
           const int col = grid->FindColumn(D.RowCount(table));
           if (col >= 0 && col < static_cast<int>(columns.size())) {
-            const TColumnSpec& spec = columns[static_cast<size_t>(col)];
-            if (!spec.align.empty()) p.SetPropertyDefault(TextAlign, spec.align);
-            if (spec.valign != 0) valign = spec.valign;
+            const TColumnSpec& colSpec = columns[static_cast<size_t>(col)];
+            if (!colSpec.align.empty()) p.SetPropertyDefault(TextAlign, colSpec.align);
+            if (colSpec.valign != 0) valign = colSpec.valign;
           }
         }
         if (const TAttribute* a = FindAttr(T.Attributes, sy::Align))
@@ -240,19 +240,19 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
 void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSpec>& columns) {
   TColumnSpec group;
   int groupSpan = 1;
-  auto read = [](const TAttributeList& a, TColumnSpec& spec, int& span) {
+  auto read = [](const TAttributeList& a, TColumnSpec& colSpec, int& span) {
     const std::string align = LowerAttr(a, sy::Align);
     const int ac = ColumnAlignCode(align);
-    if (ac == 2 || ac == 5 || ac == 6 || ac == 7) spec.align = ac == 2 ? "center" : align;
+    if (ac == 2 || ac == 5 || ac == 6 || ac == 7) colSpec.align = ac == 2 ? "center" : align;
     const int vc = ColumnAlignCode(LowerAttr(a, sy::VAlign));
-    if (vc >= 1 && vc <= 4) spec.valign = vc;
+    if (vc >= 1 && vc <= 4) colSpec.valign = vc;
     if (const TAttribute* w = FindAttr(a, sy::Width)) {
       if (!w->Text.empty() && w->Text.back() == '%') {
-        spec.percent = true;
-        if (w->Value >= 1 && w->Value <= 100) spec.width = w->Value * 10;
+        colSpec.percent = true;
+        if (w->Value >= 1 && w->Value <= 100) colSpec.width = w->Value * 10;
       } else {
-        spec.percent = false;
-        spec.width = w->Value;
+        colSpec.percent = false;
+        colSpec.width = w->Value;
       }
     }
     if (const TAttribute* sp = FindAttr(a, sy::Span)) span = std::max(1, sp->Value);
@@ -268,13 +268,13 @@ void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSp
       groupSpan = 1;
       read(T.Attributes, group, groupSpan);
     } else {
-      TColumnSpec spec = group;
+      TColumnSpec colSpec = group;
       int span = 1;
-      read(T.Attributes, spec, span);
+      read(T.Attributes, colSpec, span);
       const int count = std::min(span, 100);
       for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSpecs; ++k) {
-        D.AddColumnSpec(table, spec);
-        columns.push_back(spec);
+        D.AddColumnSpec(table, colSpec);
+        columns.push_back(colSpec);
       }
     }
     T.NextSymbol();

@@ -1,6 +1,6 @@
-// The column grid of a table with column specifications: one string per
+// The column grid of a table with column settings: one string per
 // row, one character per column, "o" free and "x" taken. It tells which
-// column specification a cell gets while row and column spans fill the grid.
+// column setting a cell gets while row and column spans fill the grid.
 #pragma once
 #include <string>
 #include <vector>
@@ -10,7 +10,7 @@ class TCellManager {
   static constexpr int kMaxColSpan = 1000;
   static constexpr int kMaxRowSpan = 65534;
   // The grid holds at most this many characters; rows past it are not
-  // made, and the cells there take no column specification.
+  // made, and the cells there take no column setting.
   static constexpr size_t kMaxGridChars = size_t(1) << 24;
 
   explicit TCellManager(int columns) : columns_(columns < 0 ? 0 : columns) {}

@@ -55,7 +55,7 @@ struct TListItemArgs {
   TSymbol listKind = 0; // the list's start symbol, or 187 outside any list
 };
 
-// One column specification of COL or COLGROUP.
+// One column setting of COL or COLGROUP.
 struct TColumnSpec {
   int width = 0;  // pixels, or tenths of a percent when percent
   bool percent = false;
@@ -136,7 +136,7 @@ class TDocBuilder {
   // Whether the table block is centred by its own attributes or floats.
   virtual bool TableBlockPlaced(TNode tableBlock) = 0;
   virtual void AlignTableBlock(TNode tableBlock, const std::string& align) = 0;
-  virtual void AddColumnSpec(TNode table, const TColumnSpec& spec) = 0;
+  virtual void AddColumnSpec(TNode table, const TColumnSpec& colSpec) = 0;
   virtual int ColumnSpecCount(TNode table) = 0;
   virtual int RowCount(TNode table) = 0;
   virtual TNode NewRow(const TProperties& props, int valign) = 0;

@@ -57,5 +57,5 @@ std::string Iso2022JpToShiftJis(std::string_view text);
 constexpr int kMaxNesting = 120;
 constexpr int kMaxPropDepth = 300;
 constexpr int kMaxTableDepth = 10;
-// Column specifications of one table past this many are dropped.
+// Column settings of one table past this many are dropped.
 constexpr int kMaxColumnSpecs = 1000;

@@ -273,13 +273,13 @@ bool TTreeRecorder::TableBlockPlaced(TNode tableBlock) { return N(tableBlock).pl
 
 void TTreeRecorder::AlignTableBlock(TNode tableBlock, const std::string& align) { N(tableBlock).head += " " + align; }
 
-void TTreeRecorder::AddColumnSpec(TNode table, const TColumnSpec& spec) {
+void TTreeRecorder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
   ++N(table).specs;
   std::string line = "col width=";
-  if (spec.percent) line += std::to_string(spec.width / 10) + "." + std::to_string(spec.width % 10) + "%";
-  else line += std::to_string(spec.width);
-  if (!spec.align.empty()) line += " align=" + spec.align;
-  if (spec.valign != 0) line += " valign=" + std::to_string(spec.valign);
+  if (colSpec.percent) line += std::to_string(colSpec.width / 10) + "." + std::to_string(colSpec.width % 10) + "%";
+  else line += std::to_string(colSpec.width);
+  if (!colSpec.align.empty()) line += " align=" + colSpec.align;
+  if (colSpec.valign != 0) line += " valign=" + std::to_string(colSpec.valign);
   Line(table, line);
 }
 

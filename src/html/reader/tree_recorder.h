@@ -64,7 +64,7 @@ class TTreeRecorder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode table, const TColumnSpec& spec) override;
+  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
   int ColumnSpecCount(TNode table) override;
   int RowCount(TNode table) override;
   TNode NewRow(const TProperties& props, int valign) override;
@@ -84,7 +84,7 @@ class TTreeRecorder : public TDocBuilder {
     std::string head;
     std::vector<Entry> items;
     std::string font;  // the section's current font, as the text lines show it
-    int count = 0;     // rows of a table, column specifications
+    int count = 0;     // rows of a table, column settings
     int specs = 0;
     int colSpan = 1, rowSpan = 1;
     bool cell = false;

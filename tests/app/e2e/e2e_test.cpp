@@ -15,6 +15,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/sound/sound_playback.h"
 #include "frame/forms/score_report.h"
 #include "frame/forms/stat_form.h"
 #include "frame/data/users.h"
@@ -232,6 +233,67 @@ TEST_F(EndToEnd, NewLearnerFinishesAnExerciseAndFindsTheResultAfterSigningInAgai
   EXPECT_TRUE(ChooserShowsDone(*row));
   WybCwForm->btn_wynikiClick();
   CheckResultsRow(id, 75);
+  for (const auto& m : catcher_.messages) ADD_FAILURE() << m.text.toStdString();
+}
+
+
+// A dialogue from the topic chooser: the finding mode finished with one
+// wrong click writes record 73, the gap mode finished writes 74, each with
+// one attempt today.
+TEST_F(EndToEnd, DialogueFromTheTopicChooserWritesItsTwoScoredModes) {
+  const StartResult first = Start(dir_.path(), QStringLiteral("Ola"), nullptr);
+  ASSERT_EQ(first.rc, 0);
+  Main_Form->btn_cwiczeniaClick();
+  ASSERT_TRUE(WybCwForm->isVisible());
+  WybCwForm->panel_PaintBox1->grab();
+  const TTopicRow* row = nullptr;
+  for (const auto& r : WybCwForm->Rows)
+    if (r.Id.rfind("D_", 0) == 0) {
+      row = &r;
+      break;
+    }
+  ASSERT_NE(row, nullptr);
+  const std::string id = row->Id;
+  WybCwForm->panel_PaintBox1MouseDown(row->Left + 2, row->Top + 2);
+  ASSERT_TRUE(Dialogi_Form->isVisible());
+  EXPECT_EQ(CurrentExerciseId, id);
+  EXPECT_EQ(ExerciseTypeCode, 70);
+  QMetaObject::Connection c = QObject::connect(StatForm, &TForm::shown, [&] {
+    QTimer::singleShot(0, [&] { StatForm->B_OKClick(); });
+  });
+
+  Dialogi_Form->TabClick(4);
+  const TFindLinesRound& round = Dialogi_Form->FindRound();
+  ASSERT_GT(round.HiddenAtStart(), 1);
+  bool wrong = false;
+  while (!round.Finished()) {
+    const int target = round.Current();
+    for (int n = 1; !wrong && n <= DialogueLines.Count; ++n)
+      if (n != target && round.IsHidden(n)) {
+        Dialogi_Form->PaintBoxPress(Dialogi_Form->LineRect(n).center());
+        wrong = true;
+      }
+    Dialogi_Form->PaintBoxPress(Dialogi_Form->LineRect(target).center());
+  }
+  Dialogi_Form->TabClick(5);
+  const int gaps = Dialogi_Form->GapCount();
+  ASSERT_GT(gaps, 0);
+  for (int k = 1; k <= gaps; ++k) Dialogi_Form->DropLabel(k, Dialogi_Form->GapRect(k).center());
+  QObject::disconnect(c);
+  Dialogi_Form->btn_exitClick();
+
+  for (int type : {73, 74}) {
+    const int at = FindExercise(id, type);
+    ASSERT_GE(at, 1) << type;
+    const auto& rec = ExerciseInfoTable.Items[static_cast<size_t>(at)];
+    EXPECT_EQ(rec.Attempts, 1) << type;
+    EXPECT_EQ(rec.LastDate, TodayDateSerial()) << type;
+  }
+  const std::vector<TExerciseInfo> onDisk = ReadCatalogueFile(dir_.Read("1/cw_info.txt"));
+  int written = 0;
+  for (const TExerciseInfo& r : onDisk)
+    if (r.Id == id && (r.TypeCode == 73 || r.TypeCode == 74) && r.Attempts == 1) ++written;
+  EXPECT_EQ(written, 2);
   for (const auto& m : catcher_.messages) ADD_FAILURE() << m.text.toStdString();
 }
 

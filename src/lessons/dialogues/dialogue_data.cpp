@@ -1,4 +1,4 @@
-#include "lessons/dialogue_data.h"
+#include "lessons/dialogues/dialogue_data.h"
 
 #include "frame/data/course_items.h"
 #include "frame/globals.h"
