@@ -14,7 +14,7 @@
 
 // The dialogue loader lives in the lessons library, which the frame's
 // fuzzers do not link; it is compiled in here.
-#include "lessons/dialogue_data.cpp"
+#include "lessons/dialogues/dialogue_data.cpp"
 
 #include <sys/stat.h>
 
