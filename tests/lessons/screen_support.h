@@ -28,8 +28,10 @@ namespace testing_support {
 class ManualPauses {
  public:
   struct Pause : TPause {
-    explicit Pause(ManualPauses& o) : owner(o) { owner.all.push_back(this); }
-    ~Pause() override { owner.all.erase(std::find(owner.all.begin(), owner.all.end(), this)); }
+    explicit Pause(ManualPauses& o) : owner(&o) { owner->all.push_back(this); }
+    ~Pause() override {
+      if (owner) owner->all.erase(std::find(owner->all.begin(), owner->all.end(), this));
+    }
     void Start(int length, std::function<void()> d) override {
       ms = length;
       done = std::move(d);
@@ -40,7 +42,7 @@ class ManualPauses {
       done = nullptr;
     }
     bool Running() const override { return running; }
-    ManualPauses& owner;
+    ManualPauses* owner;  // null once the maker is gone
     int ms = 0;
     bool running = false;
     std::function<void()> done;
@@ -49,7 +51,12 @@ class ManualPauses {
   ManualPauses() {
     previous_ = SetPauseMaker([this] { return std::make_unique<Pause>(*this); });
   }
-  ~ManualPauses() { SetPauseMaker(previous_); }
+  // A screen that lives on (made once for the program) may still hold a
+  // pause of this maker.
+  ~ManualPauses() {
+    SetPauseMaker(previous_);
+    for (Pause* p : all) p->owner = nullptr;
+  }
   // The lengths of the pauses running now.
   std::vector<int> Running() const {
     std::vector<int> out;

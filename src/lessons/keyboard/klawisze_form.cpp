@@ -5,6 +5,7 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pause_timer.h"
 #include "frame/random_source.h"
 #include "frame/sound/sound.h"
 #include "frame/strings.h"
@@ -16,7 +17,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QTimer>
 
 TKlawiszeForm* KlawiszeForm = nullptr;
 
@@ -117,11 +117,9 @@ TKlawiszeForm::TKlawiszeForm(QWidget* parent) : TLessonScreen(98, parent) {
   }
   QObject::connect(btn_powtorz, &QPushButton::clicked, this, [this] { btn_powtorzClick(); });
   QObject::connect(btn_nastepne, &QPushButton::clicked, this, [this] { btn_nastepneClick(); });
-  pause_ = new QTimer(this);
-  pause_->setSingleShot(true);
-  pause_->setInterval(kPauseMs);
-  QObject::connect(pause_, &QTimer::timeout, this, [this] { FinishPause(); });
 }
+
+TKlawiszeForm::~TKlawiszeForm() = default;
 
 QLabel* TKlawiszeForm::KeyNamed(const std::string& name) const {
   const auto it = keys_.find(name);
@@ -152,7 +150,7 @@ bool TKlawiszeForm::LoadKeyboardItems(const std::string& id) {
     platform::ShowMessage(platform::Ui("Nie odnaleziono Klaw w Wprowadzajacych!!! Id=" + id));
     return false;
   }
-  pause_->stop();
+  StopPause();
   reported_ = false;
   LayoutKeyboard();
   img_ok->hide();
@@ -181,11 +179,16 @@ void TKlawiszeForm::NextKeyboardWord() {
 
 void TKlawiszeForm::ShowTyped() { lbl_wyraz->setText(CourseText(set_.Typed())); }
 
-bool TKlawiszeForm::Pausing() const { return pause_->isActive(); }
+bool TKlawiszeForm::Pausing() const { return pause_ && pause_->Running(); }
 
-void TKlawiszeForm::FinishPause() {
-  pause_->stop();
+void TKlawiszeForm::PauseEnd() {
   if (set_.Advance()) NextKeyboardWord();
+}
+
+void TKlawiszeForm::StopPause() {
+  if (!pause_) return;
+  pause_->Cancel();
+  pause_.reset();
 }
 
 void TKlawiszeForm::KeyClick(int tag) {
@@ -214,7 +217,10 @@ void TKlawiszeForm::CheckTypedWord() {
   lbl_ok2->move(lbl_ok->x() + lbl_ok->width(), lbl_ok->y());
   if (right) PlayFileOnMain(DataDir + "sample_wstep\\" + set_.Current().Confirmation + ".wav", false);
   if (!set_.Finished()) {
-    pause_->start();
+    // A fresh pause from the service for every word; the one before has
+    // ended (input is ignored while a pause runs).
+    pause_ = MakePause();
+    pause_->Start(kPauseMs, [this] { PauseEnd(); });
     return;
   }
   btn_nastepne->show();
@@ -234,12 +240,12 @@ void TKlawiszeForm::btn_powtorzClick() {
 void TKlawiszeForm::btn_nastepneClick() { LoadKeyboardItems(CurrentExerciseId); }
 
 void TKlawiszeForm::BeforeStepChange() {
-  pause_->stop();
+  StopPause();
   if (set_.Started() && !reported_) Report();
 }
 
 void TKlawiszeForm::lbl_exitClick() {
-  pause_->stop();
+  StopPause();
   TMediaPlayer& main = MainPlayer();
   if (main.IsPlaying()) main.Stop();
   if (main.IsOpen()) main.Close();
@@ -278,7 +284,7 @@ void TKlawiszeForm::FormShow() {
 }
 
 void TKlawiszeForm::FormClose() {
-  pause_->stop();
+  StopPause();
   MainPlayer().Stop();
   img_tlo->ClearPicture();
 }

@@ -7,16 +7,18 @@
 #include "lessons/lesson_screen.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class QLabel;
 class QPushButton;
-class QTimer;
+class TPause;
 
 class TKlawiszeForm : public TLessonScreen {
   Q_OBJECT
  public:
   explicit TKlawiszeForm(QWidget* parent = nullptr);
+  ~TKlawiszeForm() override;
 
   // Starts a set from the lesson record `id` and shows the screen; false
   // (a message, the screen left as it was) without record.
@@ -34,9 +36,8 @@ class TKlawiszeForm : public TLessonScreen {
   QLabel* KeyNamed(const std::string& name) const;
   const TKeyboardSet& Set() const { return set_; }
   const std::vector<TKeyboardWord>& Words() const { return words_; }
-  // The pause after a checked word; ending it shows the next word.
+  // The pause after a checked word; its end shows the next word.
   bool Pausing() const;
-  void FinishPause();
   bool Reported() const { return reported_; }
 
   QLabel* lbl_wyraz = nullptr;
@@ -57,10 +58,12 @@ class TKlawiszeForm : public TLessonScreen {
  private:
   void Report();
   void ShowTyped();
+  void PauseEnd();
+  void StopPause();
   std::map<std::string, QLabel*> keys_;
   std::vector<TKeyboardWord> words_;
   TKeyboardSet set_;
-  QTimer* pause_ = nullptr;
+  std::unique_ptr<TPause> pause_;
   bool reported_ = false;
 };
 

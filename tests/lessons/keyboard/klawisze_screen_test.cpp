@@ -5,6 +5,7 @@
 #include "lessons/intro_course_fixture.h"
 #include "lessons/choice/c_def_form.h"
 #include "lessons/keyboard/klawisze_form.h"
+#include "lessons/screen_support.h"
 #include "frame/controls/navi_panel.h"
 #include "platform/codepage.h"
 #include "support/scripted_random.h"
@@ -17,6 +18,7 @@
 namespace {
 
 using intro_test::IntroCourse;
+using testing_support::ManualPauses;
 using testing_support::ScriptedRandom;
 
 bool Logged(const std::vector<std::string>& log, const std::string& line) {
@@ -41,6 +43,7 @@ void AddRecord(const char* id, const std::string& content) {
 
 TEST_F(IntroCourse, KeyboardStepTypesChecksAndReportsWhenLeft) {
   ScriptedRandom random({0, 0, 0, 0, 0});
+  ManualPauses pauses;
   ResetNavigationTabs(1);
   GoToScreen(1, 5);
   ASSERT_EQ(CurrentScreen, KlawiszeForm);
@@ -72,10 +75,14 @@ TEST_F(IntroCourse, KeyboardStepTypesChecksAndReportsWhenLeft) {
   Shoot(KlawiszeForm, "keyboard_en.png");
   // The pause: input is ignored until it ends.
   ASSERT_TRUE(KlawiszeForm->Pausing());
+  EXPECT_EQ(pauses.Running(), std::vector<int>{1500});
   QTest::keyClick(KlawiszeForm, Qt::Key_B);
   QTest::mouseClick(KlawiszeForm->KeyNamed("lbl_b"), Qt::LeftButton);
+  QTest::keyClick(KlawiszeForm, Qt::Key_Return);
   EXPECT_EQ(KlawiszeForm->Set().Typed(), "HELLO");
-  KlawiszeForm->FinishPause();
+  EXPECT_EQ(KlawiszeForm->Set().Position(), 1);
+  pauses.End();
+  EXPECT_FALSE(KlawiszeForm->Pausing());
   EXPECT_EQ(KlawiszeForm->Set().Position(), 2);
   EXPECT_EQ(KlawiszeForm->lbl_wyraz->text(), QString());
   EXPECT_FALSE(KlawiszeForm->img_ok->isVisible());
@@ -106,6 +113,7 @@ TEST_F(IntroCourse, KeyboardListOfThreeOneLetterWordsEnds) {
   CurrentExerciseId = "kl_three";
   ExerciseTypeCode = 60;
   ScriptedRandom random({0, 0, 0});
+  ManualPauses pauses;
   ASSERT_TRUE(KlawiszeForm->LoadKeyboardItems("kl_three"));
   EXPECT_EQ(KlawiszeForm->Set().Total(), 3);
   for (int i = 0; i < 3; ++i) {
@@ -114,10 +122,11 @@ TEST_F(IntroCourse, KeyboardListOfThreeOneLetterWordsEnds) {
     KlawiszeForm->KeyClick(KeyEnterTag);
     EXPECT_TRUE(KlawiszeForm->img_ok->isVisible());
     EXPECT_EQ(KlawiszeForm->lbl_ok2->text(), QString());  // one letter: no translation
-    if (i < 2) KlawiszeForm->FinishPause();
+    if (i < 2) pauses.End();
   }
   EXPECT_TRUE(KlawiszeForm->Set().Finished());
   EXPECT_FALSE(KlawiszeForm->Pausing());
+  EXPECT_TRUE(pauses.Running().empty());  // no pause after the last word
   EXPECT_EQ(scores, 1);
   EXPECT_TRUE(KlawiszeForm->btn_nastepne->isVisible());
   KlawiszeForm->lbl_exitClick();  // reported already
