@@ -325,9 +325,7 @@ BENCHMARK(BM_RecordResultInterleavedWithPlainWrite)->Unit(benchmark::kMillisecon
 int main(int argc, char** argv) {
   platform::SetMessageHandler([](const platform::Message&) { return true; });
   GenerateCourse();
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv);
   std::printf("\nratio (a) start-up loaders / plain read of the same bytes: %.2f\n",
               reporter.Ratio("BM_LoadStartUpData", "BM_PlainReadOfTheSameBytes"));
   std::printf("ratio (a) for a returning learner (no catalogue build) / plain read of those files: %.2f\n",

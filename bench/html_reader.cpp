@@ -94,9 +94,7 @@ BENCHMARK(BM_Peer_QtSetHtml)->Arg(10)->Arg(100)->Arg(1024)->Unit(benchmark::kMil
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv);
   const auto perKb = [&](const char* name, double kb) {
     const auto it = reporter.times.find(name);
     return it == reporter.times.end() ? -1.0 : it->second / kb;

@@ -107,9 +107,7 @@ BENCHMARK(BM_Peer_QtTextLayout)->Arg(200)->Arg(20000)->Unit(benchmark::kMicrosec
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(RatioReporter::Clock::Cpu);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
   std::printf("\nratio break a 200-word paragraph at 993 px, ours / QTextLayout: %.2f\n",
               reporter.Ratio("BM_BreakParagraph/200", "BM_Peer_QtTextLayout/200"));
   std::printf("ratio break a 20,000-word paragraph at 993 px, ours / QTextLayout: %.2f\n",

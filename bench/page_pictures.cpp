@@ -128,9 +128,7 @@ int main(int argc, char** argv) {
     std::string exe(self, n > 0 ? size_t(n) : 0);
     g_dir = exe.substr(0, exe.find_last_of('/') + 1) + "../program/";
   }
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(RatioReporter::Clock::Cpu);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
   double sumOurs = 0, sumPeer = 0;
   for (int i = 0; i < kCount; ++i) {
     const std::string arg = "/" + std::to_string(i);

@@ -41,3 +41,12 @@ class RatioReporter : public benchmark::ConsoleReporter {
   Clock clock_;
   std::set<std::string> medians_;
 };
+
+// Runs the benchmarks the command line selects through a ratio reporter on
+// `clock` and hands the reporter back for the ratios.
+inline RatioReporter RunRatioBenchmarks(int& argc, char** argv, RatioReporter::Clock clock = RatioReporter::Clock::Real) {
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter(clock);
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  return reporter;
+}

@@ -113,9 +113,7 @@ int main(int argc, char** argv) {
   // The picture name of the set, for the peer.
   ReadExerciseFile(ExeDir + kSet);
 
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv);
   std::printf("\nratio OpenExercise to the word list's first paint / bare window with the same background: %.2f "
               "(limit 1.5)\n",
               reporter.Ratio("BM_OpenExerciseToWordList", "BM_BareWindowWithTheSameBackground"));

@@ -220,9 +220,7 @@ BENCHMARK(BM_Peer_QtStyledHtml10000)->Arg(5)->Arg(50)->Unit(benchmark::kMillisec
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter(RatioReporter::Clock::Cpu);
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
   std::printf("\nratio parse 500-rule sheet, ours / Qt's CSS parser: %.2f\n",
               reporter.Ratio("BM_ParseStyleSheet500", "BM_Peer_QtParseStyleSheet500"));
   std::printf("ratio cascade 10,000 elements depth 5, ours / Qt styled HTML document: %.2f\n",
