@@ -58,6 +58,32 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   return h;
 }
 
+int TSectionList::PaintDocument(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef) {
+  PageBottom = YOff + clip.bottom();
+  PageBreak = false;
+  PageEmpty = true;
+  const int interval = TimerInterval;
+  TimerInterval = 0;
+  DrawList.clear();
+  const int result = Draw(p, clip, clipWidth, x, y, xRef, yRef);
+  for (const TImageRec& r : DrawList) r.Image->Paint(p, *this, r.X, r.TopY, r.BaseY, r.Font);
+  DrawList.clear();
+  ControlsNeedPlacing = false;
+  TimerInterval = PrintCopy ? 0 : (AnimatedImages > 0 ? (interval ? interval : 50) : 0);
+  return result;
+}
+
+TTextMeasurer& TSectionList::Measurer() {
+  if (measurer_) return *measurer_;
+  static std::unique_ptr<TTextMeasurer> screen = MakeScreenMeasurer();
+  return *screen;
+}
+
+void TSectionList::SetYOffset(int offset) {
+  YOff = offset;
+  ControlsNeedPlacing = true;
+}
+
 void TSectionList::AnimationTick() {
   if (PrintCopy || TimerInterval == 0) return;
   TimerInterval = 40;

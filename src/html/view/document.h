@@ -4,6 +4,7 @@
 #pragma once
 #include "html/view/items.h"
 #include "html/view/section.h"
+#include "html/view/text_measure.h"
 #include "html/style/style_properties.h"
 
 #include "html/images/image_cache.h"
@@ -30,6 +31,13 @@ class TInlineList {
 
  private:
   void Convert(TChPosLocator& doc);
+};
+
+// A floating image whose painting waits until the text is drawn.
+struct TImageRec {
+  TImageObj* Image = nullptr;
+  int X = 0, TopY = 0, BaseY = 0;
+  TFontObj* Font = nullptr;
 };
 
 class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
@@ -61,6 +69,20 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   std::vector<std::string> Anchors;  // names and IDs, in the order given
 
   int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);
+  // Paints the items meeting `clip` (canvas coordinates; the document is
+  // scrolled by YOff), then the deferred floating images. Returns the Y
+  // below the last item.
+  int PaintDocument(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
+  void SetYOffset(int offset);
+  // The measurer that layout, painting and the hit tests share: the screen
+  // measurer unless a test sets another (not owned).
+  TTextMeasurer& Measurer();
+  void SetMeasurer(TTextMeasurer* measurer) { measurer_ = measurer; }
+  bool ControlsNeedPlacing = false;
+  std::vector<TImageRec> DrawList;  // deferred floating images of a paint
+  // The selection, as document positions (end exclusive; empty when
+  // SelE <= SelB).
+  int SelB = 0, SelE = 0;
   void AnimationTick();
   // The last item of the position list laid out at or above y.
   TSectionBase* FindSectionAtY(int y, int& itemY, int& index) const;
@@ -83,4 +105,7 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   TInlineList InlineList;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
+
+ private:
+  TTextMeasurer* measurer_ = nullptr;
 };

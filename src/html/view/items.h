@@ -12,8 +12,24 @@
 #include <vector>
 
 class QPainter;
+class QString;
 class TSectionList;
 class TFloatingObj;
+class TFormControlObj;
+struct TUrlTarget;
+
+// What GetUrlAt found under a point (flags, or-ed).
+constexpr int HitLink = 1;     // a link: the URL target is handed over
+constexpr int HitControl = 2;  // a form control, with the point inside it
+constexpr int HitTitle = 4;    // a title (or an image's alt text)
+
+// Receives the selected text of the items in document order.
+class TSelectionCollector {
+ public:
+  virtual ~TSelectionCollector() = default;
+  virtual void AddText(const QString& text) = 0;
+  virtual void AddTextAndLineBreak(const QString& text) = 0;
+};
 
 // Places floats in the indent records: floating images and floating blocks.
 // Float records belong to no block, so every block beside them sees them.
@@ -54,6 +70,27 @@ class TSectionBase : public TIDObject {
   virtual int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef);
   // The document position of a source position inside the item, or -1.
   virtual int DocPosOf(int /*sourcePos*/) { return -1; }
+  // Hit tests, asked only when y lies in the item's draw range. GetUrlAt
+  // answers a combination of HitLink, HitControl and HitTitle (0: nothing).
+  virtual int GetUrlAt(int /*x*/, int /*y*/, std::unique_ptr<TUrlTarget>& /*url*/, TFormControlObj*& /*control*/,
+                       std::string& /*title*/) {
+    return 0;
+  }
+  virtual TFloatingObj* ObjectAt(int /*x*/, int /*y*/, int& /*xInside*/, int& /*yInside*/) { return nullptr; }
+  // The document position at a point, or -1.
+  virtual int CharIndexAtXY(int /*x*/, int /*y*/, bool& /*onText*/, int& /*lineHeight*/, int& /*lineTop*/,
+                            int& /*charX*/) {
+    return -1;
+  }
+  // Document position of the next match at or after `from` / before
+  // `before`, or -1.
+  virtual int SearchForward(const QString& /*text*/, int /*from*/, bool /*matchCase*/) { return -1; }
+  virtual int SearchBackward(const QString& /*text*/, int /*before*/, bool /*matchCase*/) { return -1; }
+  virtual int SourcePosOf(int /*docPos*/) { return -1; }
+  // Where a document position lies (document coordinates); false outside.
+  virtual bool CharPosToXY(int /*pos*/, int& /*x*/, int& /*y*/) { return false; }
+  virtual bool CharAt(int /*pos*/, char16_t& /*ch*/, TSectionBase*& /*item*/) { return false; }
+  virtual void CollectSelectedText(TSelectionCollector& /*out*/) {}
   virtual void MinMaxWidth(int& min, int& max) {
     min = 0;
     max = 0;

@@ -8,6 +8,7 @@
 #include "html/view/items.h"
 
 #include <QImage>
+#include <QPainter>
 #include <QString>
 
 #include <cstdint>
@@ -139,6 +140,9 @@ class TImageObj : public TFloatingObj {
   // Switches to the frame of a hover state; returns the change in the
   // document's animated-image count (+1 started, -1 stopped, 0).
   int SetHoverFrame(int state);
+  // Draws the picture (or its frame or alt text) at x, placed on a line
+  // whose top and baseline are given, in the font run's colours.
+  void Paint(QPainter& p, class TSectionList& doc, int x, int topY, int baseY, TFontObj* font);
 
   void ApplyStyleProperties(const TProperties& props);
   // Fetches the picture through the document when it has none yet and
@@ -154,6 +158,37 @@ class TImageObjList : public TFreeList<TFloatingObj> {
   TFloatingObj* FindImage(int pos) const;
   int GetImageCountAt(int pos) const;  // 9999 when none follows
   void Decrement(int pos);
+};
+
+// One piece of an inline element (a SPAN with a border or background) on
+// one line: its character range relative to the section, whether it began
+// on an earlier line or goes on to a later one, the rectangle found while
+// painting (document coordinates; Right and Bottom 0 until found) and the
+// element's box values in pixels.
+struct BorderRec {
+  int BStart = 0, BEnd = 0;
+  bool OpenStart = false, OpenEnd = false;
+  int Left = 0, Top = 0, Right = 0, Bottom = 0;
+  TMarginArray MargArray{};
+};
+
+// One laid-out line of a section.
+struct LineRec {
+  int Start = 0;        // index of the line's first character in BuffS
+  int SpaceBefore = 0;  // above the text: half leading, room for tall objects
+  int SpaceAfter = 0;   // below the text
+  int LineHt = 0;       // text height; 0 for a line of objects only
+  int DrawHeight = 0;   // what the line paints over, floats beside it included
+  int Ln = 0;           // characters; 0 for a spacer line (LineHt is the drop)
+  int Descent = 0;
+  int LineIndent = 0;   // X of the first character from the section's X
+  int DrawX = 0;        // written by each paint
+  int DrawWidth = 0;    // right side - left indent at the line's Y
+  int DrawY = 0;        // written by each paint
+  int Spaces = 0;       // blanks to spread Extra over when justifying
+  int Extra = 0;
+  std::unique_ptr<std::vector<BorderRec>> BorderList;
+  bool FirstDraw = false;  // the border list is built at the first paint
 };
 
 // One source run: from character Pos on, source positions count up from Index.
@@ -184,6 +219,7 @@ class TSection : public TSectionBase {
   int FirstLineIndent = 0;
   int FLPercent = 0;
   bool Preformatted = false;
+  std::vector<LineRec> Lines;  // written by Layout
 
   // The copy a print document lays out: text, flags, runs and images of its
   // own, no lines yet.
