@@ -75,8 +75,26 @@ class LinkViewer : public THTMLViewer {
   using THTMLViewer::THTMLViewer;
   std::string Url;
   int LinkTop = 0;
+  // A line of text 8 pixels a character at the top of the document.
+  QString Text;
 
  protected:
+  int CharIndexAt(int x, int docY, bool& onText) override {
+    if (Text.isEmpty()) return THTMLViewer::CharIndexAt(x, docY, onText);
+    if (docY >= 20 || x < 0) {
+      onText = false;
+      return -1;
+    }
+    const int i = std::min<int>(x / 8, Text.size());
+    onText = i < Text.size();
+    return i;
+  }
+  bool CharAt(int pos, char16_t& ch, const void*& owner) override {
+    if (pos < 0 || pos >= Text.size()) return false;
+    ch = Text[pos].unicode();
+    owner = this;
+    return true;
+  }
   THit LinkAt(int x, int docY) override {
     if (Url.empty() || docY < LinkTop) return THTMLViewer::LinkAt(x, docY);
     THit h;
@@ -290,6 +308,66 @@ TEST_F(ViewerTest, ScrollBarsWheelAndKeys) {
   ASSERT_EQ(viewer->LoadHtmlString(TallPage(1), ""), "");
   viewer->resize(300, 700);
   EXPECT_EQ(viewer->VScrollPos(), 0);
+}
+
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+  QApplication::sendEvent(w, &e);
+}
+
+TEST_F(ViewerTest, SelectionByDragShiftClickAndDoubleClick) {
+  ASSERT_EQ(viewer->LoadHtmlString(TallPage(10), ""), "");
+  viewer->Text = QString::fromUtf8("Zażółć gęślą-jaźń 42");
+  TSectionList& doc = viewer->Document();
+  const auto at = [](int ch) { return QPoint(ch * 8 + 3, 10); };
+  SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2));
+  SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(8));
+  EXPECT_EQ(viewer->PanelCursor(), 2);  // over text
+  SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(8));
+  EXPECT_EQ(doc.SelB, 2);
+  EXPECT_EQ(doc.SelE, 8);
+  // Shift-click extends from the caret, either way.
+  SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(0), Qt::ShiftModifier);
+  SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(0), Qt::ShiftModifier);
+  EXPECT_EQ(doc.SelB, 0);
+  EXPECT_EQ(doc.SelE, 8);
+  // A double click selects the word, letters above 191 and all, up to a hyphen.
+  struct {
+    int ch;
+    int b, e;
+  } words[] = {{2, 0, 6}, {9, 7, 12}, {14, 13, 17}, {19, 18, 20}};
+  int doubles = 0;
+  viewer->OnMouseDouble = [&](Qt::MouseButton, Qt::KeyboardModifiers, QPoint) { ++doubles; };
+  for (auto w : words) {
+    SCOPED_TRACE(w.ch);
+    SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(w.ch));
+    SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(w.ch));
+    SendMouse(Panel(), QEvent::MouseButtonDblClick, Qt::LeftButton, Qt::LeftButton, at(w.ch));
+    EXPECT_EQ(doc.SelB, w.b);
+    EXPECT_EQ(doc.SelE, w.e);
+  }
+  EXPECT_EQ(doubles, 4);
+  // Dragging below the panel scrolls on the automatic scroll timer.
+  SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(1));
+  SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(20, viewer->height() + 5));
+  ASSERT_TRUE(Auto().Active());
+  Auto().Fire();
+  Auto().Fire();
+  EXPECT_EQ(viewer->VScrollPos(), 32);
+  SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, QPoint(20, viewer->height() + 40));
+  Auto().Fire();
+  EXPECT_EQ(viewer->VScrollPos(), 32 + 128);
+  SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, QPoint(20, 50));
+  EXPECT_FALSE(Auto().Active());
+  // With NoSelect the selection is cleared and a drag selects nothing.
+  viewer->SetNoSelect(true);
+  EXPECT_EQ(doc.SelB, -1);
+  viewer->ScrollToY(0);
+  SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2));
+  SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(8));
+  SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(8));
+  EXPECT_EQ(doc.SelE, doc.SelB);
 }
 
 TEST_F(ViewerTest, PanModeScrollsOnItsTimerAndEndsWithTheNextClick) {
