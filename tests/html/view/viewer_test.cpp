@@ -5,6 +5,7 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDir>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -505,6 +506,32 @@ TEST_F(ViewerTest, FixedAndScrollingBackgroundPaint) {
   viewer->ScrollToY(300);
   const QImage scrolled = Panel()->grab().toImage();
   EXPECT_EQ(scrolled.pixelColor(5, 5), QColor(Qt::yellow));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ViewerDemoPages, EveryTextbookPageLoadsAndFindsItsAnchors) {
+  const std::string folder = testing_support::ProgramDir() + "Podrecz/";
+  const QDir d(QString::fromStdString(folder));
+  const QStringList pages = d.entryList({"*.htm"}, QDir::Files, QDir::Name);
+  ASSERT_GE(pages.size(), 5);
+  THTMLViewer viewer;
+  viewer.resize(1000, 700);
+  viewer.show();
+  MessageCatcher boxes;
+  for (const QString& page : pages) {
+    const std::string path = folder + page.toStdString();
+    SCOPED_TRACE(path);
+    ASSERT_EQ(viewer.LoadHtmlFile(path), "");
+    EXPECT_EQ(viewer.GetCurrentFileName(), path);
+    EXPECT_GT(viewer.DocHeight(), 0);
+    for (const std::string& name : viewer.Document().Anchors) EXPECT_TRUE(viewer.ScrollToAnchor("#" + name)) << name;
+  }
+  viewer.SetDocPosition(0);
+  viewer.grab().save(QString::fromStdString(testing_support::OutputDir() + "viewer_demo_page.png"));
+  EXPECT_TRUE(boxes.messages.empty());
 }
 
 }  // namespace
