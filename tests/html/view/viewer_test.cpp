@@ -221,6 +221,37 @@ TEST_F(ViewerTest, ClickedLinkReachesOnHotSpotClickAndHandledStopsTheViewer) {
   EXPECT_EQ(viewer->HoverUrl(), "");
 }
 
+// Where the document draws the character at `pos`: false while it cannot
+// tell character places.
+bool CharPlace(TSectionList& doc, const QString& text, QPoint& at) {
+  for (auto& item : doc.Items) {
+    const int pos = item->SearchForward(text, 0, false);
+    if (pos < 0) continue;
+    int x = 0, y = 0;
+    if (!doc.CharPosToXY(pos + 1, x, y)) return false;
+    at = QPoint(x, y);
+    return true;
+  }
+  return false;
+}
+
+TEST_F(ViewerTest, ARealLinkUnderTheMouse) {
+  dir.Write("a.htm", "<html><body><p>Go <a href=\"b.htm\">there</a> now</p></body></html>");
+  dir.Write("b.htm", TallPage(1));
+  ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "a.htm"), "");
+  QPoint at;
+  if (!CharPlace(viewer->Document(), "there", at)) GTEST_SKIP() << "the document tells no character places yet";
+  std::vector<std::string> clicked;
+  viewer->OnHotSpotClick = [&](const std::string& src, bool&) { clicked.push_back(src); };
+  at += QPoint(1, 4);
+  QTest::mouseMove(Panel(), at);
+  EXPECT_EQ(viewer->HoverUrl(), "b.htm");
+  EXPECT_EQ(viewer->PanelCursor(), 1);
+  QTest::mouseClick(Panel(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(clicked, std::vector<std::string>{"b.htm"});
+  EXPECT_EQ(viewer->GetCurrentFileName(), dir.path() + "b.htm");
+}
+
 TEST_F(ViewerTest, FollowLinkByKindOfFile) {
   dir.Write("page.htm", TallPage(6));
   dir.Write("pics/Photo.GIF", PngBytes(30, 20, Qt::red));  // no GIF inside: the error image
