@@ -23,7 +23,12 @@ class QtViewerTimer : public TViewerTimer {
  public:
   QtViewerTimer() {
     QObject::connect(&timer_, &QTimer::timeout, [this] {
-      if (Fired) Fired();
+      // A timer's handler is a Qt event handler: nothing may leave it.
+      try {
+        if (Fired) Fired();
+      } catch (const std::exception& e) {
+        platform::ShowMessage(platform::MessageText(e.what()), platform::MessageKind::Error);
+      }
     });
   }
   void Start(int ms) override { timer_.start(ms); }
@@ -382,7 +387,9 @@ void THTMLViewer::SetDocPosition(docpos::TDocPosition pos) {
 
 int THTMLViewer::AnchorY(size_t index) const {
   TSectionList& doc = builder_->Document();
-  const int source = index < doc.AnchorSource.size() ? doc.AnchorSource[index] : -1;
+  if (index >= doc.AnchorSource.size()) return 0;
+  const int source = doc.AnchorSource[index];
+  // An anchor after the last character marks the end.
   if (source < 0) return docHeight_;
   const int pos = doc.DocPosOfSource(source);
   int x = 0, y = 0;

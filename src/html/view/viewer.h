@@ -196,7 +196,6 @@ class THTMLViewer : public QAbstractScrollArea {
   void keyPressEvent(QKeyEvent* e) override;
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
-  bool focusNextPrevChild(bool) override { return false; }
   bool viewportEvent(QEvent* e) override;
 
  private:
