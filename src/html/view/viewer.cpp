@@ -123,18 +123,22 @@ void THTMLViewer::ReportError(const std::string& message) {
 
 namespace {
 
-// Restores the busy flags and the cursor however a load ends.
+// Restores the busy flags (and the cursor, when it showed the hour-glass)
+// however a load ends.
 class TLoadGuard {
  public:
-  TLoadGuard(bool& processing, bool& layoutBusy, std::function<void(bool)> setProcessing)
-      : processing_(processing), layoutBusy_(layoutBusy), setProcessing_(std::move(setProcessing)) {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
+  TLoadGuard(bool& processing, bool& layoutBusy, std::function<void(bool)> setProcessing, bool waitCursor)
+      : processing_(processing),
+        layoutBusy_(layoutBusy),
+        setProcessing_(std::move(setProcessing)),
+        waitCursor_(waitCursor) {
+    if (waitCursor_) QApplication::setOverrideCursor(Qt::WaitCursor);
     setProcessing_(true);
   }
   ~TLoadGuard() {
     layoutBusy_ = false;
     if (processing_) setProcessing_(false);
-    QApplication::restoreOverrideCursor();
+    if (waitCursor_) QApplication::restoreOverrideCursor();
   }
   TLoadGuard(const TLoadGuard&) = delete;
   TLoadGuard& operator=(const TLoadGuard&) = delete;
@@ -143,28 +147,40 @@ class TLoadGuard {
   bool& processing_;
   bool& layoutBusy_;
   std::function<void(bool)> setProcessing_;
+  bool waitCursor_;
 };
+
+// "name#anchor" into its two parts.
+void SplitAnchor(const std::string& name, std::string& file, std::string& anchor) {
+  const size_t hash = name.find('#');
+  file = hash == std::string::npos ? name : name.substr(0, hash);
+  anchor = hash == std::string::npos ? std::string() : name.substr(hash + 1);
+}
 
 }  // namespace
 
-std::string THTMLViewer::LoadDocumentFile(const std::string& name, TDocKind kind) {
-  const size_t hash = name.find('#');
-  const std::string file = hash == std::string::npos ? name : name.substr(0, hash);
-  const std::string anchor = hash == std::string::npos ? std::string() : name.substr(hash + 1);
-  refreshDelay_ = 0;
-  refreshUrl_.clear();
-  TLoadGuard guard(processing_, layoutBusy_, [this](bool on) { SetProcessing(on); });
-  const std::string full = viewlinks::ExpandFullPath(file);
-  if (file.empty() || !platform::FileExists(full)) return "Can't locate file: " + file;
+std::string THTMLViewer::StartDocument(const std::string& full, TDocKind kind) {
   Progress(psStarting, 0);
   layoutBusy_ = true;
   NewDocument();
   caretPos_ = 0;
   selStart_ = -1;
-  const std::string previous = currentFile_;
+  std::string previous = currentFile_;
   currentFile_ = full;
   currentKind_ = kind;
   source_.clear();
+  return previous;
+}
+
+std::string THTMLViewer::LoadDocumentFile(const std::string& name, TDocKind kind) {
+  std::string file, anchor;
+  SplitAnchor(name, file, anchor);
+  refreshDelay_ = 0;
+  refreshUrl_.clear();
+  TLoadGuard guard(processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, true);
+  const std::string full = viewlinks::ExpandFullPath(file);
+  if (file.empty() || !platform::FileExists(full)) return "Can't locate file: " + file;
+  const std::string previous = StartDocument(full, kind);
   if (kind != dkPicture) {
     std::optional<std::string> text = platform::ReadFileBytes(full);
     if (!text) {
@@ -230,27 +246,13 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
 
 std::string THTMLViewer::LoadDocumentString(const std::string& text, const std::string& refName, TDocKind kind) {
   if (processing_) return {};
-  const size_t hash = refName.find('#');
-  const std::string file = hash == std::string::npos ? refName : refName.substr(0, hash);
-  const std::string anchor = hash == std::string::npos ? std::string() : refName.substr(hash + 1);
+  std::string file, anchor;
+  SplitAnchor(refName, file, anchor);
   refreshDelay_ = 0;
   refreshUrl_.clear();
-  SetProcessing(true);
-  struct Restore {
-    THTMLViewer* v;
-    ~Restore() {
-      v->layoutBusy_ = false;
-      v->SetProcessing(false);
-    }
-  } restore{this};
-  Progress(psStarting, 0);
-  layoutBusy_ = true;
-  NewDocument();
-  caretPos_ = 0;
-  selStart_ = -1;
-  const std::string previous = currentFile_;
-  currentFile_ = file.empty() ? std::string() : viewlinks::ExpandFullPath(file);
-  currentKind_ = kind == dkHtml ? dkHtml : dkText;
+  TLoadGuard guard(processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, false);
+  const std::string previous =
+      StartDocument(file.empty() ? std::string() : viewlinks::ExpandFullPath(file), kind == dkHtml ? dkHtml : dkText);
   source_ = text;
   std::string error = Parse(anchor, currentKind_, currentFile_, previous);
   viewport()->update();

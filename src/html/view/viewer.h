@@ -200,6 +200,9 @@ class THTMLViewer : public QAbstractScrollArea {
 
  private:
   std::string LoadDocumentFile(const std::string& name, TDocKind kind);
+  // Empties the document for a new one; returns the file shown before.
+  std::string StartDocument(const std::string& full, TDocKind kind);
+  void LeavePanMode();
   std::string LoadWithHistory(const std::string& name, TDocKind kind);
   std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);
   void NewDocument();

@@ -120,10 +120,7 @@ void THTMLViewer::resizeEvent(QResizeEvent* e) {
 
 void THTMLViewer::keyPressEvent(QKeyEvent* e) {
   if (panMode_) {
-    panMode_ = false;
-    autoScroll_ = false;
-    autoTimer_->Stop();
-    SetPanelCursor(0);
+    LeavePanMode();
     return;
   }
   viewscroll::TScrollKey key;
@@ -349,6 +346,13 @@ void THTMLViewer::SetPanelCursor(int number) {
   else viewport()->setCursor(ScreenCursor(number));
 }
 
+void THTMLViewer::LeavePanMode() {
+  panMode_ = false;
+  autoScroll_ = false;
+  autoTimer_->Stop();
+  SetPanelCursor(0);
+}
+
 void THTMLViewer::StartAutoScroll() {
   autoScroll_ = true;
   autoTimer_->Start(100);
@@ -358,10 +362,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   setFocus(Qt::MouseFocusReason);
   linkJustFollowed_ = false;
   if (panMode_) {
-    panMode_ = false;
-    autoScroll_ = false;
-    autoTimer_->Stop();
-    SetPanelCursor(0);
+    LeavePanMode();
     return;
   }
   if (button == Qt::MiddleButton) {
@@ -434,12 +435,7 @@ void THTMLViewer::ExtendSelection(int x, int y) {
 
 void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
   if (panMode_) {
-    if (button != Qt::MiddleButton || y != panOriginY_) {
-      panMode_ = false;
-      autoScroll_ = false;
-      autoTimer_->Stop();
-      SetPanelCursor(0);
-    }
+    if (button != Qt::MiddleButton || y != panOriginY_) LeavePanMode();
     return;
   }
   const int docX = x + HScrollPos(), docY = y + VScrollPos();
