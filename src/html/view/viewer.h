@@ -24,6 +24,7 @@ class TSectionList;
 class TModelBuilder;
 class TImageObject;
 class TFormControlObj;
+class TFloatingObj;
 
 // A timer the viewer runs (hover, automatic scroll, picture animation).
 // Tests put in timers that fire only when told.
@@ -160,6 +161,11 @@ class THTMLViewer : public QAbstractScrollArea {
                      const std::string& method, const std::vector<std::string>& results)>
       OnFormSubmit;
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)> OnMouseDouble;
+  // An image (or panel) of the page under the mouse; the point is the
+  // panel's.
+  std::function<void(TFloatingObj* image, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)>
+      OnImageClick;
+  std::function<void(TFloatingObj* image, Qt::KeyboardModifiers mods, QPoint at)> OnImageOver;
   std::function<void(const std::string& url, const std::string& target, int imageX, int imageY,
                      const QString& word)>
       OnRightClick;
@@ -182,6 +188,8 @@ class THTMLViewer : public QAbstractScrollArea {
   // Character index at a document point, -1 when none; onText tells whether
   // the point lies on a character.
   virtual int CharIndexAt(int x, int docY, bool& onText);
+  // The image at a document point and the point inside it, or nullptr.
+  virtual TFloatingObj* ImageAt(int x, int docY, int& xInside, int& yInside);
   virtual bool CharAt(int pos, char16_t& ch, const void*& item);
   virtual void PaintDocument(QPainter& p, const QRect& clip);
 

@@ -286,6 +286,12 @@ THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY) {
   return hit;
 }
 
+TFloatingObj* THTMLViewer::ImageAt(int x, int docY, int& xInside, int& yInside) {
+  for (TSectionBase* item : Document().ItemsAtY(docY))
+    if (TFloatingObj* obj = item->ObjectAt(x, docY, xInside, yInside)) return obj;
+  return nullptr;
+}
+
 int THTMLViewer::CharIndexAt(int x, int docY, bool& onText) {
   onText = false;
   for (TSectionBase* item : Document().ItemsAtY(docY)) {
@@ -388,7 +394,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   }
 }
 
-void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers, int x, int y) {
+void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y) {
   lastMouse_ = QPoint(x, y);
   mouseInPanel_ = true;
   if (panMode_) {
@@ -399,7 +405,11 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers,
   int cursor = 0;
   const THit hit = LinkAt(docX, docY);
   if (hit.Link || hit.Control) cursor = 1;
-  if (cursor != 1) {
+  int ix = 0, iy = 0;
+  TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(docX, docY, ix, iy) : nullptr;
+  if (image) {
+    if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
+  } else if (cursor != 1) {
     bool onText = false;
     if (CharIndexAt(docX, docY, onText) >= 0 && onText) cursor = 2;
   }
@@ -439,14 +449,19 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
     return;
   }
   const int docX = x + HScrollPos(), docY = y + VScrollPos();
-  if (button == Qt::RightButton && OnRightClick) {
-    const THit hit = LinkAt(docX, docY);
-    int s = 0, e = 0;
-    const QString word = GetWordAtCursor(x, y, s, e);
-    const bool hovering = hoverTimer_->Active();
-    hoverTimer_->Stop();
-    OnRightClick(hit.Url, hit.Target, 0, 0, word);
-    if (hovering) hoverTimer_->Start(200);
+  if (OnImageClick || OnRightClick) {
+    int ix = 0, iy = 0;
+    TFloatingObj* image = ImageAt(docX, docY, ix, iy);
+    if (image && OnImageClick) OnImageClick(image, button, mods, QPoint(x, y));
+    if (button == Qt::RightButton && OnRightClick) {
+      const THit hit = LinkAt(docX, docY);
+      int s = 0, e = 0;
+      const QString word = GetWordAtCursor(x, y, s, e);
+      const bool hovering = hoverTimer_->Active();
+      hoverTimer_->Stop();
+      OnRightClick(hit.Url, hit.Target, image ? ix : 0, image ? iy : 0, word);
+      if (hovering) hoverTimer_->Start(200);
+    }
   }
   if (button != Qt::LeftButton || (mods & Qt::ShiftModifier)) return;
   autoScroll_ = false;
