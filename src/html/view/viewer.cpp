@@ -228,7 +228,7 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
     horizontalScrollBar()->setValue(0);
     return e.what();
   }
-  title_ = results.Title.toStdString();
+  title_ = results.Title;
   base_ = results.BaseUrl;
   baseTarget_ = results.BaseTarget;
   if (OnParseEnd) OnParseEnd();
@@ -269,7 +269,7 @@ std::string THTMLViewer::LoadHtmlString(const std::string& html, const std::stri
 std::string THTMLViewer::LoadWithHistory(const std::string& name, TDocKind kind) {
   if (processing_ || name.empty()) return {};
   const std::string prevFile = currentFile_;
-  const std::string prevTitle = title_;
+  const QString prevTitle = title_;
   const docpos::TDocPosition prevPos = GetDocPosition();
   const TDocKind prevKind = currentKind_;
   std::string error = LoadDocumentFile(name, kind);
@@ -306,8 +306,6 @@ void THTMLViewer::Clear() {
   if (OnSoundRequest) OnSoundRequest({}, 0, true);
   viewport()->update();
 }
-
-std::string THTMLViewer::GetDocumentTitle() const { return title_; }
 
 void THTMLViewer::HandleMeta(const std::string& httpEquiv, const std::string& name, const std::string& content) {
   if (OnMeta) OnMeta(httpEquiv, name, content);
@@ -480,7 +478,7 @@ void THTMLViewer::SubmitForm(const std::string& action, const std::string& targe
   });
 }
 
-void THTMLViewer::PushHistory(const std::string& prevFile, const std::string& prevTitle, unsigned char prevKind,
+void THTMLViewer::PushHistory(const std::string& prevFile, const QString& prevTitle, unsigned char prevKind,
                               docpos::TDocPosition prevPos) {
   if (props_.HistoryMaxCount < 1 || currentFile_.empty()) return;
   if (prevFile == currentFile_ && prevKind == currentKind_ && prevPos == GetDocPosition()) return;

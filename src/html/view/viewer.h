@@ -69,7 +69,7 @@ class THTMLViewer : public QAbstractScrollArea {
   docpos::TDocPosition GetDocPosition() const;
   void SetDocPosition(docpos::TDocPosition pos);
   const std::string& GetCurrentFileName() const { return currentFile_; }
-  std::string GetDocumentTitle() const;
+  QString GetDocumentTitle() const { return title_; }
   bool ScrollToAnchor(const std::string& name);
   virtual std::string ExpandLinkFileName(const std::string& link) const;
   // Follows the hover URL (the link last clicked or covered).
@@ -113,10 +113,10 @@ class THTMLViewer : public QAbstractScrollArea {
 
   // History (index 0 the newest) and visited links.
   const std::vector<std::string>& History() const { return historyFiles_; }
-  const std::vector<std::string>& HistoryTitles() const { return historyTitles_; }
+  const std::vector<QString>& HistoryTitles() const { return historyTitles_; }
   const std::vector<PositionObj>& HistoryPositions() const { return historyPos_; }
   const std::vector<std::string>& Visited() const { return visited_; }
-  void PushHistory(const std::string& prevFile, const std::string& prevTitle, unsigned char prevKind,
+  void PushHistory(const std::string& prevFile, const QString& prevTitle, unsigned char prevKind,
                    docpos::TDocPosition prevPos);
 
   // The document shown (never null) and its laid-out size.
@@ -241,7 +241,8 @@ class THTMLViewer : public QAbstractScrollArea {
   std::string source_;
   std::string currentFile_;
   TDocKind currentKind_ = dkHtml;
-  std::string title_, base_, baseTarget_;
+  QString title_;
+  std::string base_, baseTarget_;
   bool processing_ = false;
   bool layoutBusy_ = false;
   int docHeight_ = 0, maxWidth_ = 0;
@@ -249,7 +250,8 @@ class THTMLViewer : public QAbstractScrollArea {
   int refreshDelay_ = 0;
   std::string refreshUrl_;
 
-  std::vector<std::string> historyFiles_, historyTitles_;
+  std::vector<std::string> historyFiles_;
+  std::vector<QString> historyTitles_;
   std::vector<PositionObj> historyPos_;
   std::vector<std::string> visited_;
 

@@ -126,7 +126,7 @@ TEST_F(ViewerTest, PageWithAnchorScrollsThereAndTheSameFileKeepsThePlace) {
   dir.Write("long.htm", TallPage(10));
   dir.Write("other.htm", TallPage(10));
   ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "long.htm#A4"), "");
-  EXPECT_EQ(viewer->GetDocumentTitle(), "Tall");
+  EXPECT_EQ(viewer->GetDocumentTitle(), QStringLiteral("Tall"));
   ASSERT_GE(viewer->DocHeight(), 3000);
   const int y4 = viewer->VScrollPos();
   EXPECT_GE(y4, 4 * 300);
@@ -311,6 +311,14 @@ TEST_F(ViewerTest, ScrollBarsWheelAndKeys) {
   viewer->resize(300, h + 3);
   EXPECT_FALSE(viewer->verticalScrollBar()->isVisible());
   EXPECT_EQ(Panel()->width(), 298);
+  // Shown always, the bar of a short page is there but disabled.
+  viewer->SetHtOptions(htShowVScroll);
+  viewer->SetScrollBars(ssVertical);
+  EXPECT_TRUE(viewer->verticalScrollBar()->isVisible());
+  EXPECT_FALSE(viewer->verticalScrollBar()->isEnabled());
+  EXPECT_EQ(Panel()->width(), 298 - viewer->verticalScrollBar()->width());
+  viewer->SetHtOptions(0);
+  viewer->SetScrollBars(ssBoth);
   viewer->resize(300, 202);
 
   ASSERT_EQ(viewer->LoadHtmlString(TallPage(10), ""), "");
