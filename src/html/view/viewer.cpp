@@ -218,15 +218,9 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
       results = ReadHtmlDocument("<img src=\"" + full + "\">", *builder_);
     }
   } catch (const std::exception& e) {
-    // What was read so far goes: the viewer is left with an empty page.
-    NewDocument();
-    title_.clear();
-    base_.clear();
-    baseTarget_.clear();
-    LayoutAndScrollBars();
-    ScrollToY(0);
-    horizontalScrollBar()->setValue(0);
-    return e.what();
+    return EmptyAfterFailure(e.what());
+  } catch (...) {
+    return EmptyAfterFailure("Unknown error");
   }
   title_ = results.Title;
   base_ = results.BaseUrl;
@@ -242,6 +236,18 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
     ScrollToY(VScrollPos());
   }
   return {};
+}
+
+std::string THTMLViewer::EmptyAfterFailure(const std::string& error) {
+  // What was read so far goes: the viewer is left with an empty page.
+  NewDocument();
+  title_.clear();
+  base_.clear();
+  baseTarget_.clear();
+  LayoutAndScrollBars();
+  ScrollToY(0);
+  horizontalScrollBar()->setValue(0);
+  return error;
 }
 
 std::string THTMLViewer::LoadDocumentString(const std::string& text, const std::string& refName, TDocKind kind) {

@@ -211,6 +211,7 @@ class THTMLViewer : public QAbstractScrollArea {
   // Empties the document for a new one; returns the file shown before.
   std::string StartDocument(const std::string& full, TDocKind kind);
   void LeavePanMode();
+  std::string EmptyAfterFailure(const std::string& error);
   std::string LoadWithHistory(const std::string& name, TDocKind kind);
   std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);
   void NewDocument();
