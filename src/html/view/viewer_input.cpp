@@ -25,7 +25,7 @@ namespace {
 // Runs an event handler's body; what it throws shows in a message box
 // instead of leaving the Qt handler.
 template <class F>
-void Guarded(THTMLViewer* v, F&& f, const std::function<void(const std::string&)>& report) {
+void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
   try {
     f();
   } catch (const std::exception& e) {
@@ -33,7 +33,6 @@ void Guarded(THTMLViewer* v, F&& f, const std::function<void(const std::string&)
   } catch (...) {
     report("Unknown error");
   }
-  (void)v;
 }
 
 bool IsWordChar(char16_t c) {
@@ -104,7 +103,6 @@ void THTMLViewer::resizeEvent(QResizeEvent* e) {
   if (size() == lastSize_) return;
   lastSize_ = size();
   Guarded(
-      this,
       [&] {
         if (processing_) {
           ApplyScrollBars();
@@ -198,7 +196,6 @@ void THTMLViewer::focusOutEvent(QFocusEvent* e) {
 void THTMLViewer::paintEvent(QPaintEvent* e) {
   if (layoutBusy_) return;
   Guarded(
-      this,
       [&] {
         QPainter p(viewport());
         const QRect clip = e->rect();
@@ -521,19 +518,19 @@ bool THTMLViewer::viewportEvent(QEvent* e) {
 
 void THTMLViewer::mousePressEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
-  Guarded(this, [&] { HTMLMouseDown(e->button(), e->modifiers(), at.x(), at.y()); },
+  Guarded([&] { HTMLMouseDown(e->button(), e->modifiers(), at.x(), at.y()); },
           [this](const std::string& m) { ReportError(m); });
 }
 
 void THTMLViewer::mouseMoveEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
-  Guarded(this, [&] { HTMLMouseMove(e->buttons(), e->modifiers(), at.x(), at.y()); },
+  Guarded([&] { HTMLMouseMove(e->buttons(), e->modifiers(), at.x(), at.y()); },
           [this](const std::string& m) { ReportError(m); });
 }
 
 void THTMLViewer::mouseReleaseEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
-  Guarded(this, [&] { HTMLMouseUp(e->button(), e->modifiers(), at.x(), at.y()); },
+  Guarded([&] { HTMLMouseUp(e->button(), e->modifiers(), at.x(), at.y()); },
           [this](const std::string& m) { ReportError(m); });
 }
 
@@ -541,7 +538,6 @@ void THTMLViewer::mouseDoubleClickEvent(QMouseEvent* e) {
   if (e->button() != Qt::LeftButton) return;
   const QPoint at = e->position().toPoint();
   Guarded(
-      this,
       [&] {
         if (processing_ || linkJustFollowed_) return;
         if (!props_.NoSelect) {

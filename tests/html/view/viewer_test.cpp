@@ -212,6 +212,13 @@ TEST_F(ViewerTest, ClickedLinkReachesOnHotSpotClickAndHandledStopsTheViewer) {
   EXPECT_EQ(clicked.size(), 2u);
   EXPECT_EQ(viewer->GetCurrentFileName(), dir.path() + "b.htm");
   EXPECT_EQ(viewer->Visited().front(), dir.path() + "b.htm");
+  // A link activated from the keyboard is followed after the running handler.
+  ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "a.htm"), "");
+  viewer->PostFollowLink();
+  EXPECT_EQ(clicked.size(), 2u);
+  QApplication::processEvents();
+  EXPECT_EQ(clicked.size(), 3u);
+  EXPECT_EQ(viewer->GetCurrentFileName(), dir.path() + "b.htm");
   // The mouse left the panel: the next hover tick forgets the link.
   QEvent leave(QEvent::Leave);
   QApplication::sendEvent(Panel(), &leave);
