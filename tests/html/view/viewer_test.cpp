@@ -181,8 +181,15 @@ TEST_F(ViewerTest, MissingFileKeepsThePageAndAFailedParseLeavesAWorkingViewer) {
   EXPECT_EQ(viewer->DocHeight(), height);
   EXPECT_FALSE(viewer->grab().isNull());
   EXPECT_EQ(viewer->LoadHtmlString("<p>x<!-- open", ""), "Open Comment at End of HTML File");
-  EXPECT_EQ(viewer->LoadHtmlString(TallPage(2), ""), "");
+  EXPECT_EQ(viewer->LoadHtmlString(TallPage(2), "page.htm"), "");
   EXPECT_GE(viewer->DocHeight(), 600);
+  // Clear empties the page but keeps its name.
+  viewer->ScrollToY(200);
+  viewer->Clear();
+  EXPECT_EQ(viewer->Document().Count(), 0);
+  EXPECT_EQ(viewer->VScrollPos(), 0);
+  EXPECT_FALSE(viewer->verticalScrollBar()->isVisible());
+  EXPECT_EQ(viewer->GetCurrentFileName().substr(viewer->GetCurrentFileName().size() - 8), "page.htm");
 }
 
 TEST_F(ViewerTest, ClickedLinkReachesOnHotSpotClickAndHandledStopsTheViewer) {
