@@ -98,6 +98,7 @@ void THTMLViewer::NewDocument() {
                                 props_.DefFontSize);
   doc.ShowImages = props_.ViewImages;
   doc.ImageCache.MaxCache = props_.ImageCacheCount;
+  HookDocument();
   bgImage_ = nullptr;
   fixedBackground_ = false;
   docHeight_ = maxWidth_ = 0;
@@ -607,4 +608,7 @@ void THTMLViewer::SetPrintMargins(double left, double right, double top, double 
   props_.PrintMarginBottom = bottom;
 }
 
-void THTMLViewer::SetHtOptions(ThtmlViewerOptions v) { props_.htOptions = v; }
+void THTMLViewer::SetHtOptions(ThtmlViewerOptions v) {
+  props_.htOptions = v;
+  HookDocument();
+}

@@ -184,7 +184,9 @@ class THTMLViewer : public QAbstractScrollArea {
     std::string Url, Target;
     bool Control = false;  // a clickable form control
   };
-  virtual THit LinkAt(int x, int docY);
+  // With trackHover the document also switches its hover looks to what
+  // lies there (a mouse move).
+  virtual THit LinkAt(int x, int docY, bool trackHover = false);
   // Character index at a document point, -1 when none; onText tells whether
   // the point lies on a character.
   virtual int CharIndexAt(int x, int docY, bool& onText);
@@ -211,6 +213,8 @@ class THTMLViewer : public QAbstractScrollArea {
   // Empties the document for a new one; returns the file shown before.
   std::string StartDocument(const std::string& full, TDocKind kind);
   void LeavePanMode();
+  // Connects a new document's hover services to the panel.
+  void HookDocument();
   std::string EmptyAfterFailure(const std::string& error);
   std::string LoadWithHistory(const std::string& name, TDocKind kind);
   std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);

@@ -35,6 +35,46 @@ void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
   }
 }
 
+// The document's hover services where it has them (the hover looks of
+// links and active images); the plain hit tests of its items otherwise.
+template <class Doc>
+int HoverHitTest(Doc& doc, bool track, int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
+                 std::string& title) {
+  if constexpr (requires { doc.TrackMouseOver(x, y, url, control, title); }) {
+    if (track) return doc.TrackMouseOver(x, y, url, control, title);
+  }
+  for (TSectionBase* item : doc.ItemsAtY(y))
+    if (const int r = item->GetUrlAt(x, y, url, control, title)) return r;
+  return 0;
+}
+
+template <class Doc>
+void EndHover(Doc& doc) {
+  if constexpr (requires { doc.CancelHover(); }) {
+    doc.CancelHover();
+  } else {
+    for (TFontObj* link : doc.LinkList)
+      if (link->Hover) link->SetHover(false);
+  }
+}
+
+template <class Doc>
+void LeftButtonChange(Doc& doc, bool down) {
+  if constexpr (requires { doc.LeftButtonChange(down); }) doc.LeftButtonChange(down);
+}
+
+template <class Doc>
+void HookHover(Doc& doc, std::function<void()> invalidate, bool linkHover) {
+  if constexpr (requires { doc.OnInvalidate = invalidate; }) doc.OnInvalidate = std::move(invalidate);
+  if constexpr (requires { doc.LinkHoverEnabled = linkHover; }) doc.LinkHoverEnabled = linkHover;
+}
+
+template <class Doc>
+bool HasHoverImage(const Doc& doc) {
+  if constexpr (requires { doc.HoverImage; }) return doc.HoverImage != nullptr;
+  return false;
+}
+
 bool IsWordChar(char16_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192;
 }
@@ -265,21 +305,22 @@ void THTMLViewer::AnimationTick() {
 // ---------------------------------------------------------------------------
 // What lies under the mouse
 
-THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY) {
+void THTMLViewer::HookDocument() {
+  HookHover(Document(), [this] { viewport()->update(); }, (props_.htOptions & htOverLinksActive) != 0);
+}
+
+THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
   THit hit;
-  for (TSectionBase* item : Document().ItemsAtY(docY)) {
-    std::unique_ptr<TUrlTarget> url;
-    TFormControlObj* control = nullptr;
-    std::string title;
-    const int r = item->GetUrlAt(x, docY, url, control, title);
-    if ((r & HitLink) && url) {
-      hit.Link = true;
-      hit.Url = url->Url;
-      hit.Target = url->Target;
-    }
-    if ((r & HitControl) && control) hit.Control = true;
-    if (r) break;
+  std::unique_ptr<TUrlTarget> url;
+  TFormControlObj* control = nullptr;
+  std::string title;
+  const int r = HoverHitTest(Document(), trackHover, x, docY, url, control, title);
+  if ((r & HitLink) && url) {
+    hit.Link = true;
+    hit.Url = url->Url;
+    hit.Target = url->Target;
   }
+  if ((r & HitControl) && control) hit.Control = true;
   return hit;
 }
 
@@ -381,14 +422,17 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   bool onText = false;
   const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
   selStart_ = i;
-  if (i < 0) return;
-  if (doc.SelE > doc.SelB || (mods & Qt::ShiftModifier)) viewport()->update();
-  if (mods & Qt::ShiftModifier) {
-    doc.SelB = std::min(caretPos_, i);
-    doc.SelE = std::max(caretPos_, i);
-  } else {
-    doc.SelB = doc.SelE = caretPos_ = i;
+  if (i >= 0) {
+    if (doc.SelE > doc.SelB || (mods & Qt::ShiftModifier)) viewport()->update();
+    if (mods & Qt::ShiftModifier) {
+      doc.SelB = std::min(caretPos_, i);
+      doc.SelE = std::max(caretPos_, i);
+    } else {
+      doc.SelB = doc.SelE = caretPos_ = i;
+    }
   }
+  // A hovered active image shows its pressed frame.
+  LeftButtonChange(doc, true);
 }
 
 void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y) {
@@ -400,7 +444,7 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   }
   const int docX = x + HScrollPos(), docY = y + VScrollPos();
   int cursor = 0;
-  const THit hit = LinkAt(docX, docY);
+  const THit hit = LinkAt(docX, docY, true);
   if (hit.Link || hit.Control) cursor = 1;
   int ix = 0, iy = 0;
   TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(docX, docY, ix, iy) : nullptr;
@@ -411,7 +455,7 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     if (CharIndexAt(docX, docY, onText) >= 0 && onText) cursor = 2;
   }
   SetPanelCursor(cursor);
-  if (cursor == 1) {
+  if (cursor == 1 || HasHoverImage(Document())) {
     if (!hoverTimer_->Active()) hoverTimer_->Start(200);
   } else {
     hoverTimer_->Stop();
@@ -465,6 +509,7 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
   autoTimer_->Stop();
   ExtendSelection(x, y);
   pressedInDoc_ = false;
+  LeftButtonChange(Document(), false);
   const bool wasSelecting = selecting_;
   selecting_ = false;
   TSectionList& doc = Document();
@@ -501,8 +546,7 @@ void THTMLViewer::AutoScrollTick() {
 void THTMLViewer::HoverTimerTick() {
   if (mouseInPanel_) return;
   hoverTimer_->Stop();
-  for (TFontObj* link : Document().LinkList)
-    if (link->Hover) link->SetHover(false);
+  EndHover(Document());
   if (!hoverUrl_.empty() || !hoverTarget_.empty()) {
     hoverUrl_.clear();
     hoverTarget_.clear();
@@ -539,6 +583,7 @@ void THTMLViewer::mouseDoubleClickEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   Guarded(
       [&] {
+        LeftButtonChange(Document(), false);
         if (processing_ || linkJustFollowed_) return;
         if (!props_.NoSelect) {
           int start = 0, end = 0;

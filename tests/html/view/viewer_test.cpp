@@ -1,6 +1,7 @@
 #include "html/view/viewer.h"
 
 #include "html/view/document.h"
+#include "html/view/section.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -96,8 +97,8 @@ class LinkViewer : public THTMLViewer {
     owner = this;
     return true;
   }
-  THit LinkAt(int x, int docY) override {
-    if (Url.empty() || docY < LinkTop) return THTMLViewer::LinkAt(x, docY);
+  THit LinkAt(int x, int docY, bool track) override {
+    if (Url.empty() || docY < LinkTop) return THTMLViewer::LinkAt(x, docY, track);
     THit h;
     h.Link = true;
     h.Url = Url;
@@ -258,9 +259,22 @@ TEST_F(ViewerTest, ARealLinkUnderTheMouse) {
   std::vector<std::string> clicked;
   viewer->OnHotSpotClick = [&](const std::string& src, bool&) { clicked.push_back(src); };
   at += QPoint(1, 4);
+  viewer->SetHtOptions(htOverLinksActive);
+  auto hovered = [&] {
+    int n = 0;
+    for (TFontObj* link : viewer->Document().LinkList) n += link->Hover;
+    return n;
+  };
   QTest::mouseMove(Panel(), at);
   EXPECT_EQ(viewer->HoverUrl(), "b.htm");
   EXPECT_EQ(viewer->PanelCursor(), 1);
+  EXPECT_GT(hovered(), 0);
+  // The mouse leaves: the hover tick ends the link's hover look.
+  QEvent leave(QEvent::Leave);
+  QApplication::sendEvent(Panel(), &leave);
+  Hover().Fire();
+  EXPECT_EQ(hovered(), 0);
+  QTest::mouseMove(Panel(), at);
   QTest::mouseClick(Panel(), Qt::LeftButton, {}, at);
   EXPECT_EQ(clicked, std::vector<std::string>{"b.htm"});
   EXPECT_EQ(viewer->GetCurrentFileName(), dir.path() + "b.htm");
