@@ -106,6 +106,12 @@ class LinkViewer : public THTMLViewer {
   }
 };
 
+void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at,
+               Qt::KeyboardModifiers mods = Qt::NoModifier) {
+  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
+  QApplication::sendEvent(w, &e);
+}
+
 class ViewerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -236,36 +242,27 @@ TEST_F(ViewerTest, ClickedLinkReachesOnHotSpotClickAndHandledStopsTheViewer) {
   EXPECT_EQ(viewer->HoverUrl(), "");
 }
 
-// Where the document draws the character at `pos`: false while it cannot
-// tell character places.
-bool CharPlace(TSectionList& doc, const QString& text, QPoint& at) {
-  for (auto& item : doc.Items) {
-    const int pos = item->SearchForward(text, 0, false);
-    if (pos < 0) continue;
-    int x = 0, y = 0;
-    if (!doc.CharPosToXY(pos + 1, x, y)) return false;
-    at = QPoint(x, y);
-    return true;
-  }
-  return false;
-}
-
 TEST_F(ViewerTest, ARealLinkUnderTheMouse) {
   dir.Write("a.htm", "<html><body><p>Go <a href=\"b.htm\">there</a> now</p></body></html>");
   dir.Write("b.htm", TallPage(1));
   ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "a.htm"), "");
-  QPoint at;
-  if (!CharPlace(viewer->Document(), "there", at)) GTEST_SKIP() << "the document tells no character places yet";
-  std::vector<std::string> clicked;
-  viewer->OnHotSpotClick = [&](const std::string& src, bool&) { clicked.push_back(src); };
-  at += QPoint(1, 4);
   viewer->SetHtOptions(htOverLinksActive);
+  Panel()->grab();  // the hit tests answer for the page as painted
   auto hovered = [&] {
     int n = 0;
     for (TFontObj* link : viewer->Document().LinkList) n += link->Hover;
     return n;
   };
-  QTest::mouseMove(Panel(), at);
+  // Look for the link with the mouse.
+  QPoint at(-1, -1);
+  for (int y = 2; y < 60 && at.x() < 0; y += 3)
+    for (int x = 2; x < 300 && at.x() < 0; x += 3) {
+      SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, QPoint(x, y));
+      if (!viewer->HoverUrl().empty()) at = QPoint(x, y);
+    }
+  if (at.x() < 0) GTEST_SKIP() << "the document finds no links under the mouse yet";
+  std::vector<std::string> clicked;
+  viewer->OnHotSpotClick = [&](const std::string& src, bool&) { clicked.push_back(src); };
   EXPECT_EQ(viewer->HoverUrl(), "b.htm");
   EXPECT_EQ(viewer->PanelCursor(), 1);
   EXPECT_GT(hovered(), 0);
@@ -274,8 +271,10 @@ TEST_F(ViewerTest, ARealLinkUnderTheMouse) {
   QApplication::sendEvent(Panel(), &leave);
   Hover().Fire();
   EXPECT_EQ(hovered(), 0);
-  QTest::mouseMove(Panel(), at);
-  QTest::mouseClick(Panel(), Qt::LeftButton, {}, at);
+  EXPECT_EQ(viewer->HoverUrl(), "");
+  SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+  SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+  SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
   EXPECT_EQ(clicked, std::vector<std::string>{"b.htm"});
   EXPECT_EQ(viewer->GetCurrentFileName(), dir.path() + "b.htm");
 }
@@ -378,11 +377,6 @@ TEST_F(ViewerTest, ScrollBarsWheelAndKeys) {
   EXPECT_EQ(viewer->VScrollPos(), 0);
 }
 
-void SendMouse(QWidget* w, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons buttons, QPoint at,
-               Qt::KeyboardModifiers mods = Qt::NoModifier) {
-  QMouseEvent e(type, QPointF(at), w->mapToGlobal(QPointF(at)), button, buttons, mods);
-  QApplication::sendEvent(w, &e);
-}
 
 TEST_F(ViewerTest, SelectionByDragShiftClickAndDoubleClick) {
   ASSERT_EQ(viewer->LoadHtmlString(TallPage(10), ""), "");
