@@ -15,7 +15,7 @@
 
 namespace hand_layout {
 
-constexpr int LineHeight = 18;
+constexpr int LineStep = 18;
 
 inline void LayCell(TCellBasic& cell, int& y, int perLine, int left) {
   for (auto& item : cell.Items) {
@@ -35,7 +35,7 @@ inline void LayCell(TCellBasic& cell, int& y, int perLine, int left) {
         line.DrawY = y + 1;
         line.DrawWidth = 600;
         s->Lines.push_back(std::move(line));
-        y += LineHeight;
+        y += LineStep;
       }
     }
     item->YPos = item->ContentTop = item->DrawTop = top;

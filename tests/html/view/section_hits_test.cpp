@@ -47,7 +47,7 @@ TEST(SectionHits, HalfCharacterHitsGiveTheNearestBoundary) {
     EXPECT_EQ(h.pos, base + c.pos) << c.x << "," << c.y;
     EXPECT_EQ(h.onText, c.onText) << c.x << "," << c.y;
     EXPECT_EQ(h.charX, c.charX) << c.x << "," << c.y;
-    EXPECT_EQ(h.lineHeight, hand_layout::LineHeight);
+    EXPECT_EQ(h.lineHeight, hand_layout::LineStep);
     EXPECT_EQ(h.lineTop, c.y < 18 ? 0 : 18);
   }
   // Above the content and below the last line nothing is there.
