@@ -109,8 +109,9 @@ class TFloatingObj {
   int SpecWidth = 0;
   bool PercentWidth = false;
   std::string Title, Alt;
-  // The object's box (inside its spaces): left and top in document
-  // coordinates, written when it is placed; hit tests look here.
+  // Where the object is: an inline one's picture (inside a link border) as
+  // the last paint put it, a float's box as layout placed it (X from the
+  // indent manager's left edge); Y in document coordinates.
   int DrawX = 0, DrawYY = 0;
   bool Floats() const { return ObjAlign == ALeft || ObjAlign == ARight; }
   virtual std::unique_ptr<TFloatingObj> Clone() const { return std::make_unique<TFloatingObj>(*this); }
@@ -279,6 +280,9 @@ class TSection : public TSectionBase {
   // in its font, inline objects with their spaces, floats and placeholders
   // 0, and the justification's extra pixels on the line's blanks.
   std::vector<int> LineAdvances(int line);
+  // The X that floats are placed from: the document's left edge at its
+  // last paint.
+  int LeftEdge() const;
 
  private:
   struct LineState;

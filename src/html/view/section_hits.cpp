@@ -33,15 +33,21 @@ int SumAdvances(const std::vector<int>& adv, int count) {
   return sum;
 }
 
-// The image or panel whose box (less a link border) holds the point, with
-// the point inside it.
-TFloatingObj* ObjectUnder(const TImageObjList& images, int x, int y, int& xInside, int& yInside) {
+// The image or panel whose picture (inside a link border) holds the point,
+// with the point inside it. An inline object's place is where the last
+// paint put its picture; a float's is where layout placed its box, X from
+// the left edge of the indent manager's last paint.
+TFloatingObj* ObjectUnder(const TImageObjList& images, int leftEdge, int x, int y, int& xInside, int& yInside) {
   for (int i = 0; i < images.Count(); ++i) {
     TFloatingObj* obj = images[i];
     int border = 0;
     if (auto* img = dynamic_cast<TImageObj*>(obj); img && img->ImageWidth > 0 && obj->ObjWidth > img->ImageWidth)
       border = (obj->ObjWidth - img->ImageWidth) / 2;
-    const int left = obj->DrawX + border, top = obj->DrawYY + border;
+    int left = obj->DrawX, top = obj->DrawYY;
+    if (obj->Floats()) {
+      left += leftEdge + border;
+      top += border;
+    }
     const int w = obj->ObjWidth - 2 * border, h = obj->ObjHeight - 2 * border;
     if (x >= left && x < left + w && y >= top && y < top + h) {
       xInside = x - left;
@@ -62,6 +68,8 @@ QString Folded(const QString& s, bool matchCase) {
 }
 
 }  // namespace
+
+int TSection::LeftEdge() const { return Document ? Document->OwnIndent.LfEdge : 0; }
 
 std::vector<int> TSection::LineAdvances(int lineIndex) {
   const LineRec& line = Lines[static_cast<size_t>(lineIndex)];
@@ -98,7 +106,7 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
 int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
                        std::string& title) {
   int xIn = 0, yIn = 0;
-  if (TFloatingObj* obj = ObjectUnder(Images, x, y, xIn, yIn)) {
+  if (TFloatingObj* obj = ObjectUnder(Images, LeftEdge(), x, y, xIn, yIn)) {
     int result = 0;
     const std::string& text = !obj->Title.empty() ? obj->Title : obj->Alt;
     if (!text.empty()) {
@@ -171,7 +179,7 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
 }
 
 TFloatingObj* TSection::ObjectAt(int x, int y, int& xInside, int& yInside) {
-  return ObjectUnder(Images, x, y, xInside, yInside);
+  return ObjectUnder(Images, LeftEdge(), x, y, xInside, yInside);
 }
 
 int TSection::CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) {

@@ -235,3 +235,75 @@ TEST(DocumentHits, SelectedTextAcrossSectionsWithLineBreaks) {
 }
 
 }  // namespace
+
+namespace {
+
+// A page laid out for real (10 px a character, 200 px wide), each line's
+// paint X written as a paint at X 50 would.
+struct RealLayout {
+  TFixedMeasurer measurer{10, 10};
+  TModelBuilder model;
+  TSectionList& doc = model.Document();
+  std::vector<TSection*> sections;
+
+  explicit RealLayout(const std::string& html) {
+    ReadHtmlDocument(html, model);
+    doc.SetMeasurer(&measurer);
+    int width = 0, curs = 0;
+    doc.LayoutDocument(0, 200, 600, width, curs);
+    sections = THandDoc::SectionsOf(doc);
+    for (TSection* s : sections)
+      for (LineRec& l : s->Lines) l.DrawX = 50 + l.LineIndent;
+  }
+};
+
+TEST(DocumentHitsLaidOut, PositionsRoundTripOnWrappedAndJustifiedLines) {
+  RealLayout r("<p>The quick brown fox jumps over the lazy dog.</p>"
+               "<p align=justify>Pack my box with five dozen liquor jugs now.</p>");
+  ASSERT_EQ(r.sections.size(), 2u);
+  for (TSection* s : r.sections) ASSERT_GT(s->Lines.size(), 1u);
+  bool justified = false;
+  for (const LineRec& l : r.sections[1]->Lines) justified |= l.Spaces > 0 && l.Extra > 0;
+  EXPECT_TRUE(justified);
+  for (TSection* s : r.sections) {
+    for (int pos = s->StartCurs; pos < s->StartCurs + s->Len; ++pos) {
+      int x = 0, y = 0;
+      ASSERT_TRUE(r.doc.CharPosToXY(pos, x, y)) << pos;
+      EXPECT_EQ(PosAt(r.doc, x, y + 1), pos) << "x " << x << " y " << y;
+      // Just left of the boundary's right neighbour's middle: still here.
+      EXPECT_EQ(PosAt(r.doc, x + 4, y + 1), pos) << pos;
+    }
+  }
+  // Searching and selecting follow the wrapped text: no line break inside
+  // a paragraph, one between them.
+  const int jumps = r.doc.FindString("JUMPS", false, false, 0);
+  ASSERT_GE(jumps, 0);
+  EXPECT_EQ(r.doc.FindString("dog.", true, true, r.doc.Len), r.doc.FindString("dog.", true, false, 0));
+  r.doc.SelB = jumps;
+  r.doc.SelE = r.sections[1]->StartCurs + 4;
+  EXPECT_EQ(r.doc.GetSelectedText(), "jumps over the lazy dog.\nPack");
+}
+
+TEST(DocumentHitsLaidOut, FloatingImageIsFoundWhereLayoutPlacedIt) {
+  RealLayout r("<p><a href=\"big.htm\"><img src=\"none.gif\" align=left width=40 height=30 alt=\"float\" "
+               "border=0></a>Text flows round the picture here.</p>");
+  ASSERT_EQ(r.sections.size(), 1u);
+  TSection* s = r.sections[0];
+  ASSERT_EQ(s->Images.Count(), 1);
+  TFloatingObj* img = s->Images[0];
+  ASSERT_TRUE(img->Floats());
+  const int x = r.doc.OwnIndent.LfEdge + img->DrawX + 3, y = img->DrawYY + 4;
+  int xi = 0, yi = 0;
+  EXPECT_EQ(r.doc.ObjectAt(x, y, xi, yi), img);
+  EXPECT_EQ(xi, 3);
+  EXPECT_EQ(yi, 4);
+  std::unique_ptr<TUrlTarget> url;
+  TFormControlObj* control = nullptr;
+  std::string title;
+  EXPECT_EQ(r.doc.GetURL(x, y, url, control, title), HitLink | HitTitle);
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Url, "big.htm");
+  EXPECT_EQ(title, "float");
+}
+
+}  // namespace

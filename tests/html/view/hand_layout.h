@@ -60,9 +60,10 @@ struct THandDoc {
   }
 
   // Every text section in document order.
-  std::vector<TSection*> Sections() {
+  std::vector<TSection*> Sections() { return SectionsOf(doc); }
+  static std::vector<TSection*> SectionsOf(TCellBasic& cell) {
     std::vector<TSection*> out;
-    Collect(doc, out);
+    Collect(cell, out);
     return out;
   }
 

@@ -189,8 +189,9 @@ struct UrlFixture : ::testing::Test {
       img->ObjHeight = 32;
       img->ImageWidth = i == 0 ? 38 : 40;  // the linked one has a 1-pixel link border
       img->ImageHeight = i == 0 ? 30 : 32;
-      img->DrawX = left;
-      img->DrawYY = 100;
+      // Where paint puts the picture: inside the link border.
+      img->DrawX = left + (i == 0 ? 1 : 0);
+      img->DrawYY = 100 + (i == 0 ? 1 : 0);
       left += 50;
     }
   }
