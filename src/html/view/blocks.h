@@ -26,6 +26,7 @@ struct TBlockStyle {
   bool BreakBefore = false, BreakAfter = false, AvoidInside = false;
   std::string Tag, Class;
   std::string BackgroundImage;
+  std::string Title;
 
   static TBlockStyle FromProperties(const TProperties& props);
 };
@@ -61,6 +62,7 @@ class TBlock : public TSectionBase {
   bool HideOverflow = false;
   bool MinDistance = false;  // content at least 35 pixels from the free edge
   QRect MyRect;
+  std::string Title;  // shown over the rectangle last painted
   std::vector<TSectionBase*> DrawList;
 
   bool IsBlock() const override { return true; }

@@ -85,9 +85,18 @@ void TCellBasic::CollectSelectedText(TSelectionCollector& out) {
 // ---------------------------------------------------------------------------
 // Blocks
 
+// The content answers first; the block's own title shows over the
+// rectangle it last painted (canvas coordinates) where the content has none.
 int TBlock::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
                      std::string& title) {
-  return DisplayNone ? 0 : MyCell->GetURL(x, y, url, control, title);
+  if (DisplayNone) return 0;
+  int flags = MyCell->GetURL(x, y, url, control, title);
+  const int yOff = Document ? Document->YOff : 0;
+  if (!(flags & HitTitle) && !Title.empty() && MyRect.contains(x, y - yOff)) {
+    title = Title;
+    flags |= HitTitle;
+  }
+  return flags;
 }
 
 // The top-most item at a point: the draw list from its end.

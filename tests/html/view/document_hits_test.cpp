@@ -129,6 +129,33 @@ TEST(DocumentHits, OnlyItemsWhoseDrawRangeHoldsTheYAreAsked) {
   EXPECT_EQ(second->CharIndexAtXY(100, LineStep + 5, onText, h, top, cx), second->StartCurs);
 }
 
+TEST(DocumentHits, BlockTitleShowsOverItsPaintedRectangle) {
+  THandDoc d("<div title=\"box\"><p>text <a href=\"x.htm\" title=\"inner\">link</a></p></div>", 100);
+  auto* body = dynamic_cast<TBlock*>(d.doc.Items.at(0).get());
+  ASSERT_NE(body, nullptr);
+  auto* div = dynamic_cast<TBlock*>(body->MyCell->Items.at(0).get());
+  ASSERT_NE(div, nullptr);
+  ASSERT_EQ(div->Title, "box");
+  d.doc.SetYOffset(10);
+  div->MyRect = QRect(90, -10, 400, 12);  // canvas coordinates: document Y 0 to 11, scrolled by 10
+  struct Case {
+    int x, y, flags;
+    const char* title;
+  } cases[] = {
+      {450, 5, HitTitle, "box"},           // beside the text, inside the rectangle
+      {155, 5, HitLink | HitTitle, "inner"},  // the link's own title wins
+      {450, 15, 0, ""},                    // on the line, below the rectangle
+      {80, 5, 0, ""},
+  };
+  for (const Case& c : cases) {
+    std::unique_ptr<TUrlTarget> url;
+    TFormControlObj* control = nullptr;
+    std::string title;
+    EXPECT_EQ(d.doc.GetURL(c.x, c.y, url, control, title), c.flags) << c.x << "," << c.y;
+    EXPECT_EQ(title, c.title) << c.x << "," << c.y;
+  }
+}
+
 TEST(DocumentHits, RememberedCountNeverAnswersForAnotherLayoutOrDocument) {
   THandDoc a("<p>aaaaaa</p>", 100);
   TSection* s = a.Sections().at(0);
