@@ -73,8 +73,10 @@ class TSectionBase : public TIDObject {
   // run's first character, or, asked from the end, to the previous run's
   // last one.
   virtual int DocPosOf(int /*sourcePos*/, bool /*fromEnd*/ = false) { return -1; }
-  // Hit tests, asked only when y lies in the item's draw range. GetUrlAt
-  // answers a combination of HitLink, HitControl and HitTitle (0: nothing).
+  // Hit tests, asked only when y lies in the item's draw range: x as on the
+  // canvas of the last paint (lines keep the X they were painted at), y in
+  // document coordinates. GetUrlAt answers a combination of HitLink,
+  // HitControl and HitTitle (0: nothing).
   virtual int GetUrlAt(int /*x*/, int /*y*/, std::unique_ptr<TUrlTarget>& /*url*/, TFormControlObj*& /*control*/,
                        std::string& /*title*/) {
     return 0;

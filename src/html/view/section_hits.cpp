@@ -156,8 +156,8 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
       count = FitAdvances(LineAdvances(li), x - line.DrawX);
       countCache.Store(key, count);
     }
-    if (count >= line.Ln) return 0;
     const int pos = line.Start + count;
+    if (count >= line.Ln || pos >= Len) return 0;
     if (BuffS.at(pos).unicode() == ImageChar) return 0;
     int index = 0;
     TFontObj* run = Fonts.GetFontObjAt(pos, index);
@@ -289,7 +289,7 @@ void TSection::CollectSelectedText(TSelectionCollector& out) {
     if (a < b) out.AddText(piece(a, b));
   }
   for (const LineRec& line : Lines) {
-    const int a = std::max(selB, line.Start), b = std::min(selE, line.Start + line.Ln);
+    const int a = std::max(selB, line.Start), b = std::min({selE, line.Start + line.Ln, Len});
     if (a < b) out.AddText(piece(a, b));
   }
   if (selE > Len) out.AddTextAndLineBreak(QString());
