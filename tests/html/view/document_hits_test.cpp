@@ -273,9 +273,9 @@ struct RealLayout {
   TSectionList& doc = model.Document();
   std::vector<TSection*> sections;
 
-  explicit RealLayout(const std::string& html) {
+  explicit RealLayout(const std::string& html, bool screenFonts = false) {
     ReadHtmlDocument(html, model);
-    doc.SetMeasurer(&measurer);
+    if (!screenFonts) doc.SetMeasurer(&measurer);
     int width = 0, curs = 0;
     doc.LayoutDocument(0, 200, 600, width, curs);
     sections = THandDoc::SectionsOf(doc);
@@ -309,6 +309,19 @@ TEST(DocumentHitsLaidOut, PositionsRoundTripOnWrappedAndJustifiedLines) {
   r.doc.SelB = jumps;
   r.doc.SelE = r.sections[1]->StartCurs + 4;
   EXPECT_EQ(r.doc.GetSelectedText(), "jumps over the lazy dog.\nPack");
+}
+
+TEST(DocumentHitsLaidOut, ScreenFontsRoundTripToo) {
+  // Proportional advances, several fonts on one line.
+  RealLayout r("<p>Wide <b>WWW</b> and narrow <i>iii lll</i> <font size=5>big</font> text.</p>", true);
+  ASSERT_EQ(r.sections.size(), 1u);
+  TSection* s = r.sections[0];
+  ASSERT_GT(s->Lines.size(), 1u);
+  for (int pos = s->StartCurs; pos < s->StartCurs + s->Len; ++pos) {
+    int x = 0, y = 0;
+    ASSERT_TRUE(r.doc.CharPosToXY(pos, x, y)) << pos;
+    EXPECT_EQ(PosAt(r.doc, x, y + 1), pos) << "x " << x << " y " << y;
+  }
 }
 
 TEST(DocumentHitsLaidOut, FloatingImageIsFoundWhereLayoutPlacedIt) {
