@@ -59,7 +59,7 @@ int WidthOf(TSection& s, const std::vector<TFontRun>& runs, int from, int count,
 
 // How much of the text fits on the line at y; see TSection::FindCountThatFits.
 int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, int y, int start, int count,
-            bool firstLine, std::vector<TFloatingObj*>& floats, int& floatBottom) {
+            bool firstLine, std::vector<TFloatingObj*>& floats, int& floatBottom, bool* placed = nullptr) {
   floatBottom = 0;
   const linebreak::TText t = TextOf(s);
   int width = im.RightSide(y) - im.LeftIndent(y);
@@ -94,6 +94,7 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
     }
     im.AddFloatIndent(y, *o);
     floatBottom = std::max(floatBottom, OuterHeight(*o));
+    if (placed) *placed = true;
     return w;
   };
   return linebreak::FindCountThatFits(MeasurerOf(s.Document), r);
@@ -262,6 +263,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   while (st.Pos < Len) {
     const int remaining = Len - st.Pos;
     int n = 0;
+    bool placedFloats = false;
     st.Floats.clear();
     st.StartFloats = 0;
     if (Preformatted) {
@@ -273,7 +275,8 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
           break;
         }
     } else {
-      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats);
+      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats,
+                  &placedFloats);
       st.LowestFloat = std::max(st.LowestFloat, st.Y + st.StartFloats);
     }
     if (n == 0) {
@@ -292,7 +295,9 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     }
     if (b.Overflow) {
       const int drop = im.NextChange(st.Y) - st.Y;
-      if (drop >= 1) {
+      // A float this line began with is placed already: trying lower down
+      // would place it again, and again, so the line overflows here.
+      if (drop >= 1 && !placedFloats) {
         // Floats found after text on this try come again on the next.
         st.Floats.clear();
         AddSpacer(st, drop);

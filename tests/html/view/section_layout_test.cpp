@@ -192,6 +192,18 @@ TEST_F(LayoutFixture, FloatTooWideEverywhereIsPlacedAnyway) {
   EXPECT_EQ(maxWidth, 300);
 }
 
+// A no-break word after a float that begins the line: the float is placed
+// once and the word overflows beside it instead of being tried lower down
+// over and over.
+TEST_F(LayoutFixture, NoBreakWordAfterAFloatOverflowsBesideIt) {
+  TSection* s = Make(u"@aaaaaaaaaa", {Obj(ALeft, 50, 20)});
+  std::fill(s->Brk.begin(), s->Brk.end() - 1, 'n');
+  Lay(s, 100);
+  EXPECT_EQ(Shape(*s), "0+11 x50 h15 0/0");
+  EXPECT_EQ(maxWidth, 100);  // the line's own width, the float beside it aside
+  EXPECT_EQ(im.L.Count(), 1);
+}
+
 TEST_F(LayoutFixture, EmptySectionTakesOnlyItsClearDrop) {
   TSection* s = Make(u"", {}, true);  // an empty preformatted section stays
   s->ClearAttr = 1;
