@@ -41,13 +41,32 @@ TTextMeasurer& MeasurerOf(TSectionList* doc) {
   return *screen;
 }
 
+// The index of the first entry of a list ordered by Pos whose Pos is at
+// least pos (Count() when none).
+template <class List>
+int FirstFrom(const List& list, int pos) {
+  int lo = 0, hi = list.Count();
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (list[mid]->Pos < pos) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+// The object at a placeholder; a section's objects are in text order.
+TFloatingObj* ImageAt(const TImageObjList& images, int pos) {
+  const int i = FirstFrom(images, pos);
+  return i < images.Count() && images[i]->Pos == pos ? images[i] : nullptr;
+}
+
 int OuterWidth(const TFloatingObj& o) { return o.HSpaceL + o.ObjWidth + o.HSpaceR; }
 int OuterHeight(const TFloatingObj& o) { return o.VSpaceT + o.ObjHeight + o.VSpaceB; }
 
 // The width an object's placeholder takes on a line: inline objects their
 // box with spaces, floats nothing (they stand beside the line).
 int InlineWidth(const TImageObjList& images, int pos) {
-  const TFloatingObj* o = images.FindImage(pos);
+  const TFloatingObj* o = ImageAt(images, pos);
   return o && !o->Floats() ? OuterWidth(*o) : 0;
 }
 
@@ -72,14 +91,14 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
   r.Width = width;
   r.QuickCase = firstLine && s.Images.Count() == 0;
   r.ObjectFit = [&](int pos, int used, bool& stop) -> int {
-    TFloatingObj* o = s.Images.FindImage(pos);
+    TFloatingObj* o = ImageAt(s.Images, pos);
     if (!o) return 0;
     const int w = OuterWidth(*o);
     if (!o->Floats()) return w;
     o->DrawYY = y;
     bool onlyFloats = true;
     for (int k = start; k < pos && onlyFloats; ++k) {
-      const TFloatingObj* before = t.At(k) == ImageChar ? s.Images.FindImage(k) : nullptr;
+      const TFloatingObj* before = t.At(k) == ImageChar ? ImageAt(s.Images, k) : nullptr;
       onlyFloats = before && before->Floats();
     }
     if (!onlyFloats) {
@@ -164,9 +183,9 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
     v.Below = lead.Below;
   }
   // Inline images raise the room above and below the text.
-  for (int i = 0; i < Images.Count(); ++i) {
+  for (int i = FirstFrom(Images, start); i < Images.Count() && Images[i]->Pos < start + n; ++i) {
     TFloatingObj* o = Images[i];
-    if (o->Pos < start || o->Pos >= start + n || o->Floats()) continue;
+    if (o->Floats()) continue;
     o->DrawYY = st.Y;
     int fontHeight = 0, fontDescent = 0;
     if (const TMyFont* f = Fonts.GetFontAt(o->Pos)) {
@@ -178,11 +197,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
   }
   const bool printing = Document && Document->PrintCopy;
   if (!printing) {
-    for (int i = 0; i < Fonts.Count(); ++i) {
-      TFontObj* f = Fonts[i];
-      const int end = i + 1 < Fonts.Count() ? Fonts[i + 1]->Pos : Len;
-      if (f->Pos < start + n && end > start) f->YValue = st.Y;
-    }
+    int i = std::max(0, FirstFrom(Fonts, start + 1) - 1);  // the run in effect at start
+    for (; i < Fonts.Count() && Fonts[i]->Pos < start + n; ++i) Fonts[i]->YValue = st.Y;
   }
   const int le = st.Im.LeftIndent(st.Y) + (st.FirstLine ? FirstLineIndent : 0);
   const int r = st.Im.RightSide(st.Y);
@@ -364,7 +380,7 @@ void TSection::MinMaxWidth(int& min, int& max) {
   const linebreak::TMinMax mm =
       linebreak::MinMaxText(MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent,
                             [this](int pos) {
-                              const TFloatingObj* o = Images.FindImage(pos);
+                              const TFloatingObj* o = ImageAt(Images, pos);
                               return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
                             });
   max = mm.Max + floatTotal;
