@@ -60,6 +60,12 @@ TFloatingObj* ImageAt(const TImageObjList& images, int pos) {
   return i < images.Count() && images[i]->Pos == pos ? images[i] : nullptr;
 }
 
+// The font run in effect at pos.
+TFontObj* RunAt(const TFontList& fonts, int pos) {
+  const int i = FirstFrom(fonts, pos + 1) - 1;
+  return i >= 0 ? fonts[i] : nullptr;
+}
+
 int OuterWidth(const TFloatingObj& o) { return o.HSpaceL + o.ObjWidth + o.HSpaceR; }
 int OuterHeight(const TFloatingObj& o) { return o.VSpaceT + o.ObjHeight + o.VSpaceB; }
 
@@ -188,8 +194,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
     if (o->Floats()) continue;
     o->DrawYY = st.Y;
     int fontHeight = 0, fontDescent = 0;
-    if (const TMyFont* f = Fonts.GetFontAt(o->Pos)) {
-      const TTextMetrics tm = st.M.Metrics(*f);
+    if (const TFontObj* f = RunAt(Fonts, o->Pos); f && f->TheFont) {
+      const TTextMetrics tm = st.M.Metrics(*f->TheFont);
       fontHeight = tm.Height + tm.ExternalLeading;
       fontDescent = tm.Descent;
     }
@@ -263,8 +269,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       // A panel holds its own size and has no picture to fetch.
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
-      int run = 0;
-      const TFontObj* f = Fonts.GetFontObjAt(o->Pos, run);
+      const TFontObj* f = RunAt(Fonts, o->Pos);
       if (!panel) image->Layout(*Document, w0, f && f->IsLink());
     }
     maxWidth = std::max(maxWidth, OuterWidth(*o));
@@ -363,8 +368,7 @@ void TSection::MinMaxWidth(int& min, int& max) {
     TFloatingObj* o = Images[i];
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
-      int run = 0;
-      const TFontObj* f = Fonts.GetFontObjAt(o->Pos, run);
+      const TFontObj* f = RunAt(Fonts, o->Pos);
       if (!panel && !image->PercentWidth) image->Layout(*Document, 0, f && f->IsLink());
     }
     if (o->PercentWidth) continue;
