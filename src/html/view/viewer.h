@@ -19,7 +19,6 @@
 #include <string>
 #include <vector>
 
-class QTimer;
 class TSectionList;
 class TModelBuilder;
 class TImageObject;
