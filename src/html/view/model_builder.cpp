@@ -240,3 +240,20 @@ std::string TModelBuilder::BlockDump() const {
   walk(*doc_, 1);
   return out;
 }
+
+void TModelBuilder::RecordInline(const TProperties& props, int sourceIndex, bool start) {
+  if (!start) {
+    doc_->InlineList.Record(sourceIndex, props.ID, false);
+    return;
+  }
+  // The element's box in pixels, percentages taken of 200; unset and auto
+  // values count 0.
+  TBoxArray box;
+  props.GetBoxProperties(box);
+  TMarginArray m;
+  int autoCount = 0;
+  ConvertMarginArray(box, 200, 200, props.EmSize, props.ExSize, m, autoCount);
+  for (int i = MarginTop; i <= BorderLeftWidth; ++i)
+    if (m[i] == AutoValue || m[i] == NotSetValue || m[i] < 0) m[i] = 0;
+  doc_->InlineList.Record(sourceIndex, props.ID, true, &m);
+}

@@ -143,6 +143,10 @@ class TImageObj : public TFloatingObj {
   // Draws the picture (or its frame or alt text) at x, placed on a line
   // whose top and baseline are given, in the font run's colours.
   void Paint(QPainter& p, class TSectionList& doc, int x, int topY, int baseY, TFontObj* font);
+  // The picture's top (inside its link border) for a line whose top and
+  // baseline are given, the font run's text cell being `fontHeight` high
+  // with `fontDescent` below the baseline; `yOff` is the scroll offset.
+  int PlacedTop(int topY, int baseY, int fontHeight, int fontDescent, int yOff) const;
 
   void ApplyStyleProperties(const TProperties& props);
   // Fetches the picture through the document when it has none yet and
@@ -190,6 +194,12 @@ struct LineRec {
   std::unique_ptr<std::vector<BorderRec>> BorderList;
   bool FirstDraw = false;  // the border list is built at the first paint
 };
+
+// The pixels that blank number k (from 0, counted from the line's start) of
+// a justified line gets on top of its own width: Extra spread over Spaces,
+// the first Extra % Spaces blanks one more. 0 unless Spaces and Extra are
+// both above 0.
+int JustifyShare(const LineRec& line, int k);
 
 // One source run: from character Pos on, source positions count up from Index.
 struct IndexObj {
@@ -239,6 +249,9 @@ class TSection : public TSectionBase {
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
   int DocPosOf(int sourcePos) override;
+  // Paints the laid-out lines that meet the clip rectangle; floating images
+  // go to the document's draw list. Returns the Y below the section.
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
  private:
