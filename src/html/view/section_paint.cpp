@@ -318,7 +318,7 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
         if (draw)
           if (auto* img = dynamic_cast<TImageObj*>(obj))
             doc_.DrawList.push_back(
-                TImageRec{img, im_.LfEdge + obj->DrawX, obj->DrawYY - obj->VSpaceT - doc_.YOff, 0, run});
+                TImageRec{img, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff, 0, run});
       } else if (obj) {
         const int left = x + obj->HSpaceL;
         auto* img = dynamic_cast<TImageObj*>(obj);

@@ -483,3 +483,19 @@ TEST(ImagePaint, PictureAltBoxAndLinkBorder) {
   }
   FinishImageUnit();
 }
+
+TEST_F(SectionPaint, DummyCaretOnlyWithoutSelection) {
+  Text("aaaa");
+  Line(0, 4, 10);  // text top 10, baseline 22
+  doc.ShowDummyCaret = true;
+  doc.CaretPos = 2;
+  Paint();
+  EXPECT_EQ(At(20, 10), 0x000000u);
+  EXPECT_EQ(At(20, 23), 0x000000u);  // down to the baseline + 1
+  EXPECT_EQ(At(20, 24), 0xFFFFFFu);
+  EXPECT_EQ(At(20, 9), 0xFFFFFFu);
+  doc.SelB = 0;
+  doc.SelE = 1;
+  Paint();
+  EXPECT_EQ(At(20, 10), 0xFFFFFFu);
+}
