@@ -9,6 +9,7 @@
 
 #include "html/images/image_cache.h"
 
+#include <functional>
 #include <vector>
 
 // The image cache's key of a picture name: upper case, trimmed.
@@ -47,6 +48,13 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   ~TSectionList() override;
 
   int LayoutCount = 0;
+  // Layout progress in percent, reported every 50 sections from
+  // ProgressBase on (75 after a load, 0 for a re-layout).
+  std::function<void(int percent)> OnProgress;
+  int ProgressBase = 0;
+  void ReportProgress(int percent) {
+    if (OnProgress) OnProgress(percent);
+  }
   int YOff = 0;
   bool ShowImages = true;
   bool PrintCopy = false;

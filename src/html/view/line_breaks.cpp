@@ -102,7 +102,9 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
     const char16_t c = t.At(i);
     if (c == ForcedBreak) return i - r.Start + 1;  // everything before it fits
     if (c == FormControl || c == Image) {
-      used += r.ObjectWidth ? r.ObjectWidth(i) : 0;
+      bool stop = false;
+      used += r.ObjectFit ? r.ObjectFit(i, used, stop) : r.ObjectWidth ? r.ObjectWidth(i) : 0;
+      if (stop) return i - r.Start + 1;
       if (used > r.Width) break;
       ++i;
       continue;

@@ -527,15 +527,6 @@ void TSection::UnregisterLinks() {
   for (int i = 0; i < Fonts.Count(); ++i) Owner->RemoveLink(Fonts[i]);
 }
 
-int TSection::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
-                     int& curs) {
-  const int len = Len;
-  const int h = TSectionBase::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
-  Len = len;
-  curs += Len;
-  return h;
-}
-
 int TSection::DocPosOf(int sourcePos) {
   // A source position between characters (a tag) belongs to the next
   // character.

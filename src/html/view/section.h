@@ -245,9 +245,25 @@ class TSection : public TSectionBase {
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();
   std::string Kind() const override { return "section"; }
-  // Stand-in until lines are laid out: takes its positions, no height.
+  // Breaks the text into lines at y in the free space the indent manager
+  // reports, placing floating images in it; returns the section's height.
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
+  // The widest word (and floats) and the widest unbroken stretch; cached
+  // while the section has no images.
+  void MinMaxWidth(int& min, int& max) override;
+  // How many of `count` characters from `start` fit on a line at y. Floats
+  // that begin the line are placed in `im` at once (`floatBottom` gets the
+  // tallest with its vertical spaces); floats after text go to `floats`, to
+  // be placed below the line.
+  int FindCountThatFits(IndentManager& im, int y, int x, int start, int count, std::vector<TFloatingObj*>& floats,
+                        int& floatBottom);
+  // The width of `count` characters from `from`, inline images included
+  // (floats are not on the line); optionally without trailing blanks and
+  // forced breaks.
+  int TextWidth(int from, int count, bool dropTrailing);
+  int AvailWidth = 0;  // right side - X at the section's Y, from the last layout
+  int LastLayoutCount = -1;  // the document's layout count when progress was last reported
   int DocPosOf(int sourcePos) override;
   // Paints the laid-out lines that meet the clip rectangle; floating images
   // go to the document's draw list. Returns the Y below the section.
@@ -255,6 +271,10 @@ class TSection : public TSectionBase {
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
  private:
+  struct LineState;
+  void DoneLine(LineState& st, int n, bool lastLine);
+  void AddSpacer(LineState& st, int drop);
+  int MinCache = 0, MaxCache = 0;
   TFontObj* NewRun(TProperties& props);
   void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
