@@ -85,7 +85,8 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
       default: break;
     }
     const ListBulletType lst = props.GetListStyleType();
-    const int over = IsText(props.Props[ListStyleType]) ? static_cast<int>(lst) : -1;
+    // "blank" (the default style sheet's value) leaves the list's own marker.
+    const int over = IsText(props.Props[ListStyleType]) && lst != lbBlank ? static_cast<int>(lst) : -1;
     b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
                                    item->plain, over);
   } else if (kind == TBlockKind::Body) {

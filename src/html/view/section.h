@@ -230,6 +230,10 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
+  // The X the lines were laid out at. Paint is given only the horizontal
+  // scroll offset (blocks keep absolute content edges), so a line's paint X
+  // is that offset + LayoutX + its indent.
+  int LayoutX = 0;
 
   // The copy a print document lays out: text, flags, runs and images of its
   // own, no lines yet.

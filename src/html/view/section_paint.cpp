@@ -224,9 +224,10 @@ void SectionPainter::BuildBorders(LineRec& line) {
 void SectionPainter::NoteText(LineRec& line, int pos, int x, int baseY, const TTextMetrics& tm, int off,
                               const TMyFont& font) {
   if (!line.BorderList) return;
-  // The run's text cell, in document coordinates.
+  // The run's text cell, in document coordinates: the text's own
+  // background fills exactly this, so the top border stays visible above it.
   const int bottom = baseY + tm.Descent + off + doc_.YOff;
-  const int top = bottom - tm.Height + 1;
+  const int top = bottom - tm.Height;
   for (BorderRec& b : *line.BorderList) {
     if (pos == b.BStart) {
       b.Left = x;
@@ -380,7 +381,7 @@ int SectionPainter::Paint(const QRect& clip, int x) {
   for (LineRec& line : s_.Lines) {
     const int lineTotal = line.SpaceBefore + line.LineHt + line.SpaceAfter;
     const int textTop = y + line.SpaceBefore - yOff;
-    line.DrawX = x + line.LineIndent;
+    line.DrawX = x + s_.LayoutX + line.LineIndent;
     line.DrawY = textTop;
     if (doc_.Printing && y + lineTotal > doc_.PageBottom && lineTotal <= doc_.PageBottom - doc_.PageTop &&
         !doc_.PrintSplitLines) {

@@ -268,15 +268,15 @@ TEST_F(SectionPaint, InlineBorderOverTwoLines) {
     EXPECT_FALSE(p1.OpenStart);
     EXPECT_TRUE(p2.OpenStart);
     EXPECT_EQ(p2.BEnd, 14);
-    // Line 1: cell 5..19 (top 1 pixel in), piece from 70 to the line's end 120.
+    // Line 1: cell 5..19, piece from 70 to the line's end 120.
     EXPECT_EQ(p1.Left, 70);
     EXPECT_EQ(p1.Right, 120);
-    EXPECT_EQ(p1.Top, 6);
+    EXPECT_EQ(p1.Top, 5);
     EXPECT_EQ(p1.Bottom, 20);
     EXPECT_EQ(At(68, 10), 0xFF0000u);  // left border
     EXPECT_EQ(At(69, 10), 0xFF0000u);
     EXPECT_EQ(At(67, 10), 0xFFFFFFu);
-    EXPECT_EQ(At(70, 4), 0xFF0000u);  // top border
+    EXPECT_EQ(At(70, 3), 0xFF0000u);  // top border
     EXPECT_EQ(At(79, 7), 0x00FF00u);  // background
     EXPECT_EQ(At(121, 10), 0xFFFFFFu);  // open end: no right border
     // Line 2: cell 25..39, from 20 to 60.
