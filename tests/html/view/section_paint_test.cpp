@@ -499,3 +499,26 @@ TEST_F(SectionPaint, DummyCaretOnlyWithoutSelection) {
   Paint();
   EXPECT_EQ(At(20, 10), 0xFFFFFFu);
 }
+
+TEST(ImagePaint, StyleSizeReplacesAttributesOnlyWhenSet) {
+  struct Case {
+    PropValue width;
+    int expected;
+  } cases[] = {
+      {std::int32_t(NotSetValue), 20},  // never set: the attribute stays
+      {PropValue{}, 20},
+      {std::int32_t(AutoValue), 0},
+      {std::string("auto"), 0},
+      {std::int32_t(35), 35},
+  };
+  for (const Case& c : cases) {
+    TImageObj img;
+    img.SpecWidth = img.SpecHeight = 20;
+    TProperties props;
+    props.Props[piWidth] = c.width;
+    props.Props[piHeight] = std::int32_t(NotSetValue);
+    img.ApplyStyleProperties(props);
+    EXPECT_EQ(img.SpecWidth, c.expected);
+    EXPECT_EQ(img.SpecHeight, 20);
+  }
+}
