@@ -2,8 +2,10 @@
 // character 10 pixels wide; cell 15 high with 3 below the baseline) and
 // probing the pixels.
 #include "html/images/image_loading.h"
+#include "html/reader/symbols.h"
 #include "html/view/document.h"
 #include "html/view/section.h"
+#include "support/testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -521,4 +523,41 @@ TEST(ImagePaint, StyleSizeReplacesAttributesOnlyWhenSet) {
     EXPECT_EQ(img.SpecWidth, c.expected);
     EXPECT_EQ(img.SpecHeight, 20);
   }
+}
+
+TEST(ImagePaint, ActivePictureShowsItsHoverAndPressedFrames) {
+  // A 1 x 1 GIF of three frames: red, green, blue.
+  std::string gif("GIF89a\x01\x00\x01\x00\x81\x00\x00", 13);
+  gif += std::string("\xFF\x00\x00\x00\xFF\x00\x00\x00\xFF\x00\x00\x00", 12);
+  for (char first : {'\x44', '\x4C', '\x54'}) {  // clear, colour 0 / 1 / 2, end
+    gif += std::string("\x21\xF9\x04\x00\x0A\x00\x00\x00", 8);
+    gif += std::string("\x2C\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02", 12);
+    gif += first;
+    gif += std::string("\x01\x00", 2);
+  }
+  gif += ';';
+  testing_support::TempDir dir;
+  dir.Write("a.gif", gif);
+  TSectionList doc;
+  doc.ImageFolder = dir.path();
+  TAttributeList attributes;
+  attributes.Add(std::make_unique<TAttribute>(sy::Src, 0, "SRC", "a.gif"));
+  attributes.Add(std::make_unique<TAttribute>(sy::Width, 10, "WIDTH", "10"));
+  attributes.Add(std::make_unique<TAttribute>(sy::Height, 10, "HEIGHT", "10"));
+  attributes.Add(std::make_unique<TAttribute>(sy::Active, 0, "ACTIVE", ""));
+  TImageObj img(&doc, attributes, 0);
+  img.Layout(doc, 100, false);
+  ASSERT_EQ(img.FrameCount, 3);
+  QImage canvas(20, 20, QImage::Format_RGB32);
+  const auto shown = [&](int state) {
+    img.SetHoverFrame(state);
+    canvas.fill(Qt::white);
+    QPainter p(&canvas);
+    img.Paint(p, doc, 0, 0, 10, nullptr);
+    return canvas.pixel(5, 5) & 0xFFFFFF;
+  };
+  EXPECT_EQ(shown(0), 0xFF0000u);
+  EXPECT_EQ(shown(1), 0x00FF00u);  // hover
+  EXPECT_EQ(shown(2), 0x0000FFu);  // pressed
+  EXPECT_EQ(shown(0), 0xFF0000u);
 }
