@@ -561,3 +561,28 @@ TEST(ImagePaint, ActivePictureShowsItsHoverAndPressedFrames) {
   EXPECT_EQ(shown(2), 0x0000FFu);  // pressed
   EXPECT_EQ(shown(0), 0xFF0000u);
 }
+
+TEST_F(SectionPaint, GlyphsStandWhereTheMeasurerPutsThem) {
+  // Characters 20 pixels apart by the measurer, far wider than the font's
+  // own advance: each "l" is drawn inside its own 20-pixel slot.
+  TFixedMeasurer wide(20, 20);
+  doc.SetMeasurer(&wide);
+  Text("llll");
+  Line(0, 4);
+  Paint();
+  for (int k = 0; k < 4; ++k) EXPECT_GT(Count(QRect(20 * k, 0, 20, 15), 0x000000), 3) << k;
+  EXPECT_EQ(Count(QRect(80, 0, 40, 15), 0x000000), 0);
+}
+
+TEST_F(SectionPaint, FocusedLinkGetsAFocusRectangle) {
+  Text("aaaa");
+  TFontObj* run = Run(0, Blue, ColorNone);
+  run->UrlTarget.Assign("a.htm", "");
+  Line(0, 4);
+  Paint();
+  EXPECT_EQ(Count(QRect(0, 0, 40, 1), 0x000000), 0);
+  run->Focused = true;
+  Paint();
+  EXPECT_GT(Count(QRect(0, 0, 40, 1), 0x000000), 10);   // dotted top edge
+  EXPECT_GT(Count(QRect(0, 14, 40, 1), 0x000000), 10);  // and bottom edge
+}
