@@ -41,13 +41,38 @@ TTextMeasurer& MeasurerOf(TSectionList* doc) {
   return *screen;
 }
 
+// The index of the first entry of a list ordered by Pos whose Pos is at
+// least pos (Count() when none).
+template <class List>
+int FirstFrom(const List& list, int pos) {
+  int lo = 0, hi = list.Count();
+  while (lo < hi) {
+    const int mid = (lo + hi) / 2;
+    if (list[mid]->Pos < pos) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo;
+}
+
+// The object at a placeholder; a section's objects are in text order.
+TFloatingObj* ImageAt(const TImageObjList& images, int pos) {
+  const int i = FirstFrom(images, pos);
+  return i < images.Count() && images[i]->Pos == pos ? images[i] : nullptr;
+}
+
+// The font run in effect at pos.
+TFontObj* RunAt(const TFontList& fonts, int pos) {
+  const int i = FirstFrom(fonts, pos + 1) - 1;
+  return i >= 0 ? fonts[i] : nullptr;
+}
+
 int OuterWidth(const TFloatingObj& o) { return o.HSpaceL + o.ObjWidth + o.HSpaceR; }
 int OuterHeight(const TFloatingObj& o) { return o.VSpaceT + o.ObjHeight + o.VSpaceB; }
 
 // The width an object's placeholder takes on a line: inline objects their
 // box with spaces, floats nothing (they stand beside the line).
 int InlineWidth(const TImageObjList& images, int pos) {
-  const TFloatingObj* o = images.FindImage(pos);
+  const TFloatingObj* o = ImageAt(images, pos);
   return o && !o->Floats() ? OuterWidth(*o) : 0;
 }
 
@@ -59,7 +84,7 @@ int WidthOf(TSection& s, const std::vector<TFontRun>& runs, int from, int count,
 
 // How much of the text fits on the line at y; see TSection::FindCountThatFits.
 int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, int y, int start, int count,
-            bool firstLine, std::vector<TFloatingObj*>& floats, int& floatBottom) {
+            bool firstLine, std::vector<TFloatingObj*>& floats, int& floatBottom, bool* placed = nullptr) {
   floatBottom = 0;
   const linebreak::TText t = TextOf(s);
   int width = im.RightSide(y) - im.LeftIndent(y);
@@ -72,14 +97,14 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
   r.Width = width;
   r.QuickCase = firstLine && s.Images.Count() == 0;
   r.ObjectFit = [&](int pos, int used, bool& stop) -> int {
-    TFloatingObj* o = s.Images.FindImage(pos);
+    TFloatingObj* o = ImageAt(s.Images, pos);
     if (!o) return 0;
     const int w = OuterWidth(*o);
     if (!o->Floats()) return w;
     o->DrawYY = y;
     bool onlyFloats = true;
     for (int k = start; k < pos && onlyFloats; ++k) {
-      const TFloatingObj* before = t.At(k) == ImageChar ? s.Images.FindImage(k) : nullptr;
+      const TFloatingObj* before = t.At(k) == ImageChar ? ImageAt(s.Images, k) : nullptr;
       onlyFloats = before && before->Floats();
     }
     if (!onlyFloats) {
@@ -94,6 +119,7 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
     }
     im.AddFloatIndent(y, *o);
     floatBottom = std::max(floatBottom, OuterHeight(*o));
+    if (placed) *placed = true;
     return w;
   };
   return linebreak::FindCountThatFits(MeasurerOf(s.Document), r);
@@ -163,13 +189,13 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
     v.Below = lead.Below;
   }
   // Inline images raise the room above and below the text.
-  for (int i = 0; i < Images.Count(); ++i) {
+  for (int i = FirstFrom(Images, start); i < Images.Count() && Images[i]->Pos < start + n; ++i) {
     TFloatingObj* o = Images[i];
-    if (o->Pos < start || o->Pos >= start + n || o->Floats()) continue;
+    if (o->Floats()) continue;
     o->DrawYY = st.Y;
     int fontHeight = 0, fontDescent = 0;
-    if (const TMyFont* f = Fonts.GetFontAt(o->Pos)) {
-      const TTextMetrics tm = st.M.Metrics(*f);
+    if (const TFontObj* f = RunAt(Fonts, o->Pos); f && f->TheFont) {
+      const TTextMetrics tm = st.M.Metrics(*f->TheFont);
       fontHeight = tm.Height + tm.ExternalLeading;
       fontDescent = tm.Descent;
     }
@@ -177,11 +203,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
   }
   const bool printing = Document && Document->PrintCopy;
   if (!printing) {
-    for (int i = 0; i < Fonts.Count(); ++i) {
-      TFontObj* f = Fonts[i];
-      const int end = i + 1 < Fonts.Count() ? Fonts[i + 1]->Pos : Len;
-      if (f->Pos < start + n && end > start) f->YValue = st.Y;
-    }
+    int i = std::max(0, FirstFrom(Fonts, start + 1) - 1);  // the run in effect at start
+    for (; i < Fonts.Count() && Fonts[i]->Pos < start + n; ++i) Fonts[i]->YValue = st.Y;
   }
   const int le = st.Im.LeftIndent(st.Y) + (st.FirstLine ? FirstLineIndent : 0);
   const int r = st.Im.RightSide(st.Y);
@@ -246,8 +269,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       // A panel holds its own size and has no picture to fetch.
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
-      int run = 0;
-      const TFontObj* f = Fonts.GetFontObjAt(o->Pos, run);
+      const TFontObj* f = RunAt(Fonts, o->Pos);
       if (!panel) image->Layout(*Document, w0, f && f->IsLink());
     }
     maxWidth = std::max(maxWidth, OuterWidth(*o));
@@ -263,6 +285,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   while (st.Pos < Len) {
     const int remaining = Len - st.Pos;
     int n = 0;
+    bool placedFloats = false;
     st.Floats.clear();
     st.StartFloats = 0;
     if (Preformatted) {
@@ -274,7 +297,8 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
           break;
         }
     } else {
-      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats);
+      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats,
+                  &placedFloats);
       st.LowestFloat = std::max(st.LowestFloat, st.Y + st.StartFloats);
     }
     if (n == 0) {
@@ -293,7 +317,9 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     }
     if (b.Overflow) {
       const int drop = im.NextChange(st.Y) - st.Y;
-      if (drop >= 1) {
+      // A float this line began with is placed already: trying lower down
+      // would place it again, and again, so the line overflows here.
+      if (drop >= 1 && !placedFloats) {
         // Floats found after text on this try come again on the next.
         st.Floats.clear();
         AddSpacer(st, drop);
@@ -343,8 +369,7 @@ void TSection::MinMaxWidth(int& min, int& max) {
     TFloatingObj* o = Images[i];
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
-      int run = 0;
-      const TFontObj* f = Fonts.GetFontObjAt(o->Pos, run);
+      const TFontObj* f = RunAt(Fonts, o->Pos);
       if (!panel && !image->PercentWidth) image->Layout(*Document, 0, f && f->IsLink());
     }
     if (o->PercentWidth) continue;
@@ -360,7 +385,7 @@ void TSection::MinMaxWidth(int& min, int& max) {
   const linebreak::TMinMax mm =
       linebreak::MinMaxText(MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent,
                             [this](int pos) {
-                              const TFloatingObj* o = Images.FindImage(pos);
+                              const TFloatingObj* o = ImageAt(Images, pos);
                               return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
                             });
   max = mm.Max + floatTotal;
