@@ -26,7 +26,7 @@ class TModelBuilder : public TDocBuilder {
   void AddNamedAnchor(const std::string& name, TNode section) override;
   void AddIDAtPosition(const std::string& id, int sourceIndex) override;
   void RecordInline(const TProperties& props, int sourceIndex, bool start) override;
-  void AddMap(std::unique_ptr<TMapItem> map) override { maps_.push_back(std::move(map)); }
+  void AddMap(std::unique_ptr<TMapItem> map) override { doc_->MapList.push_back(std::move(map)); }
   void ClearControlsAndPanels() override {}
 
   TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
