@@ -217,14 +217,18 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
     if (HSpaceL == 0 && HSpaceR == 0) HSpaceL = HSpaceR = 3;
   }
   if (Title.empty()) Title = props.PropTitle;
+  // A width or height the style leaves unset keeps the attribute's.
+  auto given = [](const PropValue& v) {
+    return IsText(v) || (IsNumber(v) && !(IsInt(v) && std::get<std::int32_t>(v) == NotSetValue));
+  };
   const PropValue& w = props.Props[piWidth];
-  if (IsText(w) || IsNumber(w)) {
+  if (given(w)) {
     PercentWidth = false;
     SpecWidth = TextOf(w) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(w), false, 0, 0, props.ExSize, props.EmSize));
     if (IsNumber(w)) SpecWidth = std::max(0, IntOf(w));
   }
   const PropValue& h = props.Props[piHeight];
-  if (IsText(h) || IsNumber(h)) {
+  if (given(h)) {
     SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
     if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
   }
@@ -284,6 +288,10 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
       Sized = true;
     }
   }
+  // Sizes from a page are not trusted beyond what can be drawn; the layout
+  // adds them up.
+  ImageWidth = std::clamp(ImageWidth, 0, MaxImageExtent);
+  ImageHeight = std::clamp(ImageHeight, 0, MaxImageExtent);
   const int border = inLink && !NoBorder ? 2 : 0;
   ObjWidth = ImageWidth + border;
   ObjHeight = ImageHeight + border;
