@@ -288,6 +288,10 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
       Sized = true;
     }
   }
+  // Sizes from a page are not trusted beyond what can be drawn; the layout
+  // adds them up.
+  ImageWidth = std::clamp(ImageWidth, 0, MaxImageExtent);
+  ImageHeight = std::clamp(ImageHeight, 0, MaxImageExtent);
   const int border = inLink && !NoBorder ? 2 : 0;
   ObjWidth = ImageWidth + border;
   ObjHeight = ImageHeight + border;

@@ -25,6 +25,9 @@ constexpr char16_t FormControlChar = 2;
 constexpr char16_t BreakChar = 8;
 constexpr char16_t BlankChar = 32;
 
+// The largest width or height of a picture on a page, in pixels.
+constexpr int MaxImageExtent = 32767;
+
 // Links beyond this many get no keyboard focus holders.
 constexpr int MaxFocusLinks = 400;
 
