@@ -1,7 +1,8 @@
 // Whole pages read, laid out at a fixed width with the installed fonts and
 // painted offscreen without antialiasing, compared with the pictures kept in
 // tests/html/view/golden/expected. A page may ask to be scrolled with a comment
-// "<!-- scroll N -->". On a difference the painted picture and a picture of
+// "<!-- scroll N -->" and to show a selection with "<!-- select FROM TO -->"
+// (document positions). On a difference the painted picture and a picture of
 // the differences go to the test output folder. LEXAVO_UPDATE_GOLDENS=1
 // writes the pictures instead (tools/update-paint-goldens.sh).
 #include "html/images/image_loading.h"
@@ -47,7 +48,7 @@ std::string ReadAll(const std::string& path) {
   return std::string(b.constData(), static_cast<size_t>(b.size()));
 }
 
-QImage PaintPage(const std::string& html, int scroll) {
+QImage PaintPage(const std::string& html, int scroll, int selB, int selE) {
   TModelBuilder model(238);
   THtmlEvents ev;
   ev.StyleSheet = StyleSheetsUnder(GoldenDir());
@@ -59,6 +60,8 @@ QImage PaintPage(const std::string& html, int scroll) {
   QImage canvas(PageWidth, PageHeight, QImage::Format_RGB32);
   canvas.fill(doc.Background == ColorNone ? QColor(Qt::white) : ToQColor(doc.Background));
   doc.SetYOffset(scroll);
+  doc.SelB = selB;
+  doc.SelE = selE;
   QPainter p(&canvas);
   p.setRenderHint(QPainter::TextAntialiasing, false);
   p.setRenderHint(QPainter::Antialiasing, false);
@@ -79,7 +82,12 @@ TEST_P(PaintGolden, PageLooksAsBefore) {
   int scroll = 0;
   std::smatch m;
   if (std::regex_search(html, m, std::regex("<!-- scroll ([0-9]+) -->"))) scroll = std::stoi(m[1]);
-  const QImage painted = PaintPage(html, scroll);
+  int selB = 0, selE = 0;
+  if (std::regex_search(html, m, std::regex("<!-- select ([0-9]+) ([0-9]+) -->"))) {
+    selB = std::stoi(m[1]);
+    selE = std::stoi(m[2]);
+  }
+  const QImage painted = PaintPage(html, scroll, selB, selE);
   const std::string stem = name.substr(0, name.size() - 4);
   const QString goldenPath = QString::fromStdString(GoldenDir() + "expected/" + stem + ".png");
   if (const char* update = std::getenv("LEXAVO_UPDATE_GOLDENS"); update && std::string(update) == "1") {
