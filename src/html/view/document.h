@@ -9,6 +9,7 @@
 
 #include "html/images/image_cache.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 

@@ -217,21 +217,21 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
     if (HSpaceL == 0 && HSpaceR == 0) HSpaceL = HSpaceR = 3;
   }
   if (Title.empty()) Title = props.PropTitle;
-  // A width or height the style leaves unset keeps the attribute's.
-  auto given = [](const PropValue& v) {
-    return IsText(v) || (IsNumber(v) && !(IsInt(v) && std::get<std::int32_t>(v) == NotSetValue));
+  // A CSS width or height replaces the attribute; one never set leaves it.
+  const auto given = [](const PropValue& v) {
+    return (IsText(v) && !TextOf(v).empty()) || (IsNumber(v) && IntOf(v) != NotSetValue);
+  };
+  const auto pixels = [&](const PropValue& v) {
+    if (IsNumber(v)) return IntOf(v) == AutoValue ? 0 : std::max(0, IntOf(v));
+    return TextOf(v) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(v), false, 0, 0, props.ExSize, props.EmSize));
   };
   const PropValue& w = props.Props[piWidth];
   if (given(w)) {
     PercentWidth = false;
-    SpecWidth = TextOf(w) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(w), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(w)) SpecWidth = std::max(0, IntOf(w));
+    SpecWidth = pixels(w);
   }
   const PropValue& h = props.Props[piHeight];
-  if (given(h)) {
-    SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
-  }
+  if (given(h)) SpecHeight = pixels(h);
 }
 
 void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
