@@ -33,6 +33,7 @@ TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
   s.Tag = props.PropTag;
   s.Class = props.PropClass;
   props.GetBackgroundImage(s.BackgroundImage);
+  s.Title = props.PropTitle;
   return s;
 }
 
@@ -58,6 +59,7 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
       TagKey(style.Tag + "." + style.Class),
       BackgroundName(style.BackgroundImage) {
   MyCell->OwnersTag = style.Tag;
+  Title = style.Title;
   MyCell->OwnerBlock = this;
   if (Positioning == 1 || Positioning == 2) ZOrder = 10 * style.ZIndex;
   if (Positioning == 1 && ZOrder == 0) ZOrder = 1;

@@ -1,6 +1,7 @@
 #include "html/view/document.h"
 
 #include "html/images/gif_image.h"
+#include "html/view/hit_cache.h"
 
 #include <algorithm>
 
@@ -43,12 +44,13 @@ int TSectionList::DocPosOfSource(int sourcePos) {
   return p < 0 ? Len : p;
 }
 
-TSectionList::TSectionList() : TCell(this) { OwnersTag = "default"; }
+TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
 TSectionList::~TSectionList() { Clear(); }
 
 int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs) {
   ++LayoutCount;
+  LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   if (!PrintCopy && !TimerExists) TimerExists = true;
@@ -103,6 +105,9 @@ TSectionBase* TSectionList::FindSectionAtY(int y, int& itemY, int& index) const 
 }
 
 void TSectionList::Clear() {
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  MapList.clear();
   PositionList.clear();
   TimerExists = false;
   TimerInterval = 0;
