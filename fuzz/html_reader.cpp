@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string>
 
+// Font lookups made while measuring and painting keep fontconfig's
+// allocations until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
+
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QGuiApplication app(*argc, *argv);
   return 0;
