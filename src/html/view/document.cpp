@@ -46,7 +46,10 @@ int TSectionList::DocPosOfSource(int sourcePos) {
 
 TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
-TSectionList::~TSectionList() { Clear(); }
+TSectionList::~TSectionList() {
+  Clear();
+  ReleaseImages();
+}
 
 int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs) {
   ++LayoutCount;
@@ -156,13 +159,15 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   fromCache = false;
   if (name.empty()) return nullptr;
   const std::string key = ImageCacheKey(name);
-  const int i = ImageCache.IndexOf(key);
+  TStringBitmapList& cache = Cache();
+  const int i = cache.IndexOf(key);
   if (i >= 0) {
     fromCache = true;
-    TBitmapItem* item = ImageCache.Objects(i);
+    TBitmapItem* item = cache.Objects(i);
     transp = item->Transp;
     mask = item->Mask;
-    return ImageCache.GetImage(i);
+    usedImages_.push_back(key);
+    return cache.GetImage(i);
   }
   std::string file = name;
   if (!ImageFolder.empty() && !name.empty() && name[0] != '/') file = ImageFolder + name;
@@ -170,6 +175,18 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   std::unique_ptr<TImageObject> image = LoadImageFile(file, transp, m);
   if (!image) return nullptr;
   mask = m;
-  const int at = ImageCache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
-  return &ImageCache.Objects(at)->MImage;
+  const int at = cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
+  usedImages_.push_back(key);
+  return &cache.Objects(at)->MImage;
+}
+
+void TSectionList::SetImageCache(TStringBitmapList* cache) {
+  ReleaseImages();
+  SharedCache = cache;
+}
+
+void TSectionList::ReleaseImages() {
+  TStringBitmapList& cache = Cache();
+  for (const std::string& key : usedImages_) cache.DecUsage(key);
+  usedImages_.clear();
 }

@@ -136,8 +136,17 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // Renewed by every layout; hit tests remember measurements under it, so
   // no answer passes to another layout or another document.
   std::uint64_t LayoutSerial;
-  // Pictures by name, shared with the print copy (the viewer will own it).
+  // The document's own pictures by name, used unless it is given a cache.
   TStringBitmapList ImageCache;
+  // The cache pictures are fetched through: one given (the viewer's, kept
+  // across documents; a print copy's source's) or else its own.
+  TStringBitmapList& Cache() { return SharedCache ? *SharedCache : ImageCache; }
+  // Fetches go to `cache` (not owned; nullptr: the document's own) from now
+  // on; the pictures fetched so far are handed back to the old one.
+  void SetImageCache(TStringBitmapList* cache);
+  // Tells the cache that this document uses its pictures no more (the
+  // destructor does it), so they can age out.
+  void ReleaseImages();
   // Folder that picture names are relative to (the viewer's expansion).
   std::string ImageFolder;
   // A picture from the cache or from its file, cached on success; nullptr
@@ -164,4 +173,6 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
 
  private:
   TTextMeasurer* measurer_ = nullptr;
+  TStringBitmapList* SharedCache = nullptr;
+  std::vector<std::string> usedImages_;  // a key per fetch (one use each)
 };

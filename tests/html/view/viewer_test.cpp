@@ -478,7 +478,7 @@ TEST_F(ViewerTest, PropertiesKeepTheirRanges) {
   for (auto c : caches) {
     viewer->SetImageCacheCount(c.in);
     EXPECT_EQ(p.ImageCacheCount, c.out);
-    EXPECT_EQ(viewer->Document().ImageCache.MaxCache, c.out);
+    EXPECT_EQ(viewer->Document().Cache().MaxCache, c.out);
   }
   viewer->SetPrintScale(10.0);
   EXPECT_EQ(p.PrintScale, 4.0);
