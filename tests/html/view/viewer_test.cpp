@@ -712,3 +712,29 @@ TEST(ViewerImageCache, APictureOfOnePageServesTheNextFromTheCache) {
 }
 
 }  // namespace
+
+namespace {
+
+// Textbook pages as a learner sees them, at the top and scrolled down
+// (pictures under build/test-output to look at).
+TEST(ViewerDemoPages, PagesShowAtTheTopAndScrolled) {
+  THTMLViewer viewer;
+  viewer.SetCharSet(238);
+  viewer.resize(640, 480);
+  viewer.show();
+  MessageCatcher boxes;
+  for (const char* page : {"Po_present_simple", "Po_obrazki", "Po_past_simple", "Po_to_be"}) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/" + page + ".htm"), "");
+    const QImage top = viewer.grab().toImage();
+    viewer.SetVScrollPos(viewer.DocHeight() / 2);
+    const QImage scrolled = viewer.grab().toImage();
+    const std::string out = testing_support::OutputDir() + "viewer_" + page;
+    top.save(QString::fromStdString(out + "_top.png"));
+    scrolled.save(QString::fromStdString(out + "_scrolled.png"));
+    if (viewer.DocHeight() > viewer.PaintPanel()->height()) EXPECT_NE(top, scrolled);
+  }
+  EXPECT_TRUE(boxes.messages.empty());
+}
+
+}  // namespace
