@@ -109,6 +109,13 @@ int TBlockLI::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, in
 }
 
 void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
+  if (MarkerImage && !MarkerImage->Picture.isNull() && (!Document || Document->ShowImages)) {
+    // The picture stands on the baseline, 16 pixels left of the text; its
+    // transparent parts show what is under it.
+    p.drawImage(QRect(left - 16, b - MarkerImage->ImageHeight, MarkerImage->ImageWidth, MarkerImage->ImageHeight),
+                MarkerImage->Picture);
+    return;
+  }
   if (ListKind == 3) return;
   p.save();
   const QColor colour = Qt::black;
