@@ -238,7 +238,12 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
       if (!still) return std::make_unique<TImageObject>(std::move(gif));
       QImage bitmap = gif->GetBitmap();
       if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
-      if (transp == LLCorner) mask = MakeImageMask(bitmap);
+      if (gif->Transparent()) {
+        mask = gif->GetMask();
+        transp = TrGif;
+      } else if (transp == LLCorner) {
+        mask = MakeImageMask(bitmap);
+      }
       return std::make_unique<TImageObject>(std::move(bitmap));
     }
     QImage bitmap = ReadImageFile(fileName, transp, mask);

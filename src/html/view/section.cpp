@@ -218,6 +218,7 @@ TImageObj::TImageObj(const TImageObj& source) : TFloatingObj(source) {
   ImageWidth = source.ImageWidth;
   ImageHeight = source.ImageHeight;
   Picture = source.Picture;
+  Mask = source.Mask;
   IsBackground = source.IsBackground;
   FrameCount = source.FrameCount;
   CurrentFrame = source.CurrentFrame;
@@ -300,6 +301,7 @@ void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
         else doc.AddAnimated(this);
       } else {
         Picture = im->Bitmap;
+        Mask = mask;
       }
     }
   }

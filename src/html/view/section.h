@@ -151,6 +151,7 @@ class TImageObj : public TFloatingObj {
   bool ImageKnown = false, ErrorImage = false, Sized = false;
   int ImageWidth = 0, ImageHeight = 0;
   QImage Picture;  // the fetched picture (a GIF's current frame)
+  QImage Mask;     // white where the picture is transparent; null when none
   // An animated GIF: this use's own copy, so that each use animates by
   // itself; Picture follows its current frame.
   std::unique_ptr<TGIFImage> Gif;
