@@ -267,22 +267,21 @@ TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
   std::vector<const TBlockLI*> firsts;
   std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
     for (auto& item : c.Items) {
-      if (auto* li = dynamic_cast<TBlockLI*>(item.get())) {
-        if (li->ListNumber == 1) firsts.push_back(li);
-      } else if (auto* b = dynamic_cast<TBlock*>(item.get())) {
-        walk(*b->MyCell);
-      }
+      if (auto* li = dynamic_cast<TBlockLI*>(item.get()); li && li->ListNumber == 1) firsts.push_back(li);
+      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
     }
   };
   walk(model.Document());
   std::vector<int> styles;
   for (const TBlockLI* li : firsts) styles.push_back(li->MarkerStyle);
-  const std::vector<int> expected = {msDisc,       msDisc,       msDisc,      msDecimal, msUpperAlpha,
-                                     msLowerRoman, msNone,       msDisc,      msLowerAlpha, msUpperRoman};
+  // Nesting levels 1 to 3, then circle and square by style, then the
+  // ordered types, none, the picture list and the two long lists.
+  const std::vector<int> expected = {msDisc,       msCircle,     msSquare, msCircle, msSquare,     msDecimal,
+                                     msUpperAlpha, msLowerRoman, msNone,   msDisc,   msLowerAlpha, msUpperRoman};
   EXPECT_EQ(styles, expected);
-  ASSERT_GE(firsts.size(), 8u);
-  ASSERT_NE(firsts[7]->MarkerImage, nullptr);
-  EXPECT_EQ(firsts[7]->MarkerImage->Source, "img/gwiazda.gif");
+  ASSERT_EQ(firsts.size(), expected.size());
+  ASSERT_NE(firsts[9]->MarkerImage, nullptr);
+  EXPECT_EQ(firsts[9]->MarkerImage->Source, "img/gwiazda.gif");
 }
 
 }  // namespace
