@@ -55,14 +55,7 @@ TPanelObj::TPanelObj(TSectionOwner* owner, int pos, const TAttributeList& attrib
         if (end != a.Text.c_str() && std::isfinite(r)) Ratio = r;
         break;
       }
-      case sy::Align: {
-        const std::string s = UpperAscii(a.Text);
-        if (s == "TOP") ObjAlign = ATop;
-        else if (s == "MIDDLE" || s == "ABSMIDDLE") ObjAlign = AMiddle;
-        else if (s == "LEFT") ObjAlign = ALeft;
-        else if (s == "RIGHT") ObjAlign = ARight;
-        break;
-      }
+      case sy::Align: ObjAlign = ObjectAlignFrom(a.Text, ObjAlign); break;
       case sy::Alt: Alt = a.Text; break;
       case sy::Name: Panel.Name = a.Text; break;
       case sy::Src: source = a.Text; break;

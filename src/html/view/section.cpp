@@ -164,14 +164,7 @@ TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, i
         if (Title.empty()) Title = a.Text;
         break;
       case attr_sy::Title: Title = a.Text; break;
-      case sy::Align: {
-        const std::string s = UpperAscii(a.Text);
-        if (s == "TOP") ObjAlign = ATop;
-        else if (s == "MIDDLE" || s == "ABSMIDDLE") ObjAlign = AMiddle;
-        else if (s == "LEFT") ObjAlign = ALeft;
-        else if (s == "RIGHT") ObjAlign = ARight;
-        break;
-      }
+      case sy::Align: ObjAlign = ObjectAlignFrom(a.Text, ObjAlign); break;
       case sy::Width:
         if (a.Text.find('%') != std::string::npos) {
           PercentWidth = true;
@@ -200,6 +193,15 @@ TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, i
     }
   }
   if (!hspaceGiven && Floats()) HSpaceL = HSpaceR = 3;
+}
+
+AlignmentType ObjectAlignFrom(const std::string& text, AlignmentType otherwise) {
+  const std::string s = UpperAscii(text);
+  if (s == "TOP") return ATop;
+  if (s == "MIDDLE" || s == "ABSMIDDLE") return AMiddle;
+  if (s == "LEFT") return ALeft;
+  if (s == "RIGHT") return ARight;
+  return otherwise;
 }
 
 TImageObj::TImageObj() = default;

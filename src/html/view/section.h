@@ -114,6 +114,10 @@ class TFontList : public TFreeList<TFontObj> {
   void Decrement(int pos, TSectionOwner* doc);
 };
 
+// An ALIGN value of an image or panel: TOP, MIDDLE or ABSMIDDLE, LEFT,
+// RIGHT; anything else keeps `otherwise`.
+AlignmentType ObjectAlignFrom(const std::string& text, AlignmentType otherwise);
+
 // An image or panel at one character position.
 class TFloatingObj {
  public:

@@ -5,6 +5,7 @@
 #include "html/reader/html_reader.h"
 #include "html/reader/symbols.h"
 #include "support/testsupport.h"
+#include "view_test_util.h"
 
 #include <QBuffer>
 #include <QImage>
@@ -14,17 +15,6 @@
 #include <functional>
 
 namespace {
-
-std::string PngBytes(int w, int h, QColor colour) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes.toStdString();
-}
-
 
 // The print copy shares the picture cache and the inline records, copies
 // the settings and every item (blocks with their content, sections with
@@ -257,14 +247,7 @@ TEST(Controls, FormControlPlaceholdersInTheSection) {
                    "<input type=image src=x.png name=i></p><p><select name=s><option>1</select></p></form>",
                    model);
   TSectionList& doc = model.Document();
-  std::vector<TSection*> sections;
-  std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
-    for (auto& item : c.Items) {
-      if (auto* s = dynamic_cast<TSection*>(item.get())) sections.push_back(s);
-      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
-    }
-  };
-  walk(doc);
+  const std::vector<TSection*> sections = SectionsIn(doc);
   ASSERT_EQ(sections.size(), 2u);
   TSection& s = *sections[0];
   EXPECT_EQ(s.BuffS, QString::fromUtf16(u"\u0002 \u0002\u0002\u0004"));

@@ -5,6 +5,7 @@
 #include "html/view/blocks.h"
 #include "platform/textfile.h"
 #include "support/testsupport.h"
+#include "view_test_util.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -179,15 +180,7 @@ TEST(ModelBuilder, DemoPagesBuildTheRecordedTree) {
 TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
   TModelBuilder model;
   ReadHtmlDocument("<p>  Hello   <b>big</b>  world </p><p> </p><ol start=0><li>x</ol>", model);
-  TSectionList& doc = model.Document();
-  std::vector<TSection*> sections;
-  std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
-    for (auto& item : c.Items) {
-      if (auto* s = dynamic_cast<TSection*>(item.get())) sections.push_back(s);
-      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
-    }
-  };
-  walk(doc);
+  const std::vector<TSection*> sections = SectionsIn(model.Document());
   ASSERT_GE(sections.size(), 2u);
   EXPECT_EQ(sections[0]->BuffS, "Hello big world");
   EXPECT_EQ(sections[0]->Fonts.Count(), 3);
@@ -198,15 +191,6 @@ TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
 
 namespace {
 
-TSection* FirstSection(TCellBasic& c) {
-  for (auto& item : c.Items) {
-    if (auto* s = dynamic_cast<TSection*>(item.get())) return s;
-    if (auto* b = dynamic_cast<TBlock*>(item.get()))
-      if (TSection* s = FirstSection(*b->MyCell)) return s;
-  }
-  return nullptr;
-}
-
 TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
   TModelBuilder model;
   ReadHtmlDocument("<p>ab <span style=\"border: 1px solid red\">cd</span> ef "
@@ -215,8 +199,9 @@ TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
   TSectionList& doc = model.Document();
   int w = 0, curs = 0;
   doc.LayoutDocument(0, 600, 400, w, curs);
-  TSection* s = FirstSection(doc);
-  ASSERT_NE(s, nullptr);
+  const std::vector<TSection*> all = SectionsIn(doc);
+  ASSERT_FALSE(all.empty());
+  TSection* s = all.front();
   ASSERT_EQ(doc.InlineList.Items.size(), 2u);
   const int start = doc.InlineList.StartOf(0, doc), end = doc.InlineList.EndOf(0, doc);
   EXPECT_EQ(s->BuffS.mid(start - s->StartCurs, end - start), "cd");
