@@ -1,7 +1,7 @@
 // Pages of any bytes: tokenized and built into the recording document and
-// into a real document that is then laid out, with every event set (an
-// include gives a short text, linked sheets a small sheet), then read again
-// as a plain text. Only the reader's own parse errors may leave.
+// into a real document that is then laid out, copied for printing and
+// scrolled, with every event set (an include gives a short text, linked
+// sheets a small sheet), then read again as a plain text. Only the reader's own parse errors may leave.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 #include "html/view/model_builder.h"
@@ -50,6 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int width = 0, curs = 0;
     model.Document().LayoutDocument(0, 640, 480, width, curs);
+    (void)model.TreeDump();
+    // The copy printing lays out, and the original goes on after it.
+    auto copy = TSectionList::CreatePrintCopy(model.Document());
+    copy->LayoutDocument(0, 600, 800, width, curs);
+    copy.reset();
+    model.Document().SetYOffset(10);
+    model.Document().PlaceControls();
   }
   {
     TTreeRecorder doc;

@@ -120,10 +120,10 @@ void TSectionList::ForgetAnimated(TImageObj* image) {
 void TSectionList::PlaceControls() {
   if (PrintCopy) return;
   for (TFormControlObj* c : FormControlList) {
-    if (c->Shown || !c->HasWindow) continue;
-    // Focusable but off the panel until a paint places it.
+    if (!c->HasWindow) continue;
+    // One the last paint did not place stays focusable, off the panel.
+    if (!c->Shown) c->Bounds.moveLeft(-4000);
     c->Visible = true;
-    c->Bounds.moveLeft(-4000);
     if (ControlChanged) ControlChanged(*c);
   }
   for (TPanelObj* p : PanelList) {
