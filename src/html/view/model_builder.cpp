@@ -214,7 +214,11 @@ void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, co
 TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes,
                                     const TProperties& props, int sourceIndex, TNode) {
   // The control's place; options and text go nowhere until controls exist.
-  if (TSection* s = SectionOf(section)) s->AddFormControl(which, attributes, props, sourceIndex);
+  // A control with a border is an inline element (the reader closes it).
+  if (TSection* s = SectionOf(section)) {
+    s->AddFormControl(which, attributes, props, sourceIndex);
+    if (props.GetBorderStyle() != 0) doc_->InlineList.Record(sourceIndex, props.ID, true);
+  }
   return NoNode;
 }
 

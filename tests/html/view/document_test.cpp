@@ -259,6 +259,20 @@ TEST(Controls, FormControlPlaceholdersInTheSection) {
   EXPECT_EQ(doc.FormControlList.size(), 6u);  // the hidden and the image input too, unplaced
 }
 
+// A control with a border style is an inline element from its place on.
+TEST(Controls, BorderedControlIsAnInlineElement) {
+  TModelBuilder model;
+  ReadHtmlDocument("<p>a <input name=e style=\"border: 2px solid red\"> b</p>", model);
+  TSectionList& doc = model.Document();
+  int w = 0, curs = 0;
+  doc.LayoutDocument(0, 600, 400, w, curs);
+  ASSERT_EQ(doc.InlineList.Items.size(), 1u);
+  const std::vector<TSection*> sections = SectionsIn(doc);
+  ASSERT_EQ(sections.size(), 1u);
+  const int start = doc.InlineList.StartOf(0, doc) - sections[0]->StartCurs;
+  EXPECT_EQ(sections[0]->BuffS[start], QChar(FormControlChar));
+}
+
 // Table blocks and their captions: the block reads the table's attributes
 // and takes the table's width rules; the table itself comes later, so its
 // content is empty.
