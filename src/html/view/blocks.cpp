@@ -36,6 +36,7 @@ TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
   props.GetBackgroundImage(s.BackgroundImage);
   props.GetBackgroundPos(s.EmSize, s.ExSize, s.BGPosX, s.BGPosY);
   s.ListImage = props.GetListStyleImage();
+  s.Title = props.PropTitle;
   return s;
 }
 
@@ -61,6 +62,7 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
       TagKey(style.Tag + "." + style.Class),
       BackgroundName(style.BackgroundImage) {
   MyCell->OwnersTag = style.Tag;
+  Title = style.Title;
   MyCell->OwnerBlock = this;
   if (Positioning == 1 || Positioning == 2) ZOrder = 10 * style.ZIndex;
   if (Positioning == 1 && ZOrder == 0) ZOrder = 1;

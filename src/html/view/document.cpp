@@ -3,6 +3,7 @@
 #include "html/images/gif_image.h"
 #include "html/view/blocks.h"
 #include "html/view/controls.h"
+#include "html/view/hit_cache.h"
 
 #include <algorithm>
 
@@ -45,12 +46,13 @@ int TSectionList::DocPosOfSource(int sourcePos) {
   return p < 0 ? Len : p;
 }
 
-TSectionList::TSectionList() : TCell(this) { OwnersTag = "default"; }
+TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
 TSectionList::~TSectionList() { Clear(); }
 
 int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs) {
   ++LayoutCount;
+  LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   AnimatedImages = static_cast<int>(AnimList.size());
@@ -199,6 +201,9 @@ TSectionBase* TSectionList::FindSectionAtY(int y, int& itemY, int& index) const 
 }
 
 void TSectionList::Clear() {
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  MapList.clear();
   PositionList.clear();
   AnimList.clear();
   PanelList.clear();

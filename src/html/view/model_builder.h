@@ -34,7 +34,7 @@ class TModelBuilder : public TDocBuilder {
   void RecordInline(const TProperties& props, int sourceIndex, bool start) override {
     doc_->InlineList.Record(sourceIndex, props.ID, start);
   }
-  void AddMap(std::unique_ptr<TMapItem> map) override { maps_.push_back(std::move(map)); }
+  void AddMap(std::unique_ptr<TMapItem> map) override { doc_->MapList.push_back(std::move(map)); }
   void ClearControlsAndPanels() override { doc_->ClearControlAndPanelLists(); }
 
   TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,

@@ -656,25 +656,19 @@ void TSection::UnregisterLinks() {
   for (int i = 0; i < Fonts.Count(); ++i) Owner->RemoveLink(Fonts[i]);
 }
 
-int TSection::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
-                     int& curs) {
-  const int len = Len;
-  const int h = TSectionBase::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
-  Len = len;
-  curs += Len;
-  return h;
-}
-
-int TSection::DocPosOf(int sourcePos) {
+int TSection::DocPosOf(int sourcePos, bool fromEnd) {
   // A source position between characters (a tag) belongs to the next
-  // character.
+  // character, or asked from the end, to the one before it.
   for (size_t i = 0; i < SIndexList.size(); ++i) {
     const IndexObj& run = SIndexList[i];
     const int runEnd = i + 1 < SIndexList.size() ? SIndexList[i + 1].Pos : Len;
-    if (sourcePos < run.Index) return StartCurs + run.Pos;
+    if (sourcePos < run.Index) {
+      if (!fromEnd) return StartCurs + run.Pos;
+      return i == 0 ? -1 : StartCurs + run.Pos - 1;
+    }
     if (sourcePos - run.Index < runEnd - run.Pos) return StartCurs + run.Pos + (sourcePos - run.Index);
   }
-  return -1;
+  return fromEnd && Len > 0 && !SIndexList.empty() ? StartCurs + Len - 1 : -1;
 }
 
 std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
