@@ -269,6 +269,12 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
     return;
   }
   std::unique_ptr<TTableBlock> table(static_cast<TTableBlock*>(t.pending.release()));
+  // The table block collapses its top margin where it stands; the wrapper
+  // takes its margins.
+  if (TCellBasic* outer = CellAt(outerCell)) {
+    table->OwnerCell = outer;
+    table->CollapseMargins();
+  }
   const TAttributeList none;
   const TAttributeList& attributes = t.tableAttributes ? *t.tableAttributes : none;
   auto both = std::make_unique<TTableAndCaptionBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, std::move(table));
