@@ -120,7 +120,9 @@ void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
   }
   if (ListKind == 3) return;
   p.save();
-  const QColor colour = Qt::black;
+  // The element's font and colour.
+  if (MarkerFont) p.setFont(*MarkerFont);
+  const QColor colour = MarkerFont ? ToQColor(MarkerFont->Color) : QColor(Qt::black);
   switch (MarkerStyle) {
     case msCircle:
       p.setPen(colour);

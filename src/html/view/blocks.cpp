@@ -391,6 +391,7 @@ TBlockLI::TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& 
     }
   }
   if (styleOverride >= 0) MarkerStyle = styleOverride;
+  MarkerFont = style.MarkerFont;
   if (!style.ListImage.empty()) {
     MarkerImage = TImageObj::CreateByName(doc, style.ListImage);
     MarkerImage->IsBackground = true;
@@ -403,7 +404,11 @@ std::unique_ptr<TSectionBase> TBlockLI::CreateCopy(TSectionList* doc) const {
 }
 
 TBlockLI::TBlockLI(const TBlockLI& source, TSectionList* doc)
-    : TBlock(source, doc), ListKind(source.ListKind), ListNumber(source.ListNumber), MarkerStyle(source.MarkerStyle) {
+    : TBlock(source, doc),
+      ListKind(source.ListKind),
+      ListNumber(source.ListNumber),
+      MarkerStyle(source.MarkerStyle),
+      MarkerFont(source.MarkerFont) {
   if (source.MarkerImage) MarkerImage = std::make_unique<TImageObj>(*source.MarkerImage);
 }
 

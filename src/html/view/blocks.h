@@ -28,6 +28,7 @@ struct TBlockStyle {
   std::string BackgroundImage;
   PositionRec BGPosX{}, BGPosY{};
   std::string ListImage;  // list-style-image
+  std::shared_ptr<const TMyFont> MarkerFont;  // a list item's element font
   std::string Title;
 
   static TBlockStyle FromProperties(const TProperties& props);
@@ -129,6 +130,7 @@ class TBlockLI : public TBlock {
   int MarkerStyle;
   int FirstLineHt = 0;  // baseline of the first line, set by the first line laid out
   std::unique_ptr<TImageObj> MarkerImage;  // list-style-image, dropped when it fails
+  std::shared_ptr<const TMyFont> MarkerFont;  // numbers and bullets; none: the painter's, black
   std::string Kind() const override { return "li " + std::to_string(MarkerStyle) + " " + std::to_string(ListNumber); }
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,

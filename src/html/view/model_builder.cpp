@@ -80,9 +80,10 @@ void TModelBuilder::AddIDAtPosition(const std::string& id, int) { doc_->Anchors.
 
 TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList*,
                               const TListItemArgs* item) {
-  const TBlockStyle style = TBlockStyle::FromProperties(props);
+  TBlockStyle style = TBlockStyle::FromProperties(props);
   std::unique_ptr<TBlock> b;
   if (item) {
+    style.MarkerFont = Mutable(props).GetFont();
     int listKind = 4;
     switch (item->listKind) {
       case sy::OL: listKind = 1; break;

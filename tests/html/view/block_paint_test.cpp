@@ -182,6 +182,19 @@ TEST(MarkerPaint, PictureInPlaceOfTheBullet) {
       EXPECT_EQ(img.pixelColor(87, 86), QColor(Qt::black));  // the disc
     }
   }
+  // The bullet takes the colour of the item's font.
+  auto font = std::make_shared<TMyFont>();
+  font->Color = 0x0000FF;  // red as a colour value
+  s.ListImage.clear();
+  s.MarkerFont = font;
+  TBlockLI li(&doc, &doc, s, 2, 1, 1, '1', false);
+  QImage img(160, 120, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    li.DrawMarker(p, 100, 90);
+  }
+  EXPECT_EQ(img.pixelColor(87, 86), QColor(Qt::red));
 }
 
 // A block's background picture is fetched by its layout; one that cannot be

@@ -252,7 +252,7 @@ TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
   EXPECT_EQ(styles, expected);
   ASSERT_EQ(firsts.size(), expected.size());
   ASSERT_NE(firsts[9]->MarkerImage, nullptr);
-  EXPECT_EQ(firsts[9]->MarkerImage->Source, "img/gwiazda.gif");
+  EXPECT_EQ(firsts[9]->MarkerImage->Source, "img/punkt.gif");
 }
 
 }  // namespace
