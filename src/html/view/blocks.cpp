@@ -395,6 +395,12 @@ int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, 
   BlockBot = c + M[PaddingBottom] + M[BorderBottomWidth] + M[MarginBottom];
   SectionHeight = DrawHeight = BlockBot - y;
   ContentBot = DrawBot = BlockBot;
+  // Absolute boxes inside may lie outside the body's own box; the draw
+  // range covers them so that hit tests reach them.
+  if (!MyCell->Items.empty()) {
+    DrawTop = std::min(DrawTop, MyCell->tcDrawTop);
+    DrawBot = std::max(DrawBot, MyCell->tcDrawBot);
+  }
   if (DrawList.empty()) BuildDrawList();
   return SectionHeight;
 }

@@ -51,16 +51,22 @@ TEST(PositionedBlocks, AbsoluteBoxLandsAtItsOffsets) {
   Page page(
       "<html><body style=\"margin: 0\"><p>Some text before.</p>"
       "<div class=\"box\" style=\"position: absolute; top: 230px; left: 50px; width: 100px; height: 40px; "
-      "background-color: #00FF00\"></div><p>After.</p></body></html>");
+      "background-color: #00FF00\"><a href=\"a.htm\">Link</a></div><p>After.</p></body></html>");
   TBlock* box = page.Find("div.box");
   ASSERT_NE(box, nullptr);
   EXPECT_EQ(box->YPos, 230);
   EXPECT_EQ(box->MyRect, QRect(50, 230, 100, 40));
-  EXPECT_EQ(page.At(50, 230), 0x00FF00u);
+  EXPECT_EQ(page.At(149, 230), 0x00FF00u);
   EXPECT_EQ(page.At(149, 269), 0x00FF00u);
   EXPECT_EQ(page.At(49, 250), 0xFFFFFFu);
   EXPECT_EQ(page.At(100, 229), 0xFFFFFFu);
   EXPECT_EQ(page.At(100, 270), 0xFFFFFFu);
+  std::unique_ptr<TUrlTarget> url;
+  TFormControlObj* control = nullptr;
+  std::string title;
+  EXPECT_NE(page.model.Document().GetURL(60, 238, url, control, title), 0);
+  ASSERT_NE(url, nullptr);
+  EXPECT_EQ(url->Url, "a.htm");
   // Scrolled, it moves with the page.
   Page scrolled(
       "<html><body style=\"margin: 0\"><div style=\"position: absolute; top: 230px; left: 50px; width: 100px; "
