@@ -248,6 +248,8 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   } else if (FloatLR == 6) {
     im.AddBlockFloatIndent(y, bl + NewWidth + br, 6, drawBottom + M[MarginBottom] - y);
   }
+  // Floating and absolute blocks paint their content too.
+  if (DrawList.empty()) BuildDrawList();
   if (FloatLR || Positioning == 1) {
     if (Positioning == 1) DrawBot = drawBottom;
     SectionHeight = 0;
@@ -255,7 +257,6 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
     return 0;
   }
   ContentBot = y + SectionHeight;
-  if (DrawList.empty()) BuildDrawList();
   return SectionHeight;
 }
 

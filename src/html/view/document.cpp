@@ -7,10 +7,10 @@
 
 std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
 
-void TInlineList::Record(int position, int id, bool start) {
+void TInlineList::Record(int position, int id, bool start, const TMarginArray* box) {
   NeedsConverting = true;
   if (start) {
-    Items.push_back(InlineRec{position, 999999, id});
+    Items.push_back(InlineRec{position, 999999, id, box ? *box : TMarginArray{}});
     return;
   }
   for (auto it = Items.rbegin(); it != Items.rend(); ++it)

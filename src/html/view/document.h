@@ -22,12 +22,13 @@ std::string ImageCacheKey(const std::string& name);
 struct InlineRec {
   int StartB = 0, EndB = 999999;  // source positions, then document positions
   int IDB = 0;                    // the element's properties' ID
+  TMarginArray MargArray{};       // its box values in pixels (base 200)
 };
 class TInlineList {
  public:
   std::vector<InlineRec> Items;
   bool NeedsConverting = true;
-  void Record(int position, int id, bool start);
+  void Record(int position, int id, bool start, const TMarginArray* box = nullptr);
   // 99999999 for an index outside the list.
   int StartOf(int index, TChPosLocator& doc);
   int EndOf(int index, TChPosLocator& doc);
@@ -146,6 +147,17 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   TInlineList InlineList;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
+  // Print colour and page rules: on a printer of fewer than 3 colours with
+  // PrintMonoBlack every text colour but white prints black; without
+  // PrintTableBackground very light text prints grey; with PrintSplitLines
+  // a line may be cut at the page bottom instead of moving to the next page.
+  bool PrintMonoBlack = true;
+  bool PrintTableBackground = true;
+  bool MonochromePrinter = false;
+  bool PrintSplitLines = false;
+  // A thin caret at CaretPos while nothing is selected.
+  bool ShowDummyCaret = false;
+  int CaretPos = -1;
 
  private:
   TTextMeasurer* measurer_ = nullptr;

@@ -572,8 +572,3 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->SectionNumber = SectionNumber;
   return c;
 }
-
-void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int, TFontObj*) {
-  if (Picture.isNull() || !doc.ShowImages) return;
-  p.drawImage(QRect(x + HSpaceL, topY + VSpaceT - doc.YOff, ObjWidth, ObjHeight), Picture);
-}

@@ -279,6 +279,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
 
   LineState st(im, MeasurerOf(Document), MakeRuns(*this));
   st.X = x;
+  LayoutX = x;
   st.Y = y;
   st.BordersPending = Document && !Document->InlineList.Items.empty();
   const linebreak::TText t = TextOf(*this);
