@@ -9,10 +9,10 @@
 
 std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
 
-void TInlineList::Record(int position, int id, bool start) {
+void TInlineList::Record(int position, int id, bool start, const TMarginArray* box) {
   NeedsConverting = true;
   if (start) {
-    Items.push_back(InlineRec{position, 999999, id});
+    Items.push_back(InlineRec{position, 999999, id, box ? *box : TMarginArray{}});
     return;
   }
   for (auto it = Items.rbegin(); it != Items.rend(); ++it)
@@ -55,14 +55,13 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
   const int h = DoLogic(y, width, height, scrollWidth, curs);
-  AnimatedImages = static_cast<int>(AnimList.size());
   for (TImageObj* im : AnimList) {
     // Restarts from the current frame's delay; a print copy shows still frames.
     im->Gif->SetAnimate(false);
     if (!PrintCopy) im->Gif->SetAnimate(true);
   }
   if (!PrintCopy && !TimerExists) TimerExists = true;
-  if (TimerExists) TimerInterval = AnimatedImages > 0 ? 50 : 0;
+  if (TimerExists) TimerInterval = HasAnimations() ? 50 : 0;
   PlaceControls();
   if (!PrintCopy && PositionList.empty())
     for (auto& item : Items) PositionList.push_back(item.get());
@@ -81,8 +80,7 @@ int TSectionList::PaintDocument(QPainter& p, const QRect& clip, int clipWidth, i
   for (const TImageRec& r : DrawList) r.Image->Paint(p, *this, r.X, r.TopY, r.BaseY, r.Font);
   DrawList.clear();
   // The widgets move after the paint (PlaceControls), not inside it.
-  AnimatedImages = static_cast<int>(AnimList.size());
-  TimerInterval = PrintCopy ? 0 : (AnimatedImages > 0 ? (interval ? interval : 50) : 0);
+  TimerInterval = PrintCopy ? 0 : (HasAnimations() ? (interval ? interval : 50) : 0);
   return result;
 }
 
@@ -175,6 +173,9 @@ std::unique_ptr<TSectionList> TSectionList::CreatePrintCopy(TSectionList& source
   c->ShowImages = source.ShowImages;
   c->Printing = source.Printing;
   c->PrintTableBackground = source.PrintTableBackground;
+  c->PrintMonoBlack = source.PrintMonoBlack;
+  c->MonochromePrinter = source.MonochromePrinter;
+  c->PrintSplitLines = source.PrintSplitLines;
   c->ManyLinks = source.ManyLinks;
   c->measurer_ = source.measurer_;
   c->PanelHost = source.PanelHost;

@@ -22,12 +22,13 @@ std::string ImageCacheKey(const std::string& name);
 struct InlineRec {
   int StartB = 0, EndB = 999999;  // source positions, then document positions
   int IDB = 0;                    // the element's properties' ID
+  TMarginArray MargArray{};       // its box values in pixels (base 200)
 };
 class TInlineList {
  public:
   std::vector<InlineRec> Items;
   bool NeedsConverting = true;
-  void Record(int position, int id, bool start);
+  void Record(int position, int id, bool start, const TMarginArray* box = nullptr);
   // 99999999 for an index outside the list.
   int StartOf(int index, TChPosLocator& doc);
   int EndOf(int index, TChPosLocator& doc);
@@ -77,6 +78,9 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   TColor Background = ColorNone;
   std::string BackgroundName;
   std::vector<std::string> Anchors;  // names and IDs, in the order given
+  // Beside each anchor: the source position of the first character at or
+  // after it (-1 when no character followed).
+  std::vector<int> AnchorSource;
 
   int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);
   // Paints the items meeting `clip` (canvas coordinates; the document is
@@ -151,7 +155,6 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   static std::unique_ptr<TSectionList> CreatePrintCopy(TSectionList& source);
   // The cache pictures are fetched through: a print copy's is its source's.
   TStringBitmapList& Cache() { return SharedCache ? *SharedCache : ImageCache; }
-  bool PrintTableBackground = false;  // a print copy copies block backgrounds
 
   // The body's background picture: named by the body, fetched on first use
   // through FetchImage (once, whether it came or not); not owned.
@@ -164,6 +167,8 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // Animated pictures: the timer steps those the last paint showed, on
   // this clock (milliseconds; the system clock when empty).
   std::vector<TImageObj*> AnimList;
+  // Pictures animate: the list, or a count others keep (hover frames).
+  bool HasAnimations() const { return !AnimList.empty() || AnimatedImages > 0; }
   std::function<std::uint32_t()> AnimationClock;
   void AddAnimated(TImageObj* image);
   void ForgetAnimated(TImageObj* image);
@@ -184,6 +189,17 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   std::function<void(TFormControlObj&)> ControlChanged;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
+  // Print colour and page rules: on a printer of fewer than 3 colours with
+  // PrintMonoBlack every text colour but white prints black; without
+  // PrintTableBackground very light text prints grey; with PrintSplitLines
+  // a line may be cut at the page bottom instead of moving to the next page.
+  bool PrintMonoBlack = true;
+  bool PrintTableBackground = true;
+  bool MonochromePrinter = false;
+  bool PrintSplitLines = false;
+  // A thin caret at CaretPos while nothing is selected.
+  bool ShowDummyCaret = false;
+  int CaretPos = -1;
 
  private:
   TTextMeasurer* measurer_ = nullptr;

@@ -273,17 +273,21 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
     if (HSpaceL == 0 && HSpaceR == 0) HSpaceL = HSpaceR = 3;
   }
   if (Title.empty()) Title = props.PropTitle;
+  // A CSS width or height replaces the attribute; one never set leaves it.
+  const auto given = [](const PropValue& v) {
+    return (IsText(v) && !TextOf(v).empty()) || (IsNumber(v) && IntOf(v) != NotSetValue);
+  };
+  const auto pixels = [&](const PropValue& v) {
+    if (IsNumber(v)) return IntOf(v) == AutoValue ? 0 : std::max(0, IntOf(v));
+    return TextOf(v) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(v), false, 0, 0, props.ExSize, props.EmSize));
+  };
   const PropValue& w = props.Props[piWidth];
-  if (IsText(w) || IsNumber(w)) {
+  if (given(w)) {
     PercentWidth = false;
-    SpecWidth = TextOf(w) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(w), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(w)) SpecWidth = std::max(0, IntOf(w));
+    SpecWidth = pixels(w);
   }
   const PropValue& h = props.Props[piHeight];
-  if (IsText(h) || IsNumber(h)) {
-    SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
-  }
+  if (given(h)) SpecHeight = pixels(h);
 }
 
 void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
@@ -346,6 +350,10 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
       Sized = true;
     }
   }
+  // Sizes from a page are not trusted beyond what can be drawn; the layout
+  // adds them up.
+  ImageWidth = std::clamp(ImageWidth, 0, MaxImageExtent);
+  ImageHeight = std::clamp(ImageHeight, 0, MaxImageExtent);
   const int border = inLink && !NoBorder ? 2 : 0;
   ObjWidth = ImageWidth + border;
   ObjHeight = ImageHeight + border;
@@ -699,12 +707,4 @@ std::unique_ptr<TSectionBase> TSection::CreateCopy(TSectionList* doc) const {
   std::unique_ptr<TSection> c = CreateCopy(static_cast<TSectionOwner*>(doc));
   c->Document = doc;
   return c;
-}
-
-void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int, TFontObj*) {
-  if (Picture.isNull() || !doc.ShowImages) return;
-  MarkShown();
-  DrawX = x + HSpaceL;
-  DrawYY = topY + VSpaceT;
-  p.drawImage(QRect(x + HSpaceL, topY + VSpaceT - doc.YOff, ObjWidth, ObjHeight), Picture);
 }

@@ -29,6 +29,9 @@ constexpr char16_t FormControlChar = 2;
 constexpr char16_t BreakChar = 8;
 constexpr char16_t BlankChar = 32;
 
+// The largest width or height of a picture on a page, in pixels.
+constexpr int MaxImageExtent = 32767;
+
 // Links beyond this many get no keyboard focus holders.
 constexpr int MaxFocusLinks = 400;
 
@@ -181,6 +184,10 @@ class TImageObj : public TFloatingObj {
   // Draws the picture (or its frame or alt text) at x, placed on a line
   // whose top and baseline are given, in the font run's colours.
   void Paint(QPainter& p, class TSectionList& doc, int x, int topY, int baseY, TFontObj* font);
+  // The picture's top (inside its link border) for a line whose top and
+  // baseline are given, the font run's text cell being `fontHeight` high
+  // with `fontDescent` below the baseline; `yOff` is the scroll offset.
+  int PlacedTop(int topY, int baseY, int fontHeight, int fontDescent, int yOff) const;
 
   void ApplyStyleProperties(const TProperties& props);
   // Fetches the picture through the document when it has none yet and
@@ -232,6 +239,12 @@ struct LineRec {
   bool FirstDraw = false;  // the border list is built at the first paint
 };
 
+// The pixels that blank number k (from 0, counted from the line's start) of
+// a justified line gets on top of its own width: Extra spread over Spaces,
+// the first Extra % Spaces blanks one more. 0 unless Spaces and Extra are
+// both above 0.
+int JustifyShare(const LineRec& line, int k);
+
 // One source run: from character Pos on, source positions count up from Index.
 struct IndexObj {
   int Pos;
@@ -264,6 +277,10 @@ class TSection : public TSectionBase {
   std::vector<TFormControlObj*> FormControls;  // placed here (not owned)
   // Controls of a section without a document (tests): owned here.
   std::vector<std::unique_ptr<TFormControlObj>> Orphans;
+  // The X the lines were laid out at. Paint is given only the horizontal
+  // scroll offset (blocks keep absolute content edges), so a line's paint X
+  // is that offset + LayoutX + its indent.
+  int LayoutX = 0;
 
   // The copy a print document lays out: text, flags, runs and images of its
   // own, no lines yet.
@@ -307,6 +324,9 @@ class TSection : public TSectionBase {
   int AvailWidth = 0;  // right side - X at the section's Y, from the last layout
   int LastLayoutCount = -1;  // the document's layout count when progress was last reported
   int DocPosOf(int sourcePos, bool fromEnd = false) override;
+  // Paints the laid-out lines that meet the clip rectangle; floating images
+  // go to the document's draw list. Returns the Y below the section.
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
   // Queries over the laid-out lines. X is measured from each line's DrawX,

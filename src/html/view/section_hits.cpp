@@ -96,8 +96,7 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
     } else if (c == FormControlChar || c == BreakChar) {
       a = 0;
     } else if (justified && i < count - 1 && (c == BlankChar || c == 160) && blank < line.Spaces) {
-      a += line.Extra / line.Spaces + (blank < line.Extra % line.Spaces ? 1 : 0);
-      ++blank;
+      a += JustifyShare(line, blank++);
     }
   }
   return adv;

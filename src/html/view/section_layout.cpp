@@ -233,6 +233,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
   st.Y += h;
   l.DrawHeight = std::max(h, st.StartFloats);
   for (TFloatingObj* o : st.Floats) {
+    // A float the break left for the next line is found again there.
+    if (o->Pos >= start + n) continue;
     st.Im.AddFloatIndent(st.Y, *o);
     o->DrawYY = st.Y;
     const int fh = OuterHeight(*o);
@@ -277,6 +279,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
 
   LineState st(im, MeasurerOf(Document), MakeRuns(*this));
   st.X = x;
+  LayoutX = x;
   st.Y = y;
   st.BordersPending = Document && !Document->InlineList.Items.empty();
   const linebreak::TText t = TextOf(*this);

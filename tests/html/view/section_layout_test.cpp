@@ -184,6 +184,18 @@ TEST_F(LayoutFixture, FloatAfterTextGoesBelowTheLine) {
   EXPECT_EQ(im.RightSide(80), 200);
 }
 
+// The walk passes a float after text, then the break falls before it: the
+// float is placed once, below the line that holds it.
+TEST_F(LayoutFixture, FloatLeftToTheNextLineIsPlacedOnce) {
+  TSection* s = Make(u"aaa bb@bbbbbbbb", {Obj(ALeft, 20, 30)});
+  std::fill(s->Brk.begin() + 4, s->Brk.end() - 1, 'n');  // "bb@bbbbbbbb" holds together
+  Lay(s, 100);
+  EXPECT_EQ(Shape(*s), "0+4 x0 h15 0/0 | 4+11 x0 h15 0/0");
+  EXPECT_EQ(im.L.Count(), 1);
+  EXPECT_EQ(s->Images[0]->DrawYY, 30);
+  EXPECT_EQ(s->DrawHeight, 60);
+}
+
 TEST_F(LayoutFixture, FloatTooWideEverywhereIsPlacedAnyway) {
   TSection* s = Make(u"@ab", {Obj(ALeft, 300, 20)});
   Lay(s, 100);
@@ -358,7 +370,42 @@ TEST_F(DocFixture, DumpShowsItemsLinesAndImages) {
   const std::string dump = LayoutDump(Doc());
   EXPECT_NE(dump.find("body y=0"), std::string::npos) << dump;
   EXPECT_NE(dump.find("    line s=0 n="), std::string::npos) << dump;
-  EXPECT_NE(dump.find("float pos=3 x=3 y=15 w="), std::string::npos) << dump;
+  EXPECT_NE(dump.find("float pos=3 x=3 y=15 w=20 h=30"), std::string::npos) << dump;
+}
+
+}  // namespace
+
+namespace {
+
+// Sizes given by a page: the attributes hold unless the style sets its own,
+// and no picture is taller or wider than can be drawn, so that the lines
+// of a page of such pictures add up without overflowing.
+TEST(ImageSizes, AttributesStyleAndLimit) {
+  struct Case {
+    const char* html;
+    int w, h;
+  } cases[] = {
+      {"<img width=20 height=30>", 20, 30},
+      {"<img style=\"width:33px\" width=5 height=7>", 33, 7},
+      {"<img width=2000000000 height=2147483647>", MaxImageExtent, MaxImageExtent},
+  };
+  TFixedMeasurer m;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.html);
+    TModelBuilder model;
+    model.Document().SetMeasurer(&m);
+    ReadHtmlDocument(std::string("<p>a ") + c.html + "<br>" + c.html + "<br>" + c.html, model);
+    int w = 0, curs = 0;
+    const int h = model.Document().LayoutDocument(0, 500, 400, w, curs);
+    int images = 0;
+    for (TSection* s : Sections(model.Document()))
+      for (int i = 0; i < s->Images.Count(); ++i, ++images) {
+        EXPECT_EQ(s->Images[i]->ObjWidth, c.w);
+        EXPECT_EQ(s->Images[i]->ObjHeight, c.h);
+      }
+    EXPECT_EQ(images, 3);
+    EXPECT_GE(h, 3 * c.h);
+  }
 }
 
 }  // namespace
