@@ -205,13 +205,10 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
         fixedBackground_ = false;
         if (bgImage_ && doc.ShowImages) {
           const QImage picture = bgImage_->IsGif() ? bgImage_->Gif->GetBitmap() : bgImage_->Bitmap;
-          PositionRec px, py;
-          for (auto& item : doc.Items)
-            if (auto* body = dynamic_cast<TBodyBlock*>(item.get())) {
-              px = body->BGPosX;
-              py = body->BGPosY;
-              break;
-            }
+          // Where and how the body's picture repeats (background-position
+          // and background-repeat).
+          const PositionRec& px = doc.BackgroundPosX;
+          const PositionRec& py = doc.BackgroundPosY;
           fixedBackground_ = px.Fixed || py.Fixed;
           int ox = 0, oy = 0, areaW = viewport()->width(), areaH = viewport()->height();
           if (!fixedBackground_) {

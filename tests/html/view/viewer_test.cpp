@@ -562,6 +562,24 @@ TEST_F(ViewerTest, FixedAndScrollingBackgroundPaint) {
   EXPECT_EQ(scrolled.pixelColor(5, 5), QColor(Qt::yellow));
 }
 
+TEST_F(ViewerTest, BodyPictureRepeatsOnlyWhereTheStyleSays) {
+  dir.Write("band.png", PngBytes(1, 20, Qt::yellow));
+  struct Case {
+    const char* repeat;
+    bool belowTheBand, rightOfIt;
+  } cases[] = {{"repeat", true, true}, {"repeat-x", false, true}, {"repeat-y", true, false}, {"no-repeat", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    dir.Write("bg.htm", "<html><head><style>body { background: #00FF00 url(band.png); background-repeat: " +
+                            std::string(c.repeat) + " }</style></head><body><p>x</p></body></html>");
+    ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "bg.htm"), "");
+    const QImage panel = Panel()->grab().toImage();
+    EXPECT_EQ(panel.pixelColor(0, 5), QColor(Qt::yellow));
+    EXPECT_EQ(panel.pixelColor(0, 45) == QColor(Qt::yellow), c.belowTheBand);
+    EXPECT_EQ(panel.pixelColor(50, 5) == QColor(Qt::yellow), c.rightOfIt);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -572,6 +590,7 @@ TEST(ViewerDemoPages, EveryTextbookPageLoadsAndFindsItsAnchors) {
   const QStringList pages = d.entryList({"*.htm"}, QDir::Files, QDir::Name);
   ASSERT_GE(pages.size(), 5);
   THTMLViewer viewer;
+  viewer.SetCharSet(238);  // the textbook's pages are in code page 1250
   viewer.resize(1000, 700);
   viewer.show();
   MessageCatcher boxes;
