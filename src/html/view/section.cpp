@@ -659,7 +659,9 @@ void TSection::Finish() {
 TSection::~TSection() = default;
 
 bool TSection::DropWhenEmpty() const {
-  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty();
+  // An empty section that clears floats (BR CLEAR) stays: it moves what
+  // follows below them.
+  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty() && ClearAttr == 0;
 }
 
 void TSection::UnregisterLinks() {

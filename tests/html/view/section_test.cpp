@@ -70,6 +70,14 @@ TEST_F(SectionFixture, PreformattedTextKeepsEveryBlank) {
   EXPECT_EQ(s->Brk, "nnnnnnnnnnnny");
 }
 
+TEST_F(SectionFixture, AnEmptySectionStaysOnlyWhenItClearsFloats) {
+  Add(u"  ");
+  s->Finish();
+  EXPECT_TRUE(s->DropWhenEmpty());
+  s->ClearAttr = 3;  // BR CLEAR=ALL
+  EXPECT_FALSE(s->DropWhenEmpty());
+}
+
 TEST_F(SectionFixture, BlankWithNoBreakFlagGoesFirst) {
   state.noBreak = true;
   Add(u"a ");
