@@ -378,6 +378,7 @@ void THTMLViewer::RelayoutKeepPosition() {
   SetProcessing(true);
   const docpos::TDocPosition pos = GetDocPosition();
   Progress(psStarting, 0);
+  builder_->Document().ProgressBase = 0;
   LayoutAndScrollBars();
   SetDocPosition(pos);
   Progress(psEnding, 100);

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -238,6 +239,11 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
         // come back at every repaint.
       });
   UpdateAnimationTimer();
+  // Controls and panels move once the paint is over, never inside it.
+  if (Document().ControlsNeedPlacing)
+    QTimer::singleShot(0, this, [this] {
+      if (!layoutBusy_) Document().PlaceControls();
+    });
 }
 
 void THTMLViewer::PaintDocument(QPainter& p, const QRect& clip) {
@@ -255,8 +261,8 @@ void THTMLViewer::UpdateAnimationTimer() {
 }
 
 void THTMLViewer::AnimationTick() {
+  // The document asks for the rectangles of the frames that changed.
   Document().AnimationTick();
-  viewport()->update();
 }
 
 // ---------------------------------------------------------------------------
@@ -265,6 +271,10 @@ void THTMLViewer::AnimationTick() {
 void THTMLViewer::HookDocument() {
   TSectionList& doc = Document();
   doc.OnInvalidate = [this] { viewport()->update(); };
+  doc.InvalidateRect = [this](const QRect& r) { viewport()->update(r); };
+  // A new document's layout is the last stage of its load.
+  doc.ProgressBase = 75;
+  doc.OnProgress = [this](int percent) { Progress(psRunning, percent); };
   doc.LinkHoverEnabled = (props_.htOptions & htOverLinksActive) != 0;
 }
 

@@ -748,3 +748,24 @@ TEST(ViewerDemoPages, PagesShowAtTheTopAndScrolled) {
 }
 
 }  // namespace
+
+TEST_F(ViewerTest, LayoutProgressRunsFromTheLoadStageOrFromZeroOnRelayout) {
+  std::string page;
+  for (int i = 0; i < 160; ++i) page += "<p>Akapit " + std::to_string(i) + "</p>";
+  std::vector<int> seen;
+  viewer->OnProgress = [&](TProgressStage stage, int percent) {
+    if (stage == psRunning) seen.push_back(percent);
+  };
+  ASSERT_EQ(viewer->LoadHtmlString(page, ""), "");
+  ASSERT_FALSE(seen.empty());
+  // (The panel may be laid out twice, with and without the bar.)
+  for (int p : seen) {
+    EXPECT_GE(p, 75);
+    EXPECT_LE(p, 100);
+  }
+  seen.clear();
+  viewer->resize(300, 300);  // a re-layout keeping the place
+  QApplication::processEvents();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LT(seen.front(), 75);
+}
