@@ -68,9 +68,21 @@ TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, 
   return static_cast<TNode>(entries_.size() - 1);
 }
 
-void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) { doc_->Anchors.push_back(name); }
+void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) {
+  doc_->Anchors.push_back(name);
+  doc_->AnchorSource.push_back(-1);
+  pendingAnchors_.push_back(doc_->Anchors.size() - 1);
+}
 
-void TModelBuilder::AddIDAtPosition(const std::string& id, int) { doc_->Anchors.push_back(id); }
+void TModelBuilder::AddIDAtPosition(const std::string& id, int sourceIndex) {
+  doc_->Anchors.push_back(id);
+  doc_->AnchorSource.push_back(sourceIndex);
+}
+
+void TModelBuilder::PlacePendingAnchors(int sourceIndex) {
+  for (size_t i : pendingAnchors_) doc_->AnchorSource[i] = sourceIndex;
+  pendingAnchors_.clear();
+}
 
 TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList*,
                               const TListItemArgs* item) {
@@ -85,7 +97,8 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
       default: break;
     }
     const ListBulletType lst = props.GetListStyleType();
-    const int over = IsText(props.Props[ListStyleType]) ? static_cast<int>(lst) : -1;
+    // "blank" (the default style sheet's value) leaves the list's own marker.
+    const int over = IsText(props.Props[ListStyleType]) && lst != lbBlank ? static_cast<int>(lst) : -1;
     b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
                                    item->plain, over);
   } else if (kind == TBlockKind::Body) {
@@ -172,6 +185,7 @@ void TModelBuilder::AddText(TNode section, const TokenObj& text, bool noBreak) {
   TSection* s = SectionOf(section);
   if (!s) return;
   state_->noBreak = noBreak;
+  if (!pendingAnchors_.empty() && text.Leng > 0 && !text.I.empty()) PlacePendingAnchors(text.I[0]);
   s->AddTokenObj(text);
 }
 
@@ -179,6 +193,7 @@ void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool no
   TSection* s = SectionOf(section);
   if (!s) return;
   state_->noBreak = noBreak;
+  if (!pendingAnchors_.empty()) PlacePendingAnchors(sourceIndex);
   s->AddChar(ch, sourceIndex);
 }
 
@@ -239,4 +254,21 @@ std::string TModelBuilder::BlockDump() const {
   out += "document\n";
   walk(*doc_, 1);
   return out;
+}
+
+void TModelBuilder::RecordInline(const TProperties& props, int sourceIndex, bool start) {
+  if (!start) {
+    doc_->InlineList.Record(sourceIndex, props.ID, false);
+    return;
+  }
+  // The element's box in pixels, percentages taken of 200; unset and auto
+  // values count 0.
+  TBoxArray box;
+  props.GetBoxProperties(box);
+  TMarginArray m;
+  int autoCount = 0;
+  ConvertMarginArray(box, 200, 200, props.EmSize, props.ExSize, m, autoCount);
+  for (int i = MarginTop; i <= BorderLeftWidth; ++i)
+    if (m[i] == AutoValue || m[i] == NotSetValue || m[i] < 0) m[i] = 0;
+  doc_->InlineList.Record(sourceIndex, props.ID, true, &m);
 }
