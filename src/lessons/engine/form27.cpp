@@ -56,11 +56,6 @@ TForm27::TForm27(QWidget* parent) : TForm(parent) {
   };
 }
 
-void TForm27::FormCreate() {
-  B_OK->SetHandCursor();
-  B_Zamknij->SetHandCursor();
-}
-
 void TForm27::FormShow() {
   PlaceDialogButtons(B_OK, B_Zamknij, kWidth, kHeight);
   CentreOnScreen();

@@ -60,8 +60,6 @@ TForm3::TForm3(QWidget* parent) : TForm(parent) {
 }
 
 void TForm3::FormCreate() {
-  B_OK->SetHandCursor();
-  B_Zamknij->SetHandCursor();
   folder_.clear();
   CB_Gr_Tem->clear();
   folders_.clear();
