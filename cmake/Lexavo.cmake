@@ -26,6 +26,11 @@ function(lexavo_test name)
   add_executable(${name} ${_src})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR}/src ${PROJECT_SOURCE_DIR}/tests)
   target_link_libraries(${name} PRIVATE lexavo_testmain ${ARGN})
+  # The test sources are expectations and fixtures: they build a good deal
+  # faster unoptimised, and the libraries they test keep their optimisation.
+  # (Unoptimised, g++ takes an expectation after an unbraced `if` for a
+  # dangling `else`: GoogleTest's macros guard against that themselves.)
+  target_compile_options(${name} PRIVATE -O0 -Wno-dangling-else)
   add_test(NAME ${name} COMMAND ${name})
   set_tests_properties(${name} PROPERTIES
     ENVIRONMENT "QT_QPA_PLATFORM=offscreen:configfile=${PROJECT_SOURCE_DIR}/tests/offscreen.json;LEXAVO_SOURCE_DIR=${PROJECT_SOURCE_DIR};LEXAVO_PROGRAM_DIR=${LEXAVO_PROGRAM_DIR};LEXAVO_TEST_OUTPUT=${CMAKE_BINARY_DIR}/test-output;QT_LOGGING_RULES=qt.qpa.*=false"

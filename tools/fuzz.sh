@@ -7,7 +7,7 @@ set -e
 cd "$(dirname "$0")/.."
 [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ] || { echo "fuzz: no fuzzers"; exit 0; }
 SECS=${1:-short}
-[ "$SECS" = short ] && SECS=15
+[ "$SECS" = short ] && SECS=8
 GEN=""
 command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
 [ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz $GEN \

@@ -6,39 +6,45 @@
 #include "frame/forms/form5.h"
 #include "platform/codepage.h"
 
-namespace {
-
-constexpr int kStripExit = 20;     // "but\x_nieb.bmp"
-constexpr int kStripSlownik = 21;  // "but\slownik_nieb.bmp"
-constexpr int kStripHelp = 24;     // "but\help_nieb.bmp"
-
-TTransparentButton* Make(QWidget* parent, const char* name, int x, std::function<void()> onClick) {
+TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::function<void()> click,
+                                std::u8string_view hint) {
   auto* b = new TTransparentButton(parent);
   b->setObjectName(QString::fromLatin1(name));
-  b->move(x, 700);
-  b->OnClick = [onClick = std::move(onClick)](QObject*) { onClick(); };
+  b->SetImageList(&SharedButtonStrips());
+  b->SetBitmapNormal(strip);
+  b->SetHandCursor();
+  if (click) b->OnClick = [click = std::move(click)](QObject*) { click(); };
+  if (!hint.empty()) b->setToolTip(platform::Text(hint));
   return b;
 }
-
-}  // namespace
 
 TLessonButtons MakeLessonButtons(QWidget* parent, const char* exitName, std::function<void()> onHelp,
-                                 std::function<void()> onExit) {
+                                 std::function<void()> onExit, TLessonColour colour, const char* dictionaryName) {
   TLessonButtons b;
-  b.Help = Make(parent, "btn_help", 880, std::move(onHelp));
-  b.Dictionary = Make(parent, "btn_slownik", 920, [] { StartDictionary(); });
-  b.Exit = Make(parent, exitName, 960, std::move(onExit));
+  b.Help = StripButton(parent, "btn_help", strip::HelpBlue, std::move(onHelp));
+  b.Dictionary = StripButton(parent, dictionaryName, strip::DictionaryBlue, [] { StartDictionary(); });
+  b.Exit = StripButton(parent, exitName, strip::ExitBlue, std::move(onExit));
+  MoveLessonButtons(b, {880, 700}, {920, 700}, {960, 700});
+  if (colour != TLessonColour::Blue) SetLessonButtonColour(b, colour);
   return b;
 }
 
-void LoadLessonButtons(const TLessonButtons& b) {
-  const std::pair<TTransparentButton*, int> strips[] = {
-      {b.Help, kStripHelp}, {b.Dictionary, kStripSlownik}, {b.Exit, kStripExit}};
-  for (const auto& [button, strip] : strips) {
-    button->SetImageList(&SharedButtonStrips());
-    button->SetBitmapNormal(strip);
-    button->SetHandCursor();
-  }
+void MoveLessonButtons(const TLessonButtons& b, QPoint help, QPoint dictionary, QPoint exit) {
+  b.Help->move(help);
+  b.Dictionary->move(dictionary);
+  b.Exit->move(exit);
+}
+
+void SetLessonButtonColour(const TLessonButtons& b, TLessonColour colour) {
+  struct Strips {
+    int help, dictionary, exit;
+  };
+  const Strips s = colour == TLessonColour::Green    ? Strips{strip::HelpGreen, strip::DictionaryGreen, strip::ExitGreen}
+                    : colour == TLessonColour::Orange ? Strips{strip::HelpOrange, strip::DictionaryOrange, strip::ExitOrange}
+                                                      : Strips{strip::HelpBlue, strip::DictionaryBlue, strip::ExitBlue};
+  b.Help->SetBitmapNormal(s.help);
+  b.Dictionary->SetBitmapNormal(s.dictionary);
+  b.Exit->SetBitmapNormal(s.exit);
 }
 
 void SetLessonButtonHints(const TLessonButtons& b) {

@@ -1,11 +1,12 @@
 #include "lessons/lesson_screen.h"
 
+#include "lessons/lesson_buttons.h"
+
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/dictionary.h"
 #include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
@@ -19,10 +20,6 @@
 std::function<void(int step)> TLessonScreen::GoToStep;
 
 namespace {
-
-// Strips of the shared button list.
-constexpr int kExitGreen = 18, kExitOrange = 19, kDictionaryOrange = 22, kDictionaryGreen = 23,
-              kHelpOrange = 25, kHelpGreen = 26;
 
 class TInstructionPane : public QWidget {
  public:
@@ -62,19 +59,11 @@ TLessonScreen::TLessonScreen(int helpText, QWidget* parent) : TForm(parent), hel
     StopPlayers();
     if (GoToStep) GoToStep(naviPanelLum41->SelectedTab());
   };
-  btn_slownik = StripButton("btn_slownik", kDictionaryGreen, [] { StartDictionary(); });
-  btn_help = StripButton("btn_help", kHelpGreen, [this] { btn_helpClick(); });
-  lbl_exit = StripButton("lbl_exit", kExitGreen, [this] { lbl_exitClick(); });
-}
-
-TTransparentButton* TLessonScreen::StripButton(const char* name, int strip, std::function<void()> click) {
-  auto* b = new TTransparentButton(this);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetBitmapNormal(strip);
-  b->SetHandCursor();
-  b->OnClick = [click = std::move(click)](QObject*) { click(); };
-  return b;
+  const TLessonButtons b = MakeLessonButtons(
+      this, "lbl_exit", [this] { btn_helpClick(); }, [this] { lbl_exitClick(); }, TLessonColour::Green);
+  btn_slownik = b.Dictionary;
+  btn_help = b.Help;
+  lbl_exit = b.Exit;
 }
 
 const TIntroRecord* TLessonScreen::FindIntroRecord(const std::string& id) {
@@ -100,9 +89,7 @@ void TLessonScreen::LoadLessonBackground(const std::string& name) {
 
 void TLessonScreen::SetButtonColours(bool test) {
   test_ = test;
-  lbl_exit->SetBitmapNormal(test ? kExitOrange : kExitGreen);
-  btn_slownik->SetBitmapNormal(test ? kDictionaryOrange : kDictionaryGreen);
-  btn_help->SetBitmapNormal(test ? kHelpOrange : kHelpGreen);
+  SetLessonButtonColour({btn_help, btn_slownik, lbl_exit}, test ? TLessonColour::Orange : TLessonColour::Green);
 }
 
 void TLessonScreen::lbl_exitClick() {
@@ -127,9 +114,7 @@ void TLessonScreen::FormShow() {
     x -= 8;
     b->raise();
   }
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  lbl_exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, lbl_exit});
   img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
   if (!naviPictures_) naviPictures_ = LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
   CentreOnScreen();

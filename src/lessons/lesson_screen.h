@@ -57,8 +57,6 @@ class TLessonScreen : public TForm {
   // Before the tab strip moves to another step (reports of an unfinished
   // exercise).
   virtual void BeforeStepChange() {}
-  // A button of the shared strips with a hand cursor.
-  TTransparentButton* StripButton(const char* name, int strip, std::function<void()> click);
   void FormShow() override;
 
  private:

@@ -1,24 +1,35 @@
 // Helpers for the tests of the lesson screens on the demo course: pauses
 // that end only when the test says so, the score window closed as soon as
-// it shows (counting its reports), and the demo course's tables loaded.
+// it shows (counting its reports), the demo course's tables loaded, the
+// learner's stored records read back, and a fixture for exercise screens
+// (DemoScoreTest).
 #pragma once
+#include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
 #include "frame/data/substitutions.h"
 #include "frame/data/word_bank.h"
 #include "frame/demo_course.h"
 #include "frame/forms/stat_form.h"
 #include "frame/forms/wybcw_form.h"
+#include "frame/globals.h"
+#include "frame/navigation.h"
 #include "frame/data/topic_rows.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/pause_timer.h"
 #include "frame/sound/sound.h"
 #include "lessons/voice/voice_fakes.h"
+#include "platform/paths.h"
+#include "support/testsupport.h"
 
 #include <QLabel>
 #include <QTimer>
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace testing_support {
@@ -108,16 +119,13 @@ inline void LoadDemoCourseTables() {
   ReadComprehension();
 }
 
-}  // namespace testing_support
-
-namespace testing_support {
-
 // The stored record of an exercise and type code in the learner's
-// "cw_info.txt" under `user`.
-inline TExerciseInfo StoredRecord(const TempDir& user, const std::string& id, int code) {
+// "cw_info.txt" (`file`, under `user`).
+inline TExerciseInfo StoredRecord(const TempDir& user, const std::string& id, int code,
+                                  const std::string& file = "U/cw_info.txt") {
   const int i = FindExercise(id, code);
   if (i < 1) return {};
-  const std::string bytes = user.Read("U/cw_info.txt");
+  const std::string bytes = user.Read(file);
   if (bytes.size() < static_cast<size_t>(i) * ExerciseInfoRecordSize) return {};
   return DecodeExerciseInfo(reinterpret_cast<const uint8_t*>(bytes.data()) + (i - 1) * ExerciseInfoRecordSize);
 }
@@ -137,3 +145,43 @@ inline bool OpenFromTopicChooser(TWybCwForm& chooser, int topic, const std::stri
 }
 
 }  // namespace testing_support
+
+// A fixture for exercise screens on the demo course: the course's tables
+// and the shared strips are loaded, the learner's folder is a fresh one with
+// the course's exercise catalogue, and every score window that comes up is
+// answered at once. Stored() reads back what a report wrote.
+class DemoScoreTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    LoadDemoStripsAndTexts();
+    testing_support::MessageCatcher quiet;
+    LoadCourseItems();
+    ReadCrosswords();
+    ReadLessonIndex();
+  }
+  void SetUp() override {
+    PointAtDemoCourse();
+    UserDir = user.path() + "User\\";
+    user.Write("User/.keep", "");
+    platform::ClearPathCache();
+    BuildCatalogue();
+    ASSERT_TRUE(SaveCatalogue());
+    closer.emplace();
+  }
+  void TearDown() override {
+    closer.reset();
+    UserDir.clear();
+    platform::ClearPathCache();
+  }
+  // How many score windows came up.
+  int Scores() const { return static_cast<int>(closer->shown.size()); }
+  // The record of this id and code as it lies in "cw_info.txt" now.
+  TExerciseInfo Stored(const std::string& id, int code) {
+    EXPECT_GE(FindExercise(id, code), 1) << id << " " << code;
+    return testing_support::StoredRecord(user, id, code, "User/cw_info.txt");
+  }
+
+  testing_support::TempDir user;
+  testing_support::MessageCatcher catcher;
+  std::optional<testing_support::ScoreWindowCloser> closer;
+};

@@ -7,6 +7,7 @@
 #include "frame/globals.h"
 #include "frame/sound/sound.h"
 #include "lessons/alphabet/alphabet_rules.h"
+#include "lessons/lesson_buttons.h"
 
 #include <QEvent>
 #include <QLabel>
@@ -21,7 +22,6 @@ TAlfabet6Form* Alfabet6Form = nullptr;
 
 namespace {
 
-constexpr int kPlayAllStrip = 11, kSongStrip = 12;
 constexpr int kPerRow = 10, kKey = 64, kGap = 12;
 
 QLabel* Key(QWidget* parent, const QString& name, const QString& text, int size) {
@@ -63,8 +63,8 @@ TAlfabetScreen::TAlfabetScreen(int language, QWidget* parent) : TLessonScreen(95
       akc.push_back(a);
     }
   }
-  btn_play_all = StripButton("btn_play_all", kPlayAllStrip, [this] { btn_play_allClick(); });
-  btn_play_song = StripButton("btn_play_song", kSongStrip, [this] { btn_play_songClick(); });
+  btn_play_all = StripButton(this, "btn_play_all", strip::PlayAll, [this] { btn_play_allClick(); });
+  btn_play_song = StripButton(this, "btn_play_song", strip::Song, [this] { btn_play_songClick(); });
   img_naglowek = new TImage(this);
   img_naglowek->setObjectName(QStringLiteral("img_naglowek"));
   img_naglowek->SetAutoSize(true);
@@ -102,8 +102,8 @@ void TAlfabetScreen::FormShow() {
   TLessonScreen::FormShow();
   img_tlo->LoadFromFile(DataDir + "Gfx\\alfabet.bmp");
   img_naglowek->LoadFromFile(ProgramDir + LangDir + "gfx\\nag_alfabet.bmp");
-  btn_play_all->SetBitmapNormal(kPlayAllStrip);
-  btn_play_song->SetBitmapNormal(kSongStrip);
+  btn_play_all->SetBitmapNormal(strip::PlayAll);
+  btn_play_song->SetBitmapNormal(strip::Song);
   btn_play_song->setVisible(SongButtonShown(language_, InstallLanguage));
   btn_play_all->move(btn_play_song->isVisible() ? 512 - btn_play_all->width() - 10 : 512 - btn_play_all->width() / 2,
                      640);

@@ -13,6 +13,7 @@
 #include "frame/strings.h"
 #include "frame/text_services.h"
 #include "lessons/choice/screen_pictures.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
@@ -100,7 +101,7 @@ TC_DefForm::TC_DefForm(QWidget* parent) : TLessonScreen(99, parent) {
   lbl_komentarz = new QLabel(this);
   lbl_komentarz->setObjectName(QStringLiteral("lbl_komentarz"));
   lbl_komentarz->hide();
-  btn_sprawdz = StripButton("btn_sprawdz", kCheckStrip, [this] { btn_sprawdzClick(); });
+  btn_sprawdz = StripButton(this, "btn_sprawdz", strip::Check, [this] { btn_sprawdzClick(); });
   btn_sprawdz->move(470, 690);
 }
 

@@ -11,6 +11,7 @@
 #include "frame/sound/sound.h"
 #include "frame/strings.h"
 #include "lessons/choice/screen_pictures.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
@@ -62,7 +63,7 @@ TC_MC_Form::TC_MC_Form(QWidget* parent) : TLessonScreen(119, parent) {
   btn_dn->setGeometry(936, 630, 32, 32);
   QObject::connect(btn_up, &QToolButton::clicked, this, [this] { btn_upClick(); });
   QObject::connect(btn_dn, &QToolButton::clicked, this, [this] { btn_dnClick(); });
-  btn_OK = StripButton("btn_OK", kCheckStrip, [this] { btn_OKClick(); });
+  btn_OK = StripButton(this, "btn_OK", strip::Check, [this] { btn_OKClick(); });
   btn_OK->move(470, 690);
   img_checked = ChoiceBoxPicture(ChoiceBox::Checked);
   img_normal = ChoiceBoxPicture(ChoiceBox::Normal);

@@ -6,6 +6,3 @@
 enum class ChoiceBox { Normal, Checked, Bad };
 QImage ChoiceBoxPicture(ChoiceBox kind);
 QImage ExclamationPicture();
-
-// The check button's strip in the shared button list ("sprawdz").
-constexpr int kCheckStrip = 6;

@@ -162,7 +162,7 @@ void TRozumienieForm::FormCreate() {
   img_nag->LoadFromFile(ProgramDir + LangDir + "gfx\\nag_rozumienie.bmp");
   btn_next->LoadFromFile(ProgramDir + LangDir + "gfx\\btn_next.bmp");
   if (!btn_next->Picture().isNull()) btn_next->resize(btn_next->Picture().size());
-  LoadLessonButtons(buttons_);
+  SetLessonButtonColour(buttons_, TLessonColour::Blue);
   btn_next->setCursor(Qt::PointingHandCursor);
   lbl_angielskie2->setFont(TextFont(20, true));
 }

@@ -13,6 +13,7 @@
 #include "frame/navigation.h"
 #include "frame/random_source.h"
 #include "frame/sound/sound.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
@@ -170,19 +171,11 @@ TCw3Form::TCw3Form(QWidget* parent) : TForm(parent) {
   button2->setGeometry(740, 610, 120, 36);
   button2->setCursor(Qt::PointingHandCursor);
   button2->OnClick = [this](QObject*) { button2Click(); };
-  auto button = [this](const char* name, int strip, int x, std::function<void()> click) {
-    auto* b = new TTransparentButton(this);
-    b->setObjectName(QString::fromLatin1(name));
-    b->SetImageList(&SharedButtonStrips());
-    b->SetBitmapNormal(strip);
-    b->SetHandCursor();
-    b->move(x, 700);
-    b->OnClick = [click](QObject*) { click(); };
-    return b;
-  };
-  btn_slownik = button("btn_slownik", 21, 800, [] { StartDictionary(); });
-  btn_help = button("btn_help", 24, 870, [this] { btn_helpClick(); });
-  btn_exit = button("btn_exit", 20, 940, [this] { btn_exitClick(); });
+  const TLessonButtons b = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
+  MoveLessonButtons(b, {870, 700}, {800, 700}, {940, 700});
+  btn_help = b.Help;
+  btn_slownik = b.Dictionary;
+  btn_exit = b.Exit;
 }
 
 void TCw3Form::FormCreate() {
@@ -314,9 +307,7 @@ void TCw3Form::btn_exitClick() {
 void TCw3Form::btn_helpClick() { CallShowInfoBox(GetText(72)); }
 
 void TCw3Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, btn_exit});
   for (auto* b : {btn_slownik, btn_help, btn_exit}) b->SetBitmapNormal(b->BitmapNormal());
   Randomize();
   Image1_2->LoadFromFile(DataDir + "Gfx\\krzyzowka1.jpg");

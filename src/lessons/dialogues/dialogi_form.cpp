@@ -303,7 +303,7 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
 }
 
 void TDialogi_Form::FormCreate() {
-  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
+  SetLessonButtonColour({btn_help, btn_slownik, btn_exit}, TLessonColour::Blue);
   const std::string gfx = ProgramDir + LangDir + "Gfx\\";
   img_gora->LoadFromFile(gfx + "form4_gora.bmp");
   img_naglowek->LoadFromFile(gfx + "nag_dialog.bmp");

@@ -2,6 +2,7 @@
 
 #include "frame/controls/transparent_button.h"
 #include "lessons/engine/screen_parts.h"
+#include "lessons/lesson_buttons.h"
 #include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
@@ -47,19 +48,12 @@ TForm27::TForm27(QWidget* parent) : TForm(parent) {
   Edit1->setGeometry(16, 40, kWidth - 32, 30);
   connect(Edit1, &QLineEdit::textChanged, this, [this] { UpdateOk(); });
   PreviewKeysOf(Edit1);
-  B_OK = StripButton(this, "B_OK", strip::Ok);
-  B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel);
-  B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
+  B_OK = StripButton(this, "B_OK", strip::Ok, [this] { B_OKClick(); });
+  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel, [this] { B_ZamknijClick(); });
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {
     if (B_OK->isVisible()) B_OKClick();
   };
-}
-
-void TForm27::FormCreate() {
-  B_OK->SetHandCursor();
-  B_Zamknij->SetHandCursor();
 }
 
 void TForm27::FormShow() {

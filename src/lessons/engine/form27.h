@@ -16,7 +16,6 @@ class TForm27 : public TForm {
   Q_OBJECT
  public:
   explicit TForm27(QWidget* parent = nullptr);
-  void FormCreate() override;
 
   // B_OK (and Enter while it is visible): keeps Edit1 as the comment.
   void B_OKClick();

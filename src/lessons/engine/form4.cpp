@@ -20,6 +20,7 @@
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/question_layout.h"
 #include "lessons/engine/screen_parts.h"
+#include "lessons/lesson_buttons.h"
 #include "lessons/voice/recorder.h"
 #include "lessons/voice/wav_wiev_form.h"
 #include "platform/codepage.h"
@@ -198,22 +199,19 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   L_Kom->setWordWrap(true);
   L_Kom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
-  B_OK = StripButton(this, "B_OK", strip::Ok);
-  B_OK->OnClick = [this](QObject*) { B_OKClick(); };
-  B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check);
-  B_Sprawdz->OnClick = [this](QObject*) { RevealAnswer(); };
-  B_Umiesz = StripButton(this, "B_Umiesz", strip::Known);
-  B_Umiesz->OnClick = [this](QObject*) { SelfAssess(true); };
-  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown);
-  B_Nie_umiesz->OnClick = [this](QObject*) { SelfAssess(false); };
-  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, u8"Odtwórz nagranie");
-  TransparentButton1->OnClick = [this](QObject*) { PlayClick(); };
-  btn_analizator = StripButton(this, "btn_analizator", strip::Analyser, u8"Analizator mowy");
-  btn_analizator->OnClick = [this](QObject*) {
-    Form5Player().Close();
-    ShowVoiceComparison(session_.Question().answerSound.empty() ? RecordingPath(session_.Question().item)
-                                                                 : session_.Question().answerSound);
-  };
+  B_OK = StripButton(this, "B_OK", strip::Ok, [this] { B_OKClick(); });
+  B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check, [this] { RevealAnswer(); });
+  B_Umiesz = StripButton(this, "B_Umiesz", strip::Known, [this] { SelfAssess(true); });
+  B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown, [this] { SelfAssess(false); });
+  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, [this] { PlayClick(); }, u8"Odtwórz nagranie");
+  btn_analizator = StripButton(
+      this, "btn_analizator", strip::Analyser,
+      [this] {
+        Form5Player().Close();
+        ShowVoiceComparison(session_.Question().answerSound.empty() ? RecordingPath(session_.Question().item)
+                                                                     : session_.Question().answerSound);
+      },
+      u8"Analizator mowy");
   K_nag_a = new TImage(this);
   K_nag_a->setObjectName(QStringLiteral("K_nag_a"));
   K_nag_b = new TImage(this);
@@ -227,25 +225,19 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
     };
   }
   K_nag_b->hide();
-  img_glosnik2 = StripButton(this, "img_glosnik2", strip::Speaker);
-  img_glosnik2->OnClick = [this](QObject*) { PlayItemRecording(); };
+  img_glosnik2 = StripButton(this, "img_glosnik2", strip::Speaker, [this] { PlayItemRecording(); });
   img_glosnik2->hide();
 
-  menu_image = StripButton(this, "menu_image", strip::Menu);
-  menu_image->OnClick = [this](QObject*) { menu_imageClick(); };
-  btn_help = StripButton(this, "btn_help", strip::HelpBlue);
-  btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik = StripButton(this, "btn_slownik", strip::DictionaryBlue);
-  btn_slownik->OnClick = [](QObject*) { StartDictionary(); };
+  menu_image = StripButton(this, "menu_image", strip::Menu, [this] { menu_imageClick(); });
+  btn_help = StripButton(this, "btn_help", strip::HelpBlue, [this] { btn_helpClick(); });
+  btn_slownik = StripButton(this, "btn_slownik", strip::DictionaryBlue, [] { StartDictionary(); });
 
   Panel_menu = new QFrame(this);
   Panel_menu->setObjectName(QStringLiteral("Panel_menu"));
   Panel_menu->setGeometry(776, 420, 224, 110);
   Panel_menu->setStyleSheet(QStringLiteral("QFrame#Panel_menu { background:#f5efe0; border:1px solid #607080; }"));
-  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, u8"Dodaj komentarz");
-  K_Dodaj_Komentarz->OnClick = [this](QObject*) { K_Dodaj_KomentarzClick(); };
-  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, u8"Koniec");
-  K_Koniec->OnClick = [this](QObject*) { close(); };
+  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, [this] { K_Dodaj_KomentarzClick(); }, u8"Dodaj komentarz");
+  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, [this] { close(); }, u8"Koniec");
   auto* capAdd = new QLabel(QStringLiteral("Dodaj komentarz"), Panel_menu);
   capAdd->setGeometry(10, 4, 200, 20);
   auto* capEnd = new QLabel(QStringLiteral("Koniec"), Panel_menu);
@@ -591,9 +583,7 @@ void TForm4::zakClick(int tab) {
 void TForm4::FormShow() {
   PlaceButtons();
   CentreOnScreen();
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  menu_image->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, menu_image});
   ResetEngine();
   CurrentKind = 0;
   HideQuestionPage();

@@ -4,6 +4,7 @@
 #include "frame/forms/form5.h"
 #include "frame/data/word_sets.h"
 #include "lessons/engine/exercise_table.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 
 #include <QCheckBox>
@@ -17,10 +18,6 @@
 TForm8* Form8 = nullptr;
 
 namespace {
-
-// Indexes of the shared button strips the form uses.
-constexpr int kStripOk = 2;      // "but\ok.bmp"
-constexpr int kStripCancel = 3;  // "but\anuluj.bmp"
 
 constexpr int kWidth = 340;
 constexpr int kHeight = 330;
@@ -54,30 +51,15 @@ TForm8::TForm8(QWidget* parent) : TForm(parent) {
   Label1->setGeometry(34, 254, 200, 20);
   Label1->hide();
 
-  B_OK = new TTransparentButton(this);
-  B_OK->setObjectName(QStringLiteral("B_OK"));
-  B_OK->SetImageList(&SharedButtonStrips());
-  B_OK->SetBitmapNormal(kStripOk);
-  B_OK->OnClick = [this](QObject*) { K_OKClick(); };
-
-  B_Zamknij = new TTransparentButton(this);
-  B_Zamknij->setObjectName(QStringLiteral("B_Zamknij"));
-  B_Zamknij->SetImageList(&SharedButtonStrips());
-  B_Zamknij->SetBitmapNormal(kStripCancel);
-  B_Zamknij->setToolTip(QStringLiteral("Koniec"));
-  B_Zamknij->OnClick = [this](QObject*) { K_KoniecClick(); };
-}
-
-void TForm8::FormCreate() {
-  B_OK->SetHandCursor();
-  B_Zamknij->SetHandCursor();
+  B_OK = StripButton(this, "B_OK", strip::Ok, [this] { K_OKClick(); });
+  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel, [this] { K_KoniecClick(); }, u8"Koniec");
 }
 
 void TForm8::FormShow() {
   // The buttons follow the strips, which Form5 may have loaded after this
   // form was made.
-  B_OK->SetBitmapNormal(kStripOk);
-  B_Zamknij->SetBitmapNormal(kStripCancel);
+  B_OK->SetBitmapNormal(strip::Ok);
+  B_Zamknij->SetBitmapNormal(strip::Cancel);
   const int y = kHeight - 12 - std::max(B_OK->height(), B_Zamknij->height());
   B_OK->move(kWidth / 2 - 12 - B_OK->width(), y);
   B_Zamknij->move(kWidth / 2 + 12, y);

@@ -16,7 +16,6 @@ class TForm8 : public TForm {
   Q_OBJECT
  public:
   explicit TForm8(QWidget* parent = nullptr);
-  void FormCreate() override;
 
   // Refills ListBox1 with the kinds that have open positions (the table
   // must be built); with none left, the caption becomes "Koniec!" and the

@@ -11,16 +11,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::u8string_view hint) {
-  auto* b = new TTransparentButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetBitmapNormal(strip);
-  b->setCursor(Qt::PointingHandCursor);
-  if (!hint.empty()) b->setToolTip(platform::Text(hint));
-  return b;
-}
-
 QFont CourseFont(int points, bool bold) {
   QFont f(platform::Ui(CourseFontName.empty() ? std::string("Arial") : CourseFontName));
   f.setPointSize(points);

@@ -1,39 +1,17 @@
-// Small pieces the word and sentence screens share: a bitmap button from
-// the shared strips, the course font, a paint box whose painting and mouse
-// go to the form, and the OK / cancel pair of a small dialog.
+// Small pieces the word and sentence screens share: the course font, a
+// paint box whose painting and mouse go to the form, and the OK / cancel
+// pair of a small dialog.
 #pragma once
 #include <QFont>
 #include <QRect>
 #include <QWidget>
 #include <functional>
 #include <string>
-#include <string_view>
 
 class QLabel;
 class QPainter;
 class TTransparentButton;
 struct TCourseItem;
-
-// Places in the shared button strips.
-namespace strip {
-constexpr int Speaker = 0;
-constexpr int Mic = 1;
-constexpr int Ok = 2;
-constexpr int Cancel = 3;
-constexpr int Known = 4;
-constexpr int NotKnown = 5;
-constexpr int Check = 6;
-constexpr int Next = 14;
-constexpr int Menu = 15;
-constexpr int ExitBlue = 20;
-constexpr int DictionaryBlue = 21;
-constexpr int HelpBlue = 24;
-constexpr int Analyser = 38;
-}  // namespace strip
-
-// A button showing strip `strip` of the shared button strips, with a hand
-// cursor and an optional hint.
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::u8string_view hint = {});
 
 // The course font (Arial when none is set) in points.
 QFont CourseFont(int points, bool bold);

@@ -1,7 +1,5 @@
 #include "lessons/grammar/grammar_widgets.h"
 
-#include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
 #include "frame/globals.h"
 #include "lessons/grammar/answer_table.h"
 #include "platform/codepage.h"
@@ -48,17 +46,6 @@ QImage SpeakerPicture(int size) {
 }
 
 QColor ResultColour(bool red) { return red ? QColor(255, 0, 0) : QColor(0, 0, 0); }
-
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, QPoint at, std::function<void()> click) {
-  auto* b = new TTransparentButton(parent);
-  b->setObjectName(QString::fromLatin1(name));
-  b->SetImageList(&SharedButtonStrips());
-  b->SetBitmapNormal(strip);
-  b->SetHandCursor();
-  b->move(at);
-  b->OnClick = [click = std::move(click)](QObject*) { click(); };
-  return b;
-}
 
 void ShowResultLine(QLabel* label, bool allRight) {
   const TResultLine line = ResultLine(allRight);

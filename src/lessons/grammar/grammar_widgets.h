@@ -1,16 +1,12 @@
 // Drawing helpers shared by the table typing and gap-fill screens.
 #pragma once
 #include <QColor>
-#include <QPoint>
 #include <QFont>
 #include <QImage>
 #include <QString>
-#include <functional>
 #include <string>
 
 class QLabel;
-class QWidget;
-class TTransparentButton;
 
 // "Verdana" at 10 points, as the grammar screens write.
 QFont GrammarFont(bool bold = false, bool italic = false);
@@ -23,8 +19,6 @@ QString GrammarText(const std::string& bytes, bool polish);
 QImage SpeakerPicture(int size);
 // The result colour: black, or red (colour 255).
 QColor ResultColour(bool red);
-// A button of the shared strips with its name, frame strip, place and click.
-TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, QPoint at, std::function<void()> click);
 // Shows the result line of a check in a label: "Bardzo dobrze!" in black or
 // "Poprawne odpowiedzi:" in red.
 void ShowResultLine(QLabel* label, bool allRight);

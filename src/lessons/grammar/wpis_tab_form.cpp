@@ -12,6 +12,7 @@
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
 #include "lessons/grammar/grammar_widgets.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/picture.h"
 
@@ -155,10 +156,13 @@ TCW_WpisTabForm::TCW_WpisTabForm(QWidget* parent) : TForm(parent) {
   hintLabel->setStyleSheet(QStringLiteral("background: #FFFFE1; color: black; border: 1px solid #808080; padding: 2px;"));
   hintLabel->setFont(GrammarFont());
   hintLabel->hide();
-  btn_OK = StripButton(this, "btn_OK", 13, QPoint(560, 718), [this] { btn_OKClick(); });
-  btn_slownik = StripButton(this, "btn_slownik", 21, QPoint(800, 716), [] { StartDictionary(); });
-  btn_help = StripButton(this, "btn_help", 24, QPoint(870, 716), [this] { btn_helpClick(); });
-  menu_image = StripButton(this, "menu_image", 20, QPoint(940, 716), [this] { menu_imageClick(); });
+  btn_OK = StripButton(this, "btn_OK", strip::CheckGrammar, [this] { btn_OKClick(); });
+  btn_OK->move(560, 718);
+  const TLessonButtons b = MakeLessonButtons(this, "menu_image", [this] { btn_helpClick(); }, [this] { menu_imageClick(); });
+  MoveLessonButtons(b, {870, 716}, {800, 716}, {940, 716});
+  btn_help = b.Help;
+  btn_slownik = b.Dictionary;
+  menu_image = b.Exit;
 }
 
 void TCW_WpisTabForm::FormCreate() {
@@ -286,9 +290,7 @@ void TCW_WpisTabForm::menu_imageClick() {
 }
 
 void TCW_WpisTabForm::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  menu_image->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, menu_image});
   for (auto* b : {btn_OK, btn_slownik, btn_help, menu_image}) b->SetBitmapNormal(b->BitmapNormal());
   const std::string background = GrammarBackgroundPath(sheet_.Picture);
   grid_->Background = platform::LoadPicture(background);

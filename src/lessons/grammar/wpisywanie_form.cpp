@@ -15,6 +15,7 @@
 #include "frame/strings.h"
 #include "lessons/grammar/answer_table.h"
 #include "lessons/grammar/grammar_widgets.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -170,11 +171,15 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent) : TForm(parent) {
   lbl_opdowiedz->setCursor(Qt::PointingHandCursor);
   lbl_opdowiedz->installEventFilter(this);
   lbl_opdowiedz->hide();
-  btn_sprawdz = StripButton(this, "btn_sprawdz", 13, QPoint(560, 718), [this] { btn_sprawdzClick(); });
-  btn_gramatyka = StripButton(this, "btn_gramatyka", 39, QPoint(730, 716), [] {});
-  btn_slownik = StripButton(this, "btn_slownik", 21, QPoint(800, 716), [] { StartDictionary(); });
-  btn_help = StripButton(this, "btn_help", 24, QPoint(870, 716), [this] { lbl_opdowiedzClick(); });
-  lbl_exit = StripButton(this, "lbl_exit", 20, QPoint(940, 716), [this] { lbl_exitClick(); });
+  btn_sprawdz = StripButton(this, "btn_sprawdz", strip::CheckGrammar, [this] { btn_sprawdzClick(); });
+  btn_sprawdz->move(560, 718);
+  btn_gramatyka = StripButton(this, "btn_gramatyka", strip::Grammar, [] {});
+  btn_gramatyka->move(730, 716);
+  const TLessonButtons b = MakeLessonButtons(this, "lbl_exit", [this] { lbl_opdowiedzClick(); }, [this] { lbl_exitClick(); });
+  MoveLessonButtons(b, {870, 716}, {800, 716}, {940, 716});
+  btn_help = b.Help;
+  btn_slownik = b.Dictionary;
+  lbl_exit = b.Exit;
 }
 
 void TCW_Wpisywanie1Form::FormCreate() {}
@@ -192,9 +197,7 @@ void TCW_Wpisywanie1Form::LoadGapText(const std::string& id, TGapMode mode, int 
   btn_gramatyka->setVisible(!inLesson);
   img_lekcja->setVisible(inLesson);
   if (inLesson) img_lekcja->LoadFromFile(folder + "gfx\\lekcja_" + IntToStr(lesson) + ".bmp");
-  lbl_exit->SetBitmapNormal(inLesson ? 18 : 20);
-  btn_slownik->SetBitmapNormal(inLesson ? 23 : 21);
-  btn_help->SetBitmapNormal(inLesson ? 26 : 24);
+  SetLessonButtonColour({btn_help, btn_slownik, lbl_exit}, inLesson ? TLessonColour::Green : TLessonColour::Blue);
   img_nag->LoadFromFile(folder + (inLesson ? "gfx\\nag_wstep.bmp" : "gfx\\nag_gramatyka.bmp"));
   img_logo->LoadFromFile(folder + "Gfx\\form4_gora" + twin + ".bmp");
   Image4->LoadFromFile(folder + "Gfx\\form4_left" + twin + ".bmp");
@@ -327,9 +330,7 @@ void TCW_Wpisywanie1Form::lbl_exitClick() {
 }
 
 void TCW_Wpisywanie1Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_help->setToolTip(platform::Ui(GetText(113)));
-  lbl_exit->setToolTip(platform::Ui(GetText(114)));
+  SetLessonButtonHints({btn_help, btn_slownik, lbl_exit});
   for (auto* b : {btn_sprawdz, btn_gramatyka, btn_slownik, btn_help, lbl_exit}) b->SetBitmapNormal(b->BitmapNormal());
   const std::string strip = AccentStripPath(InstallLanguage);
   img_pasek->setVisible(!strip.empty() && img_pasek->LoadFromFile(strip));

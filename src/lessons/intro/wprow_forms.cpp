@@ -136,34 +136,28 @@ QImage SpeakerIcon() {
   return drawn;
 }
 
-// The parts both lesson reading screens share: background, logo,
+// Builds what both lesson reading screens share into the form's fields
+// (`background` is the form's background picture): background, logo,
 // instruction pane, the paint box, the dictionary, help and exit buttons
 // and the lesson tab strip.
-struct TLessonFrame {
-  TImage* background = nullptr;
-  TImage* logo = nullptr;
-  QWidget* instruction = nullptr;
-  TPaintPane* box = nullptr;
-  TTransparentButton *slownik = nullptr, *help = nullptr, *exit = nullptr;
-  TnaviPanelLum4* tabs = nullptr;
-};
-
-TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* instruction, int boxHeight,
-                             int helpText, std::function<void(QPainter&)> paint,
-                             const std::function<void(int)>& tabSelected, std::function<void()> onExit) {
+template <class Form>
+void BuildLessonFrame(Form* form, TImage*& background, const char* name, const std::string* instruction,
+                      int boxHeight, int helpText, std::function<void(QPainter&)> paint, std::function<void()> onExit) {
   form->SetBoxLook(1024, 768, QColor(0xEE, 0xF2, 0xF8));
   form->setObjectName(QString::fromLatin1(name));
-  TLessonFrame f;
-  f.background = new TImage(form);
-  f.background->setGeometry(0, 0, 1024, 768);
-  f.background->Stretch = true;
-  f.logo = new TImage(form);
-  f.logo->move(0, 0);
-  f.logo->SetAutoSize(true);
-  f.instruction = new TInstructionPane(form, instruction);
-  f.instruction->setGeometry(60, 110, 900, 40);
-  f.box = new TPaintPane(form, std::move(paint));
-  f.box->setGeometry(60, 170, 900, boxHeight);
+  background = new TImage(form);
+  background->setGeometry(0, 0, 1024, 768);
+  background->Stretch = true;
+  form->img_logo = new TImage(form);
+  form->img_logo->move(0, 0);
+  form->img_logo->SetAutoSize(true);
+  form->PB_Polecenie = new TInstructionPane(form, instruction);
+  form->PB_Polecenie->setGeometry(60, 110, 900, 40);
+  auto* box = new TPaintPane(form, std::move(paint));
+  box->setGeometry(60, 170, 900, boxHeight);
+  box->OnPress = [form](const QPoint& pt) { form->PbPress(pt); };
+  box->OnMove = [form](const QPoint& pt) { form->PbMove(pt); };
+  form->Pb = box;
   const TLessonButtons buttons = MakeLessonButtons(
       form, "btn_exit",
       [helpText] {
@@ -171,18 +165,17 @@ TLessonFrame MakeLessonFrame(TForm* form, const char* name, const std::string* i
         CallShowInfoBox(GetText(helpText));
       },
       std::move(onExit));
-  f.slownik = buttons.Dictionary;
-  f.help = buttons.Help;
-  f.exit = buttons.Exit;
-  f.tabs = MakeTabStrip(form, tabSelected);
-  return f;
+  form->btn_slownik = buttons.Dictionary;
+  form->btn_help = buttons.Help;
+  form->btn_exit = buttons.Exit;
+  form->naviPanelLum41 = MakeTabStrip(form, [form](int step) { form->TabSelected(step); });
 }
 
-void ShowLessonFrame(TForm* form, TTransparentButton* slownik, TTransparentButton* help, TTransparentButton* exit,
-                     TImage* logo, TnaviPanelLum4* tabs) {
-  SetLessonButtonHints({help, slownik, exit});
-  logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
-  tabs->show();
+template <class Form>
+void ShowLessonFrame(Form* form) {
+  SetLessonButtonHints({form->btn_help, form->btn_slownik, form->btn_exit});
+  form->img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");
+  form->naviPanelLum41->show();
   form->CentreOnScreen();
 }
 
@@ -290,23 +283,11 @@ void TWstepneForm::btn_exitClick() {
 // ---- The lesson dialogue -------------------------------------------------------------
 
 TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
-  const TLessonFrame f = MakeLessonFrame(
-      this, "Wprow_Dialog_Form", &instruction_, 420, 97, [this](QPainter& p) { PaintLines(p); },
-      [this](int step) { TabSelected(step); },
-      [this] {
-        PlayUISound("koniec");
-        close();
-      });
-  Img_tlo = f.background;
-  img_logo = f.logo;
-  PB_Polecenie = f.instruction;
-  Pb = f.box;
-  f.box->OnPress = [this](const QPoint& pt) { PbPress(pt); };
-  f.box->OnMove = [this](const QPoint& pt) { PbMove(pt); };
-  btn_slownik = f.slownik;
-  btn_help = f.help;
-  btn_exit = f.exit;
-  naviPanelLum41 = f.tabs;
+  BuildLessonFrame(this, Img_tlo, "Wprow_Dialog_Form", &instruction_, 420, 97, [this](QPainter& p) { PaintLines(p); },
+                   [this] {
+                     PlayUISound("koniec");
+                     close();
+                   });
   img_tlumacz = new QWidget(this);
   img_tlumacz->setGeometry(60, 610, 900, 30);
   img_tlumacz->setStyleSheet(QStringLiteral("background:#FFFBE0;border:1px solid #C9B45A;"));
@@ -319,7 +300,7 @@ TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
 }
 
 void TWprow_Dialog_Form::FormCreate() {
-  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
+  SetLessonButtonColour({btn_help, btn_slownik, btn_exit}, TLessonColour::Blue);
   TPlaybackScreens& s = PlaybackScreens();
   s.RepaintIntroDialogue = [this] { Pb->update(); };
   s.IntroLineCount = [this] { return static_cast<int>(lines_.size()); };
@@ -329,7 +310,7 @@ void TWprow_Dialog_Form::FormCreate() {
   LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
 }
 
-void TWprow_Dialog_Form::FormShow() { ShowLessonFrame(this, btn_slownik, btn_help, btn_exit, img_logo, naviPanelLum41); }
+void TWprow_Dialog_Form::FormShow() { ShowLessonFrame(this); }
 
 void TWprow_Dialog_Form::FormClose() { StopPlayback(); }
 
@@ -485,34 +466,22 @@ void TWprow_Dialog_Form::TabSelected(int step) {
 // ---- The lesson text -----------------------------------------------------------------
 
 TWprow_Tekst_Form::TWprow_Tekst_Form(QWidget* parent) : TForm(parent) {
-  const TLessonFrame f = MakeLessonFrame(
-      this, "Wprow_Tekst_Form", &instruction_, 500, 96, [this](QPainter& p) { PaintText(p); },
-      [this](int step) { TabSelected(step); },
-      [this] {
-        TMediaPlayer& second = Form5Player();
-        if (second.IsPlaying()) second.Stop();
-        second.Close();
-        PlayUISound("koniec");
-        close();
-      });
-  img_tlo = f.background;
-  img_logo = f.logo;
-  PB_Polecenie = f.instruction;
-  Pb = f.box;
-  f.box->OnPress = [this](const QPoint& pt) { PbPress(pt); };
-  f.box->OnMove = [this](const QPoint& pt) { PbMove(pt); };
-  btn_slownik = f.slownik;
-  btn_help = f.help;
-  btn_exit = f.exit;
-  naviPanelLum41 = f.tabs;
+  BuildLessonFrame(this, img_tlo, "Wprow_Tekst_Form", &instruction_, 500, 96, [this](QPainter& p) { PaintText(p); },
+                   [this] {
+                     TMediaPlayer& second = Form5Player();
+                     if (second.IsPlaying()) second.Stop();
+                     second.Close();
+                     PlayUISound("koniec");
+                     close();
+                   });
 }
 
 void TWprow_Tekst_Form::FormCreate() {
-  LoadLessonButtons({btn_help, btn_slownik, btn_exit});
+  SetLessonButtonColour({btn_help, btn_slownik, btn_exit}, TLessonColour::Blue);
   LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
 }
 
-void TWprow_Tekst_Form::FormShow() { ShowLessonFrame(this, btn_slownik, btn_help, btn_exit, img_logo, naviPanelLum41); }
+void TWprow_Tekst_Form::FormShow() { ShowLessonFrame(this); }
 
 void TWprow_Tekst_Form::FormClose() {}
 

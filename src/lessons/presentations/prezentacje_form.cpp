@@ -238,7 +238,7 @@ void TPrezentacje_Form::FormCreate() {
     img->SetPicture(icon.Picture());
     if (!icon.Picture().isNull()) img->resize(icon.Picture().size());
   }
-  LoadLessonButtons(buttons_);
+  SetLessonButtonColour(buttons_, TLessonColour::Blue);
   lbl_exit->setCursor(Qt::PointingHandCursor);
 
   TPlaybackScreens& s = PlaybackScreens();

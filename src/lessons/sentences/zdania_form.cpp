@@ -18,6 +18,7 @@
 #include "frame/text_services.h"
 #include "lessons/engine/engine_session.h"
 #include "lessons/engine/screen_parts.h"
+#include "lessons/lesson_buttons.h"
 #include "lessons/voice/recorder.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
@@ -135,18 +136,14 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   lbl_Stat->setGeometry(800, 150, 200, 72);
   lbl_Stat->setStyleSheet(QStringLiteral("background: rgba(255,255,255,200); padding: 4px;"));
 
-  btn_sprawdz = StripButton(this, "btn_sprawdz", strip::Check);
-  btn_sprawdz->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_next = StripButton(this, "btn_next", strip::Next);
-  btn_next->OnClick = [this](QObject*) { btn_sprawdzClick(); };
-  btn_play = StripButton(this, "btn_play", strip::Speaker, u8"Odtwórz nagranie");
-  btn_play->OnClick = [this](QObject*) { btn_playClick(); };
-  btn_exit = StripButton(this, "btn_exit", 19);
-  btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };
-  btn_help = StripButton(this, "btn_help", 25);
-  btn_help->OnClick = [this](QObject*) { btn_helpClick(); };
-  btn_slownik2 = StripButton(this, "btn_slownik2", 22);
-  btn_slownik2->OnClick = [](QObject*) { StartDictionary(); };
+  btn_sprawdz = StripButton(this, "btn_sprawdz", strip::Check, [this] { btn_sprawdzClick(); });
+  btn_next = StripButton(this, "btn_next", strip::Next, [this] { btn_sprawdzClick(); });
+  btn_play = StripButton(this, "btn_play", strip::Speaker, [this] { btn_playClick(); }, u8"Odtwórz nagranie");
+  const TLessonButtons b = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); },
+                                             TLessonColour::Orange, "btn_slownik2");
+  btn_exit = b.Exit;
+  btn_help = b.Help;
+  btn_slownik2 = b.Dictionary;
 
   K_Nagraj = new TImage(this);
   K_Nagraj->setObjectName(QStringLiteral("K_Nagraj"));
@@ -170,10 +167,8 @@ void TZdaniaForm::FormCreate() {
   LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
 }
 
-void TZdaniaForm::SetButtons(int exitFrame, int helpFrame, int dictionaryFrame) {
-  btn_exit->SetBitmapNormal(exitFrame);
-  btn_help->SetBitmapNormal(helpFrame);
-  btn_slownik2->SetBitmapNormal(dictionaryFrame);
+void TZdaniaForm::SetButtons(TLessonColour colour) {
+  SetLessonButtonColour({btn_help, btn_slownik2, btn_exit}, colour);
   btn_sprawdz->SetBitmapNormal(strip::Check);
   btn_next->SetBitmapNormal(strip::Next);
   btn_play->SetBitmapNormal(strip::Speaker);
@@ -190,7 +185,7 @@ void TZdaniaForm::StartSentenceLesson(const std::string& background) {
   lbl_tlumaczenie->hide();
   btn_next->hide();
   btn_sprawdz->show();
-  SetButtons(19, 25, 22);
+  SetButtons(TLessonColour::Orange);
   naviPanelLum41->hide();
   lbl_Stat->show();
   std::string bg = ProgramDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp";
@@ -219,7 +214,7 @@ void TZdaniaForm::StartSentenceLesson(const std::string& background) {
 
 void TZdaniaForm::StartSentenceIntro(const std::string& id) {
   intro_ = true;
-  SetButtons(18, 26, 23);
+  SetButtons(TLessonColour::Green);
   naviPanelLum41->show();
   for (int i = 1; i <= 3; ++i) zak[static_cast<size_t>(i)]->hide();
   img_logo->LoadFromFile(ProgramDir + LangDir + "Gfx\\logo_wstep.bmp");

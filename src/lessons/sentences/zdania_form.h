@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+enum class TLessonColour;
+
 class QLabel;
 class QTimer;
 class TImage;
@@ -91,7 +93,7 @@ class TZdaniaForm : public TForm {
   void ShowStat();
   void ReportSoFar();
   void StopTake();
-  void SetButtons(int exitFrame, int helpFrame, int dictionaryFrame);
+  void SetButtons(TLessonColour colour);
   void PaintWords(QPainter& p);
   void PaintBasket(QPainter& p);
 

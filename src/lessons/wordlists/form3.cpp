@@ -2,6 +2,7 @@
 
 #include "frame/controls/transparent_button.h"
 #include "lessons/engine/screen_parts.h"
+#include "lessons/lesson_buttons.h"
 #include "frame/data/settings.h"
 #include "frame/data/word_sets.h"
 #include "frame/forms/form5.h"
@@ -49,11 +50,9 @@ TForm3::TForm3(QWidget* parent) : TForm(parent) {
   L_Opis->setGeometry(16, 300, kWidth - 32, 96);
   L_Opis->setWordWrap(true);
   L_Opis->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  B_OK = StripButton(this, "B_OK", strip::Ok);
-  B_OK->OnClick = [this](QObject*) { B_OKClick(); };
+  B_OK = StripButton(this, "B_OK", strip::Ok, [this] { B_OKClick(); });
   B_OK->hide();
-  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel);
-  B_Zamknij->OnClick = [this](QObject*) { B_ZamknijClick(); };
+  B_Zamknij = StripButton(this, "B_Zamknij", strip::Cancel, [this] { B_ZamknijClick(); });
   OnEscapeKey = [this] { B_ZamknijClick(); };
   OnEnterKey = [this] {
     if (B_OK->isVisible()) B_OKClick();
@@ -61,8 +60,6 @@ TForm3::TForm3(QWidget* parent) : TForm(parent) {
 }
 
 void TForm3::FormCreate() {
-  B_OK->SetHandCursor();
-  B_Zamknij->SetHandCursor();
   folder_.clear();
   CB_Gr_Tem->clear();
   folders_.clear();

@@ -11,6 +11,7 @@
 #include "frame/sound/sound.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/screen_parts.h"
+#include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
 

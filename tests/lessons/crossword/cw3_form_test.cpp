@@ -1,6 +1,6 @@
 #include "lessons/crossword/cw3_form.h"
 
-#include "lessons/score_fixture.h"
+#include "lessons/screen_support.h"
 #include "support/scripted_random.h"
 
 #include "frame/application.h"
@@ -75,10 +75,10 @@ TEST_F(CrosswordScreen, SolvedWithAWrongWordAndAHintWritesRecord208) {
   EXPECT_TRUE(form.Game().Row(3).Solved);
   QTest::keyClicks(form.Edit_Krz, "ta");
   QTest::keyClicks(form.Edit_Krz, "bead");
-  EXPECT_EQ(scores, 0);
+  EXPECT_EQ(Scores(), 0);
   QTest::keyClicks(form.Edit_Krz, "oange");
   EXPECT_TRUE(form.Game().Finished());
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   EXPECT_EQ(ScreenKindTag, "krzyz");
   EXPECT_EQ(CorrectCount, 6);
   EXPECT_EQ(WrongCount, 1);
@@ -91,18 +91,18 @@ TEST_F(CrosswordScreen, SolvedWithAWrongWordAndAHintWritesRecord208) {
   EXPECT_EQ(r.LastPercent, 75);  // 6 of 6 + 2 against
   // Leaving a finished crossword reports nothing more.
   form.btn_exitClick();
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
 }
 
 TEST_F(CrosswordScreen, LeavingHalfWayReportsOnceAndAnUnknownNameSaysSo) {
   Open();
   form.btn_exitClick();
-  EXPECT_EQ(scores, 0);  // not started
+  EXPECT_EQ(Scores(), 0);  // not started
   Open();
   TypeInto(1, "water");
   TypeInto(4, "tex");
   form.btn_exitClick();
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   const TExerciseInfo r = Stored("K_demo", 208);
   EXPECT_EQ(r.Attempts, 1);
   EXPECT_EQ(r.LastPercent, 14);  // 1 right, 6 - 1 + 1 wrong
@@ -160,7 +160,7 @@ TEST_F(CrosswordScreen, CyrillicLettersAreTypedInTheCoursePage) {
     QCoreApplication::sendEvent(form.Edit_Krz, &key);
   }
   EXPECT_TRUE(form.Game().Finished());
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   CrosswordTable = saved;
   CourseCharset = savedCharset;
   InstallLanguage = savedLanguage;

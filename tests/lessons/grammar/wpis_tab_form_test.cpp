@@ -1,6 +1,6 @@
 #include "lessons/grammar/wpis_tab_form.h"
 
-#include "lessons/score_fixture.h"
+#include "lessons/screen_support.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/forms/animka_form.h"
@@ -57,7 +57,7 @@ TEST_F(TableTypingScreen, TypedCheckedWithOneWrongCellWritesRecord210) {
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("is he?"));
 
   form.btn_OKClick();
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   EXPECT_EQ(CorrectCount, 8);
   EXPECT_EQ(WrongCount, 1);
   EXPECT_TRUE(t.Cell({3, 4}).Wrong());

@@ -1,6 +1,6 @@
 #include "lessons/grammar/wpisywanie_form.h"
 
-#include "lessons/score_fixture.h"
+#include "lessons/screen_support.h"
 #include "support/scripted_random.h"
 
 #include "frame/controls/image_controls.h"
@@ -73,7 +73,7 @@ TEST_F(GapScreen, TypedTextCheckedOnceWritesRecord211) {
   EXPECT_EQ(form.Text().AnsweredCount(), 3);
 
   form.btn_sprawdzClick();
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   EXPECT_FALSE(form.Edit1->isVisible());
   EXPECT_EQ(form.Text().RightCount(), 3);
   EXPECT_EQ(CorrectCount, 3);
@@ -95,7 +95,7 @@ TEST_F(GapScreen, TypedTextCheckedOnceWritesRecord211) {
 
   // Checked once per load; F5 and the result line explain the marks.
   form.btn_sprawdzClick();
-  EXPECT_EQ(scores, 1);
+  EXPECT_EQ(Scores(), 1);
   ClickWord(gaps[4]);
   EXPECT_FALSE(form.Edit1->isVisible());
   catcher.messages.clear();
