@@ -156,3 +156,43 @@ TEST(ModelBuilder, FuzzCorpusBuildsAndLaysOut) {
 }
 
 }  // namespace
+
+namespace {
+
+// Keeps the background placement of the body as the reader hands it over
+// (the last body block: the first one stands in until BODY is read).
+class BodyProbe : public TModelBuilder {
+ public:
+  PositionRec X, Y;
+  bool Seen = false;
+  TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
+                 const TListItemArgs* item) override {
+    if (kind == TBlockKind::Body) {
+      props.GetBackgroundPos(16, 8, X, Y);
+      Seen = true;
+    }
+    return TModelBuilder::NewBlock(kind, props, attributes, item);
+  }
+};
+
+// The long textbook pages lie on lined paper that stays put while the text
+// scrolls: one asks for it with BODY's attributes, the other with its style.
+TEST(ModelBuilder, LongDemoPagesHaveAFixedPaperBackground) {
+  const std::string folder = testing_support::ProgramDir() + "Podrecz/";
+  for (const char* page : {"Po_czasy.htm", "Po_liczebniki.htm"}) {
+    SCOPED_TRACE(page);
+    const auto text = platform::ReadFileBytes(folder + page);
+    ASSERT_TRUE(text.has_value());
+    THtmlEvents ev;
+    ev.StyleSheet = StyleSheetsUnder(folder);
+    BodyProbe model;
+    ReadHtmlDocument(*text, model, ev);
+    ASSERT_TRUE(model.Seen);
+    EXPECT_TRUE(model.X.Fixed && model.Y.Fixed);
+    EXPECT_TRUE(model.X.RepeatD && model.Y.RepeatD);
+    EXPECT_EQ(model.Document().BackgroundName, "img/papier.jpg");
+    EXPECT_TRUE(platform::ReadFileBytes(folder + model.Document().BackgroundName).has_value());
+  }
+}
+
+}  // namespace
