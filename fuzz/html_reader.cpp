@@ -1,15 +1,21 @@
 // Pages of any bytes: tokenized and built into the recording document and
-// into a real document that is then laid out, with every event set (an
-// include gives a short text, linked sheets a small sheet), then read again
-// as a plain text. Only the reader's own parse errors may leave.
+// into a real document that is then laid out (at two widths) and painted,
+// with every event set (an include gives a short text, linked sheets a small
+// sheet), then read again as a plain text. Only the reader's own parse errors may leave.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 #include "html/view/model_builder.h"
 
 #include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
 
 #include <cstdint>
 #include <string>
+
+// Font lookups made while measuring and painting keep fontconfig's
+// allocations until the process ends.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig\n"; }
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   static QGuiApplication app(*argc, *argv);
@@ -49,7 +55,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     } catch (const EParseError&) {
     }
     int width = 0, curs = 0;
-    model.Document().LayoutDocument(0, 640, 480, width, curs);
+    TSectionList& doc = model.Document();
+    doc.LayoutDocument(0, 640, 480, width, curs);
+    width = curs = 0;
+    const int height = doc.LayoutDocument(0, 993, 600, width, curs);
+    QImage canvas(64, 48, QImage::Format_RGB32);
+    QPainter p(&canvas);
+    doc.SetYOffset(height > 48 ? height / 2 : 0);
+    doc.PaintDocument(p, QRect(0, 0, 64, 48), 993, 0, 0, 0, 0);
   }
   {
     TTreeRecorder doc;

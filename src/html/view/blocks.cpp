@@ -33,6 +33,7 @@ TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
   s.Tag = props.PropTag;
   s.Class = props.PropClass;
   props.GetBackgroundImage(s.BackgroundImage);
+  s.Title = props.PropTitle;
   return s;
 }
 
@@ -58,6 +59,7 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
       TagKey(style.Tag + "." + style.Class),
       BackgroundName(style.BackgroundImage) {
   MyCell->OwnersTag = style.Tag;
+  Title = style.Title;
   MyCell->OwnerBlock = this;
   if (Positioning == 1 || Positioning == 2) ZOrder = 10 * style.ZIndex;
   if (Positioning == 1 && ZOrder == 0) ZOrder = 1;
@@ -246,6 +248,8 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   } else if (FloatLR == 6) {
     im.AddBlockFloatIndent(y, bl + NewWidth + br, 6, drawBottom + M[MarginBottom] - y);
   }
+  // Floating and absolute blocks paint their content too.
+  if (DrawList.empty()) BuildDrawList();
   if (FloatLR || Positioning == 1) {
     if (Positioning == 1) DrawBot = drawBottom;
     SectionHeight = 0;
@@ -253,7 +257,6 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
     return 0;
   }
   ContentBot = y + SectionHeight;
-  if (DrawList.empty()) BuildDrawList();
   return SectionHeight;
 }
 

@@ -26,6 +26,7 @@ struct TBlockStyle {
   bool BreakBefore = false, BreakAfter = false, AvoidInside = false;
   std::string Tag, Class;
   std::string BackgroundImage;
+  std::string Title;
 
   static TBlockStyle FromProperties(const TProperties& props);
 };
@@ -61,6 +62,7 @@ class TBlock : public TSectionBase {
   bool HideOverflow = false;
   bool MinDistance = false;  // content at least 35 pixels from the free edge
   QRect MyRect;
+  std::string Title;  // shown over the rectangle last painted
   std::vector<TSectionBase*> DrawList;
 
   bool IsBlock() const override { return true; }
@@ -82,7 +84,21 @@ class TBlock : public TSectionBase {
   // Page breaks while printing: moves the document's page bottom up.
   void DecidePageBreak();
   int ClearDropFor(const IndentManagerBasic& im, int y) const;
-  int DocPosOf(int sourcePos) override { return DisplayNone ? -1 : MyCell->DocPosOf(sourcePos); }
+  int DocPosOf(int sourcePos, bool fromEnd = false) override {
+    return DisplayNone ? -1 : MyCell->DocPosOf(sourcePos, fromEnd);
+  }
+  // Hit tests and searches go to the content; a block with display none
+  // answers nothing.
+  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
+               std::string& title) override;
+  TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside) override;
+  int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) override;
+  int SearchForward(const QString& text, int from, bool matchCase) override;
+  int SearchBackward(const QString& text, int before, bool matchCase) override;
+  int SourcePosOf(int docPos) override;
+  bool CharPosToXY(int pos, int& x, int& y) override;
+  bool CharAt(int pos, char16_t& ch, TSectionBase*& item) override;
+  void CollectSelectedText(TSelectionCollector& out) override;
 
  protected:
   virtual bool IsTableBlock() const { return false; }

@@ -1,15 +1,16 @@
 #include "html/view/document.h"
 
 #include "html/images/gif_image.h"
+#include "html/view/hit_cache.h"
 
 #include <algorithm>
 
 std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
 
-void TInlineList::Record(int position, int id, bool start) {
+void TInlineList::Record(int position, int id, bool start, const TMarginArray* box) {
   NeedsConverting = true;
   if (start) {
-    Items.push_back(InlineRec{position, 999999, id});
+    Items.push_back(InlineRec{position, 999999, id, box ? *box : TMarginArray{}});
     return;
   }
   for (auto it = Items.rbegin(); it != Items.rend(); ++it)
@@ -43,12 +44,13 @@ int TSectionList::DocPosOfSource(int sourcePos) {
   return p < 0 ? Len : p;
 }
 
-TSectionList::TSectionList() : TCell(this) { OwnersTag = "default"; }
+TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
 TSectionList::~TSectionList() { Clear(); }
 
 int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs) {
   ++LayoutCount;
+  LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   if (!PrintCopy && !TimerExists) TimerExists = true;
@@ -103,6 +105,9 @@ TSectionBase* TSectionList::FindSectionAtY(int y, int& itemY, int& index) const 
 }
 
 void TSectionList::Clear() {
+  HoverLink = nullptr;
+  HoverImage = nullptr;
+  MapList.clear();
   PositionList.clear();
   TimerExists = false;
   TimerInterval = 0;

@@ -9,6 +9,9 @@
 
 #include "html/images/image_cache.h"
 
+#include <cstdint>
+#include <functional>
+#include <memory>
 #include <vector>
 
 // The image cache's key of a picture name: upper case, trimmed.
@@ -19,12 +22,13 @@ std::string ImageCacheKey(const std::string& name);
 struct InlineRec {
   int StartB = 0, EndB = 999999;  // source positions, then document positions
   int IDB = 0;                    // the element's properties' ID
+  TMarginArray MargArray{};       // its box values in pixels (base 200)
 };
 class TInlineList {
  public:
   std::vector<InlineRec> Items;
   bool NeedsConverting = true;
-  void Record(int position, int id, bool start);
+  void Record(int position, int id, bool start, const TMarginArray* box = nullptr);
   // 99999999 for an index outside the list.
   int StartOf(int index, TChPosLocator& doc);
   int EndOf(int index, TChPosLocator& doc);
@@ -46,6 +50,13 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   ~TSectionList() override;
 
   int LayoutCount = 0;
+  // Layout progress in percent, reported every 50 sections from
+  // ProgressBase on (75 after a load, 0 for a re-layout).
+  std::function<void(int percent)> OnProgress;
+  int ProgressBase = 0;
+  void ReportProgress(int percent) {
+    if (OnProgress) OnProgress(percent);
+  }
   int YOff = 0;
   bool ShowImages = true;
   bool PrintCopy = false;
@@ -90,7 +101,38 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // The document position of a source position; the end of the document
   // when no item holds it.
   int DocPosOfSource(int sourcePos) override;
-  bool CharPosToXY(int, int&, int&) override { return false; }
+  // Where a document position lies; a position at or past the end is the
+  // last one, 15 pixels lower.
+  bool CharPosToXY(int pos, int& x, int& y) override;
+
+  // Hover: the link run and the image under the mouse. Link runs switch to
+  // their hover look only with LinkHoverEnabled; ACTIVE images show their
+  // hover (1) or pressed (2) frame. OnInvalidate is called whenever the
+  // looks change.
+  TFontObj* HoverLink = nullptr;
+  TImageObj* HoverImage = nullptr;
+  bool LinkHoverEnabled = false;
+  bool LeftButtonDown = false;
+  std::function<void()> OnInvalidate;
+  // The hit test of a mouse move: GetURL's answer, with the hover looks
+  // switched to what lies under the point now.
+  int TrackMouseOver(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
+                     std::string& title);
+  void LeftButtonChange(bool down);
+  // Ends every hover state (the mouse left the document).
+  void CancelHover();
+  // Client-side image maps by name (upper case, without "#").
+  std::vector<std::unique_ptr<TMapItem>> MapList;
+  TMapItem* FindMap(const std::string& name) const;
+  // The next match of `text` at or after `from` (or, backwards, ending
+  // before it); -1 when there is none.
+  int FindString(const QString& text, bool matchCase, bool backward, int from);
+  // The selected text, a line break where the selection passes the end of a
+  // section.
+  QString GetSelectedText();
+  // Renewed by every layout; hit tests remember measurements under it, so
+  // no answer passes to another layout or another document.
+  std::uint64_t LayoutSerial;
   // Pictures by name, shared with the print copy (the viewer will own it).
   TStringBitmapList ImageCache;
   // Folder that picture names are relative to (the viewer's expansion).
@@ -105,6 +147,17 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   TInlineList InlineList;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
+  // Print colour and page rules: on a printer of fewer than 3 colours with
+  // PrintMonoBlack every text colour but white prints black; without
+  // PrintTableBackground very light text prints grey; with PrintSplitLines
+  // a line may be cut at the page bottom instead of moving to the next page.
+  bool PrintMonoBlack = true;
+  bool PrintTableBackground = true;
+  bool MonochromePrinter = false;
+  bool PrintSplitLines = false;
+  // A thin caret at CaretPos while nothing is selected.
+  bool ShowDummyCaret = false;
+  int CaretPos = -1;
 
  private:
   TTextMeasurer* measurer_ = nullptr;

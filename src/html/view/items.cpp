@@ -108,7 +108,14 @@ int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef
   return result;
 }
 
-int TCellBasic::DocPosOf(int sourcePos) {
+int TCellBasic::DocPosOf(int sourcePos, bool fromEnd) {
+  if (fromEnd) {
+    for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
+      const int p = (*it)->DocPosOf(sourcePos, true);
+      if (p >= 0) return p;
+    }
+    return -1;
+  }
   for (auto& item : Items) {
     const int p = item->DocPosOf(sourcePos);
     if (p >= 0) return p;

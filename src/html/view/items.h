@@ -68,10 +68,15 @@ class TSectionBase : public TIDObject {
   virtual int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
                      int& curs);
   virtual int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef);
-  // The document position of a source position inside the item, or -1.
-  virtual int DocPosOf(int /*sourcePos*/) { return -1; }
-  // Hit tests, asked only when y lies in the item's draw range. GetUrlAt
-  // answers a combination of HitLink, HitControl and HitTitle (0: nothing).
+  // The document position of a source position inside the item, or -1. A
+  // source position between the item's source runs belongs to the next
+  // run's first character, or, asked from the end, to the previous run's
+  // last one.
+  virtual int DocPosOf(int /*sourcePos*/, bool /*fromEnd*/ = false) { return -1; }
+  // Hit tests, asked only when y lies in the item's draw range: x as on the
+  // canvas of the last paint (lines keep the X they were painted at), y in
+  // document coordinates. GetUrlAt answers a combination of HitLink,
+  // HitControl and HitTitle (0: nothing).
   virtual int GetUrlAt(int /*x*/, int /*y*/, std::unique_ptr<TUrlTarget>& /*url*/, TFormControlObj*& /*control*/,
                        std::string& /*title*/) {
     return 0;
@@ -130,7 +135,21 @@ class TCellBasic {
   bool ZeroLastAutoBottomMargin();
   virtual int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
   void MinMaxWidth(int& min, int& max);
-  int DocPosOf(int sourcePos);
+  // Position conversions and searches over the items in document order
+  // (from the end: last to first; a backward search: last to first).
+  int DocPosOf(int sourcePos, bool fromEnd = false);
+  int SourcePosOf(int docPos);
+  bool CharPosToXY(int pos, int& x, int& y);
+  bool CharAt(int pos, char16_t& ch, TSectionBase*& item);
+  int SearchForward(const QString& text, int from, bool matchCase);
+  int SearchBackward(const QString& text, int before, bool matchCase);
+  // Hit tests: only items whose draw range holds y are asked, first to
+  // last; the first answer wins.
+  int GetURL(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title);
+  TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside);
+  int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX);
+  // The items that meet the document's selection hand over their text.
+  void CollectSelectedText(TSelectionCollector& out);
   virtual int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
   // Items whose draw range holds y, first to last.
   std::vector<TSectionBase*> ItemsAtY(int y) const;

@@ -62,6 +62,19 @@ TBreak ChooseBreak(const TText& t, int start, int fits) {
   return finish(count);
 }
 
+// The index of the run in effect at pos (0 when pos lies before them all),
+// found by halving so that a section of many runs is not walked from its
+// first run for every line and word.
+static size_t RunAt(std::span<const TFontRun> runs, int pos) {
+  size_t lo = 0, hi = runs.size();
+  while (lo < hi) {
+    const size_t mid = (lo + hi) / 2;
+    if (runs[mid].Pos <= pos) lo = mid + 1;
+    else hi = mid;
+  }
+  return lo > 0 ? lo - 1 : 0;
+}
+
 int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
   const TText& t = r.Text;
   const int count = std::clamp(r.Count, 0, std::max(0, t.Size() - r.Start));
@@ -69,7 +82,7 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
   // A forced break ends the line; first, it is the line.
   if (t.At(r.Start) == ForcedBreak) return 1;
   // The font in effect at a position.
-  size_t run = 0;
+  size_t run = RunAt(r.Runs, r.Start);
   auto fontAt = [&](int pos) -> const TMyFont* {
     while (run + 1 < r.Runs.size() && r.Runs[run + 1].Pos <= pos) ++run;
     return r.Runs.empty() ? nullptr : r.Runs[run].Font;
@@ -102,7 +115,9 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
     const char16_t c = t.At(i);
     if (c == ForcedBreak) return i - r.Start + 1;  // everything before it fits
     if (c == FormControl || c == Image) {
-      used += r.ObjectWidth ? r.ObjectWidth(i) : 0;
+      bool stop = false;
+      used += r.ObjectFit ? r.ObjectFit(i, used, stop) : r.ObjectWidth ? r.ObjectWidth(i) : 0;
+      if (stop) return i - r.Start + 1;
       if (used > r.Width) break;
       ++i;
       continue;
@@ -130,7 +145,7 @@ int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun>
   }
   static const TMyFont kNoFont;
   int w = 0;
-  size_t run = 0;
+  size_t run = RunAt(runs, start);
   int i = start;
   const int end = start + count;
   while (i < end) {

@@ -69,6 +69,9 @@ struct TFitRequest {
   // The width (with its horizontal spaces) of the inline object whose
   // placeholder (2 or 4) is at a position; none means 0.
   std::function<int(int pos)> ObjectWidth;
+  // When set, asked instead of ObjectWidth with the width used so far: the
+  // width the object takes; `stop` set ends the walk with the object counted.
+  std::function<int(int pos, int used, bool& stop)> ObjectFit;
 };
 int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& request);
 

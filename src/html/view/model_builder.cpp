@@ -85,7 +85,8 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
       default: break;
     }
     const ListBulletType lst = props.GetListStyleType();
-    const int over = IsText(props.Props[ListStyleType]) ? static_cast<int>(lst) : -1;
+    // "blank" (the default style sheet's value) leaves the list's own marker.
+    const int over = IsText(props.Props[ListStyleType]) && lst != lbBlank ? static_cast<int>(lst) : -1;
     b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
                                    item->plain, over);
   } else if (kind == TBlockKind::Body) {
@@ -239,4 +240,21 @@ std::string TModelBuilder::BlockDump() const {
   out += "document\n";
   walk(*doc_, 1);
   return out;
+}
+
+void TModelBuilder::RecordInline(const TProperties& props, int sourceIndex, bool start) {
+  if (!start) {
+    doc_->InlineList.Record(sourceIndex, props.ID, false);
+    return;
+  }
+  // The element's box in pixels, percentages taken of 200; unset and auto
+  // values count 0.
+  TBoxArray box;
+  props.GetBoxProperties(box);
+  TMarginArray m;
+  int autoCount = 0;
+  ConvertMarginArray(box, 200, 200, props.EmSize, props.ExSize, m, autoCount);
+  for (int i = MarginTop; i <= BorderLeftWidth; ++i)
+    if (m[i] == AutoValue || m[i] == NotSetValue || m[i] < 0) m[i] = 0;
+  doc_->InlineList.Record(sourceIndex, props.ID, true, &m);
 }

@@ -25,10 +25,8 @@ class TModelBuilder : public TDocBuilder {
   void SetManyLinks(bool many) override { doc_->ManyLinks = many; }
   void AddNamedAnchor(const std::string& name, TNode section) override;
   void AddIDAtPosition(const std::string& id, int sourceIndex) override;
-  void RecordInline(const TProperties& props, int sourceIndex, bool start) override {
-    doc_->InlineList.Record(sourceIndex, props.ID, start);
-  }
-  void AddMap(std::unique_ptr<TMapItem> map) override { maps_.push_back(std::move(map)); }
+  void RecordInline(const TProperties& props, int sourceIndex, bool start) override;
+  void AddMap(std::unique_ptr<TMapItem> map) override { doc_->MapList.push_back(std::move(map)); }
   void ClearControlsAndPanels() override {}
 
   TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,

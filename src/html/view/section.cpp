@@ -217,17 +217,21 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
     if (HSpaceL == 0 && HSpaceR == 0) HSpaceL = HSpaceR = 3;
   }
   if (Title.empty()) Title = props.PropTitle;
+  // A CSS width or height replaces the attribute; one never set leaves it.
+  const auto given = [](const PropValue& v) {
+    return (IsText(v) && !TextOf(v).empty()) || (IsNumber(v) && IntOf(v) != NotSetValue);
+  };
+  const auto pixels = [&](const PropValue& v) {
+    if (IsNumber(v)) return IntOf(v) == AutoValue ? 0 : std::max(0, IntOf(v));
+    return TextOf(v) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(v), false, 0, 0, props.ExSize, props.EmSize));
+  };
   const PropValue& w = props.Props[piWidth];
-  if (IsText(w) || IsNumber(w)) {
+  if (given(w)) {
     PercentWidth = false;
-    SpecWidth = TextOf(w) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(w), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(w)) SpecWidth = std::max(0, IntOf(w));
+    SpecWidth = pixels(w);
   }
   const PropValue& h = props.Props[piHeight];
-  if (IsText(h) || IsNumber(h)) {
-    SpecHeight = TextOf(h) == "auto" ? 0 : std::max(0, LengthToPixels(TextOf(h), false, 0, 0, props.ExSize, props.EmSize));
-    if (IsNumber(h)) SpecHeight = std::max(0, IntOf(h));
-  }
+  if (given(h)) SpecHeight = pixels(h);
 }
 
 void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
@@ -284,6 +288,10 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
       Sized = true;
     }
   }
+  // Sizes from a page are not trusted beyond what can be drawn; the layout
+  // adds them up.
+  ImageWidth = std::clamp(ImageWidth, 0, MaxImageExtent);
+  ImageHeight = std::clamp(ImageHeight, 0, MaxImageExtent);
   const int border = inLink && !NoBorder ? 2 : 0;
   ObjWidth = ImageWidth + border;
   ObjHeight = ImageHeight + border;
@@ -527,25 +535,19 @@ void TSection::UnregisterLinks() {
   for (int i = 0; i < Fonts.Count(); ++i) Owner->RemoveLink(Fonts[i]);
 }
 
-int TSection::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
-                     int& curs) {
-  const int len = Len;
-  const int h = TSectionBase::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
-  Len = len;
-  curs += Len;
-  return h;
-}
-
-int TSection::DocPosOf(int sourcePos) {
+int TSection::DocPosOf(int sourcePos, bool fromEnd) {
   // A source position between characters (a tag) belongs to the next
-  // character.
+  // character, or asked from the end, to the one before it.
   for (size_t i = 0; i < SIndexList.size(); ++i) {
     const IndexObj& run = SIndexList[i];
     const int runEnd = i + 1 < SIndexList.size() ? SIndexList[i + 1].Pos : Len;
-    if (sourcePos < run.Index) return StartCurs + run.Pos;
+    if (sourcePos < run.Index) {
+      if (!fromEnd) return StartCurs + run.Pos;
+      return i == 0 ? -1 : StartCurs + run.Pos - 1;
+    }
     if (sourcePos - run.Index < runEnd - run.Pos) return StartCurs + run.Pos + (sourcePos - run.Index);
   }
-  return -1;
+  return fromEnd && Len > 0 && !SIndexList.empty() ? StartCurs + Len - 1 : -1;
 }
 
 std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
@@ -569,9 +571,4 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->Preformatted = Preformatted;
   c->SectionNumber = SectionNumber;
   return c;
-}
-
-void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int, TFontObj*) {
-  if (Picture.isNull() || !doc.ShowImages) return;
-  p.drawImage(QRect(x + HSpaceL, topY + VSpaceT - doc.YOff, ObjWidth, ObjHeight), Picture);
 }

@@ -25,6 +25,9 @@ constexpr char16_t FormControlChar = 2;
 constexpr char16_t BreakChar = 8;
 constexpr char16_t BlankChar = 32;
 
+// The largest width or height of a picture on a page, in pixels.
+constexpr int MaxImageExtent = 32767;
+
 // Links beyond this many get no keyboard focus holders.
 constexpr int MaxFocusLinks = 400;
 
@@ -109,6 +112,9 @@ class TFloatingObj {
   int SpecWidth = 0;
   bool PercentWidth = false;
   std::string Title, Alt;
+  // Where the object is: an inline one's picture (inside a link border) as
+  // the last paint put it, a float's box as layout placed it (X from the
+  // indent manager's left edge); Y in document coordinates.
   int DrawX = 0, DrawYY = 0;
   bool Floats() const { return ObjAlign == ALeft || ObjAlign == ARight; }
   virtual std::unique_ptr<TFloatingObj> Clone() const { return std::make_unique<TFloatingObj>(*this); }
@@ -143,6 +149,10 @@ class TImageObj : public TFloatingObj {
   // Draws the picture (or its frame or alt text) at x, placed on a line
   // whose top and baseline are given, in the font run's colours.
   void Paint(QPainter& p, class TSectionList& doc, int x, int topY, int baseY, TFontObj* font);
+  // The picture's top (inside its link border) for a line whose top and
+  // baseline are given, the font run's text cell being `fontHeight` high
+  // with `fontDescent` below the baseline; `yOff` is the scroll offset.
+  int PlacedTop(int topY, int baseY, int fontHeight, int fontDescent, int yOff) const;
 
   void ApplyStyleProperties(const TProperties& props);
   // Fetches the picture through the document when it has none yet and
@@ -185,11 +195,20 @@ struct LineRec {
   int DrawX = 0;        // written by each paint
   int DrawWidth = 0;    // right side - left indent at the line's Y
   int DrawY = 0;        // written by each paint
-  int Spaces = 0;       // blanks to spread Extra over when justifying
+  // Justification: the k-th of the line's blanks and no-break spaces (its
+  // last character left out) gets Extra / Spaces pixels more, and one more
+  // while k < Extra % Spaces. Only when Spaces and Extra are both above 0.
+  int Spaces = 0;
   int Extra = 0;
   std::unique_ptr<std::vector<BorderRec>> BorderList;
   bool FirstDraw = false;  // the border list is built at the first paint
 };
+
+// The pixels that blank number k (from 0, counted from the line's start) of
+// a justified line gets on top of its own width: Extra spread over Spaces,
+// the first Extra % Spaces blanks one more. 0 unless Spaces and Extra are
+// both above 0.
+int JustifyShare(const LineRec& line, int k);
 
 // One source run: from character Pos on, source positions count up from Index.
 struct IndexObj {
@@ -220,6 +239,10 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
+  // The X the lines were laid out at. Paint is given only the horizontal
+  // scroll offset (blocks keep absolute content edges), so a line's paint X
+  // is that offset + LayoutX + its indent.
+  int LayoutX = 0;
 
   // The copy a print document lays out: text, flags, runs and images of its
   // own, no lines yet.
@@ -235,13 +258,57 @@ class TSection : public TSectionBase {
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();
   std::string Kind() const override { return "section"; }
-  // Stand-in until lines are laid out: takes its positions, no height.
+  // Breaks the text into lines at y in the free space the indent manager
+  // reports, placing floating images in it; returns the section's height.
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
-  int DocPosOf(int sourcePos) override;
+  // The widest word (and floats) and the widest unbroken stretch; cached
+  // while the section has no images.
+  void MinMaxWidth(int& min, int& max) override;
+  // How many of `count` characters from `start` fit on a line at y. Floats
+  // that begin the line are placed in `im` at once (`floatBottom` gets the
+  // tallest with its vertical spaces); floats after text go to `floats`, to
+  // be placed below the line.
+  int FindCountThatFits(IndentManager& im, int y, int x, int start, int count, std::vector<TFloatingObj*>& floats,
+                        int& floatBottom);
+  // The width of `count` characters from `from`, inline images included
+  // (floats are not on the line); optionally without trailing blanks and
+  // forced breaks.
+  int TextWidth(int from, int count, bool dropTrailing);
+  int AvailWidth = 0;  // right side - X at the section's Y, from the last layout
+  int LastLayoutCount = -1;  // the document's layout count when progress was last reported
+  int DocPosOf(int sourcePos, bool fromEnd = false) override;
+  // Paints the laid-out lines that meet the clip rectangle; floating images
+  // go to the document's draw list. Returns the Y below the section.
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
   int GetIndexObjCount() const { return static_cast<int>(SIndexList.size()); }
 
+  // Queries over the laid-out lines. X is measured from each line's DrawX,
+  // Y in document coordinates from the content top down the lines.
+  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
+               std::string& title) override;
+  TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside) override;
+  // A point in the right half of a character gives the position after it.
+  int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) override;
+  int SearchForward(const QString& text, int from, bool matchCase) override;
+  int SearchBackward(const QString& text, int before, bool matchCase) override;
+  int SourcePosOf(int docPos) override;
+  bool CharPosToXY(int pos, int& x, int& y) override;
+  bool CharAt(int pos, char16_t& ch, TSectionBase*& item) override;
+  void CollectSelectedText(TSelectionCollector& out) override;
+  // The X advance of each character of line `line` as drawn: each font run
+  // in its font, inline objects with their spaces, floats and placeholders
+  // 0, and the justification's extra pixels on the line's blanks.
+  std::vector<int> LineAdvances(int line);
+  // The X that floats are placed from: the document's left edge at its
+  // last paint.
+  int LeftEdge() const;
+
  private:
+  struct LineState;
+  void DoneLine(LineState& st, int n, bool lastLine);
+  void AddSpacer(LineState& st, int drop);
+  int MinCache = 0, MaxCache = 0;
   TFontObj* NewRun(TProperties& props);
   void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);

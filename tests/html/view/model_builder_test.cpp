@@ -3,6 +3,7 @@
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 #include "html/view/blocks.h"
+#include "html/view/demo_pages.h"
 #include "platform/textfile.h"
 #include "support/testsupport.h"
 
@@ -41,21 +42,6 @@ std::string RecordedBlocks(const std::string& dump) {
       out += line.substr(0, indent) + kind + " " + tag + "\n";
   }
   return out;
-}
-
-std::vector<std::pair<std::string, int>> DemoPages() {
-  std::vector<std::pair<std::string, int>> pages;
-  std::string dir = testing_support::ProgramDir();
-  if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  const std::pair<const char*, int> courses[] = {{"", 238}, {"-fr", 0}, {"-ru", 204}};
-  for (const auto& [suffix, charset] : courses) {
-    const std::string folder = dir + suffix + "/Podrecz/";
-    const QDir d(QString::fromStdString(folder));
-    for (const QString& f : d.entryList({"*.htm"}, QDir::Files, QDir::Name))
-      pages.emplace_back(folder + f.toStdString(), charset);
-  }
-  pages.emplace_back(dir + "/On_CD/Htm/Pomoc.htm", 238);
-  return pages;
 }
 
 TEST(ModelBuilder, DemoPagesBuildTheRecordedBlockTree) {
