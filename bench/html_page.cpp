@@ -14,6 +14,9 @@
 // Reported: every ratio ours / Qt, the demo pages together, and the time
 // per KB at 1 MB against 10 KB for both (a layout that grows linearly keeps
 // it near 1). CPU time, medians when run with --benchmark_repetitions.
+// With LEXAVO_BENCH_SNAPSHOTS=<folder> the first window of each demo page,
+// ours and Qt's, and ours one line further down are saved there as PNG
+// before the run, to look at side by side.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"
@@ -198,6 +201,26 @@ void CollectPages() {
   }
 }
 
+void SaveSnapshots(const QString& folder) {
+  QDir().mkpath(folder);
+  for (const Page& p : g_pages) {
+    if (p.name.rfind("gen", 0) == 0) continue;
+    const QString stem = folder + "/" + QString::fromStdString(p.name).section('.', 0, 0);
+    Ours ours;
+    ours.Read(p);
+    ours.Layout(kWidth);
+    ours.Paint(0);
+    ours.image.save(stem + "_ours.png");
+    ours.Paint(kLine);
+    ours.image.save(stem + "_ours_scrolled.png");
+    Peer peer;
+    peer.Read(p);
+    peer.Layout(kWidth);
+    peer.Paint(0);
+    peer.image.save(stem + "_qt.png");
+  }
+}
+
 void Register() {
   for (const Page& p : g_pages) {
     const Page* page = &p;
@@ -216,6 +239,7 @@ int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
   CollectPages();
+  if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS")) SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));
   Register();
   RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
 
