@@ -182,9 +182,11 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   M[MarginBottom] = BottomMargin;
   const int leftOff = Or0(M[piLeft]), topOff = Or0(M[piTop]);
   if (Positioning == 1) {
-    x = leftOff;
-    y = topOff + yRef;
+    // Placed by its offsets from the reference corner, out of the flow.
+    x = xRef + leftOff;
+    y = yRef + topOff;
     YPos = y;
+    ClearDrop = 0;
   }
   ContentWidth(width, autoCount);
   const int bl = M[MarginLeft] + M[BorderLeftWidth] + M[PaddingLeft];
@@ -209,16 +211,23 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   }
   const void* savedID = im.CurrentID;
   im.CurrentID = this;
-  const int li = im.AddLeft(ContentLeft - im.LfEdge, ContentTop);
-  const int ri = im.AddRight(ContentLeft + NewWidth - im.LfEdge, ContentTop);
+  // A relative block's content is laid out where it shows, moved by the top
+  // offset; the left offset is added when painting.
+  const int cellTop = Positioning == 2 ? ContentTop + topOff : ContentTop;
+  const int li = im.AddLeft(ContentLeft - im.LfEdge, cellTop);
+  const int ri = im.AddRight(ContentLeft + NewWidth - im.LfEdge, cellTop);
   int cellMax = 0;
+  // Absolute blocks inside are placed from this block's content corner when
+  // it is relative, from the corner inside its borders when it is absolute.
   int refX = xRef, refY = yRef;
-  if (Positioning == 2) refY = ContentTop + topOff;
-  else if (Positioning == 1) {
-    refX = xRef + leftOff;
-    refY = yRef + topOff;
+  if (Positioning == 2) {
+    refX = ContentLeft;
+    refY = cellTop;
+  } else if (Positioning == 1) {
+    refX = ContentLeft - M[PaddingLeft];
+    refY = ContentTop - M[PaddingTop];
   }
-  MyCell->DoLogicX(ContentLeft, ContentTop, refX, refY, NewWidth, height, im, cellMax, curs);
+  MyCell->DoLogicX(ContentLeft, cellTop, refX, refY, NewWidth, height, im, cellMax, curs);
   Len = curs - StartCurs;
   maxWidth = bl + cellMax;
   if (Positioning != 0) maxWidth = maxWidth - M[MarginLeft] + leftOff;
@@ -386,6 +395,12 @@ int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, 
   BlockBot = c + M[PaddingBottom] + M[BorderBottomWidth] + M[MarginBottom];
   SectionHeight = DrawHeight = BlockBot - y;
   ContentBot = DrawBot = BlockBot;
+  // Absolute boxes inside may lie outside the body's own box; the draw
+  // range covers them so that hit tests reach them.
+  if (!MyCell->Items.empty()) {
+    DrawTop = std::min(DrawTop, MyCell->tcDrawTop);
+    DrawBot = std::max(DrawBot, MyCell->tcDrawBot);
+  }
   if (DrawList.empty()) BuildDrawList();
   return SectionHeight;
 }

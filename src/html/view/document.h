@@ -78,6 +78,9 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   TColor Background = ColorNone;
   std::string BackgroundName;
   std::vector<std::string> Anchors;  // names and IDs, in the order given
+  // Beside each anchor: the source position of the first character at or
+  // after it (-1 when no character followed).
+  std::vector<int> AnchorSource;
 
   int LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs);
   // Paints the items meeting `clip` (canvas coordinates; the document is

@@ -85,7 +85,9 @@ int TCellBasic::DoLogic(int y, int width, int height, int& maxWidth, int& curs) 
   int h = 0;
   for (auto& item : Items) {
     int mw = 0;
-    h += item->Layout(0, y + h, 1000, 1000, width, height, *IMgr, mw, curs);
+    // Absolute blocks without a positioned block round them are placed
+    // from the cell's own corner.
+    h += item->Layout(0, y + h, 0, YValue, width, height, *IMgr, mw, curs);
     maxWidth = std::max(maxWidth, mw);
   }
   Len = curs - StartCurs;

@@ -68,9 +68,21 @@ TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, 
   return static_cast<TNode>(entries_.size() - 1);
 }
 
-void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) { doc_->Anchors.push_back(name); }
+void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) {
+  doc_->Anchors.push_back(name);
+  doc_->AnchorSource.push_back(-1);
+  pendingAnchors_.push_back(doc_->Anchors.size() - 1);
+}
 
-void TModelBuilder::AddIDAtPosition(const std::string& id, int) { doc_->Anchors.push_back(id); }
+void TModelBuilder::AddIDAtPosition(const std::string& id, int sourceIndex) {
+  doc_->Anchors.push_back(id);
+  doc_->AnchorSource.push_back(sourceIndex);
+}
+
+void TModelBuilder::PlacePendingAnchors(int sourceIndex) {
+  for (size_t i : pendingAnchors_) doc_->AnchorSource[i] = sourceIndex;
+  pendingAnchors_.clear();
+}
 
 TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList*,
                               const TListItemArgs* item) {
@@ -173,6 +185,7 @@ void TModelBuilder::AddText(TNode section, const TokenObj& text, bool noBreak) {
   TSection* s = SectionOf(section);
   if (!s) return;
   state_->noBreak = noBreak;
+  if (!pendingAnchors_.empty() && text.Leng > 0 && !text.I.empty()) PlacePendingAnchors(text.I[0]);
   s->AddTokenObj(text);
 }
 
@@ -180,6 +193,7 @@ void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool no
   TSection* s = SectionOf(section);
   if (!s) return;
   state_->noBreak = noBreak;
+  if (!pendingAnchors_.empty()) PlacePendingAnchors(sourceIndex);
   s->AddChar(ch, sourceIndex);
 }
 

@@ -85,4 +85,6 @@ class TModelBuilder : public TDocBuilder {
   std::vector<std::unique_ptr<TCell>> detached_;  // table cells, until tables arrive
   std::vector<std::unique_ptr<TMapItem>> maps_;
   std::unique_ptr<State> state_;
+  std::vector<size_t> pendingAnchors_;  // named anchors waiting for their first character
+  void PlacePendingAnchors(int sourceIndex);
 };

@@ -233,6 +233,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
   st.Y += h;
   l.DrawHeight = std::max(h, st.StartFloats);
   for (TFloatingObj* o : st.Floats) {
+    // A float the break left for the next line is found again there.
+    if (o->Pos >= start + n) continue;
     st.Im.AddFloatIndent(st.Y, *o);
     o->DrawYY = st.Y;
     const int fh = OuterHeight(*o);

@@ -90,6 +90,13 @@ TEST_P(LayoutGolden, GeometryMatchesTheStoredDump) {
   CheckPlausible(doc);
   const std::string dump = "page height=" + std::to_string(height) + " scroll width=" + std::to_string(scrollWidth) +
                            " length=" + std::to_string(curs) + "\n" + LayoutDump(doc);
+  // Every layout starts afresh: after one at another width the same width
+  // gives the same geometry.
+  scrollWidth = curs = 0;
+  doc.LayoutDocument(0, 500, 768, scrollWidth, curs);
+  scrollWidth = curs = 0;
+  EXPECT_EQ(doc.LayoutDocument(0, PageWidth, 768, scrollWidth, curs), height);
+  EXPECT_EQ(LayoutDump(doc), dump.substr(dump.find('\n') + 1));
 
   const std::string golden =
       testing_support::SourceDir() + "tests/html/view/golden/layout/" + GoldenName(page.path) + ".txt";

@@ -184,6 +184,18 @@ TEST_F(LayoutFixture, FloatAfterTextGoesBelowTheLine) {
   EXPECT_EQ(im.RightSide(80), 200);
 }
 
+// The walk passes a float after text, then the break falls before it: the
+// float is placed once, below the line that holds it.
+TEST_F(LayoutFixture, FloatLeftToTheNextLineIsPlacedOnce) {
+  TSection* s = Make(u"aaa bb@bbbbbbbb", {Obj(ALeft, 20, 30)});
+  std::fill(s->Brk.begin() + 4, s->Brk.end() - 1, 'n');  // "bb@bbbbbbbb" holds together
+  Lay(s, 100);
+  EXPECT_EQ(Shape(*s), "0+4 x0 h15 0/0 | 4+11 x0 h15 0/0");
+  EXPECT_EQ(im.L.Count(), 1);
+  EXPECT_EQ(s->Images[0]->DrawYY, 30);
+  EXPECT_EQ(s->DrawHeight, 60);
+}
+
 TEST_F(LayoutFixture, FloatTooWideEverywhereIsPlacedAnyway) {
   TSection* s = Make(u"@ab", {Obj(ALeft, 300, 20)});
   Lay(s, 100);

@@ -1,0 +1,282 @@
+// The visible HTML viewer: loads a page file, a picture file or an HTML
+// string into a document, lays it out for its width, paints it in a scroll
+// area, follows links, keeps visited links and a history, and reports a
+// position in the document that a caller can keep and restore.
+//
+// Every event is a callback; unset ones are skipped. Nothing the viewer
+// does in a Qt event handler lets an exception out: a load that fails
+// there shows its message in a message box (platform::ShowMessage, which
+// tests replace).
+#pragma once
+#include "html/view/doc_position.h"
+#include "html/view/viewer_properties.h"
+#include "html/view/viewer_scrolling.h"
+
+#include <QAbstractScrollArea>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+class TSectionList;
+class TModelBuilder;
+class TImageObject;
+class TFormControlObj;
+class TFloatingObj;
+
+// A timer the viewer runs (hover, automatic scroll, picture animation).
+// Tests put in timers that fire only when told.
+class TViewerTimer {
+ public:
+  virtual ~TViewerTimer() = default;
+  virtual void Start(int ms) = 0;
+  virtual void Stop() = 0;
+  virtual bool Active() const = 0;
+  virtual int Interval() const = 0;
+  std::function<void()> Fired;
+};
+using TViewerTimerFactory = std::function<std::unique_ptr<TViewerTimer>()>;
+
+// The kinds of document a viewer shows.
+enum TDocKind : unsigned char { dkHtml = 0, dkText = 1, dkPicture = 2 };
+
+// One history entry's place.
+struct PositionObj {
+  docpos::TDocPosition Pos = 0;
+  unsigned char Kind = dkHtml;
+};
+
+enum TProgressStage : unsigned char { psStarting, psRunning, psEnding };
+
+class THTMLViewer : public QAbstractScrollArea {
+ public:
+  explicit THTMLViewer(QWidget* parent = nullptr, TViewerTimerFactory timers = {});
+  ~THTMLViewer() override;
+
+  // Loading. Each returns "" on success, else the error's message (a
+  // missing file: "Can't locate file: " + name, the page shown stays; any
+  // other failure leaves an empty document). A call while a load runs, or
+  // with an empty name, does nothing and returns "".
+  std::string LoadHtmlFile(const std::string& name);  // name may end in "#anchor"
+  std::string LoadPictureFile(const std::string& name);
+  std::string LoadHtmlString(const std::string& html, const std::string& refName = {});
+  std::string LoadDocumentString(const std::string& text, const std::string& refName, TDocKind kind);
+  std::string ReloadDocument();
+  virtual void Clear();
+
+  docpos::TDocPosition GetDocPosition() const;
+  void SetDocPosition(docpos::TDocPosition pos);
+  const std::string& GetCurrentFileName() const { return currentFile_; }
+  QString GetDocumentTitle() const { return title_; }
+  bool ScrollToAnchor(const std::string& name);
+  virtual std::string ExpandLinkFileName(const std::string& link) const;
+  // Follows the hover URL (the link last clicked or covered).
+  void FollowLink();
+  // Queues FollowLink after the running handler (a link activated by key).
+  void PostFollowLink();
+  // A document form's submission; OnFormSubmit fires after the running
+  // handler has returned.
+  void SubmitForm(const std::string& action, const std::string& target, const std::string& encType,
+                  const std::string& method, const std::vector<std::string>& results);
+
+  int VScrollPos() const;
+  void SetVScrollPos(int y);
+  void ScrollToY(int y);
+  int HScrollPos() const;
+
+  // Properties (setters apply the rules of viewer_properties).
+  const viewprops::TViewerProperties& Properties() const { return props_; }
+  void SetDefBackground(TColor c);
+  void SetDefFontName(const std::string& v) { props_.DefFontName = v; }
+  void SetDefPreFontName(const std::string& v) { props_.DefPreFontName = v; }
+  void SetDefFontSize(int v) { props_.DefFontSize = v; }
+  void SetDefFontColor(TColor c) { props_.DefFontColor = c; }
+  void SetDefHotSpotColor(TColor c) { props_.DefHotSpotColor = c; }
+  void SetDefVisitedLinkColor(TColor c) { props_.DefVisitedLinkColor = c; }
+  void SetDefOverLinkColor(TColor c) { props_.DefOverLinkColor = c; }
+  void SetVisitedMaxCount(int v);
+  void SetHistoryMaxCount(int v);
+  void SetImageCacheCount(int v);
+  void SetNoSelect(bool v);
+  void SetScrollBars(TScrollStyle v);
+  void SetBorderStyle(THTMLBorderStyle v);
+  void SetCharSet(int v) { props_.CharSet = v; }
+  void SetMarginHeight(int v) { props_.MarginHeight = v; }
+  void SetMarginWidth(int v) { props_.MarginWidth = v; }
+  void SetServerRoot(const std::string& v) { props_.ServerRoot = viewprops::ServerRootValue(v); }
+  void SetViewImages(bool v);
+  void SetPrintScale(double v) { props_.PrintScale = viewprops::PrintScaleValue(v); }
+  void SetPrintMargins(double left, double right, double top, double bottom);
+  void SetHtOptions(ThtmlViewerOptions v);
+
+  // History (index 0 the newest) and visited links.
+  const std::vector<std::string>& History() const { return historyFiles_; }
+  const std::vector<QString>& HistoryTitles() const { return historyTitles_; }
+  const std::vector<PositionObj>& HistoryPositions() const { return historyPos_; }
+  const std::vector<std::string>& Visited() const { return visited_; }
+  void PushHistory(const std::string& prevFile, const QString& prevTitle, unsigned char prevKind,
+                   docpos::TDocPosition prevPos);
+
+  // The document shown (never null) and its laid-out size.
+  TSectionList& Document() const;
+  int DocHeight() const { return docHeight_; }
+  int DocWidth() const { return maxWidth_; }
+  const std::string& DocumentSource() const { return source_; }
+  bool Processing() const { return processing_; }
+  bool LayoutBusy() const { return layoutBusy_; }
+  const viewscroll::TScrollLayout& BarLayout() const { return bars_; }
+  QWidget* PaintPanel() const { return viewport(); }
+
+  // Mouse state, for the painting of the selection and for tests.
+  bool PanMode() const { return panMode_; }
+  bool AutoScrolling() const { return autoScroll_; }
+  const std::string& HoverUrl() const { return hoverUrl_; }
+  int PanelCursor() const { return panelCursor_; }
+  int CaretPos() const { return caretPos_; }
+  TViewerTimer& HoverTimer() const { return *hoverTimer_; }
+  TViewerTimer& AutoScrollTimer() const { return *autoTimer_; }
+  TViewerTimer& AnimationTimer() const { return *animTimer_; }
+  // Brings the view to a focused control or link whose top is `itemY`.
+  void ScrollFocusedIntoView(bool formControl, int itemY);
+  // The word at a panel point, and its bounds (one before its first
+  // character, one past its last); empty when the point is not on text.
+  QString GetWordAtCursor(int x, int y, int& start, int& end);
+
+  // Events.
+  std::function<void(const std::string& src)> OnHotSpotCovered;
+  std::function<void(const std::string& src, bool& handled)> OnHotSpotClick;
+  std::function<void(TProgressStage stage, int percent)> OnProgress;
+  std::function<void(bool on)> OnProcessing;
+  std::function<void(const std::string& httpEquiv, const std::string& name, const std::string& content)> OnMeta;
+  std::function<void(int delay, const std::string& url)> OnMetaRefresh;
+  std::function<void(const std::string& rel, const std::string& rev, const std::string& href)> OnLink;
+  std::function<void(const std::string& src, int loop, bool terminate)> OnSoundRequest;
+  std::function<void(const std::string& name, const std::string& language, const std::string& script)> OnScript;
+  std::function<void(std::string& source)> OnParseBegin;
+  std::function<void()> OnParseEnd;
+  std::function<void()> OnHistoryChange;
+  std::function<void(const std::string& action, const std::string& target, const std::string& encType,
+                     const std::string& method, const std::vector<std::string>& results)>
+      OnFormSubmit;
+  std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)> OnMouseDouble;
+  // An image (or panel) of the page under the mouse; the point is the
+  // panel's.
+  std::function<void(TFloatingObj* image, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)>
+      OnImageClick;
+  std::function<void(TFloatingObj* image, Qt::KeyboardModifiers mods, QPoint at)> OnImageOver;
+  std::function<void(const std::string& url, const std::string& target, int imageX, int imageY,
+                     const QString& word)>
+      OnRightClick;
+
+  // The pointer-level handlers (the paint panel's mouse events call them).
+  virtual void HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
+  virtual void HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y);
+  virtual void HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y);
+  virtual void ExtendSelection(int x, int y);
+
+ protected:
+  // What lies at a point of the document (document coordinates). The
+  // document answers through its items; a subclass may answer itself.
+  struct THit {
+    bool Link = false;
+    std::string Url, Target;
+    bool Control = false;  // a clickable form control
+  };
+  // With trackHover the document also switches its hover looks to what
+  // lies there (a mouse move).
+  virtual THit LinkAt(int x, int docY, bool trackHover = false);
+  // Character index at a document point, -1 when none; onText tells whether
+  // the point lies on a character.
+  virtual int CharIndexAt(int x, int docY, bool& onText);
+  // The image at a document point and the point inside it, or nullptr.
+  virtual TFloatingObj* ImageAt(int x, int docY, int& xInside, int& yInside);
+  virtual bool CharAt(int pos, char16_t& ch, const void*& item);
+  virtual void PaintDocument(QPainter& p, const QRect& clip);
+
+  void paintEvent(QPaintEvent* e) override;
+  void resizeEvent(QResizeEvent* e) override;
+  void scrollContentsBy(int dx, int dy) override;
+  void mousePressEvent(QMouseEvent* e) override;
+  void mouseMoveEvent(QMouseEvent* e) override;
+  void mouseReleaseEvent(QMouseEvent* e) override;
+  void mouseDoubleClickEvent(QMouseEvent* e) override;
+  void wheelEvent(QWheelEvent* e) override;
+  void keyPressEvent(QKeyEvent* e) override;
+  void focusInEvent(QFocusEvent* e) override;
+  void focusOutEvent(QFocusEvent* e) override;
+  bool viewportEvent(QEvent* e) override;
+
+ private:
+  std::string LoadDocumentFile(const std::string& name, TDocKind kind);
+  // Empties the document for a new one; returns the file shown before.
+  std::string StartDocument(const std::string& full, TDocKind kind);
+  void LeavePanMode();
+  // Connects a new document's hover services to the panel.
+  void HookDocument();
+  std::string EmptyAfterFailure(const std::string& error);
+  std::string LoadWithHistory(const std::string& name, TDocKind kind);
+  std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);
+  void NewDocument();
+  void SetProcessing(bool on);
+  void LayoutAndScrollBars();
+  void ApplyScrollBars();
+  void RelayoutKeepPosition();
+  void FetchBackground();
+  void MarkVisitedLinks();
+  void AddVisitedLink(const std::string& name);
+  void Progress(TProgressStage stage, int percent);
+  void HandleMeta(const std::string& httpEquiv, const std::string& name, const std::string& content);
+  int AnchorY(size_t index) const;
+  std::vector<int> PositionTops() const;
+  int PanelHeight() const;
+  int PanelWidth() const;
+  void SetPanelCursor(int number);
+  void HoverTimerTick();
+  void AutoScrollTick();
+  void AnimationTick();
+  void StartAutoScroll();
+  void UpdateBorder();
+  void ReportError(const std::string& message);
+  void UpdateAnimationTimer();
+
+  viewprops::TViewerProperties props_;
+  std::unique_ptr<TModelBuilder> builder_;
+  std::string source_;
+  std::string currentFile_;
+  TDocKind currentKind_ = dkHtml;
+  QString title_;
+  std::string base_, baseTarget_;
+  bool processing_ = false;
+  bool layoutBusy_ = false;
+  int docHeight_ = 0, maxWidth_ = 0;
+  viewscroll::TScrollLayout bars_;
+  int refreshDelay_ = 0;
+  std::string refreshUrl_;
+
+  std::vector<std::string> historyFiles_;
+  std::vector<QString> historyTitles_;
+  std::vector<PositionObj> historyPos_;
+  std::vector<std::string> visited_;
+
+  // Background picture and whether it stays put while the page scrolls.
+  const TImageObject* bgImage_ = nullptr;
+  bool fixedBackground_ = false;
+
+  // Mouse state.
+  std::string hoverUrl_, hoverTarget_;
+  bool autoScroll_ = false, selecting_ = false, panMode_ = false, pressedInDoc_ = false;
+  bool linkJustFollowed_ = false, focusingByClick_ = false;
+  int panOriginY_ = 0;
+  int caretPos_ = 0, selStart_ = -1;
+  int panelCursor_ = 0;
+  QPoint lastMouse_;
+  bool mouseInPanel_ = false;
+  QSize lastSize_;
+
+  // Queued form submission.
+  std::string formAction_, formTarget_, formEncType_, formMethod_;
+  std::vector<std::string> formResults_;
+
+  std::unique_ptr<TViewerTimer> hoverTimer_, autoTimer_, animTimer_;
+};

@@ -1,0 +1,601 @@
+// The viewer's visible side: scroll bars and scrolling, the paint panel with
+// its background, the mouse, the keys, the wheel and the timers.
+#include "html/base/html_utils.h"
+#include "html/images/gif_image.h"
+#include "html/images/image_loading.h"
+#include "html/view/background_tiles.h"
+#include "html/view/blocks.h"
+#include "html/view/document.h"
+#include "html/view/viewer.h"
+#include "html/view/viewer_layout.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+#include <QScrollBar>
+#include <QWheelEvent>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// Runs an event handler's body; what it throws shows in a message box
+// instead of leaving the Qt handler.
+template <class F>
+void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    report(e.what());
+  } catch (...) {
+    report("Unknown error");
+  }
+}
+
+// The document's hover services where it has them (the hover looks of
+// links and active images); the plain hit tests of its items otherwise.
+template <class Doc>
+int HoverHitTest(Doc& doc, bool track, int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
+                 std::string& title) {
+  if constexpr (requires { doc.TrackMouseOver(x, y, url, control, title); }) {
+    if (track) return doc.TrackMouseOver(x, y, url, control, title);
+  }
+  for (TSectionBase* item : doc.ItemsAtY(y))
+    if (const int r = item->GetUrlAt(x, y, url, control, title)) return r;
+  return 0;
+}
+
+template <class Doc>
+void EndHover(Doc& doc) {
+  if constexpr (requires { doc.CancelHover(); }) {
+    doc.CancelHover();
+  } else {
+    for (TFontObj* link : doc.LinkList)
+      if (link->Hover) link->SetHover(false);
+  }
+}
+
+template <class Doc>
+void LeftButtonChange(Doc& doc, bool down) {
+  if constexpr (requires { doc.LeftButtonChange(down); }) doc.LeftButtonChange(down);
+}
+
+template <class Doc>
+void HookHover(Doc& doc, std::function<void()> invalidate, bool linkHover) {
+  if constexpr (requires { doc.OnInvalidate = invalidate; }) doc.OnInvalidate = std::move(invalidate);
+  if constexpr (requires { doc.LinkHoverEnabled = linkHover; }) doc.LinkHoverEnabled = linkHover;
+}
+
+template <class Doc>
+bool HasHoverImage(const Doc& doc) {
+  if constexpr (requires { doc.HoverImage; }) return doc.HoverImage != nullptr;
+  return false;
+}
+
+bool IsWordChar(char16_t c) {
+  return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192;
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------
+// Scroll bars and scrolling
+
+int THTMLViewer::PanelHeight() const { return bars_.PanelHeight; }
+int THTMLViewer::PanelWidth() const { return bars_.PanelWidth; }
+
+void THTMLViewer::ApplyScrollBars() {
+  viewscroll::TScrollInput in;
+  in.DocHeight = docHeight_;
+  in.DocWidth = maxWidth_;
+  in.ControlWidth = width();
+  in.ControlHeight = height();
+  in.BarWidth = verticalScrollBar()->sizeHint().width();
+  in.Border = props_.BorderStyle != htNone;
+  in.ScrollBars = props_.ScrollBars;
+  in.ShowVScroll = props_.htOptions & htShowVScroll;
+  bars_ = viewscroll::SetScrollBars(in);
+  setFrameShape(in.Border ? QFrame::Box : QFrame::NoFrame);
+  QScrollBar* v = verticalScrollBar();
+  QScrollBar* h = horizontalScrollBar();
+  setVerticalScrollBarPolicy(bars_.V.Visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  setHorizontalScrollBarPolicy(bars_.H.Visible ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  v->setEnabled(bars_.V.Enabled);
+  v->setRange(0, viewscroll::MaxScrollY(docHeight_, bars_.PanelHeight));
+  v->setPageStep(std::max(1, bars_.PanelHeight));
+  v->setSingleStep(viewscroll::VSmallChange);
+  h->setRange(0, std::max(0, bars_.H.Max - bars_.PanelWidth));
+  h->setPageStep(bars_.H.LargeChange);
+  h->setSingleStep(viewscroll::HSmallChange);
+  Document().SetYOffset(v->value());
+}
+
+int THTMLViewer::VScrollPos() const { return verticalScrollBar()->value(); }
+int THTMLViewer::HScrollPos() const { return horizontalScrollBar()->value(); }
+
+void THTMLViewer::SetVScrollPos(int y) {
+  y = viewscroll::ClampScrollY(y, docHeight_, PanelHeight());
+  if (y != VScrollPos()) ScrollToY(y);
+}
+
+void THTMLViewer::ScrollToY(int y) {
+  y = viewscroll::ClampScrollY(y, docHeight_, PanelHeight());
+  verticalScrollBar()->setValue(y);
+  Document().SetYOffset(y);
+  viewport()->update();
+}
+
+void THTMLViewer::scrollContentsBy(int dx, int dy) {
+  Document().SetYOffset(VScrollPos());
+  if (layoutBusy_) return;
+  // A fixed background stays where it is, so the whole panel is drawn anew;
+  // otherwise the pixels move and only the uncovered strip is painted.
+  if (fixedBackground_ || dx != 0) viewport()->update();
+  else viewport()->scroll(0, dy);
+}
+
+void THTMLViewer::resizeEvent(QResizeEvent* e) {
+  QAbstractScrollArea::resizeEvent(e);
+  // The panel's own resizes (bars shown or hidden) come here too.
+  if (size() == lastSize_) return;
+  lastSize_ = size();
+  Guarded(
+      [&] {
+        if (processing_) {
+          ApplyScrollBars();
+          return;
+        }
+        RelayoutKeepPosition();
+        ScrollToY(viewscroll::ResizeScrollY(VScrollPos(), docHeight_, PanelHeight()));
+        QScrollBar* h = horizontalScrollBar();
+        h->setValue(std::min(h->value(), h->maximum()));
+      },
+      [this](const std::string& m) { ReportError(m); });
+}
+
+void THTMLViewer::keyPressEvent(QKeyEvent* e) {
+  if (panMode_) {
+    LeavePanMode();
+    return;
+  }
+  viewscroll::TScrollKey key;
+  switch (e->key()) {
+    case Qt::Key_PageUp: key = viewscroll::skPageUp; break;
+    case Qt::Key_PageDown: key = viewscroll::skPageDown; break;
+    case Qt::Key_End: key = viewscroll::skEnd; break;
+    case Qt::Key_Home: key = viewscroll::skHome; break;
+    case Qt::Key_Up: key = viewscroll::skUp; break;
+    case Qt::Key_Down: key = viewscroll::skDown; break;
+    case Qt::Key_Left:
+    case Qt::Key_Right: {
+      QScrollBar* h = horizontalScrollBar();
+      const int step = e->key() == Qt::Key_Left ? -viewscroll::HSmallChange : viewscroll::HSmallChange;
+      h->setValue(viewscroll::ClampScrollX(h->value() + step, bars_.H.Max, PanelWidth()));
+      viewport()->update();
+      return;
+    }
+    default:
+      QAbstractScrollArea::keyPressEvent(e);
+      return;
+  }
+  const viewscroll::TKeyScroll k = viewscroll::KeyScrollTarget(key, VScrollPos(), viewscroll::VSmallChange,
+                                                               bars_.V.LargeChange, docHeight_, PanelHeight(),
+                                                               fixedBackground_);
+  verticalScrollBar()->setValue(k.Pos);
+  Document().SetYOffset(k.Pos);
+  if (k.RepaintAll) viewport()->update();
+}
+
+void THTMLViewer::wheelEvent(QWheelEvent* e) {
+  const int delta = e->angleDelta().y();
+  if (delta != 0) {
+    const int pos =
+        viewscroll::WheelScrollTarget(VScrollPos(), delta, QApplication::wheelScrollLines(), docHeight_, PanelHeight());
+    verticalScrollBar()->setValue(pos);
+    Document().SetYOffset(pos);
+  }
+  e->accept();
+}
+
+void THTMLViewer::ScrollFocusedIntoView(bool formControl, int itemY) {
+  if (auto y = viewlayout::FocusScrollTarget(formControl, itemY, VScrollPos(), viewport()->height(), focusingByClick_))
+    ScrollToY(*y);
+  viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// Painting
+
+void THTMLViewer::UpdateBorder() {
+  if (props_.BorderStyle == htNone) {
+    setFrameShape(QFrame::NoFrame);
+    return;
+  }
+  setFrameShape(QFrame::Box);
+  setFrameShadow(QFrame::Plain);
+  setLineWidth(1);
+  const bool shown = props_.BorderStyle == htSingle || hasFocus();
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, shown ? QColor(Qt::black) : pal.color(QPalette::Window));
+  setPalette(pal);
+}
+
+void THTMLViewer::focusInEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusInEvent(e);
+  UpdateBorder();
+}
+
+void THTMLViewer::focusOutEvent(QFocusEvent* e) {
+  QAbstractScrollArea::focusOutEvent(e);
+  UpdateBorder();
+}
+
+void THTMLViewer::paintEvent(QPaintEvent* e) {
+  if (layoutBusy_) return;
+  Guarded(
+      [&] {
+        QPainter p(viewport());
+        const QRect clip = e->rect();
+        TSectionList& doc = Document();
+        const TColor colour = doc.Background != ColorNone ? doc.Background : props_.DefBackground;
+        p.fillRect(clip, QColor::fromRgb(ColorToRgb(colour)));
+        fixedBackground_ = false;
+        if (bgImage_ && doc.ShowImages) {
+          const QImage picture = bgImage_->IsGif() ? bgImage_->Gif->GetBitmap() : bgImage_->Bitmap;
+          PositionRec px, py;
+          for (auto& item : doc.Items)
+            if (auto* body = dynamic_cast<TBodyBlock*>(item.get())) {
+              px = body->BGPosX;
+              py = body->BGPosY;
+              break;
+            }
+          fixedBackground_ = px.Fixed || py.Fixed;
+          int ox = 0, oy = 0, areaW = viewport()->width(), areaH = viewport()->height();
+          if (!fixedBackground_) {
+            ox = HScrollPos();
+            oy = doc.YOff;
+            areaW = std::max(maxWidth_, PanelWidth());
+            areaH = std::max(docHeight_, viewport()->height());
+          }
+          if (!picture.isNull()) {
+            const bgtiles::TTileAxis ax = bgtiles::PlaceTileAxis(px.PosType, px.Value, px.RepeatD, areaW,
+                                                                 picture.width(), ox, clip.left(), clip.right() + 1);
+            const bgtiles::TTileAxis ay = bgtiles::PlaceTileAxis(py.PosType, py.Value, py.RepeatD, areaH,
+                                                                 picture.height(), oy, clip.top(), clip.bottom() + 1);
+            if (ax.Draw && ay.Draw) {
+              p.save();
+              p.setClipRect(clip);
+              for (int y : ay.Edges(picture.height()))
+                for (int x : ax.Edges(picture.width())) p.drawImage(x, y, picture);
+              p.restore();
+            }
+          }
+        }
+        PaintDocument(p, clip);
+      },
+      [](const std::string&) {
+        // A paint that fails draws what it had; a box from a paint would
+        // come back at every repaint.
+      });
+  UpdateAnimationTimer();
+}
+
+void THTMLViewer::PaintDocument(QPainter& p, const QRect& clip) {
+  if (layoutBusy_) return;
+  Document().PaintDocument(p, clip, viewscroll::MaxExtent, -HScrollPos(), 0, 0, 0);
+}
+
+void THTMLViewer::UpdateAnimationTimer() {
+  const int interval = Document().TimerInterval;
+  if (interval > 0) {
+    if (!animTimer_->Active() || animTimer_->Interval() != interval) animTimer_->Start(interval);
+  } else if (animTimer_->Active()) {
+    animTimer_->Stop();
+  }
+}
+
+void THTMLViewer::AnimationTick() {
+  Document().AnimationTick();
+  viewport()->update();
+}
+
+// ---------------------------------------------------------------------------
+// What lies under the mouse
+
+void THTMLViewer::HookDocument() {
+  HookHover(Document(), [this] { viewport()->update(); }, (props_.htOptions & htOverLinksActive) != 0);
+}
+
+THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
+  THit hit;
+  std::unique_ptr<TUrlTarget> url;
+  TFormControlObj* control = nullptr;
+  std::string title;
+  const int r = HoverHitTest(Document(), trackHover, x, docY, url, control, title);
+  if ((r & HitLink) && url) {
+    hit.Link = true;
+    hit.Url = url->Url;
+    hit.Target = url->Target;
+  }
+  if ((r & HitControl) && control) hit.Control = true;
+  return hit;
+}
+
+TFloatingObj* THTMLViewer::ImageAt(int x, int docY, int& xInside, int& yInside) {
+  for (TSectionBase* item : Document().ItemsAtY(docY))
+    if (TFloatingObj* obj = item->ObjectAt(x, docY, xInside, yInside)) return obj;
+  return nullptr;
+}
+
+int THTMLViewer::CharIndexAt(int x, int docY, bool& onText) {
+  onText = false;
+  for (TSectionBase* item : Document().ItemsAtY(docY)) {
+    int lineHeight = 0, lineTop = 0, charX = 0;
+    bool on = false;
+    const int i = item->CharIndexAtXY(x, docY, on, lineHeight, lineTop, charX);
+    if (i >= 0) {
+      onText = on;
+      return i;
+    }
+  }
+  return -1;
+}
+
+bool THTMLViewer::CharAt(int pos, char16_t& ch, const void*& owner) {
+  for (auto& item : Document().Items) {
+    TSectionBase* found = nullptr;
+    if (item->CharAt(pos, ch, found)) {
+      owner = found;
+      return true;
+    }
+  }
+  return false;
+}
+
+QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
+  bool onText = false;
+  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  caretPos_ = i;
+  start = end = i;
+  if (i < 0 || !onText) return {};
+  QString word;
+  char16_t ch = 0;
+  const void* first = nullptr;
+  if (!CharAt(i, ch, first)) return {};
+  int j = i;
+  const void* owner = nullptr;
+  while (CharAt(j, ch, owner) && owner == first && IsWordChar(ch)) {
+    word.append(QChar(ch));
+    ++j;
+  }
+  end = j;
+  int k = i - 1;
+  while (k >= 0 && CharAt(k, ch, owner) && owner == first && IsWordChar(ch)) {
+    word.prepend(QChar(ch));
+    --k;
+  }
+  start = k;
+  return word;
+}
+
+// ---------------------------------------------------------------------------
+// Mouse
+
+void THTMLViewer::SetPanelCursor(int number) {
+  panelCursor_ = number;
+  if (number == 0) viewport()->setCursor(Qt::ArrowCursor);
+  else viewport()->setCursor(ScreenCursor(number));
+}
+
+void THTMLViewer::LeavePanMode() {
+  panMode_ = false;
+  autoScroll_ = false;
+  autoTimer_->Stop();
+  SetPanelCursor(0);
+}
+
+void THTMLViewer::StartAutoScroll() {
+  autoScroll_ = true;
+  autoTimer_->Start(100);
+}
+
+void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
+  setFocus(Qt::MouseFocusReason);
+  linkJustFollowed_ = false;
+  if (panMode_) {
+    LeavePanMode();
+    return;
+  }
+  if (button == Qt::MiddleButton) {
+    panMode_ = true;
+    panOriginY_ = y;
+    SetPanelCursor(3);
+    return;
+  }
+  if (button != Qt::LeftButton) return;
+  selecting_ = true;
+  pressedInDoc_ = true;
+  TSectionList& doc = Document();
+  bool onText = false;
+  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  selStart_ = i;
+  if (i >= 0) {
+    if (doc.SelE > doc.SelB || (mods & Qt::ShiftModifier)) viewport()->update();
+    if (mods & Qt::ShiftModifier) {
+      doc.SelB = std::min(caretPos_, i);
+      doc.SelE = std::max(caretPos_, i);
+    } else {
+      doc.SelB = doc.SelE = caretPos_ = i;
+    }
+  }
+  // A hovered active image shows its pressed frame.
+  LeftButtonChange(doc, true);
+}
+
+void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y) {
+  lastMouse_ = QPoint(x, y);
+  mouseInPanel_ = true;
+  if (panMode_) {
+    if (!autoScroll_ && std::abs(y - panOriginY_) > 20) StartAutoScroll();
+    return;
+  }
+  const int docX = x + HScrollPos(), docY = y + VScrollPos();
+  int cursor = 0;
+  const THit hit = LinkAt(docX, docY, true);
+  if (hit.Link || hit.Control) cursor = 1;
+  int ix = 0, iy = 0;
+  TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(docX, docY, ix, iy) : nullptr;
+  if (image) {
+    if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
+  } else if (cursor != 1) {
+    bool onText = false;
+    if (CharIndexAt(docX, docY, onText) >= 0 && onText) cursor = 2;
+  }
+  SetPanelCursor(cursor);
+  if (cursor == 1 || HasHoverImage(Document())) {
+    if (!hoverTimer_->Active()) hoverTimer_->Start(200);
+  } else {
+    hoverTimer_->Stop();
+  }
+  if (hit.Url != hoverUrl_ || hit.Target != hoverTarget_) {
+    hoverUrl_ = hit.Url;
+    hoverTarget_ = hit.Target;
+    if (OnHotSpotCovered) OnHotSpotCovered(hoverUrl_);
+  }
+  if ((buttons & Qt::LeftButton) && !autoScroll_ && (y < 1 || y >= height())) StartAutoScroll();
+  if ((buttons & Qt::LeftButton) && !props_.NoSelect) ExtendSelection(x, y);
+}
+
+void THTMLViewer::ExtendSelection(int x, int y) {
+  if (!pressedInDoc_ || selStart_ < 0) return;
+  y = std::clamp(y, 0, height());
+  bool onText = false;
+  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  if (i < 0) return;
+  if (!props_.NoSelect) {
+    TSectionList& doc = Document();
+    doc.SelB = std::min(i, selStart_);
+    doc.SelE = std::max(i, selStart_);
+    viewport()->update();
+  }
+  caretPos_ = i;
+}
+
+void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
+  if (panMode_) {
+    if (button != Qt::MiddleButton || y != panOriginY_) LeavePanMode();
+    return;
+  }
+  const int docX = x + HScrollPos(), docY = y + VScrollPos();
+  if (OnImageClick || OnRightClick) {
+    int ix = 0, iy = 0;
+    TFloatingObj* image = ImageAt(docX, docY, ix, iy);
+    if (image && OnImageClick) OnImageClick(image, button, mods, QPoint(x, y));
+    if (button == Qt::RightButton && OnRightClick) {
+      const THit hit = LinkAt(docX, docY);
+      int s = 0, e = 0;
+      const QString word = GetWordAtCursor(x, y, s, e);
+      const bool hovering = hoverTimer_->Active();
+      hoverTimer_->Stop();
+      OnRightClick(hit.Url, hit.Target, image ? ix : 0, image ? iy : 0, word);
+      if (hovering) hoverTimer_->Start(200);
+    }
+  }
+  if (button != Qt::LeftButton || (mods & Qt::ShiftModifier)) return;
+  autoScroll_ = false;
+  autoTimer_->Stop();
+  ExtendSelection(x, y);
+  pressedInDoc_ = false;
+  LeftButtonChange(Document(), false);
+  const bool wasSelecting = selecting_;
+  selecting_ = false;
+  TSectionList& doc = Document();
+  if (!wasSelecting || doc.SelE > doc.SelB) return;
+  const THit hit = LinkAt(docX, docY);
+  if (!hit.Link) return;
+  hoverUrl_ = hit.Url;
+  hoverTarget_ = hit.Target;
+  linkJustFollowed_ = true;
+  FollowLink();
+}
+
+void THTMLViewer::AutoScrollTick() {
+  const int y = lastMouse_.y();
+  const bool runs = (autoScroll_ && selecting_ && viewscroll::SelectionAutoScrollRuns(y, height())) ||
+                    (panMode_ && viewscroll::PanAutoScrollRuns(y - panOriginY_));
+  if (!runs) {
+    autoScroll_ = false;
+    autoTimer_->Stop();
+    if (panMode_) SetPanelCursor(3);
+    return;
+  }
+  int delta = 0;
+  if (selecting_ && !panMode_) {
+    delta = viewscroll::SelectionAutoScrollDelta(y, height(), viewscroll::VSmallChange);
+  } else {
+    delta = viewscroll::PanAutoScrollDelta(y - panOriginY_);
+    SetPanelCursor(delta < 0 ? 4 : 5);
+  }
+  ScrollToY(VScrollPos() + delta);
+  ExtendSelection(lastMouse_.x(), y);
+}
+
+void THTMLViewer::HoverTimerTick() {
+  if (mouseInPanel_) return;
+  hoverTimer_->Stop();
+  EndHover(Document());
+  if (!hoverUrl_.empty() || !hoverTarget_.empty()) {
+    hoverUrl_.clear();
+    hoverTarget_.clear();
+    if (OnHotSpotCovered) OnHotSpotCovered({});
+  }
+  viewport()->update();
+}
+
+bool THTMLViewer::viewportEvent(QEvent* e) {
+  if (e->type() == QEvent::Leave) mouseInPanel_ = false;
+  return QAbstractScrollArea::viewportEvent(e);
+}
+
+void THTMLViewer::mousePressEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  Guarded([&] { HTMLMouseDown(e->button(), e->modifiers(), at.x(), at.y()); },
+          [this](const std::string& m) { ReportError(m); });
+}
+
+void THTMLViewer::mouseMoveEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  Guarded([&] { HTMLMouseMove(e->buttons(), e->modifiers(), at.x(), at.y()); },
+          [this](const std::string& m) { ReportError(m); });
+}
+
+void THTMLViewer::mouseReleaseEvent(QMouseEvent* e) {
+  const QPoint at = e->position().toPoint();
+  Guarded([&] { HTMLMouseUp(e->button(), e->modifiers(), at.x(), at.y()); },
+          [this](const std::string& m) { ReportError(m); });
+}
+
+void THTMLViewer::mouseDoubleClickEvent(QMouseEvent* e) {
+  if (e->button() != Qt::LeftButton) return;
+  const QPoint at = e->position().toPoint();
+  Guarded(
+      [&] {
+        LeftButtonChange(Document(), false);
+        if (processing_ || linkJustFollowed_) return;
+        if (!props_.NoSelect) {
+          int start = 0, end = 0;
+          if (!GetWordAtCursor(at.x(), at.y(), start, end).isEmpty()) {
+            TSectionList& doc = Document();
+            doc.SelB = start + 1;
+            doc.SelE = end;
+            caretPos_ = start + 1;
+            viewport()->update();
+          }
+        }
+        if (OnMouseDouble) OnMouseDouble(Qt::LeftButton, e->modifiers(), at);
+      },
+      [this](const std::string& m) { ReportError(m); });
+}
