@@ -1,7 +1,8 @@
 // Pages of any bytes: tokenized and built into the recording document and
-// into a real document that is then laid out (at two widths) and painted,
-// with every event set (an include gives a short text, linked sheets a small
-// sheet), then read again as a plain text. Only the reader's own parse errors may leave.
+// into a real document that is then laid out (at two widths, and copied for
+// printing) and painted, with every event set (an include gives a short
+// text, linked sheets a small sheet), then read again as a plain text. Only
+// the reader's own parse errors may leave.
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 #include "html/view/model_builder.h"
@@ -57,12 +58,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     int width = 0, curs = 0;
     TSectionList& doc = model.Document();
     doc.LayoutDocument(0, 640, 480, width, curs);
+    (void)model.TreeDump();
+    {
+      // The copy printing lays out, and the original goes on after it.
+      auto copy = TSectionList::CreatePrintCopy(doc);
+      copy->LayoutDocument(0, 600, 800, width, curs);
+    }
+    doc.PlaceControls();
     width = curs = 0;
     const int height = doc.LayoutDocument(0, 993, 600, width, curs);
     QImage canvas(64, 48, QImage::Format_RGB32);
     QPainter p(&canvas);
     doc.SetYOffset(height > 48 ? height / 2 : 0);
     doc.PaintDocument(p, QRect(0, 0, 64, 48), 993, 0, 0, 0, 0);
+    doc.PlaceControls();
   }
   {
     TTreeRecorder doc;

@@ -1,3 +1,4 @@
+#include "html/images/image_loading.h"
 #include "html/images/painters.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
@@ -109,9 +110,19 @@ int TBlockLI::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, in
 }
 
 void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
+  if (MarkerImage && !MarkerImage->Picture.isNull() && (!Document || Document->ShowImages)) {
+    // The picture stands on the baseline, 16 pixels left of the text; its
+    // transparent parts show what is under it.
+    const QRect box(left - 16, b - MarkerImage->ImageHeight, MarkerImage->ImageWidth, MarkerImage->ImageHeight);
+    if (MarkerImage->Mask.isNull()) p.drawImage(box, MarkerImage->Picture);
+    else DrawImageWithMask(p, MarkerImage->Picture, MarkerImage->Mask, box.x(), box.y(), box.width(), box.height());
+    return;
+  }
   if (ListKind == 3) return;
   p.save();
-  const QColor colour = Qt::black;
+  // The element's font and colour.
+  if (MarkerFont) p.setFont(*MarkerFont);
+  const QColor colour = MarkerFont ? ToQColor(MarkerFont->Color) : QColor(Qt::black);
   switch (MarkerStyle) {
     case msCircle:
       p.setPen(colour);

@@ -1,5 +1,6 @@
 #include "html/view/blocks.h"
 
+#include "html/reader/symbols.h"
 #include "html/view/document.h"
 #include "html/view/line_breaks.h"
 #include "html/view/section.h"
@@ -33,6 +34,8 @@ TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
   s.Tag = props.PropTag;
   s.Class = props.PropClass;
   props.GetBackgroundImage(s.BackgroundImage);
+  props.GetBackgroundPos(s.EmSize, s.ExSize, s.BGPosX, s.BGPosY);
+  s.ListImage = props.GetListStyleImage();
   s.Title = props.PropTitle;
   return s;
 }
@@ -65,6 +68,62 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
   if (Positioning == 1 && ZOrder == 0) ZOrder = 1;
   if (FloatLR && ZOrder == 0) ZOrder = 1;
   if (!IsTableBlock()) CollapseMargins();
+}
+
+TBlock::TBlock(const TBlock& source, TSectionList* doc)
+    : TSectionBase(doc),
+      MyCell(std::make_unique<TBlockCell>(doc)),
+      OwnerCell(nullptr),
+      MargArrayO(source.MargArrayO),
+      MargArray(source.MargArray),
+      EmSize(source.EmSize),
+      ExSize(source.ExSize),
+      BorderStyle(source.BorderStyle),
+      FloatLR(source.FloatLR),
+      ClearAttr(source.ClearAttr),
+      Positioning(source.Positioning),
+      Visibility(source.Visibility),
+      DisplayNone(source.DisplayNone),
+      BreakBefore(source.BreakBefore),
+      BreakAfter(source.BreakAfter),
+      AvoidInside(source.AvoidInside),
+      TopAuto(source.TopAuto),
+      BottomAuto(source.BottomAuto),
+      TopMargin(source.TopMargin),
+      BottomMargin(source.BottomMargin),
+      TagKey(source.TagKey),
+      BackgroundName(source.BackgroundName),
+      BGPosX(source.BGPosX),
+      BGPosY(source.BGPosY),
+      HideOverflow(source.HideOverflow),
+      MinDistance(source.MinDistance) {
+  SectionHeight = source.SectionHeight;
+  ZOrder = source.ZOrder;
+  MyCell->OwnerBlock = this;
+  MyCell->CopyItemsFrom(*source.MyCell);
+  if (source.BGImage && doc && doc->PrintTableBackground) {
+    BGImage = std::make_unique<TImageObj>(*source.BGImage);
+    NeedsTile = true;
+  }
+  if (!doc || !doc->PrintTableBackground) BackgroundName.clear();
+}
+
+std::unique_ptr<TSectionBase> TBlock::CreateCopy(TSectionList* doc) const {
+  return std::unique_ptr<TSectionBase>(new TBlock(*this, doc));
+}
+
+void TBlock::FetchBackground() {
+  if (BGImage || BackgroundName.empty() || !Document || !Document->ShowImages) return;
+  BGImage = TImageObj::CreateByName(Document, BackgroundName);
+  BGImage->IsBackground = true;
+  BGImage->Layout(*Document, 100, false);
+  if (BGImage->ErrorImage) {
+    // A picture that cannot be had is no background; not asked again.
+    BGImage.reset();
+    BackgroundName.clear();
+    return;
+  }
+  NeedsTile = true;
 }
 
 void TBlock::CollapseMargins() {
@@ -239,6 +298,7 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   const int drawBottom = std::max(c, MyCell->tcDrawBot) + M[PaddingBottom] + M[BorderBottomWidth];
   SectionHeight = bottom - y;
   BlockBot = bottom;
+  FetchBackground();
   // The content's own floats were added after the two content indents and
   // stay.
   im.DeleteRight(ri);
@@ -341,10 +401,33 @@ TBlockLI::TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& 
     }
   }
   if (styleOverride >= 0) MarkerStyle = styleOverride;
+  MarkerFont = style.MarkerFont;
+  if (!style.ListImage.empty()) {
+    MarkerImage = TImageObj::CreateByName(doc, style.ListImage);
+    MarkerImage->IsBackground = true;
+  }
+}
+
+std::unique_ptr<TSectionBase> TBlockLI::CreateCopy(TSectionList* doc) const {
+  auto c = std::unique_ptr<TBlockLI>(new TBlockLI(*this, doc));
+  return c;
+}
+
+TBlockLI::TBlockLI(const TBlockLI& source, TSectionList* doc)
+    : TBlock(source, doc),
+      ListKind(source.ListKind),
+      ListNumber(source.ListNumber),
+      MarkerStyle(source.MarkerStyle),
+      MarkerFont(source.MarkerFont) {
+  if (source.MarkerImage) MarkerImage = std::make_unique<TImageObj>(*source.MarkerImage);
 }
 
 int TBlockLI::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
                      int& curs) {
+  if (MarkerImage && Document && Document->ShowImages) {
+    MarkerImage->Layout(*Document, 100, false);
+    if (MarkerImage->ErrorImage) MarkerImage.reset();
+  }
   FirstLineHt = 0;
   int* saved = Document ? Document->FirstLineReceiver : nullptr;
   if (Document) Document->FirstLineReceiver = &FirstLineHt;
@@ -357,7 +440,7 @@ TBodyBlock::TBodyBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockSty
     : TBlock(doc, ownerCell, style) {
   MyCell->OwnersTag = "body";
   if (doc) {
-    doc->BackgroundName = BackgroundName;
+    doc->SetBackgroundBitmap(BackgroundName, style.BGPosX, style.BGPosY);
     const PropValue& bg = MargArrayO[BackgroundColor];
     if (IsNumber(bg)) doc->Background = IntOf(bg) | PaletteBit;
   }
@@ -411,6 +494,18 @@ int TBodyBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, 
   return YPos + SectionHeight;
 }
 
+TBodyBlock::TBodyBlock(const TBodyBlock& source, TSectionList* doc) : TBlock(source, doc) {}
+
+std::unique_ptr<TSectionBase> TBodyBlock::CreateCopy(TSectionList* doc) const {
+  return std::unique_ptr<TSectionBase>(new TBodyBlock(*this, doc));
+}
+
+std::unique_ptr<TSectionBase> THRBlock::CreateCopy(TSectionList* doc) const {
+  auto c = std::unique_ptr<THRBlock>(new THRBlock(*this, doc));
+  c->Align = Align;
+  return c;
+}
+
 int THRBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
   auto& M = MargArray;
@@ -425,6 +520,262 @@ int THRBlock::ContentWidth(int avail, int autoCount) {
     else if (Align == 3) M[MarginLeft] += space - NewWidth;
   }
   return NewWidth;
+}
+
+// ---------------------------------------------------------------------------
+// Table blocks
+
+TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,
+                         const TAttributeList& attributes, int tableBorder)
+    : TBlock(doc, ownerCell, style) {
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const TAttribute& a = *attributes[i];
+    switch (a.Which) {
+      case sy::Align: {
+        const std::string s = UpperAscii(TrimCtl(a.Text));
+        if (s == "CENTER") Justify = 2;
+        else if (s == "LEFT" && !FloatLR) FloatLR = 5;
+        else if (s == "RIGHT" && !FloatLR) FloatLR = 6;
+        break;
+      }
+      case sy::Width:
+        WidthGiven = true;
+        if (a.Text.find('%') != std::string::npos) {
+          WidthPercent = true;
+          WidthAttr = std::clamp(std::abs(a.Value), 1, 100) * 10;
+        } else {
+          WidthAttr = std::abs(a.Value);
+        }
+        break;
+      case sy::BgColor: {
+        TColor c;
+        if (ParseColor(a.Text, false, c)) BgColor = c;
+        break;
+      }
+      case sy::Background:
+        if (BackgroundName.empty()) BackgroundName = TrimCtl(a.Text);
+        break;
+      case sy::Height:
+        if (IsEmpty(MargArrayO[piHeight]) || (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
+          MargArrayO[piHeight] = std::int32_t(std::max(0, a.Value));
+        break;
+      case sy::HSpace: HSpace = std::min(40, std::abs(a.Value)); break;
+      case sy::VSpace: VSpace = std::min(200, std::abs(a.Value)); break;
+      default: break;
+    }
+  }
+  // A table border the style does not replace is drawn by the block.
+  bool noCssBorder = true;
+  for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i)
+    if (IsNumber(MargArrayO[i]) ? IntOf(MargArrayO[i]) != 0 && IntOf(MargArrayO[i]) != NotSetValue
+                                : IsText(MargArrayO[i]))
+      noCssBorder = false;
+  if (tableBorder > 0 && noCssBorder) {
+    for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(tableBorder);
+    for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(3);
+    BorderStyle = 3;
+    TableBorder = true;
+  }
+  // A CSS width: percent in tenths (at most 1000), pixels as they are.
+  const PropValue& w = MargArrayO[piWidth];
+  if (IsText(w) && TextOf(w).find('%') != std::string::npos) {
+    WidthGiven = true;
+    WidthPercent = true;
+    WidthAttr = std::clamp(static_cast<int>(std::atof(TextOf(w).c_str()) * 10), 0, 1000);
+  } else if (IsText(w) && TextOf(w) != "auto") {
+    const int px = LengthToPixels(TextOf(w), false, 0, AutoValue, ExSize, EmSize);
+    if (px != AutoValue) {
+      WidthGiven = true;
+      WidthPercent = false;
+      WidthAttr = std::max(0, px);
+    }
+  } else if (IsInt(w) && IntOf(w) != NotSetValue && IntOf(w) != AutoValue) {
+    WidthGiven = true;
+    WidthPercent = false;
+    WidthAttr = std::max(0, IntOf(w));
+  }
+  if (FloatLR && ZOrder == 0) ZOrder = 1;
+}
+
+TTableBlock::TTableBlock(const TTableBlock& source, TSectionList* doc)
+    : TBlock(source, doc),
+      Justify(source.Justify),
+      WidthAttr(source.WidthAttr),
+      WidthPercent(source.WidthPercent),
+      WidthGiven(source.WidthGiven),
+      BgColor(source.BgColor),
+      HSpace(source.HSpace),
+      VSpace(source.VSpace),
+      TableBorder(source.TableBorder),
+      HasCaption(source.HasCaption) {}
+
+std::unique_ptr<TSectionBase> TTableBlock::CreateCopy(TSectionList* doc) const {
+  return std::unique_ptr<TSectionBase>(new TTableBlock(*this, doc));
+}
+
+void TTableBlock::TableMinMax(int& min, int& max) { MyCell->MinMaxWidth(min, max); }
+
+int TTableBlock::ContentWidth(int avail, int autoCount) {
+  (void)autoCount;
+  auto& M = MargArray;
+  if (HasCaption) {
+    M[MarginLeft] = M[MarginRight] = 0;
+  } else {
+    M[MarginLeft] = Or0(M[MarginLeft]);
+    M[MarginRight] = Or0(M[MarginRight]);
+    if (FloatLR) {
+      if (M[MarginLeft] == 0) M[MarginLeft] = HSpace;
+      if (M[MarginRight] == 0) M[MarginRight] = HSpace;
+      if (M[MarginTop] == 0) M[MarginTop] = TopMargin = VSpace;
+      if (M[MarginBottom] == 0) M[MarginBottom] = BottomMargin = VSpace;
+    }
+  }
+  int min = 0, max = 0;
+  TableMinMax(min, max);
+  const int bp = M[PaddingLeft] + M[PaddingRight] + M[BorderLeftWidth] + M[BorderRightWidth];
+  const int space = avail - M[MarginLeft] - M[MarginRight] - bp;
+  int width;
+  if (HasCaption && TableWidthSpec > 0) width = TableWidthSpec;
+  else if (!WidthGiven) width = max <= space ? max : std::max(space, min);
+  else if (WidthPercent)
+    width = std::max(static_cast<int>(static_cast<long long>(avail) * WidthAttr / 1000) - M[MarginLeft] -
+                         M[MarginRight] - bp,
+                     min);
+  else width = std::max(WidthAttr - bp, min);
+  width = std::max(0, width);
+  TableWidthSpec = width;
+  if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
+    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == 3) M[MarginLeft] = space - width;
+  }
+  NewWidth = width;
+  return width;
+}
+
+void TTableBlock::MinMaxWidth(int& min, int& max) {
+  TBlock::MinMaxWidth(min, max);
+  if (WidthGiven && !WidthPercent) {
+    TMarginArray m{};
+    int autoCount = 0;
+    ConvertMarginArray(MargArrayO, 400, 400, EmSize, ExSize, m, autoCount);
+    TableWidthSpec =
+        std::max(0, WidthAttr - m[BorderLeftWidth] - m[BorderRightWidth] - m[PaddingLeft] - m[PaddingRight]);
+    if (TableWidthSpec > 0) min = max = std::max(min, TableWidthSpec);
+  } else {
+    TableWidthSpec = 0;
+  }
+}
+
+TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,
+                                             const TAttributeList& attributes, std::unique_ptr<TTableBlock> table)
+    : TBlock(doc, ownerCell, style) {
+  TagKey = "TableAndCaption.";
+  MyCell->OwnersTag = TagKey;
+  BackgroundName.clear();
+  // No border, paddings or background of its own.
+  BorderStyle = 0;
+  for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(0);
+  for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(0);
+  for (int i = PaddingTop; i <= PaddingLeft; ++i) MargArrayO[i] = std::int32_t(0);
+  MargArrayO[BackgroundColor] = std::int32_t(ColorNone);
+  MargArrayO[piWidth] = std::string("auto");
+  if (table) {
+    Justify = table->Justify;
+    TopMargin = table->TopMargin;
+    BottomMargin = table->BottomMargin;
+    TopAuto = table->TopAuto;
+    BottomAuto = table->BottomAuto;
+    MargArrayO[MarginTop] = std::int32_t(TopMargin);
+    MargArrayO[MarginBottom] = std::int32_t(BottomMargin);
+  }
+  const TAttribute* a = nullptr;
+  if (attributes.Find(sy::Align, a)) {
+    const std::string s = UpperAscii(TrimCtl(a->Text));
+    if (s == "CENTER") Justify = 2;
+    else if (s == "LEFT") FloatLR = 5;
+    else if (s == "RIGHT") FloatLR = 6;
+  }
+  if (FloatLR && ZOrder == 0) ZOrder = 1;
+  if (table) {
+    TableBlock = table.get();
+    table->FloatLR = 0;
+    table->Justify = 2;
+    table->OwnerCell = MyCell.get();
+    MyCell->AddItem(std::move(table));
+  }
+}
+
+TTableAndCaptionBlock::TTableAndCaptionBlock(const TTableAndCaptionBlock& source, TSectionList* doc)
+    : TBlock(source, doc), Justify(source.Justify), CaptionBelow(source.CaptionBelow) {
+  // The copied content holds the copies of the table block and the caption.
+  for (auto& item : MyCell->Items) {
+    if (auto* t = dynamic_cast<TTableBlock*>(item.get())) TableBlock = t;
+    else if (auto* b = dynamic_cast<TBlock*>(item.get())) CaptionBlock = b;
+  }
+}
+
+std::unique_ptr<TSectionBase> TTableAndCaptionBlock::CreateCopy(TSectionList* doc) const {
+  return std::unique_ptr<TSectionBase>(new TTableAndCaptionBlock(*this, doc));
+}
+
+void TTableAndCaptionBlock::SetCaptionBlock(std::unique_ptr<TBlock> caption, bool below) {
+  if (!caption) return;
+  CaptionBlock = caption.get();
+  CaptionBelow = below;
+  caption->OwnerCell = MyCell.get();
+  caption->Document = Document;
+  auto& items = MyCell->Items;
+  if (below) items.push_back(std::move(caption));
+  else items.insert(items.begin(), std::move(caption));
+  if (TableBlock) TableBlock->HasCaption = true;
+}
+
+int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
+  (void)autoCount;
+  auto& M = MargArray;
+  M[MarginLeft] = Or0(M[MarginLeft]);
+  M[MarginRight] = Or0(M[MarginRight]);
+  const int space = avail - M[MarginLeft] - M[MarginRight];
+  int width = 0;
+  if (TableBlock) {
+    TTableBlock& t = *TableBlock;
+    TMarginArray m{};
+    int ac = 0;
+    ConvertMarginArray(t.MargArrayO, avail, 0, t.EmSize, t.ExSize, m, ac);
+    const int bp = m[PaddingLeft] + m[PaddingRight] + m[BorderLeftWidth] + m[BorderRightWidth];
+    int min = 0, max = 0;
+    t.TableMinMax(min, max);
+    int w;
+    if (!t.WidthGiven) w = max < space - bp ? max : std::max(space - bp, min);
+    else if (t.WidthPercent)
+      w = std::min(static_cast<int>(static_cast<long long>(avail) * t.WidthAttr / 1000), space) - bp;
+    else w = t.WidthAttr - bp;
+    w = std::max({w, min, 0});
+    t.TableWidthSpec = w;
+    width = w + bp;
+  }
+  if (CaptionBlock) {
+    int cmin = 0, cmax = 0;
+    CaptionBlock->MinMaxWidth(cmin, cmax);
+    width = std::max(width, cmin);
+  }
+  if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
+    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == 3) M[MarginLeft] = space - width;
+  }
+  NewWidth = width;
+  return width;
+}
+
+void TTableAndCaptionBlock::MinMaxWidth(int& min, int& max) {
+  min = max = 0;
+  if (TableBlock) TableBlock->MinMaxWidth(min, max);
+  if (CaptionBlock) {
+    int a = 0, b = 0;
+    CaptionBlock->MinMaxWidth(a, b);
+    min = std::max(min, a);
+    max = std::max(max, b);
+  }
 }
 
 // ---------------------------------------------------------------------------

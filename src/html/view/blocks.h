@@ -26,6 +26,9 @@ struct TBlockStyle {
   bool BreakBefore = false, BreakAfter = false, AvoidInside = false;
   std::string Tag, Class;
   std::string BackgroundImage;
+  PositionRec BGPosX{}, BGPosY{};
+  std::string ListImage;  // list-style-image
+  std::shared_ptr<const TMyFont> MarkerFont;  // a list item's element font
   std::string Title;
 
   static TBlockStyle FromProperties(const TProperties& props);
@@ -68,6 +71,10 @@ class TBlock : public TSectionBase {
   bool IsBlock() const override { return true; }
   bool IsAbsoluteBlock() const override { return Positioning == 1; }
   std::string Kind() const override { return "block " + TagKey; }
+  // Fields, box and tag as the source's, the content copied item by item, a
+  // draw list of its own; the background picture only when the print
+  // document prints backgrounds.
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
 
   // Collapses the top margin against the last item of the owner cell.
   void CollapseMargins();
@@ -101,7 +108,11 @@ class TBlock : public TSectionBase {
   void CollectSelectedText(TSelectionCollector& out) override;
 
  protected:
+  // The copy for a print document (content and draw list as above).
+  TBlock(const TBlock& source, TSectionList* doc);
   virtual bool IsTableBlock() const { return false; }
+  // Fetches the background picture (layout); one that failed is dropped.
+  void FetchBackground();
 };
 
 // Marker styles, numbered as the list-style names.
@@ -118,12 +129,18 @@ class TBlockLI : public TBlock {
   int ListNumber;
   int MarkerStyle;
   int FirstLineHt = 0;  // baseline of the first line, set by the first line laid out
+  std::unique_ptr<TImageObj> MarkerImage;  // list-style-image, dropped when it fails
+  std::shared_ptr<const TMyFont> MarkerFont;  // numbers and bullets; none: the painter's, black
   std::string Kind() const override { return "li " + std::to_string(MarkerStyle) + " " + std::to_string(ListNumber); }
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
   int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
   // The marker at baseline `baseline` (screen Y) left of content edge `left`.
   void DrawMarker(QPainter& p, int left, int baseline);
+
+ protected:
+  TBlockLI(const TBlockLI& source, TSectionList* doc);
 };
 
 // The body: lays out over the indent manager's whole width and hands its
@@ -132,9 +149,13 @@ class TBodyBlock : public TBlock {
  public:
   TBodyBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style);
   std::string Kind() const override { return "body"; }
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
   int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+
+ protected:
+  TBodyBlock(const TBodyBlock& source, TSectionList* doc);
 };
 
 class THRBlock : public TBlock {
@@ -142,6 +163,60 @@ class THRBlock : public TBlock {
   using TBlock::TBlock;
   int Align = 1;  // 1 left, 2 center, 3 right
   int ContentWidth(int availableWidth, int autoCount) override;
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
+
+ protected:
+  THRBlock(const THRBlock& source, TSectionList* doc) : TBlock(source, doc) {}
+};
+
+// The block round a table. The table itself is the content cell's item
+// once tables are modelled; until then the content is empty and its
+// minimum and maximum widths are 0.
+class TTableBlock : public TBlock {
+ public:
+  TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, const TAttributeList& attributes,
+              int tableBorder = 0);
+  std::string Kind() const override { return "table block"; }
+  int Justify = 0;           // 2 center, 3 right (ALIGN)
+  int WidthAttr = 0;         // pixels, or tenths of a percent when WidthPercent
+  bool WidthPercent = false;
+  bool WidthGiven = false;
+  TColor BgColor = ColorNone;  // BGCOLOR: the table's background
+  int HSpace = 0, VSpace = 0;
+  bool TableBorder = false;  // the block draws the table's border
+  bool HasCaption = false;
+  int TableWidthSpec = 0;    // the width the table is to take
+  int ContentWidth(int availableWidth, int autoCount) override;
+  void MinMaxWidth(int& min, int& max) override;
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
+  // The table's minimum and maximum (0 and 0 until tables exist).
+  void TableMinMax(int& min, int& max);
+
+ protected:
+  TTableBlock(const TTableBlock& source, TSectionList* doc);
+  bool IsTableBlock() const override { return true; }
+};
+
+// A table block and its caption in one block: the caption first when it
+// is above the table.
+class TTableAndCaptionBlock : public TBlock {
+ public:
+  TTableAndCaptionBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,
+                        const TAttributeList& attributes, std::unique_ptr<TTableBlock> table);
+  std::string Kind() const override { return "table and caption"; }
+  TTableBlock* TableBlock = nullptr;
+  TBlock* CaptionBlock = nullptr;
+  int Justify = 0;
+  bool CaptionBelow = false;
+  // Attaches the caption, above or below the table.
+  void SetCaptionBlock(std::unique_ptr<TBlock> caption, bool below);
+  int ContentWidth(int availableWidth, int autoCount) override;
+  void MinMaxWidth(int& min, int& max) override;
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
+
+ protected:
+  TTableAndCaptionBlock(const TTableAndCaptionBlock& source, TSectionList* doc);
+  bool IsTableBlock() const override { return true; }
 };
 
 // The text of a list marker: decimal, letters or roman numerals, at most 7

@@ -1,6 +1,8 @@
 #include "html/view/document.h"
 
 #include "html/images/gif_image.h"
+#include "html/view/blocks.h"
+#include "html/view/controls.h"
 #include "html/view/hit_cache.h"
 
 #include <algorithm>
@@ -53,8 +55,14 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
   const int h = DoLogic(y, width, height, scrollWidth, curs);
+  for (TImageObj* im : AnimList) {
+    // Restarts from the current frame's delay; a print copy shows still frames.
+    im->Gif->SetAnimate(false);
+    if (!PrintCopy) im->Gif->SetAnimate(true);
+  }
   if (!PrintCopy && !TimerExists) TimerExists = true;
-  if (TimerExists) TimerInterval = AnimatedImages > 0 ? 50 : 0;
+  if (TimerExists) TimerInterval = HasAnimations() ? 50 : 0;
+  PlaceControls();
   if (!PrintCopy && PositionList.empty())
     for (auto& item : Items) PositionList.push_back(item.get());
   return h;
@@ -66,12 +74,13 @@ int TSectionList::PaintDocument(QPainter& p, const QRect& clip, int clipWidth, i
   PageEmpty = true;
   const int interval = TimerInterval;
   TimerInterval = 0;
+  for (TImageObj* im : AnimList) im->Gif->SetVisible(false);
   DrawList.clear();
   const int result = Draw(p, clip, clipWidth, x, y, xRef, yRef);
   for (const TImageRec& r : DrawList) r.Image->Paint(p, *this, r.X, r.TopY, r.BaseY, r.Font);
   DrawList.clear();
-  ControlsNeedPlacing = false;
-  TimerInterval = PrintCopy ? 0 : (AnimatedImages > 0 ? (interval ? interval : 50) : 0);
+  // The widgets move after the paint (PlaceControls), not inside it.
+  TimerInterval = PrintCopy ? 0 : (HasAnimations() ? (interval ? interval : 50) : 0);
   return result;
 }
 
@@ -84,11 +93,99 @@ TTextMeasurer& TSectionList::Measurer() {
 void TSectionList::SetYOffset(int offset) {
   YOff = offset;
   ControlsNeedPlacing = true;
+  for (TFormControlObj* c : FormControlList) c->Shown = false;
+  for (TPanelObj* p : PanelList) p->Shown = false;
 }
 
 void TSectionList::AnimationTick() {
   if (PrintCopy || TimerInterval == 0) return;
+  for (TImageObj* im : std::vector<TImageObj*>(AnimList)) {
+    if (!im->Gif->Visible()) continue;
+    if (im->Gif->AnimationStep()) {
+      im->ShowGifFrame();
+      if (InvalidateRect) InvalidateRect(QRect(im->DrawX, im->DrawYY - YOff, im->ObjWidth, im->ObjHeight));
+    }
+  }
   TimerInterval = 40;
+}
+
+void TSectionList::AddAnimated(TImageObj* image) {
+  if (std::find(AnimList.begin(), AnimList.end(), image) == AnimList.end()) AnimList.push_back(image);
+}
+
+void TSectionList::ForgetAnimated(TImageObj* image) {
+  AnimList.erase(std::remove(AnimList.begin(), AnimList.end(), image), AnimList.end());
+}
+
+void TSectionList::PlaceControls() {
+  if (PrintCopy) return;
+  for (TFormControlObj* c : FormControlList) {
+    if (!c->HasWindow) continue;
+    // One the last paint did not place stays focusable, off the panel.
+    if (!c->Shown) c->Bounds.moveLeft(-4000);
+    c->Visible = true;
+    if (ControlChanged) ControlChanged(*c);
+  }
+  for (TPanelObj* p : PanelList) {
+    if (p->Shown) p->Panel.Visible = true;
+    else if (ControlsNeedPlacing) p->Panel.Visible = false;
+    else continue;
+    if (PanelHost) PanelHost->PanelChanged(p->Panel);
+  }
+  ControlsNeedPlacing = false;
+}
+
+std::unique_ptr<std::vector<std::vector<std::string>>> TSectionList::FormDataSnapshot() const { return nullptr; }
+
+void TSectionList::SetBackgroundBitmap(const std::string& name, const PositionRec& x, const PositionRec& y) {
+  BackgroundImage = QImage();
+  BackgroundMaskImage = QImage();
+  BackgroundName = name;
+  BackgroundPosX = x;
+  BackgroundPosY = y;
+  BackgroundFetched = false;
+}
+
+const QImage* TSectionList::GetBackgroundBitmap() {
+  if (!BackgroundName.empty() && !BackgroundFetched && BackgroundImage.isNull()) {
+    BackgroundFetched = true;
+    TTransparency transp = NotTransp;
+    QImage mask;
+    bool fromCache = false;
+    if (TImageObject* im = FetchImage(BackgroundName, transp, mask, fromCache)) {
+      // An animated picture gives its current frame.
+      BackgroundImage = im->IsGif() ? im->Gif->GetBitmap() : im->Bitmap;
+      BackgroundMaskImage = im->IsGif() ? im->Gif->GetMask() : mask;
+    }
+  }
+  return BackgroundImage.isNull() ? nullptr : &BackgroundImage;
+}
+
+std::unique_ptr<TSectionList> TSectionList::CreatePrintCopy(TSectionList& source) {
+  auto c = std::make_unique<TSectionList>();
+  c->PrintCopy = true;
+  c->SharedCache = &source.Cache();
+  c->ImageFolder = source.ImageFolder;
+  c->YOff = source.YOff;
+  c->SelB = source.SelB;
+  c->SelE = source.SelE;
+  c->Background = source.Background;
+  c->ShowImages = source.ShowImages;
+  c->Printing = source.Printing;
+  c->PrintTableBackground = source.PrintTableBackground;
+  c->PrintMonoBlack = source.PrintMonoBlack;
+  c->MonochromePrinter = source.MonochromePrinter;
+  c->PrintSplitLines = source.PrintSplitLines;
+  c->ManyLinks = source.ManyLinks;
+  c->measurer_ = source.measurer_;
+  c->PanelHost = source.PanelHost;
+  // The inline records as document positions: the copy's positions are
+  // the source's.
+  if (source.InlineList.NeedsConverting) source.InlineList.StartOf(0, source);
+  c->InlineList = source.InlineList;
+  c->CopyItemsFrom(source);
+  c->Len = source.Len;
+  return c;
 }
 
 TSectionBase* TSectionList::FindSectionAtY(int y, int& itemY, int& index) const {
@@ -109,6 +206,12 @@ void TSectionList::Clear() {
   HoverImage = nullptr;
   MapList.clear();
   PositionList.clear();
+  AnimList.clear();
+  PanelList.clear();
+  BackgroundImage = QImage();
+  BackgroundMaskImage = QImage();
+  BackgroundName.clear();
+  BackgroundFetched = false;
   TimerExists = false;
   TimerInterval = 0;
   AnimatedImages = 0;
@@ -117,6 +220,8 @@ void TSectionList::Clear() {
   LinkList.clear();
   InlineList.Items.clear();
   InlineList.NeedsConverting = true;
+  FormControlList.clear();
+  FormControlStore.clear();
 }
 
 void TSectionList::MovePageBottom(int y) {
@@ -139,7 +244,12 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
       if (!still) return std::make_unique<TImageObject>(std::move(gif));
       QImage bitmap = gif->GetBitmap();
       if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
-      if (transp == LLCorner) mask = MakeImageMask(bitmap);
+      if (gif->Transparent()) {
+        mask = gif->GetMask();
+        transp = TrGif;
+      } else if (transp == LLCorner) {
+        mask = MakeImageMask(bitmap);
+      }
       return std::make_unique<TImageObject>(std::move(bitmap));
     }
     QImage bitmap = ReadImageFile(fileName, transp, mask);
@@ -156,13 +266,14 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   fromCache = false;
   if (name.empty()) return nullptr;
   const std::string key = ImageCacheKey(name);
-  const int i = ImageCache.IndexOf(key);
+  TStringBitmapList& cache = Cache();
+  const int i = cache.IndexOf(key);
   if (i >= 0) {
     fromCache = true;
-    TBitmapItem* item = ImageCache.Objects(i);
+    TBitmapItem* item = cache.Objects(i);
     transp = item->Transp;
     mask = item->Mask;
-    return ImageCache.GetImage(i);
+    return cache.GetImage(i);
   }
   std::string file = name;
   if (!ImageFolder.empty() && !name.empty() && name[0] != '/') file = ImageFolder + name;
@@ -170,6 +281,6 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   std::unique_ptr<TImageObject> image = LoadImageFile(file, transp, m);
   if (!image) return nullptr;
   mask = m;
-  const int at = ImageCache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
-  return &ImageCache.Objects(at)->MImage;
+  const int at = cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
+  return &cache.Objects(at)->MImage;
 }

@@ -148,6 +148,45 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
                                                      QImage& mask);
   int DocLength() const { return Len; }
   TInlineList InlineList;
+
+  // The copy printing lays out: the source's settings, a copy of each item,
+  // the source's image cache (shared) and inline records; lists of its own,
+  // no background picture, no timer, no animation, no control parking.
+  static std::unique_ptr<TSectionList> CreatePrintCopy(TSectionList& source);
+  // The cache pictures are fetched through: a print copy's is its source's.
+  TStringBitmapList& Cache() { return SharedCache ? *SharedCache : ImageCache; }
+
+  // The body's background picture: named by the body, fetched on first use
+  // through FetchImage (once, whether it came or not); not owned.
+  void SetBackgroundBitmap(const std::string& name, const PositionRec& x, const PositionRec& y);
+  const QImage* GetBackgroundBitmap();
+  const QImage* BackgroundMask() const { return BackgroundMaskImage.isNull() ? nullptr : &BackgroundMaskImage; }
+  PositionRec BackgroundPosX{}, BackgroundPosY{};
+  bool BackgroundFetched = false;
+
+  // Animated pictures: the timer steps those the last paint showed, on
+  // this clock (milliseconds; the system clock when empty).
+  std::vector<TImageObj*> AnimList;
+  // Pictures animate: the list, or a count others keep (hover frames).
+  bool HasAnimations() const { return !AnimList.empty() || AnimatedImages > 0; }
+  std::function<std::uint32_t()> AnimationClock;
+  void AddAnimated(TImageObj* image);
+  void ForgetAnimated(TImageObj* image);
+  // The viewer's repaint of a screen rectangle (a frame that changed).
+  std::function<void(const QRect&)> InvalidateRect;
+
+  // Form data of every form, name=value lines per form; nullptr when the
+  // page has no form (forms are not modelled yet).
+  std::unique_ptr<std::vector<std::vector<std::string>>> FormDataSnapshot() const;
+  // Moves the widgets of controls and panels where the last layout, scroll
+  // or paint left them: form controls not shown go to the left of the
+  // panel (focusable, unseen), panels not shown by the last paint hide.
+  // Runs after a layout and after a scroll; the viewer calls it after a
+  // paint too, never inside one (moving a widget while painting paints
+  // again).
+  void PlaceControls();
+  // The viewer's widgets follow a control's bounds and visibility.
+  std::function<void(TFormControlObj&)> ControlChanged;
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
   // Print colour and page rules: on a printer of fewer than 3 colours with
@@ -164,4 +203,6 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
 
  private:
   TTextMeasurer* measurer_ = nullptr;
+  TStringBitmapList* SharedCache = nullptr;
+  QImage BackgroundImage, BackgroundMaskImage;
 };

@@ -49,6 +49,13 @@ int TSectionBase::Layout(int, int y, int, int, int, int, IndentManager& im, int&
   return SectionHeight;
 }
 
+std::unique_ptr<TSectionBase> TSectionBase::CreateCopy(TSectionList* doc) const {
+  auto c = std::make_unique<TSectionBase>(doc);
+  c->SectionHeight = SectionHeight;
+  c->ZOrder = ZOrder;
+  return c;
+}
+
 int TSectionBase::Paint(QPainter&, const QRect&, IndentManager&, int, int, int) { return ContentTop + SectionHeight; }
 
 // ---------------------------------------------------------------------------
@@ -63,6 +70,18 @@ void TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
   }
   item->Document = Document;
   Items.push_back(std::move(item));
+}
+
+void TCellBasic::CopyItemsFrom(const TCellBasic& source) {
+  OwnersTag = source.OwnersTag;
+  // The copies are finished already: they are appended as they are.
+  for (const auto& item : source.Items) {
+    std::unique_ptr<TSectionBase> c = item->CreateCopy(Document);
+    if (!c) continue;
+    c->Document = Document;
+    if (auto* b = dynamic_cast<TBlock*>(c.get())) b->OwnerCell = this;
+    Items.push_back(std::move(c));
+  }
 }
 
 bool TCellBasic::ZeroLastAutoBottomMargin() {

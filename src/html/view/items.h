@@ -65,6 +65,9 @@ class TSectionBase : public TIDObject {
   int ContentTop = 0;
 
   int YPosition() override { return YPos; }
+  // The copy a print document lays out: the owner, section height and
+  // z-order; kinds copy their own content.
+  virtual std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const;
   virtual int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
                      int& curs);
   virtual int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef);
@@ -129,6 +132,9 @@ class TCellBasic {
   class TBlock* OwnerBlock = nullptr;
 
   int Count() const { return static_cast<int>(Items.size()); }
+  // Takes the owner's tag and a copy of each of `source`'s items (for a
+  // print document).
+  void CopyItemsFrom(const TCellBasic& source);
   // Finishes a section-like item and drops it when it ended up empty.
   void AddItem(std::unique_ptr<TSectionBase> item);
   // The last non-absolute block's automatic bottom margin becomes 0.

@@ -2,6 +2,7 @@
 
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
+#include "html/view/controls.h"
 
 #include <algorithm>
 #include <functional>
@@ -11,6 +12,11 @@ struct TModelBuilder::Entry {
   TSectionBase* item = nullptr;
   TCellBasic* cell = nullptr;
   std::string head;
+  // A table, until its rows are modelled: its style and attributes, which
+  // its block takes.
+  std::unique_ptr<TBlockStyle> tableStyle;
+  std::unique_ptr<TAttributeList> tableAttributes;
+  int tableBorder = 0;
 };
 
 // The reader's state the sections ask for while text arrives.
@@ -86,9 +92,10 @@ void TModelBuilder::PlacePendingAnchors(int sourceIndex) {
 
 TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList*,
                               const TListItemArgs* item) {
-  const TBlockStyle style = TBlockStyle::FromProperties(props);
+  TBlockStyle style = TBlockStyle::FromProperties(props);
   std::unique_ptr<TBlock> b;
   if (item) {
+    style.MarkerFont = Mutable(props).GetFont();
     int listKind = 4;
     switch (item->listKind) {
       case sy::OL: listKind = 1; break;
@@ -96,9 +103,10 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
       case sy::DL: listKind = 3; break;
       default: break;
     }
+    // "blank" is what the default sheet gives every list: no type given,
+    // the list's own marker stands.
     const ListBulletType lst = props.GetListStyleType();
-    // "blank" (the default style sheet's value) leaves the list's own marker.
-    const int over = IsText(props.Props[ListStyleType]) && lst != lbBlank ? static_cast<int>(lst) : -1;
+    const int over = lst != lbBlank ? static_cast<int>(lst) : -1;
     b = std::make_unique<TBlockLI>(doc_.get(), nullptr, style, listKind, item->level, item->number, item->type,
                                    item->plain, over);
   } else if (kind == TBlockKind::Body) {
@@ -117,7 +125,8 @@ void TModelBuilder::AddItem(TNode cell, TNode item) {
   if (!c || !e.pending) return;
   if (auto* b = dynamic_cast<TBlock*>(e.pending.get())) {
     b->OwnerCell = c;
-    b->CollapseMargins();
+    // A table and its caption keep the table block's margins.
+    if (!dynamic_cast<TTableAndCaptionBlock*>(b)) b->CollapseMargins();
   }
   c->AddItem(std::move(e.pending));
 }
@@ -213,15 +222,81 @@ void TModelBuilder::AddImage(TNode section, const TAttributeList& attributes, co
   if (TSection* s = SectionOf(section)) s->AddImage(attributes, sourceIndex)->ApplyStyleProperties(props);
 }
 
-void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props,
-                             int sourceIndex) {
-  // Panels are hosted by the viewer; until it exists a panel holds its
-  // place like an image of the panel's default size.
+void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, const TProperties&, int sourceIndex) {
+  if (TSection* s = SectionOf(section)) s->AddPanel(attributes, sourceIndex);
+}
+
+TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes,
+                                    const TProperties& props, int sourceIndex, TNode) {
+  // The control's place; options and text go nowhere until controls exist.
+  // A control with a border is an inline element (the reader closes it).
   if (TSection* s = SectionOf(section)) {
-    TImageObj* im = s->AddImage(attributes, sourceIndex);
-    im->ApplyStyleProperties(props);
-    im->SizeFor(30, 20, 0, false);
+    s->AddFormControl(which, attributes, props, sourceIndex);
+    if (props.GetBorderStyle() != 0) doc_->InlineList.Record(sourceIndex, props.ID, true);
   }
+  return NoNode;
+}
+
+TNode TModelBuilder::NewTable(const TAttributeList& attributes, const TProperties& props) {
+  auto e = std::make_unique<Entry>();
+  e->tableStyle = std::make_unique<TBlockStyle>(TBlockStyle::FromProperties(props));
+  e->tableAttributes = std::make_unique<TAttributeList>();
+  for (int i = 0; i < attributes.Count(); ++i) {
+    const TAttribute& a = *attributes[i];
+    e->tableAttributes->Add(std::make_unique<TAttribute>(a.Which, a.Value, a.Name, a.Text));
+    if (a.Which == sy::Border) e->tableBorder = a.Text.empty() ? 1 : std::max(0, a.Value);
+  }
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+TNode TModelBuilder::NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode) {
+  Entry& t = E(table);
+  if (!t.tableStyle) return NoNode;
+  auto b = std::make_unique<TTableBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, t.tableBorder);
+  TCellBasic* cell = b->MyCell.get();
+  const TNode n = Make(std::move(b), cell, "table block depth=" + std::to_string(depth));
+  E(n).tableAttributes = std::move(t.tableAttributes);
+  E(n).tableStyle = std::move(t.tableStyle);
+  return n;
+}
+
+bool TModelBuilder::TableBlockPlaced(TNode tableBlock) {
+  auto* b = dynamic_cast<TTableBlock*>(E(tableBlock).item);
+  return b && (b->Justify == 2 || b->FloatLR != 0);
+}
+
+void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) {
+  Entry& e = E(tableBlock);
+  auto* b = dynamic_cast<TTableBlock*>(e.item);
+  if (!b) return;
+  if (align == "center") b->Justify = 2;
+  else if (align == "right") b->Justify = 3;
+  e.head += " " + align;
+}
+
+void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) {
+  Entry& t = E(tableBlock);
+  Entry& c = E(caption);
+  auto* captionBlock = dynamic_cast<TBlock*>(c.pending.get());
+  if (!t.pending || !captionBlock) {
+    AddItem(outerCell, tableBlock);
+    return;
+  }
+  std::unique_ptr<TTableBlock> table(static_cast<TTableBlock*>(t.pending.release()));
+  // The table block collapses its top margin where it stands; the wrapper
+  // takes its margins.
+  if (TCellBasic* outer = CellAt(outerCell)) {
+    table->OwnerCell = outer;
+    table->CollapseMargins();
+  }
+  const TAttributeList none;
+  const TAttributeList& attributes = t.tableAttributes ? *t.tableAttributes : none;
+  auto both = std::make_unique<TTableAndCaptionBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, std::move(table));
+  c.pending.release();
+  both->SetCaptionBlock(std::unique_ptr<TBlock>(captionBlock), below);
+  TCellBasic* cell = both->MyCell.get();
+  AddItem(outerCell, Make(std::move(both), cell, below ? "table and caption below" : "table and caption"));
 }
 
 TNode TModelBuilder::NewCell(const TAttributeList&, const TProperties&, int, bool) {
@@ -232,21 +307,87 @@ TNode TModelBuilder::NewCell(const TAttributeList&, const TProperties&, int, boo
   return static_cast<TNode>(entries_.size() - 1);
 }
 
-std::string TModelBuilder::BlockDump() const {
+namespace {
+
+// The look of a font run as the dumps write it: bold, italic, underline,
+// strike-out and a colour other than the default one.
+std::string FontWords(const TMyFont& f, TColor defaultColour) {
   std::string out;
-  // Heads by item, for the walk below.
+  if (f.bold()) out += " b";
+  if (f.italic()) out += " i";
+  if (f.underline()) out += " u";
+  if (f.strikeOut()) out += " s";
+  if ((f.Color & 0xFFFFFF) != (defaultColour & 0xFFFFFF)) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, " color=%06X", static_cast<unsigned>(f.Color) & 0xFFFFFFu);
+    out += buf;
+  }
+  return out.empty() ? out : out.substr(1);
+}
+
+}  // namespace
+
+std::string SectionTextDump(const TSection& s, TColor defaultColour) {
+  QString out;
+  std::string look;
+  for (int i = 0; i < s.Len && i < s.BuffS.size(); ++i) {
+    const char16_t c = s.BuffS[i].unicode();
+    if (c == BlankChar) continue;
+    if (c == ImageChar) out += '#';
+    else if (c == FormControlChar) out += '$';
+    else if (c == BreakChar) out += '|';
+    else {
+      if (const TMyFont* f = s.Fonts.GetFontAt(i)) {
+        const std::string w = FontWords(*f, defaultColour);
+        if (w != look) {
+          out += QString::fromStdString("{" + w + "}");
+          look = w;
+        }
+      }
+      out += QChar(c);
+    }
+  }
+  return out.toStdString();
+}
+
+std::string TModelBuilder::TreeDump() const {
+  std::string out;
   auto headOf = [this](const TSectionBase* item) -> const std::string* {
     for (const auto& e : entries_)
       if (e->item == item) return &e->head;
     return nullptr;
   };
+  const TProperties* def = doc_->Styles.DefProp;
+  const TColor defaultColour = def ? IntOf(def->Props[Color]) : 0;
   std::function<void(const TCellBasic&, int)> walk = [&](const TCellBasic& cell, int depth) {
     for (const auto& item : cell.Items) {
+      const std::string indent(static_cast<size_t>(depth) * 2, ' ');
+      if (auto* sec = dynamic_cast<const TSection*>(item.get())) {
+        const std::string text = SectionTextDump(*sec, defaultColour);
+        if (!text.empty()) out += indent + "text " + text + "\n";
+        continue;
+      }
       auto* b = dynamic_cast<const TBlock*>(item.get());
       if (!b) continue;
       const std::string* head = headOf(b);
-      out.append(static_cast<size_t>(depth) * 2, ' ');
-      out += head ? *head : std::string("block");
+      out += indent + (head ? *head : std::string("block"));
+      // What the block keeps of its style: its class, a list item's
+      // number, the body's margins and background colour.
+      const size_t dot = b->TagKey.find('.');
+      if (dot != std::string::npos && dot + 1 < b->TagKey.size() && !dynamic_cast<const TTableAndCaptionBlock*>(b) &&
+          !dynamic_cast<const TTableBlock*>(b))
+        out += " ." + b->TagKey.substr(dot + 1);
+      if (auto* li = dynamic_cast<const TBlockLI*>(b)) out += " n=" + std::to_string(li->ListNumber);
+      if (dynamic_cast<const TBodyBlock*>(b)) {
+        if (IsInt(b->MargArrayO[MarginLeft]))
+          out += " margins=" + std::to_string(IntOf(b->MargArrayO[MarginLeft])) + "," +
+                 std::to_string(IntOf(b->MargArrayO[MarginTop]));
+        if (doc_->Background != ColorNone) {
+          char buf[32];
+          std::snprintf(buf, sizeof buf, " bg=%06X", static_cast<unsigned>(doc_->Background) & 0xFFFFFFu);
+          out += buf;
+        }
+      }
       out += '\n';
       walk(*b->MyCell, depth + 1);
     }

@@ -10,15 +10,21 @@
 #include <string>
 #include <vector>
 
+// A section's characters and font looks as TreeDump writes them.
+std::string SectionTextDump(const TSection& section, TColor defaultColour);
+
 class TModelBuilder : public TDocBuilder {
  public:
   explicit TModelBuilder(int charset = 238);
   ~TModelBuilder() override;
 
   TSectionList& Document() { return *doc_; }
-  // The block structure: one line per block with its kind and tag, two
-  // blanks of indent per nesting level under the document.
-  std::string BlockDump() const;
+  // The document's tree: one line per block with its kind, tag and what it
+  // keeps of its style, and one per text section with its characters (no
+  // blanks; "#" an image or panel, "$" a form control, "|" a break) and
+  // the look of its font runs in braces where it changes; two blanks of
+  // indent per nesting level under the document.
+  std::string TreeDump() const;
 
   TStyleList& Styles() override { return doc_->Styles; }
   TNode DocumentCell() override { return 1; }
@@ -27,7 +33,7 @@ class TModelBuilder : public TDocBuilder {
   void AddIDAtPosition(const std::string& id, int sourceIndex) override;
   void RecordInline(const TProperties& props, int sourceIndex, bool start) override;
   void AddMap(std::unique_ptr<TMapItem> map) override { doc_->MapList.push_back(std::move(map)); }
-  void ClearControlsAndPanels() override {}
+  void ClearControlsAndPanels() override { doc_->ClearControlAndPanelLists(); }
 
   TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
                  const TListItemArgs* item) override;
@@ -50,17 +56,16 @@ class TModelBuilder : public TDocBuilder {
   void AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) override;
 
   TNode NewForm(const TAttributeList&) override { return NoNode; }
-  TNode AddFormControl(TNode, TSymbol, const TAttributeList&, const TProperties&, int, TNode) override {
-    return NoNode;
-  }
+  TNode AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes, const TProperties& props,
+                       int sourceIndex, TNode form) override;
   void AddOption(TNode, const QString&, bool, const std::vector<std::string>&, int) override {}
   void AppendText(TNode, const QString&) override {}
   void ResetControl(TNode) override {}
 
-  TNode NewTable(const TAttributeList&, const TProperties&) override { return NoNode; }
-  TNode NewTableBlock(int, const TAttributeList&, TNode, TNode) override { return NoNode; }
-  bool TableBlockPlaced(TNode) override { return false; }
-  void AlignTableBlock(TNode, const std::string&) override {}
+  TNode NewTable(const TAttributeList& attributes, const TProperties& props) override;
+  TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
+  bool TableBlockPlaced(TNode tableBlock) override;
+  void AlignTableBlock(TNode tableBlock, const std::string& align) override;
   void AddColumnSpec(TNode, const TColumnSpec&) override {}
   int ColumnSpecCount(TNode) override { return 0; }
   int RowCount(TNode) override { return 0; }
@@ -70,7 +75,7 @@ class TModelBuilder : public TDocBuilder {
   void SetColSpan(TNode, int) override {}
   void AddCell(TNode, TNode) override {}
   void AddRow(TNode, TNode) override {}
-  void FinishTable(TNode, TNode, TNode, bool) override {}
+  void FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) override;
 
  private:
   struct Entry;

@@ -2,6 +2,7 @@
 
 #include "html/images/gif_image.h"
 #include "html/reader/symbols.h"
+#include "html/view/controls.h"
 #include "html/view/document.h"
 
 #include <algorithm>
@@ -163,14 +164,7 @@ TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, i
         if (Title.empty()) Title = a.Text;
         break;
       case attr_sy::Title: Title = a.Text; break;
-      case sy::Align: {
-        const std::string s = UpperAscii(a.Text);
-        if (s == "TOP") ObjAlign = ATop;
-        else if (s == "MIDDLE" || s == "ABSMIDDLE") ObjAlign = AMiddle;
-        else if (s == "LEFT") ObjAlign = ALeft;
-        else if (s == "RIGHT") ObjAlign = ARight;
-        break;
-      }
+      case sy::Align: ObjAlign = ObjectAlignFrom(a.Text, ObjAlign); break;
       case sy::Width:
         if (a.Text.find('%') != std::string::npos) {
           PercentWidth = true;
@@ -199,6 +193,68 @@ TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, i
     }
   }
   if (!hspaceGiven && Floats()) HSpaceL = HSpaceR = 3;
+}
+
+AlignmentType ObjectAlignFrom(const std::string& text, AlignmentType otherwise) {
+  const std::string s = UpperAscii(text);
+  if (s == "TOP") return ATop;
+  if (s == "MIDDLE" || s == "ABSMIDDLE") return AMiddle;
+  if (s == "LEFT") return ALeft;
+  if (s == "RIGHT") return ARight;
+  return otherwise;
+}
+
+TImageObj::TImageObj() = default;
+
+TImageObj::TImageObj(const TImageObj& source) : TFloatingObj(source) {
+  Source = source.Source;
+  SpecHeight = source.SpecHeight;
+  NoBorder = source.NoBorder;
+  Transparent = source.Transparent;
+  IsMap = source.IsMap;
+  Active = source.Active;
+  MapName = source.MapName;
+  ImageKnown = source.ImageKnown;
+  ErrorImage = source.ErrorImage;
+  Sized = source.Sized;
+  ImageWidth = source.ImageWidth;
+  ImageHeight = source.ImageHeight;
+  Picture = source.Picture;
+  Mask = source.Mask;
+  IsBackground = source.IsBackground;
+  FrameCount = source.FrameCount;
+  CurrentFrame = source.CurrentFrame;
+  HoverState = source.HoverState;
+  // A copy never animates: it shows the frame the source shows.
+  if (source.Gif) {
+    Gif = TGIFImage::CreateCopy(*source.Gif);
+    Gif->SetCurrentFrame(source.Gif->CurrentFrame());
+  }
+}
+
+TImageObj::~TImageObj() {
+  if (Doc) Doc->ForgetAnimated(this);
+}
+
+void TImageObj::ShowGifFrame() {
+  if (!Gif) return;
+  CurrentFrame = Gif->CurrentFrame();
+  // The frame composed over its predecessors, transparent where the GIF is.
+  QImage frame(Gif->Width(), Gif->Height(), QImage::Format_ARGB32_Premultiplied);
+  if (frame.isNull()) return;
+  frame.fill(Qt::transparent);
+  const bool shown = Gif->Visible();
+  Gif->SetVisible(true);
+  {
+    QPainter p(&frame);
+    Gif->Draw(p, 0, 0, frame.width(), frame.height());
+  }
+  Gif->SetVisible(shown);
+  Picture = frame;
+}
+
+void TImageObj::MarkShown() {
+  if (Gif) Gif->SetVisible(true);
 }
 
 std::unique_ptr<TImageObj> TImageObj::CreateByName(TSectionOwner*, const std::string& name) {
@@ -241,11 +297,17 @@ void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
     bool fromCache = false;
     if (TImageObject* im = doc.FetchImage(Source, transp, mask, fromCache)) {
       if (im->IsGif()) {
-        const QImage& frame = im->Gif->GetBitmap();
-        Picture = frame;
-        FrameCount = im->Gif->NumFrames();
+        // Each use animates by itself, on the document's clock.
+        Gif = TGIFImage::CreateCopy(*im->Gif);
+        if (doc.AnimationClock) Gif->SetClock(doc.AnimationClock);
+        FrameCount = Gif->NumFrames();
+        ShowGifFrame();
+        Doc = &doc;
+        if (Active || IsBackground || doc.PrintCopy) Gif->SetAnimate(false);
+        else doc.AddAnimated(this);
       } else {
         Picture = im->Bitmap;
+        Mask = mask;
       }
     }
   }
@@ -300,20 +362,36 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
 int TImageObj::SetHoverFrame(int state) {
   if (!Active || FrameCount < 2 || state == HoverState) return 0;
   HoverState = state;
+  // The GIF (when there is one) shows the frame chosen, and animates while
+  // it is in the document's animated-image list.
+  auto show = [this] {
+    if (!Gif) return;
+    Gif->SetCurrentFrame(CurrentFrame);
+    ShowGifFrame();
+  };
   if (state != 0) {
     if (FrameCount == 2) {
       CurrentFrame = 2;
+      show();
     } else if (FrameCount == 3) {
       CurrentFrame = state == 2 ? 3 : 2;
+      show();
     } else if (!Animating) {
       Animating = true;
+      if (Gif) Gif->SetAnimate(true);
+      if (Doc) Doc->AddAnimated(this);
       return 1;
     }
     return 0;
   }
   const bool was = Animating;
   Animating = false;
-  if (FrameCount < 4) CurrentFrame = 1;
+  if (Gif) Gif->SetAnimate(false);
+  if (Doc) Doc->ForgetAnimated(this);
+  if (FrameCount < 4) {
+    CurrentFrame = 1;
+    show();
+  }
   return was ? -1 : 0;
 }
 
@@ -476,12 +554,61 @@ TImageObj* TSection::AddImage(const TAttributeList& attributes, int index) {
   return im;
 }
 
+TPanelObj* TSection::AddPanel(const TAttributeList& attributes, int index) {
+  auto* panel = static_cast<TPanelObj*>(Images.Add(std::make_unique<TPanelObj>(Owner, Len, attributes)));
+  AddChar(ImageChar, index);
+  return panel;
+}
+
+TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props,
+                                          int index) {
+  auto control = std::make_unique<TFormControlObj>(Owner, which, attributes, Len);
+  TFormControlObj* c = control.get();
+  if (Owner) Owner->FormControlStore.push_back(std::move(control));
+  else Orphans.push_back(std::move(control));
+  if (c->Hidden) {
+    if (Owner) Owner->FormControlList.push_back(c);
+    return c;
+  }
+  auto place = [&](TFormControlObj* obj, bool noBreak) {
+    obj->Pos = Len;
+    if (Owner) Owner->FormControlList.push_back(obj);
+    FormControls.push_back(obj);
+    AddChar(FormControlChar, index);
+    if (noBreak) Brk.back() = 'n';
+  };
+  if (which == sy::Input && c->TypeName == "image") {
+    TImageObj* im = AddImage(attributes, index);
+    im->ApplyStyleProperties(props);
+    c->Image = im;
+    c->HasWindow = false;  // the picture is what shows
+    if (Owner) Owner->FormControlList.push_back(c);
+    return c;
+  }
+  if (which == sy::Input && c->TypeName == "file") {
+    place(c, true);
+    auto made = std::make_unique<TFormControlObj>(Owner, which, attributes, Len);
+    TFormControlObj* button = made.get();
+    if (Owner) Owner->FormControlStore.push_back(std::move(made));
+    else Orphans.push_back(std::move(made));
+    button->TypeName = "button";
+    button->Partner = c;
+    c->Partner = button;
+    place(button, true);
+    return c;
+  }
+  place(c, false);
+  return c;
+}
+
 void TSection::DeleteAt(int pos) {
   BuffS.remove(pos, 1);
   if (pos < static_cast<int>(XP.size())) XP.erase(XP.begin() + pos);
   Brk.erase(static_cast<size_t>(pos), 1);
   Fonts.Decrement(pos, Owner);
   Images.Decrement(pos);
+  for (TFormControlObj* c : FormControls)
+    if (c->Pos > pos) --c->Pos;
   --Len;
 }
 
@@ -528,7 +655,9 @@ void TSection::Finish() {
 
 TSection::~TSection() = default;
 
-bool TSection::DropWhenEmpty() const { return !Preformatted && Len == 0 && Images.Count() == 0; }
+bool TSection::DropWhenEmpty() const {
+  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty();
+}
 
 void TSection::UnregisterLinks() {
   if (!Owner) return;
@@ -570,5 +699,12 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->FLPercent = FLPercent;
   c->Preformatted = Preformatted;
   c->SectionNumber = SectionNumber;
+  c->FormControls = FormControls;
+  return c;
+}
+
+std::unique_ptr<TSectionBase> TSection::CreateCopy(TSectionList* doc) const {
+  std::unique_ptr<TSection> c = CreateCopy(static_cast<TSectionOwner*>(doc));
+  c->Document = doc;
   return c;
 }

@@ -18,6 +18,10 @@
 
 class TSection;
 class TFontObj;
+class TGIFImage;
+class TPanelObj;
+class TPanelHost;
+class TFormControlObj;
 
 // Placeholder characters in a section's text.
 constexpr char16_t ImageChar = 4;
@@ -34,7 +38,10 @@ constexpr int MaxFocusLinks = 400;
 // What a section needs of the document it belongs to.
 class TSectionOwner {
  public:
-  virtual ~TSectionOwner() = default;
+  TSectionOwner();
+  virtual ~TSectionOwner();
+  TSectionOwner(const TSectionOwner&) = delete;
+  TSectionOwner& operator=(const TSectionOwner&) = delete;
   std::vector<TFontObj*> LinkList;  // every link run, in the order added
   int SectionCount = 0;             // numbers the finished sections
   bool ManyLinks = false;           // more than MaxFocusLinks links
@@ -44,6 +51,15 @@ class TSectionOwner {
   void RemoveLink(TFontObj* run);
   // Registers an anchor name for a section; the document model keeps them.
   virtual void AddAnchor(const std::string&, TSection*) {}
+  // Embedded panels and form controls, in the order made (not owned).
+  std::vector<TPanelObj*> PanelList;
+  std::vector<TFormControlObj*> FormControlList;
+  // Owns every form control made, as the forms will once they exist.
+  std::vector<std::unique_ptr<TFormControlObj>> FormControlStore;
+  // The viewer's panel events; none: panels stay plain rectangles.
+  TPanelHost* PanelHost = nullptr;
+  // Empties (does not free) the control and panel lists.
+  void ClearControlAndPanelLists();
 };
 
 // What the reader is doing while text arrives: the element's text-transform
@@ -101,6 +117,10 @@ class TFontList : public TFreeList<TFontObj> {
   void Decrement(int pos, TSectionOwner* doc);
 };
 
+// An ALIGN value of an image or panel: TOP, MIDDLE or ABSMIDDLE, LEFT,
+// RIGHT; anything else keeps `otherwise`.
+AlignmentType ObjectAlignFrom(const std::string& text, AlignmentType otherwise);
+
 // An image or panel at one character position.
 class TFloatingObj {
  public:
@@ -126,7 +146,11 @@ class TImageObj : public TFloatingObj {
   TImageObj(TSectionOwner* doc, const TAttributeList& attributes, int pos);
   // A background or marker image: source name only.
   static std::unique_ptr<TImageObj> CreateByName(TSectionOwner* doc, const std::string& name);
-  TImageObj() = default;
+  TImageObj();
+  TImageObj(const TImageObj& source);
+  TImageObj& operator=(const TImageObj&) = delete;
+  ~TImageObj() override;
+  // A print copy's image: the same picture, a GIF of its own.
   std::unique_ptr<TFloatingObj> Clone() const override { return std::make_unique<TImageObj>(*this); }
 
   std::string Source;
@@ -137,6 +161,12 @@ class TImageObj : public TFloatingObj {
   bool ImageKnown = false, ErrorImage = false, Sized = false;
   int ImageWidth = 0, ImageHeight = 0;
   QImage Picture;  // the fetched picture (a GIF's current frame)
+  QImage Mask;     // white where the picture is transparent; null when none
+  // An animated GIF: this use's own copy, so that each use animates by
+  // itself; Picture follows its current frame.
+  std::unique_ptr<TGIFImage> Gif;
+  bool IsBackground = false;  // a block's background or a list marker: never animates
+  TSectionList* Doc = nullptr;  // the document that laid it out
 
   // A GIF's frames: hover shows frame 2, pressed frame 3 (ACTIVE only).
   int FrameCount = 1;
@@ -144,8 +174,13 @@ class TImageObj : public TFloatingObj {
   bool Animating = false;
   int HoverState = 0;  // 0 normal, 1 hover, 2 pressed
   // Switches to the frame of a hover state; returns the change in the
-  // document's animated-image count (+1 started, -1 stopped, 0).
+  // document's animated-image count (+1 started, -1 stopped, 0). The image
+  // joins or leaves the document's animated-image list itself.
   int SetHoverFrame(int state);
+  // The picture takes the GIF's current frame.
+  void ShowGifFrame();
+  // Painting marks an animated image as shown, so that the next tick steps it.
+  void MarkShown();
   // Draws the picture (or its frame or alt text) at x, placed on a line
   // whose top and baseline are given, in the font run's colours.
   void Paint(QPainter& p, class TSectionList& doc, int x, int topY, int baseY, TFontObj* font);
@@ -239,6 +274,9 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
+  std::vector<TFormControlObj*> FormControls;  // placed here (not owned)
+  // Controls of a section without a document (tests): owned here.
+  std::vector<std::unique_ptr<TFormControlObj>> Orphans;
   // The X the lines were laid out at. Paint is given only the horizontal
   // scroll offset (blocks keep absolute content edges), so a line's paint X
   // is that offset + LayoutX + its indent.
@@ -247,11 +285,19 @@ class TSection : public TSectionBase {
   // The copy a print document lays out: text, flags, runs and images of its
   // own, no lines yet.
   std::unique_ptr<TSection> CreateCopy(TSectionOwner* newOwner) const;
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   void AddChar(char16_t ch, int index);
   void AddTokenObj(const TokenObj& token);
   void ChangeFont(TProperties& props);
   void SetLink(TSymbol which, TProperties& props, const TUrlTarget* link);
   TImageObj* AddImage(const TAttributeList& attributes, int index);
+  // An embedded panel at the current position (placeholder character 4).
+  TPanelObj* AddPanel(const TAttributeList& attributes, int index);
+  // A form control at the current position (placeholder character 2); a
+  // hidden input is not placed, a file input places its edit and its
+  // button, an image input places its picture too. nullptr when not placed.
+  TFormControlObj* AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props,
+                                  int index);
   void Finish();
   void FinishItem() override { Finish(); }
   bool DropWhenEmpty() const override;

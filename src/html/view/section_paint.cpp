@@ -476,6 +476,7 @@ void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int baseY
   const QColor linkColour = font && font->TheFont ? ToQColor(font->TheFont->Color) : QColor(Qt::black);
   p.save();
   if (!altBox) {
+    MarkShown();  // the animation timer steps only pictures a paint showed
     QImage frame = Picture;
     if (Active && FrameCount > 1 && CurrentFrame > 1) {
       // The hover or pressed frame of an ACTIVE picture.

@@ -1,5 +1,7 @@
 #include "html/view/blocks.h"
 #include "html/view/document.h"
+#include "html/view/section.h"
+#include "support/testsupport.h"
 
 #include <QImage>
 #include <QPainter>
@@ -139,6 +141,98 @@ TEST(MarkerPaint, DiscAndSquareGeometry) {
     EXPECT_EQ(maxX, 29) << style;
     EXPECT_EQ(minY, 24) << style;
     EXPECT_EQ(maxY, 28) << style;
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// A list-style-image (the course's transparent badge) stands on the
+// baseline with its left edge 16 pixels left of the text, through its
+// mask, in place of the bullet; a picture that cannot be had is dropped at
+// layout and the bullet returns.
+TEST(MarkerPaint, PictureInPlaceOfTheBullet) {
+  TSectionList doc;
+  doc.ImageFolder = testing_support::ProgramDir() + "Podrecz/";
+  TBlockStyle s;
+  s.Tag = "li";
+  for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) s.Box[i] = std::string("none");
+  for (const char* name : {"img/gwiazda.gif", "img/missing.gif"}) {
+    s.ListImage = name;
+    TBlockLI li(&doc, &doc, s, 2, 1, 1, '1', false);
+    int mw = 0, curs = 0;
+    li.Layout(0, 0, 0, 0, 300, 300, doc.OwnIndent, mw, curs);
+    QImage img(160, 120, QImage::Format_RGB32);
+    img.fill(Qt::white);
+    {
+      QPainter p(&img);
+      li.DrawMarker(p, 100, 90);
+    }
+    if (std::string(name) == "img/gwiazda.gif") {
+      ASSERT_NE(li.MarkerImage, nullptr);
+      EXPECT_EQ(li.MarkerImage->ImageHeight, 60);
+      EXPECT_FALSE(li.MarkerImage->Mask.isNull());
+      EXPECT_EQ(img.pixelColor(84, 30), QColor(Qt::white));   // a transparent corner
+      EXPECT_NE(img.pixelColor(114, 60), QColor(Qt::white));  // the badge, 84..143 by 30..89
+      EXPECT_EQ(img.pixelColor(114, 90), QColor(Qt::white));  // nothing below the baseline
+      EXPECT_EQ(img.pixelColor(83, 60), QColor(Qt::white));
+    } else {
+      EXPECT_EQ(li.MarkerImage, nullptr);
+      EXPECT_EQ(img.pixelColor(87, 86), QColor(Qt::black));  // the disc
+    }
+  }
+  // The bullet takes the colour of the item's font.
+  auto font = std::make_shared<TMyFont>();
+  font->Color = 0x0000FF;  // red as a colour value
+  s.ListImage.clear();
+  s.MarkerFont = font;
+  TBlockLI li(&doc, &doc, s, 2, 1, 1, '1', false);
+  QImage img(160, 120, QImage::Format_RGB32);
+  img.fill(Qt::white);
+  {
+    QPainter p(&img);
+    li.DrawMarker(p, 100, 90);
+  }
+  EXPECT_EQ(img.pixelColor(87, 86), QColor(Qt::red));
+}
+
+// A block's background picture is fetched by its layout; one that cannot be
+// had is dropped and not asked for again. A print copy takes the picture
+// only when backgrounds are printed.
+TEST(BlockBackground, FetchedAtLayoutAndCopiedForPrintingOnlyWhenPrinted) {
+  testing_support::TempDir dir;
+  QImage tile(5, 5, QImage::Format_RGB32);
+  tile.fill(Qt::blue);
+  ASSERT_TRUE(tile.save(QString::fromStdString(dir.path() + "tile.png")));
+  TSectionList doc;
+  doc.ImageFolder = dir.path();
+  TBlockStyle s;
+  s.Tag = "div";
+  for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) s.Box[i] = std::string("none");
+  s.BackgroundImage = "tile.png";
+  auto good = std::make_unique<TBlock>(&doc, &doc, s);
+  s.BackgroundImage = "none.png";
+  auto bad = std::make_unique<TBlock>(&doc, &doc, s);
+  TBlock* g = good.get();
+  TBlock* b = bad.get();
+  doc.AddItem(std::move(good));
+  doc.AddItem(std::move(bad));
+  int w = 0, curs = 0;
+  doc.LayoutDocument(0, 300, 300, w, curs);
+  ASSERT_NE(g->BGImage, nullptr);
+  EXPECT_EQ(g->BGImage->ImageWidth, 5);
+  EXPECT_TRUE(g->NeedsTile);
+  EXPECT_EQ(b->BGImage, nullptr);
+  EXPECT_TRUE(b->BackgroundName.empty());
+  for (bool printed : {false, true}) {
+    doc.PrintTableBackground = printed;
+    auto copy = TSectionList::CreatePrintCopy(doc);
+    auto* c = dynamic_cast<TBlock*>(copy->Items[0].get());
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->BGImage != nullptr, printed);
+    copy->LayoutDocument(0, 300, 300, w, curs);
+    EXPECT_EQ(c->BGImage != nullptr, printed) << "no fetch of its own";
   }
 }
 

@@ -245,28 +245,16 @@ TEST_F(BlockFixture, RootHeightWithFloatsAndFindSectionAtY) {
   EXPECT_EQ(doc.TimerInterval, 0);  // no animations: timer off
 }
 
-TEST_F(BlockFixture, TimerAndHitRanges) {
+TEST_F(BlockFixture, TimerOffAndHitRanges) {
   Add(doc, Style(), 30);
   Add(doc, Style(), 30);
   Layout();
   EXPECT_TRUE(doc.TimerExists);
-  EXPECT_EQ(doc.TimerInterval, 0);
-  doc.AnimatedImages = 1;
-  Layout();
-  EXPECT_EQ(doc.TimerInterval, 50);
-  doc.AnimationTick();
-  EXPECT_EQ(doc.TimerInterval, 40);
+  EXPECT_EQ(doc.TimerInterval, 0);  // no animations (those are in document_test)
   // Only the item whose draw range holds the Y is asked.
   ASSERT_EQ(doc.ItemsAtY(35).size(), 1u);
   EXPECT_EQ(doc.ItemsAtY(35)[0], doc.Items[1].get());
   EXPECT_TRUE(doc.ItemsAtY(60).empty());
-  TSectionList copy;
-  copy.PrintCopy = true;
-  copy.AnimatedImages = 1;
-  int w = 0, curs = 0;
-  copy.LayoutDocument(0, 600, 800, w, curs);
-  EXPECT_FALSE(copy.TimerExists);
-  EXPECT_EQ(copy.TimerInterval, 0);
 }
 
 TEST_F(BlockFixture, BodyTakesTheWholeWidthAndHandsOverItsBackground) {

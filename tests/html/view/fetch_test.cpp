@@ -1,22 +1,13 @@
 #include "html/view/document.h"
 #include "html/view/section.h"
 #include "support/testsupport.h"
+#include "view_test_util.h"
 
 #include <QBuffer>
 #include <QImage>
 #include <gtest/gtest.h>
 
 namespace {
-
-std::string PngBytes(int w, int h) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(Qt::blue);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes.toStdString();
-}
 
 TEST(FetchImage, BadPicturesGiveTheErrorImageAndGoodOnesAreCached) {
   testing_support::TempDir dir;

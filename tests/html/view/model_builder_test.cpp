@@ -6,6 +6,7 @@
 #include "html/view/demo_pages.h"
 #include "platform/textfile.h"
 #include "support/testsupport.h"
+#include "view_test_util.h"
 
 #include <QDir>
 #include <gtest/gtest.h>
@@ -16,35 +17,129 @@
 
 namespace {
 
-// The recorder's tree cut down to its blocks and rules, table content left
-// out (tables arrive with a later step of the model).
-std::string RecordedBlocks(const std::string& dump) {
+// Reads a quoted dump value ("..." with \" \\ and \xNN escapes) from pos.
+std::string Unquote(const std::string& line, size_t& pos) {
+  std::string out;
+  if (pos >= line.size() || line[pos] != '"') return out;
+  for (++pos; pos < line.size() && line[pos] != '"'; ++pos) {
+    if (line[pos] == '\\' && pos + 1 < line.size()) {
+      ++pos;
+      if (line[pos] == 'x' && pos + 2 < line.size()) {
+        out += static_cast<char>(std::stoi(line.substr(pos + 1, 2), nullptr, 16));
+        pos += 2;
+        continue;
+      }
+    }
+    out += line[pos];
+  }
+  ++pos;
+  return out;
+}
+
+// The recorder's tree as the model's TreeDump writes it: blocks and rules
+// with their class, item number and the body's margins and colour; table
+// blocks and captions without the tables' rows; each text section's
+// characters without blanks, font looks in braces where they change.
+std::string RecordedTree(const std::string& dump, unsigned defaultColour) {
   std::istringstream in(dump);
-  std::string line, out;
-  size_t skipBelow = std::string::npos;  // indent of a table subtree being skipped
-  while (std::getline(in, line)) {
-    const size_t indent = line.find_first_not_of(' ');
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  std::string out;
+  auto indentOf = [](const std::string& l) { return l.find_first_not_of(' '); };
+  for (size_t n = 0; n < lines.size(); ++n) {
+    const std::string& line = lines[n];
+    const size_t indent = indentOf(line);
     if (indent == std::string::npos) continue;
-    if (skipBelow != std::string::npos) {
-      if (indent > skipBelow) continue;
-      skipBelow = std::string::npos;
-    }
+    if (n > 0 && indent == 0) break;  // the document's own lines follow the tree
+    const std::string pad = line.substr(0, indent);
     std::istringstream words(line.substr(indent));
-    std::string kind, tag;
+    std::string kind, tag, w;
     words >> kind >> tag;
-    if (kind == "table") {
-      skipBelow = indent;
-      continue;
+    auto skipSubtree = [&] {
+      while (n + 1 < lines.size() && indentOf(lines[n + 1]) != std::string::npos && indentOf(lines[n + 1]) > indent)
+        ++n;
+    };
+    if (kind == "document") {
+      out += "document\n";
+    } else if (kind == "rule") {
+      out += pad + "rule\n";
+    } else if (kind == "table" && (tag == "block" || tag == "and")) {
+      out += line + "\n";
+    } else if (kind == "table" || kind == "page") {
+      skipSubtree();
+    } else if (kind == "body" || kind == "block" || kind == "list" || kind == "indent" || kind == "item" ||
+               kind == "caption") {
+      out += pad + kind + " " + tag;
+      while (words >> w)
+        if (w[0] == '.' || w.rfind("margins=", 0) == 0 || w.rfind("bg=", 0) == 0 || w.rfind("n=", 0) == 0)
+          out += " " + w;
+      out += "\n";
+    } else if (kind == "section" || kind == "pre") {
+      std::string text, look;
+      while (n + 1 < lines.size() && indentOf(lines[n + 1]) != std::string::npos && indentOf(lines[n + 1]) > indent) {
+        const std::string& c = lines[++n];
+        const size_t ci = indentOf(c);
+        const std::string body = c.substr(ci);
+        if (body.rfind("text \"", 0) == 0 || body.rfind("char \"", 0) == 0) {
+          size_t pos = 5;
+          const QString chars = QString::fromStdString(Unquote(body, pos));
+          std::string now = look;
+          const bool known = body[0] == 't';
+          if (known) {
+            now.clear();
+            const size_t open = body.find(" {", pos), close = body.rfind('}');
+            if (open != std::string::npos && close != std::string::npos) {
+              std::istringstream fw(body.substr(open + 2, close - open - 2));
+              for (std::string f; fw >> f;) {
+                if (f == "b" || f == "i" || f == "u" || f == "s") now += (now.empty() ? "" : " ") + f;
+                if (f.rfind("color=", 0) == 0 && std::stoul(f.substr(6), nullptr, 16) != (defaultColour & 0xFFFFFF))
+                  now += (now.empty() ? "" : " ") + f;
+              }
+            }
+          }
+          for (QChar ch : chars) {
+            if (ch == QChar(' ')) continue;
+            if (known && now != look) {
+              text += "{" + now + "}";
+              look = now;
+            }
+            text += QString(ch).toStdString();
+          }
+        } else if (body.rfind("img ", 0) == 0 || body.rfind("panel", 0) == 0) {
+          text += "#";
+        } else if (body.rfind("break ", 0) == 0) {
+          text += "|";
+        } else if (body.rfind("control ", 0) == 0) {
+          // A hidden input holds no place, a file input two, an image input
+          // its picture.
+          if (body.find("type=\"hidden\"") != std::string::npos) {
+          } else if (body.find("type=\"file\"") != std::string::npos) {
+            text += "$$";
+          } else if (body.find("type=\"image\"") != std::string::npos) {
+            text += "#";
+          } else {
+            text += "$";
+          }
+          while (n + 1 < lines.size() && indentOf(lines[n + 1]) != std::string::npos && indentOf(lines[n + 1]) > ci) ++n;
+        }
+      }
+      // A closing break goes when something else is left.
+      size_t shown = 0;
+      for (size_t k = 0, depth = 0; k < text.size(); ++k) {
+        if (text[k] == '{') ++depth;
+        else if (text[k] == '}') --depth;
+        else if (depth == 0 && (static_cast<unsigned char>(text[k]) & 0xC0) != 0x80) ++shown;
+      }
+      if (shown > 1 && text.back() == '|') text.pop_back();
+      if (!text.empty()) out += pad + "text " + text + "\n";
+    } else {
+      skipSubtree();
     }
-    if (kind == "document") out += "document\n";
-    else if (kind == "rule") out += line.substr(0, indent) + "rule\n";
-    else if (kind == "body" || kind == "block" || kind == "list" || kind == "indent" || kind == "item")
-      out += line.substr(0, indent) + kind + " " + tag + "\n";
   }
   return out;
 }
 
-TEST(ModelBuilder, DemoPagesBuildTheRecordedBlockTree) {
+TEST(ModelBuilder, DemoPagesBuildTheRecordedTree) {
   const auto pages = DemoPages();
   ASSERT_GE(pages.size(), 13u);
   for (const auto& [path, charset] : pages) {
@@ -57,8 +152,8 @@ TEST(ModelBuilder, DemoPagesBuildTheRecordedBlockTree) {
     ReadHtmlDocument(*text, rec, ev);
     TModelBuilder model(charset);
     ReadHtmlDocument(*text, model, ev);
-    const std::string blocks = model.BlockDump();
-    EXPECT_EQ(blocks, RecordedBlocks(rec.Dump()));
+    const std::string blocks = model.TreeDump();
+    EXPECT_EQ(blocks, RecordedTree(rec.Dump(), static_cast<unsigned>(IntOf(rec.Styles().DefProp->Props[Color]))));
     EXPECT_GT(std::count(blocks.begin(), blocks.end(), '\n'), 3);
     // Every section left in the document holds something after Finish.
     int width = 0, curs = 0;
@@ -71,15 +166,7 @@ TEST(ModelBuilder, DemoPagesBuildTheRecordedBlockTree) {
 TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
   TModelBuilder model;
   ReadHtmlDocument("<p>  Hello   <b>big</b>  world </p><p> </p><ol start=0><li>x</ol>", model);
-  TSectionList& doc = model.Document();
-  std::vector<TSection*> sections;
-  std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
-    for (auto& item : c.Items) {
-      if (auto* s = dynamic_cast<TSection*>(item.get())) sections.push_back(s);
-      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
-    }
-  };
-  walk(doc);
+  const std::vector<TSection*> sections = SectionsIn(model.Document());
   ASSERT_GE(sections.size(), 2u);
   EXPECT_EQ(sections[0]->BuffS, "Hello big world");
   EXPECT_EQ(sections[0]->Fonts.Count(), 3);
@@ -90,15 +177,6 @@ TEST(ModelBuilder, SectionsFinishAndEmptyOnesGo) {
 
 namespace {
 
-TSection* FirstSection(TCellBasic& c) {
-  for (auto& item : c.Items) {
-    if (auto* s = dynamic_cast<TSection*>(item.get())) return s;
-    if (auto* b = dynamic_cast<TBlock*>(item.get()))
-      if (TSection* s = FirstSection(*b->MyCell)) return s;
-  }
-  return nullptr;
-}
-
 TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
   TModelBuilder model;
   ReadHtmlDocument("<p>ab <span style=\"border: 1px solid red\">cd</span> ef "
@@ -107,8 +185,9 @@ TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
   TSectionList& doc = model.Document();
   int w = 0, curs = 0;
   doc.LayoutDocument(0, 600, 400, w, curs);
-  TSection* s = FirstSection(doc);
-  ASSERT_NE(s, nullptr);
+  const std::vector<TSection*> all = SectionsIn(doc);
+  ASSERT_FALSE(all.empty());
+  TSection* s = all.front();
   ASSERT_EQ(doc.InlineList.Items.size(), 2u);
   const int start = doc.InlineList.StartOf(0, doc), end = doc.InlineList.EndOf(0, doc);
   EXPECT_EQ(s->BuffS.mid(start - s->StartCurs, end - start), "cd");
@@ -145,22 +224,6 @@ TEST(ModelBuilder, FuzzCorpusBuildsAndLaysOut) {
 
 namespace {
 
-// Keeps the background placement of the body as the reader hands it over
-// (the last body block: the first one stands in until BODY is read).
-class BodyProbe : public TModelBuilder {
- public:
-  PositionRec X, Y;
-  bool Seen = false;
-  TNode NewBlock(TBlockKind kind, const TProperties& props, const TAttributeList* attributes,
-                 const TListItemArgs* item) override {
-    if (kind == TBlockKind::Body) {
-      props.GetBackgroundPos(16, 8, X, Y);
-      Seen = true;
-    }
-    return TModelBuilder::NewBlock(kind, props, attributes, item);
-  }
-};
-
 // The long textbook pages lie on lined paper that stays put while the text
 // scrolls: one asks for it with BODY's attributes, the other with its style.
 TEST(ModelBuilder, LongDemoPagesHaveAFixedPaperBackground) {
@@ -171,14 +234,48 @@ TEST(ModelBuilder, LongDemoPagesHaveAFixedPaperBackground) {
     ASSERT_TRUE(text.has_value());
     THtmlEvents ev;
     ev.StyleSheet = StyleSheetsUnder(folder);
-    BodyProbe model;
+    TModelBuilder model;
     ReadHtmlDocument(*text, model, ev);
-    ASSERT_TRUE(model.Seen);
-    EXPECT_TRUE(model.X.Fixed && model.Y.Fixed);
-    EXPECT_TRUE(model.X.RepeatD && model.Y.RepeatD);
+    const TBodyBlock* body = nullptr;
+    for (auto& item : model.Document().Items)
+      if (!body) body = dynamic_cast<TBodyBlock*>(item.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->BGPosX.Fixed && body->BGPosY.Fixed);
+    EXPECT_TRUE(body->BGPosX.RepeatD && body->BGPosY.RepeatD);
     EXPECT_EQ(model.Document().BackgroundName, "img/papier.jpg");
     EXPECT_TRUE(platform::ReadFileBytes(folder + model.Document().BackgroundName).has_value());
   }
+}
+
+// The marker of each list's first item on the lists page: the list's TYPE
+// for ordered lists, the nesting level for unordered ones, a CSS
+// list-style-type over both, and list-style-image as a picture.
+TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
+  const std::string path = testing_support::ProgramDir() + "Podrecz/Po_wyliczenia.htm";
+  const auto text = platform::ReadFileBytes(path);
+  ASSERT_TRUE(text.has_value());
+  THtmlEvents ev;
+  ev.StyleSheet = StyleSheetsUnder(path.substr(0, path.find_last_of('/') + 1));
+  TModelBuilder model;
+  ReadHtmlDocument(*text, model, ev);
+  std::vector<const TBlockLI*> firsts;
+  std::function<void(TCellBasic&)> walk = [&](TCellBasic& c) {
+    for (auto& item : c.Items) {
+      if (auto* li = dynamic_cast<TBlockLI*>(item.get()); li && li->ListNumber == 1) firsts.push_back(li);
+      if (auto* b = dynamic_cast<TBlock*>(item.get())) walk(*b->MyCell);
+    }
+  };
+  walk(model.Document());
+  std::vector<int> styles;
+  for (const TBlockLI* li : firsts) styles.push_back(li->MarkerStyle);
+  // Nesting levels 1 to 3, then circle and square by style, then the
+  // ordered types, none, the picture list and the two long lists.
+  const std::vector<int> expected = {msDisc,       msCircle,     msSquare, msCircle, msSquare,     msDecimal,
+                                     msUpperAlpha, msLowerRoman, msNone,   msDisc,   msLowerAlpha, msUpperRoman};
+  EXPECT_EQ(styles, expected);
+  ASSERT_EQ(firsts.size(), expected.size());
+  ASSERT_NE(firsts[9]->MarkerImage, nullptr);
+  EXPECT_EQ(firsts[9]->MarkerImage->Source, "img/punkt.gif");
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "html/view/document.h"
 #include "html/view/section.h"
 #include "support/testsupport.h"
+#include "view_test_util.h"
 
 #include <QApplication>
 #include <QBuffer>
@@ -58,16 +59,6 @@ std::string TallPage(int blocks, const std::string& link = {}, const std::string
     s += "<div style=\"height:300px\"><a name=\"a" + std::to_string(i) + "\">Part " + std::to_string(i) + "</a>" +
          (link.empty() ? std::string() : " <a href=\"" + link + "\">next</a>") + "</div>";
   return s + "</body></html>";
-}
-
-std::string PngBytes(int w, int h, Qt::GlobalColor colour) {
-  QImage img(w, h, QImage::Format_RGB32);
-  img.fill(colour);
-  QByteArray bytes;
-  QBuffer buf(&bytes);
-  buf.open(QIODevice::WriteOnly);
-  img.save(&buf, "PNG");
-  return bytes.toStdString();
 }
 
 // A viewer whose links are where the test says: every point of the
