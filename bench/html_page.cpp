@@ -19,14 +19,15 @@
 // before the run, to look at side by side.
 //
 // Measured 2026-12-13 (medians of 3 repetitions, CPU time, shared 8-core
-// machine), with line layout and painting in place:
-//   demo pages together, load+layout+paint: 9.9 ms against Qt's 20.4 ms,
-//   0.48; per page 0.27 .. 0.71, the two long pages 0.46 and 0.53.
-//   generated pages: load+layout+paint 0.59 / 0.60 / 0.63 (10 KB, 100 KB,
-//   1 MB); re-layout 0.08 / 0.33 / 0.38; one-line scroll 0.53 / 0.54 / 1.75
-//   (a paint still walks every block of the page; Qt's finds the first
-//   visible one).
-//   time per KB, 1 MB against 10 KB: ours 0.92, Qt 0.86.
+// machine, two runs), with line layout and painting in place:
+//   demo pages together, load+layout+paint: 9.9-11.3 ms against Qt's
+//   20.4-21.2 ms, 0.48-0.53; per page 0.26 .. 0.80, the two long pages
+//   0.46-0.61 and 0.53.
+//   generated pages: load+layout+paint 0.59-0.66 / 0.60-0.66 / 0.63-0.70
+//   (10 KB, 100 KB, 1 MB); re-layout 0.08 / 0.26-0.33 / 0.37; one-line
+//   scroll 0.53 / 0.54 / 1.43-1.75 (a paint still walks every block of
+//   the page; Qt's finds the first visible one).
+//   time per KB, 1 MB against 10 KB: ours 0.70-0.92, Qt 0.66-0.86.
 // Before the text measurer found fonts by object (it built each font's key
 // string on every call) the demo pages together were 0.71 and the 10 KB
 // page 1.74.
