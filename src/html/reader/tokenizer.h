@@ -4,6 +4,7 @@
 #pragma once
 #include "html/base/html_utils.h"
 #include "html/reader/symbols.h"
+#include "platform/exception.h"
 
 #include <functional>
 #include <stdexcept>
@@ -13,12 +14,8 @@
 class TDocBuilder;
 class TPropStack;
 
-// Malformed input: "Not an HTML or Text document", "Open Comment at End of
-// HTML File".
-class EParseError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
+// Malformed input throws the program's EParseError: "Not an HTML or Text
+// document", "Open Comment at End of HTML File".
 
 // An include directive "<!--#name p=v ...-->": the directive's name and its
 // "name=value" lines; returns the text to read in its place ("" for none).

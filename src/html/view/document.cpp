@@ -48,7 +48,10 @@ int TSectionList::DocPosOfSource(int sourcePos) {
 
 TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
-TSectionList::~TSectionList() { Clear(); }
+TSectionList::~TSectionList() {
+  Clear();
+  ReleaseImages();
+}
 
 int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth, int& curs) {
   ++LayoutCount;
@@ -273,6 +276,7 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
     TBitmapItem* item = cache.Objects(i);
     transp = item->Transp;
     mask = item->Mask;
+    usedImages_.push_back(key);
     return cache.GetImage(i);
   }
   std::string file = name;
@@ -282,5 +286,17 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   if (!image) return nullptr;
   mask = m;
   const int at = cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
+  usedImages_.push_back(key);
   return &cache.Objects(at)->MImage;
+}
+
+void TSectionList::SetImageCache(TStringBitmapList* cache) {
+  ReleaseImages();
+  SharedCache = cache;
+}
+
+void TSectionList::ReleaseImages() {
+  TStringBitmapList& cache = Cache();
+  for (const std::string& key : usedImages_) cache.DecUsage(key);
+  usedImages_.clear();
 }

@@ -136,8 +136,17 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // Renewed by every layout; hit tests remember measurements under it, so
   // no answer passes to another layout or another document.
   std::uint64_t LayoutSerial;
-  // Pictures by name, shared with the print copy (the viewer will own it).
+  // The document's own pictures by name, used unless it is given a cache.
   TStringBitmapList ImageCache;
+  // The cache pictures are fetched through: one given (the viewer's, kept
+  // across documents; a print copy's source's) or else its own.
+  TStringBitmapList& Cache() { return SharedCache ? *SharedCache : ImageCache; }
+  // Fetches go to `cache` (not owned; nullptr: the document's own) from now
+  // on; the pictures fetched so far are handed back to the old one.
+  void SetImageCache(TStringBitmapList* cache);
+  // Tells the cache that this document uses its pictures no more (the
+  // destructor does it), so they can age out.
+  void ReleaseImages();
   // Folder that picture names are relative to (the viewer's expansion).
   std::string ImageFolder;
   // A picture from the cache or from its file, cached on success; nullptr
@@ -153,8 +162,6 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // the source's image cache (shared) and inline records; lists of its own,
   // no background picture, no timer, no animation, no control parking.
   static std::unique_ptr<TSectionList> CreatePrintCopy(TSectionList& source);
-  // The cache pictures are fetched through: a print copy's is its source's.
-  TStringBitmapList& Cache() { return SharedCache ? *SharedCache : ImageCache; }
 
   // The body's background picture: named by the body, fetched on first use
   // through FetchImage (once, whether it came or not); not owned.
@@ -204,5 +211,6 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
  private:
   TTextMeasurer* measurer_ = nullptr;
   TStringBitmapList* SharedCache = nullptr;
+  std::vector<std::string> usedImages_;  // a key per fetch (one use each)
   QImage BackgroundImage, BackgroundMaskImage;
 };

@@ -614,32 +614,35 @@ void TSection::DeleteAt(int pos) {
 
 void TSection::Finish() {
   XP.resize(static_cast<size_t>(Len));
-  while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
-  for (int i = 0; i + 1 < Len;) {
-    if (BuffS[i] == BlankChar && BuffS[i + 1] == BlankChar) {
-      DeleteAt(Brk[static_cast<size_t>(i)] == 'n' ? i : i + 1);
-    } else {
-      ++i;
+  // Preformatted text keeps its blanks as written.
+  if (!Preformatted) {
+    while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
+    for (int i = 0; i + 1 < Len;) {
+      if (BuffS[i] == BlankChar && BuffS[i + 1] == BlankChar) {
+        DeleteAt(Brk[static_cast<size_t>(i)] == 'n' ? i : i + 1);
+      } else {
+        ++i;
+      }
     }
-  }
-  for (int i = Len - 2; i >= 0; --i) {
-    if (BuffS[i] == ImageChar && BuffS[i + 1] == BlankChar) {
-      TFloatingObj* o = Images.FindImage(i);
-      if (o && o->Floats()) DeleteAt(i + 1);
+    for (int i = Len - 2; i >= 0; --i) {
+      if (BuffS[i] == ImageChar && BuffS[i + 1] == BlankChar) {
+        TFloatingObj* o = Images.FindImage(i);
+        if (o && o->Floats()) DeleteAt(i + 1);
+      }
     }
-  }
-  for (int i = 0; i < Len;) {
-    if (BuffS[i] == BreakChar && i > 0 && BuffS[i - 1] == BlankChar) {
-      DeleteAt(i - 1);
-      --i;
-    } else if (BuffS[i] == BreakChar && i + 1 < Len && BuffS[i + 1] == BlankChar) {
-      DeleteAt(i + 1);
-    } else {
-      ++i;
+    for (int i = 0; i < Len;) {
+      if (BuffS[i] == BreakChar && i > 0 && BuffS[i - 1] == BlankChar) {
+        DeleteAt(i - 1);
+        --i;
+      } else if (BuffS[i] == BreakChar && i + 1 < Len && BuffS[i + 1] == BlankChar) {
+        DeleteAt(i + 1);
+      } else {
+        ++i;
+      }
     }
+    if (Len > 0 && BuffS[Len - 1] == BlankChar) DeleteAt(Len - 1);
+    if (Len > 1 && BuffS[Len - 1] == BreakChar) DeleteAt(Len - 1);
   }
-  if (Len > 0 && BuffS[Len - 1] == BlankChar) DeleteAt(Len - 1);
-  if (Len > 1 && BuffS[Len - 1] == BreakChar) DeleteAt(Len - 1);
   Len = static_cast<int>(BuffS.size());
   Brk.push_back('y');
   if (Len >= 1 && !XP.empty()) {
@@ -656,7 +659,9 @@ void TSection::Finish() {
 TSection::~TSection() = default;
 
 bool TSection::DropWhenEmpty() const {
-  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty();
+  // An empty section that clears floats (BR CLEAR) stays: it moves what
+  // follows below them.
+  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty() && ClearAttr == 0;
 }
 
 void TSection::UnregisterLinks() {

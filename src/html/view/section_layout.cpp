@@ -344,6 +344,9 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
       top += l.LineHt;
     }
   }
+  // Where a paint without horizontal scroll will put the lines, so the hit
+  // tests answer before the first paint as they will after it.
+  for (LineRec& l : Lines) l.DrawX = LayoutX + l.LineIndent;
   DrawHeight = std::max(st.LowestFloat - y0, SectionHeight);
   ContentBot = y0 + SectionHeight;
   DrawBot = y0 + DrawHeight;

@@ -84,20 +84,27 @@ THTMLViewer::THTMLViewer(QWidget* parent, TViewerTimerFactory timers) : QAbstrac
   LayoutAndScrollBars();
 }
 
-THTMLViewer::~THTMLViewer() = default;
+THTMLViewer::~THTMLViewer() {
+  builder_.reset();  // its pictures are in the cache
+}
 
 TSectionList& THTMLViewer::Document() const { return builder_->Document(); }
 
 void THTMLViewer::NewDocument() {
+  // The old document hands its pictures back before the cache ages them.
+  builder_.reset();
+  if (!imageCache_) imageCache_ = std::make_unique<TStringBitmapList>();
+  imageCache_->MaxCache = props_.ImageCacheCount;
+  imageCache_->AgeAndPurge();
   builder_ = std::make_unique<TModelBuilder>(props_.CharSet);
   TSectionList& doc = builder_->Document();
+  doc.SetImageCache(imageCache_.get());
   doc.Styles.BuildDefaultStyles(props_.DefFontName, viewprops::DocumentPreFontName(props_.DefPreFontName),
                                 props_.MarginWidth, props_.MarginHeight, props_.CharSet,
                                 !(props_.htOptions & htNoLinkUnderline), props_.DefOverLinkColor,
                                 props_.DefVisitedLinkColor, props_.DefHotSpotColor, props_.DefFontColor,
                                 props_.DefFontSize);
   doc.ShowImages = props_.ViewImages;
-  doc.ImageCache.MaxCache = props_.ImageCacheCount;
   HookDocument();
   bgImage_ = nullptr;
   fixedBackground_ = false;
@@ -302,6 +309,7 @@ void THTMLViewer::Clear() {
   if (processing_) return;
   hoverTimer_->Stop();
   NewDocument();
+  imageCache_->Clear();
   source_.clear();
   base_.clear();
   baseTarget_.clear();
@@ -370,6 +378,7 @@ void THTMLViewer::RelayoutKeepPosition() {
   SetProcessing(true);
   const docpos::TDocPosition pos = GetDocPosition();
   Progress(psStarting, 0);
+  builder_->Document().ProgressBase = 0;
   LayoutAndScrollBars();
   SetDocPosition(pos);
   Progress(psEnding, 100);
@@ -560,7 +569,7 @@ void THTMLViewer::SetHistoryMaxCount(int v) {
 
 void THTMLViewer::SetImageCacheCount(int v) {
   props_.ImageCacheCount = viewprops::ImageCacheCountValue(v);
-  builder_->Document().ImageCache.MaxCache = props_.ImageCacheCount;
+  if (imageCache_) imageCache_->SetCacheCount(props_.ImageCacheCount);
 }
 
 void THTMLViewer::SetNoSelect(bool v) {

@@ -21,6 +21,7 @@
 
 class TSectionList;
 class TModelBuilder;
+class TStringBitmapList;
 class TImageObject;
 class TFormControlObj;
 class TFloatingObj;
@@ -178,6 +179,9 @@ class THTMLViewer : public QAbstractScrollArea {
  protected:
   // What lies at a point of the document (document coordinates). The
   // document answers through its items; a subclass may answer itself.
+  // The hit tests take X as on the paint panel (the paint placed the lines
+  // there, horizontal scroll included) and Y in the document (panel Y plus
+  // the vertical scroll position).
   struct THit {
     bool Link = false;
     std::string Url, Target;
@@ -186,10 +190,10 @@ class THTMLViewer : public QAbstractScrollArea {
   // With trackHover the document also switches its hover looks to what
   // lies there (a mouse move).
   virtual THit LinkAt(int x, int docY, bool trackHover = false);
-  // Character index at a document point, -1 when none; onText tells whether
+  // Character index at a point, -1 when none; onText tells whether
   // the point lies on a character.
   virtual int CharIndexAt(int x, int docY, bool& onText);
-  // The image at a document point and the point inside it, or nullptr.
+  // The image at a point and the point inside it, or nullptr.
   virtual TFloatingObj* ImageAt(int x, int docY, int& xInside, int& yInside);
   virtual bool CharAt(int pos, char16_t& ch, const void*& item);
   virtual void PaintDocument(QPainter& p, const QRect& clip);
@@ -241,6 +245,9 @@ class THTMLViewer : public QAbstractScrollArea {
   void UpdateAnimationTimer();
 
   viewprops::TViewerProperties props_;
+  // Pictures by name across the documents this viewer shows (declared
+  // before the builder: the document goes first).
+  std::unique_ptr<TStringBitmapList> imageCache_;
   std::unique_ptr<TModelBuilder> builder_;
   std::string source_;
   std::string currentFile_;

@@ -15,6 +15,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <algorithm>
@@ -33,46 +34,6 @@ void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
   } catch (...) {
     report("Unknown error");
   }
-}
-
-// The document's hover services where it has them (the hover looks of
-// links and active images); the plain hit tests of its items otherwise.
-template <class Doc>
-int HoverHitTest(Doc& doc, bool track, int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-                 std::string& title) {
-  if constexpr (requires { doc.TrackMouseOver(x, y, url, control, title); }) {
-    if (track) return doc.TrackMouseOver(x, y, url, control, title);
-  }
-  for (TSectionBase* item : doc.ItemsAtY(y))
-    if (const int r = item->GetUrlAt(x, y, url, control, title)) return r;
-  return 0;
-}
-
-template <class Doc>
-void EndHover(Doc& doc) {
-  if constexpr (requires { doc.CancelHover(); }) {
-    doc.CancelHover();
-  } else {
-    for (TFontObj* link : doc.LinkList)
-      if (link->Hover) link->SetHover(false);
-  }
-}
-
-template <class Doc>
-void LeftButtonChange(Doc& doc, bool down) {
-  if constexpr (requires { doc.LeftButtonChange(down); }) doc.LeftButtonChange(down);
-}
-
-template <class Doc>
-void HookHover(Doc& doc, std::function<void()> invalidate, bool linkHover) {
-  if constexpr (requires { doc.OnInvalidate = invalidate; }) doc.OnInvalidate = std::move(invalidate);
-  if constexpr (requires { doc.LinkHoverEnabled = linkHover; }) doc.LinkHoverEnabled = linkHover;
-}
-
-template <class Doc>
-bool HasHoverImage(const Doc& doc) {
-  if constexpr (requires { doc.HoverImage; }) return doc.HoverImage != nullptr;
-  return false;
 }
 
 bool IsWordChar(char16_t c) {
@@ -245,13 +206,10 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
         fixedBackground_ = false;
         if (bgImage_ && doc.ShowImages) {
           const QImage picture = bgImage_->IsGif() ? bgImage_->Gif->GetBitmap() : bgImage_->Bitmap;
-          PositionRec px, py;
-          for (auto& item : doc.Items)
-            if (auto* body = dynamic_cast<TBodyBlock*>(item.get())) {
-              px = body->BGPosX;
-              py = body->BGPosY;
-              break;
-            }
+          // Where and how the body's picture repeats (background-position
+          // and background-repeat).
+          const PositionRec& px = doc.BackgroundPosX;
+          const PositionRec& py = doc.BackgroundPosY;
           fixedBackground_ = px.Fixed || py.Fixed;
           int ox = 0, oy = 0, areaW = viewport()->width(), areaH = viewport()->height();
           if (!fixedBackground_) {
@@ -281,6 +239,11 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
         // come back at every repaint.
       });
   UpdateAnimationTimer();
+  // Controls and panels move once the paint is over, never inside it.
+  if (Document().ControlsNeedPlacing)
+    QTimer::singleShot(0, this, [this] {
+      if (!layoutBusy_) Document().PlaceControls();
+    });
 }
 
 void THTMLViewer::PaintDocument(QPainter& p, const QRect& clip) {
@@ -298,15 +261,21 @@ void THTMLViewer::UpdateAnimationTimer() {
 }
 
 void THTMLViewer::AnimationTick() {
+  // The document asks for the rectangles of the frames that changed.
   Document().AnimationTick();
-  viewport()->update();
 }
 
 // ---------------------------------------------------------------------------
 // What lies under the mouse
 
 void THTMLViewer::HookDocument() {
-  HookHover(Document(), [this] { viewport()->update(); }, (props_.htOptions & htOverLinksActive) != 0);
+  TSectionList& doc = Document();
+  doc.OnInvalidate = [this] { viewport()->update(); };
+  doc.InvalidateRect = [this](const QRect& r) { viewport()->update(r); };
+  // A new document's layout is the last stage of its load.
+  doc.ProgressBase = 75;
+  doc.OnProgress = [this](int percent) { Progress(psRunning, percent); };
+  doc.LinkHoverEnabled = (props_.htOptions & htOverLinksActive) != 0;
 }
 
 THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
@@ -314,7 +283,8 @@ THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
   std::unique_ptr<TUrlTarget> url;
   TFormControlObj* control = nullptr;
   std::string title;
-  const int r = HoverHitTest(Document(), trackHover, x, docY, url, control, title);
+  TSectionList& doc = Document();
+  const int r = trackHover ? doc.TrackMouseOver(x, docY, url, control, title) : doc.GetURL(x, docY, url, control, title);
   if ((r & HitLink) && url) {
     hit.Link = true;
     hit.Url = url->Url;
@@ -357,7 +327,7 @@ bool THTMLViewer::CharAt(int pos, char16_t& ch, const void*& owner) {
 
 QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
   bool onText = false;
-  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  const int i = CharIndexAt(x, y + VScrollPos(), onText);
   caretPos_ = i;
   start = end = i;
   if (i < 0 || !onText) return {};
@@ -420,7 +390,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   pressedInDoc_ = true;
   TSectionList& doc = Document();
   bool onText = false;
-  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  const int i = CharIndexAt(x, y + VScrollPos(), onText);
   selStart_ = i;
   if (i >= 0) {
     if (doc.SelE > doc.SelB || (mods & Qt::ShiftModifier)) viewport()->update();
@@ -432,7 +402,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
     }
   }
   // A hovered active image shows its pressed frame.
-  LeftButtonChange(doc, true);
+  doc.LeftButtonChange(true);
 }
 
 void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers mods, int x, int y) {
@@ -442,20 +412,21 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
     if (!autoScroll_ && std::abs(y - panOriginY_) > 20) StartAutoScroll();
     return;
   }
-  const int docX = x + HScrollPos(), docY = y + VScrollPos();
+  // X as on the panel (the paint placed the lines there), Y in the document.
+  const int hitX = x, docY = y + VScrollPos();
   int cursor = 0;
-  const THit hit = LinkAt(docX, docY, true);
+  const THit hit = LinkAt(hitX, docY, true);
   if (hit.Link || hit.Control) cursor = 1;
   int ix = 0, iy = 0;
-  TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(docX, docY, ix, iy) : nullptr;
+  TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(hitX, docY, ix, iy) : nullptr;
   if (image) {
     if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
   } else if (cursor != 1) {
     bool onText = false;
-    if (CharIndexAt(docX, docY, onText) >= 0 && onText) cursor = 2;
+    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = 2;
   }
   SetPanelCursor(cursor);
-  if (cursor == 1 || HasHoverImage(Document())) {
+  if (cursor == 1 || Document().HoverImage != nullptr) {
     if (!hoverTimer_->Active()) hoverTimer_->Start(200);
   } else {
     hoverTimer_->Stop();
@@ -473,7 +444,7 @@ void THTMLViewer::ExtendSelection(int x, int y) {
   if (!pressedInDoc_ || selStart_ < 0) return;
   y = std::clamp(y, 0, height());
   bool onText = false;
-  const int i = CharIndexAt(x + HScrollPos(), y + VScrollPos(), onText);
+  const int i = CharIndexAt(x, y + VScrollPos(), onText);
   if (i < 0) return;
   if (!props_.NoSelect) {
     TSectionList& doc = Document();
@@ -489,13 +460,14 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
     if (button != Qt::MiddleButton || y != panOriginY_) LeavePanMode();
     return;
   }
-  const int docX = x + HScrollPos(), docY = y + VScrollPos();
+  // X as on the panel (the paint placed the lines there), Y in the document.
+  const int hitX = x, docY = y + VScrollPos();
   if (OnImageClick || OnRightClick) {
     int ix = 0, iy = 0;
-    TFloatingObj* image = ImageAt(docX, docY, ix, iy);
+    TFloatingObj* image = ImageAt(hitX, docY, ix, iy);
     if (image && OnImageClick) OnImageClick(image, button, mods, QPoint(x, y));
     if (button == Qt::RightButton && OnRightClick) {
-      const THit hit = LinkAt(docX, docY);
+      const THit hit = LinkAt(hitX, docY);
       int s = 0, e = 0;
       const QString word = GetWordAtCursor(x, y, s, e);
       const bool hovering = hoverTimer_->Active();
@@ -509,12 +481,12 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
   autoTimer_->Stop();
   ExtendSelection(x, y);
   pressedInDoc_ = false;
-  LeftButtonChange(Document(), false);
+  Document().LeftButtonChange(false);
   const bool wasSelecting = selecting_;
   selecting_ = false;
   TSectionList& doc = Document();
   if (!wasSelecting || doc.SelE > doc.SelB) return;
-  const THit hit = LinkAt(docX, docY);
+  const THit hit = LinkAt(hitX, docY);
   if (!hit.Link) return;
   hoverUrl_ = hit.Url;
   hoverTarget_ = hit.Target;
@@ -546,7 +518,7 @@ void THTMLViewer::AutoScrollTick() {
 void THTMLViewer::HoverTimerTick() {
   if (mouseInPanel_) return;
   hoverTimer_->Stop();
-  EndHover(Document());
+  Document().CancelHover();
   if (!hoverUrl_.empty() || !hoverTarget_.empty()) {
     hoverUrl_.clear();
     hoverTarget_.clear();
@@ -583,7 +555,7 @@ void THTMLViewer::mouseDoubleClickEvent(QMouseEvent* e) {
   const QPoint at = e->position().toPoint();
   Guarded(
       [&] {
-        LeftButtonChange(Document(), false);
+        Document().LeftButtonChange(false);
         if (processing_ || linkJustFollowed_) return;
         if (!props_.NoSelect) {
           int start = 0, end = 0;

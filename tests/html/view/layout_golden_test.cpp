@@ -52,7 +52,8 @@ void CheckPlausible(TCellBasic& cell) {
   for (auto& item : cell.Items) {
     if (auto* b = dynamic_cast<TBlock*>(item.get())) CheckPlausible(*b->MyCell);
     auto* s = dynamic_cast<TSection*>(item.get());
-    if (!s) continue;
+    // A section without text (a BR CLEAR kept for its drop) has no lines.
+    if (!s || s->Len == 0) continue;
     int y = s->ContentTop;
     for (const LineRec& l : s->Lines) {
       EXPECT_GE(l.LineHt, 0);

@@ -62,6 +62,22 @@ TEST_F(SectionFixture, FinishLeavesOneBlankBetweenWords) {
   EXPECT_TRUE(s->XP.empty());
 }
 
+TEST_F(SectionFixture, PreformattedTextKeepsEveryBlank) {
+  s->Preformatted = true;
+  Add(u"  I   play  ");
+  s->Finish();
+  EXPECT_EQ(Text(), "  I   play  ");
+  EXPECT_EQ(s->Brk, "nnnnnnnnnnnny");
+}
+
+TEST_F(SectionFixture, AnEmptySectionStaysOnlyWhenItClearsFloats) {
+  Add(u"  ");
+  s->Finish();
+  EXPECT_TRUE(s->DropWhenEmpty());
+  s->ClearAttr = 3;  // BR CLEAR=ALL
+  EXPECT_FALSE(s->DropWhenEmpty());
+}
+
 TEST_F(SectionFixture, BlankWithNoBreakFlagGoesFirst) {
   state.noBreak = true;
   Add(u"a ");

@@ -1,5 +1,6 @@
 #include "html/view/viewer.h"
 
+#include "html/view/blocks.h"
 #include "html/view/document.h"
 #include "html/view/section.h"
 #include "support/testsupport.h"
@@ -8,6 +9,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QImage>
 #include <QScrollBar>
 #include <QTest>
@@ -469,7 +471,7 @@ TEST_F(ViewerTest, PropertiesKeepTheirRanges) {
   for (auto c : caches) {
     viewer->SetImageCacheCount(c.in);
     EXPECT_EQ(p.ImageCacheCount, c.out);
-    EXPECT_EQ(viewer->Document().ImageCache.MaxCache, c.out);
+    EXPECT_EQ(viewer->Document().Cache().MaxCache, c.out);
   }
   viewer->SetPrintScale(10.0);
   EXPECT_EQ(p.PrintScale, 4.0);
@@ -560,6 +562,24 @@ TEST_F(ViewerTest, FixedAndScrollingBackgroundPaint) {
   EXPECT_EQ(scrolled.pixelColor(5, 5), QColor(Qt::yellow));
 }
 
+TEST_F(ViewerTest, BodyPictureRepeatsOnlyWhereTheStyleSays) {
+  dir.Write("band.png", PngBytes(1, 20, Qt::yellow));
+  struct Case {
+    const char* repeat;
+    bool belowTheBand, rightOfIt;
+  } cases[] = {{"repeat", true, true}, {"repeat-x", false, true}, {"repeat-y", true, false}, {"no-repeat", false, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.repeat);
+    dir.Write("bg.htm", "<html><head><style>body { background: #00FF00 url(band.png); background-repeat: " +
+                            std::string(c.repeat) + " }</style></head><body><p>x</p></body></html>");
+    ASSERT_EQ(viewer->LoadHtmlFile(dir.path() + "bg.htm"), "");
+    const QImage panel = Panel()->grab().toImage();
+    EXPECT_EQ(panel.pixelColor(0, 5), QColor(Qt::yellow));
+    EXPECT_EQ(panel.pixelColor(0, 45) == QColor(Qt::yellow), c.belowTheBand);
+    EXPECT_EQ(panel.pixelColor(50, 5) == QColor(Qt::yellow), c.rightOfIt);
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -570,6 +590,7 @@ TEST(ViewerDemoPages, EveryTextbookPageLoadsAndFindsItsAnchors) {
   const QStringList pages = d.entryList({"*.htm"}, QDir::Files, QDir::Name);
   ASSERT_GE(pages.size(), 5);
   THTMLViewer viewer;
+  viewer.SetCharSet(238);  // the textbook's pages are in code page 1250
   viewer.resize(1000, 700);
   viewer.show();
   MessageCatcher boxes;
@@ -587,3 +608,164 @@ TEST(ViewerDemoPages, EveryTextbookPageLoadsAndFindsItsAnchors) {
 }
 
 }  // namespace
+
+namespace {
+
+// A narrow viewer on a demo page scrolled both ways: a position's place,
+// taken to the panel and clicked there, gives the position back, and a
+// link is found under the mouse wherever the scrolling puts it.
+TEST(ViewerDemoPages, ClicksAndLinksAgreeWithPlacesWhenScrolledBothWays) {
+  THTMLViewer viewer;
+  viewer.SetCharSet(238);  // the textbook's pages are in code page 1250
+  viewer.resize(180, 220);
+  viewer.show();
+  MessageCatcher boxes;
+  ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/Po_present_simple.htm"), "");
+  viewer.OnHotSpotClick = [](const std::string&, bool& handled) { handled = true; };
+  QWidget* panel = viewer.PaintPanel();
+  QScrollBar* h = viewer.horizontalScrollBar();
+  viewer.grab().save(QString::fromStdString(testing_support::OutputDir() + "viewer_narrow_top.png"));
+  ASSERT_GT(h->maximum(), 0) << "the page should be wider than the viewer";
+  TSectionList& doc = viewer.Document();
+  auto letter = [&](int p) {
+    char16_t ch = 0;
+    TSectionBase* item = nullptr;
+    return doc.CharAt(p, ch, item) && QChar(ch).isLetter();
+  };
+  // The panel point of a position (its line's top plus 3), when it is in view.
+  auto place = [&](int p, QPoint& at) {
+    int x = 0, y = 0;
+    if (!doc.CharPosToXY(p, x, y)) return false;
+    at = QPoint(x, y - viewer.VScrollPos() + 3);
+    return at.x() >= 0 && at.x() < panel->width() && at.y() >= 0 && at.y() < panel->height();
+  };
+  auto roundTrips = [&](const char* when, bool paint = true) {
+    SCOPED_TRACE(when);
+    if (paint) panel->grab();
+    int checked = 0;
+    for (int p = 1; p < doc.DocLength() && checked < 12; p += 7) {
+      QPoint at;
+      if (!letter(p) || !letter(p - 1) || !place(p, at)) continue;
+      SendMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at);
+      SendMouse(panel, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at);
+      EXPECT_EQ(doc.SelB, p) << "at " << at.x() << "," << at.y();
+      ++checked;
+    }
+    EXPECT_GE(checked, 4);
+  };
+  // The first position of the link to the next page.
+  const int link = doc.FindString(QStringLiteral("Present Continuous"), true, false, 0) + 2;
+  ASSERT_GE(link, 2);
+  auto hoverAt = [&](const char* when) {
+    SCOPED_TRACE(when);
+    panel->grab();
+    QPoint at;
+    ASSERT_TRUE(place(link, at));
+    SendMouse(panel, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at);
+    EXPECT_EQ(viewer.HoverUrl(), "Po_present_continuous.htm");
+  };
+
+  roundTrips("top, not painted yet", false);
+  roundTrips("top");
+  int lx = 0, ly = 0;
+  ASSERT_TRUE(doc.CharPosToXY(link, lx, ly));
+  viewer.SetVScrollPos(ly - 60);
+  hoverAt("scrolled down");
+  // Down and sideways: the link's line stays in view, a little to the left.
+  h->setValue(std::min(h->maximum(), std::max(1, lx - 40)));
+  ASSERT_GT(viewer.HScrollPos(), 0);
+  hoverAt("scrolled both ways");
+  roundTrips("scrolled both ways");
+  viewer.SetVScrollPos(viewer.DocHeight() / 3);
+  roundTrips("scrolled both ways, higher up");
+  viewer.grab().save(QString::fromStdString(testing_support::OutputDir() + "viewer_narrow_scrolled.png"));
+  EXPECT_TRUE(boxes.messages.empty());
+}
+
+// The viewer keeps one image cache across its pages: a picture read for
+// page A serves page B without being read again.
+TEST(ViewerImageCache, APictureOfOnePageServesTheNextFromTheCache) {
+  TempDir dir;
+  dir.Write("pic.png", PngBytes(30, 20, Qt::red));
+  dir.Write("a.htm", "<html><body><p>A <img src=\"pic.png\"></p></body></html>");
+  dir.Write("b.htm", "<html><body><p>B <img src=\"PIC.PNG\"> <img src=\"pic.png\"></p></body></html>");
+  THTMLViewer viewer;
+  viewer.resize(300, 200);
+  MessageCatcher boxes;
+  ASSERT_EQ(viewer.LoadHtmlFile(dir.path() + "a.htm"), "");
+  ASSERT_EQ(viewer.Document().Cache().Count(), 1);
+  const TBitmapItem* item = viewer.Document().Cache().Objects(0);
+  // The file goes: page B can only have its picture from the cache.
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(dir.path() + "pic.png")));
+  ASSERT_EQ(viewer.LoadHtmlFile(dir.path() + "b.htm"), "");
+  const TStringBitmapList& cache = viewer.Document().Cache();
+  ASSERT_EQ(cache.Count(), 1);
+  EXPECT_EQ(cache.Objects(0), item);
+  EXPECT_EQ(cache.Objects(0)->UsageCount, 2);  // page A let go of it
+  int shown = 0;
+  std::function<void(const TCellBasic&)> count = [&](const TCellBasic& cell) {
+    for (const auto& item : cell.Items)
+      if (auto* s = dynamic_cast<const TSection*>(item.get())) {
+        for (int i = 0; i < s->Images.Count(); ++i)
+          if (auto* img = dynamic_cast<const TImageObj*>(s->Images[i]))
+            shown += !img->ErrorImage && img->Picture.width() == 30;
+      } else if (auto* b = dynamic_cast<const TBlock*>(item.get())) {
+        count(*b->MyCell);
+      }
+  };
+  count(viewer.Document());
+  EXPECT_EQ(shown, 2);
+  // Once no page uses it the picture ages out.
+  viewer.SetImageCacheCount(0);
+  ASSERT_EQ(viewer.LoadHtmlFile(dir.path() + "a.htm"), "");
+  EXPECT_EQ(viewer.Document().Cache().Count(), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// Textbook pages as a learner sees them, at the top and scrolled down
+// (pictures under build/test-output to look at).
+TEST(ViewerDemoPages, PagesShowAtTheTopAndScrolled) {
+  THTMLViewer viewer;
+  viewer.SetCharSet(238);
+  viewer.resize(640, 480);
+  viewer.show();
+  MessageCatcher boxes;
+  for (const char* page : {"Po_present_simple", "Po_obrazki", "Po_past_simple", "Po_to_be"}) {
+    SCOPED_TRACE(page);
+    ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/" + page + ".htm"), "");
+    const QImage top = viewer.grab().toImage();
+    viewer.SetVScrollPos(viewer.DocHeight() / 2);
+    const QImage scrolled = viewer.grab().toImage();
+    const std::string out = testing_support::OutputDir() + "viewer_" + page;
+    top.save(QString::fromStdString(out + "_top.png"));
+    scrolled.save(QString::fromStdString(out + "_scrolled.png"));
+    if (viewer.DocHeight() > viewer.PaintPanel()->height()) EXPECT_NE(top, scrolled);
+  }
+  EXPECT_TRUE(boxes.messages.empty());
+}
+
+}  // namespace
+
+TEST_F(ViewerTest, LayoutProgressRunsFromTheLoadStageOrFromZeroOnRelayout) {
+  std::string page;
+  for (int i = 0; i < 160; ++i) page += "<p>Akapit " + std::to_string(i) + "</p>";
+  std::vector<int> seen;
+  viewer->OnProgress = [&](TProgressStage stage, int percent) {
+    if (stage == psRunning) seen.push_back(percent);
+  };
+  ASSERT_EQ(viewer->LoadHtmlString(page, ""), "");
+  ASSERT_FALSE(seen.empty());
+  // (The panel may be laid out twice, with and without the bar.)
+  for (int p : seen) {
+    EXPECT_GE(p, 75);
+    EXPECT_LE(p, 100);
+  }
+  seen.clear();
+  viewer->resize(300, 300);  // a re-layout keeping the place
+  QApplication::processEvents();
+  ASSERT_FALSE(seen.empty());
+  EXPECT_LT(seen.front(), 75);
+}
