@@ -60,7 +60,9 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
       BreakAfter(style.BreakAfter),
       AvoidInside(style.AvoidInside),
       TagKey(style.Tag + "." + style.Class),
-      BackgroundName(style.BackgroundImage) {
+      BackgroundName(style.BackgroundImage),
+      BGPosX(style.BGPosX),
+      BGPosY(style.BGPosY) {
   MyCell->OwnersTag = style.Tag;
   Title = style.Title;
   MyCell->OwnerBlock = this;

@@ -17,6 +17,7 @@ bool LowSurrogate(char16_t c) { return c >= 0xDC00 && c <= 0xDFFF; }
 // One font's cached advances: pages of 256 characters, made when first used;
 // characters beyond the 16-bit range by code.
 struct FontCache {
+  QFont requested;  // the font as asked for, to confirm a look-up by object
   QFont font;
   std::unique_ptr<QFontMetrics> metrics;
   TTextMetrics tm;
@@ -62,12 +63,19 @@ class ScreenMeasurer : public TTextMeasurer {
   }
 
  private:
+  // Found by the font object first, confirmed by comparing it with the font
+  // the cache was made for (an object may have changed, or a freed one's
+  // address be reused); only a miss builds the font's key, which is slow.
   FontCache& Cache(const TMyFont& font) {
+    const QFont& asked = font;
+    if (last_ && lastObject_ == &font && last_->requested == asked) return *last_;
+    const auto known = byObject_.find(&font);
+    if (known != byObject_.end() && known->second->requested == asked) return Remember(font, *known->second);
     const QString key = font.key();
-    if (last_ && lastKey_ == key) return *last_;
     auto& slot = caches_[key];
     if (!slot) {
       slot = std::make_unique<FontCache>();
+      slot->requested = asked;
       slot->font = font;
       slot->font.setKerning(false);
       slot->metrics = std::make_unique<QFontMetrics>(slot->font, &device_);
@@ -76,14 +84,22 @@ class ScreenMeasurer : public TTextMeasurer {
       slot->tm.ExternalLeading = std::max(0, slot->metrics->leading());
       slot->tm.MaxCharWidth = slot->metrics->maxWidth();
     }
-    lastKey_ = key;
-    last_ = slot.get();
-    return *slot;
+    if (!(slot->requested == asked)) slot->requested = asked;  // same key, told apart no further
+    if (byObject_.size() >= 4096) byObject_.clear();
+    byObject_[&font] = slot.get();
+    return Remember(font, *slot);
+  }
+
+  FontCache& Remember(const TMyFont& font, FontCache& c) {
+    lastObject_ = &font;
+    last_ = &c;
+    return c;
   }
 
   QImage device_;
   std::unordered_map<QString, std::unique_ptr<FontCache>> caches_;
-  QString lastKey_;
+  std::unordered_map<const TMyFont*, FontCache*> byObject_;
+  const TMyFont* lastObject_ = nullptr;
   FontCache* last_ = nullptr;
 };
 

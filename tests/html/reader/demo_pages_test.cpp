@@ -8,7 +8,12 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <gtest/gtest.h>
+
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace {
 
@@ -120,6 +125,80 @@ TEST(DemoPages, TextbookPagesUseTheirStyleSheetAndCodePages) {
   ReadHtmlDocument(FileText(ProgramFolder("-fr") + "Podrecz/Po_etre.htm"), fr);
   EXPECT_NE(fr.Dump().find("êtes"), std::string::npos);
   EXPECT_NE(fr.Dump().find("«\u00A0guillemets\u00A0»"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The links and anchors of one English page, as the recorder lists them.
+struct PageLinks {
+  std::vector<std::string> links;
+  std::set<std::string> anchors;  // names and IDs, upper case as the viewer looks them up
+};
+
+PageLinks LinksOf(const std::string& folder, const std::string& name) {
+  PageLinks out;
+  const auto text = platform::ReadFileBytes(folder + name);
+  if (!text) return out;
+  THtmlEvents ev;
+  ev.StyleSheet = StyleSheetsUnder(folder);
+  TTreeRecorder doc(238);
+  ReadHtmlDocument(*text, doc, ev);
+  std::istringstream in(doc.Dump());
+  std::string line;
+  while (std::getline(in, line)) {
+    const size_t at = line.find_first_not_of(' ');
+    if (at == std::string::npos) continue;
+    const size_t q = line.find('"', at), e = line.rfind('"');
+    if (q == std::string::npos || e <= q) continue;
+    const std::string kind = line.substr(at, q - at), value = line.substr(q + 1, e - q - 1);
+    if (kind == "link ") out.links.push_back(value);
+    if (kind == "anchor " || kind == "id ") out.anchors.insert(QString::fromStdString(value).toUpper().toStdString());
+  }
+  return out;
+}
+
+// Every link of the English textbook pages that stays inside the textbook
+// reaches an existing file, and its "#name" an anchor of that page; the
+// long pages lead through their contents by anchors, to each other and to
+// a picture shown on its own.
+TEST(DemoPages, LinksReachTheirPagesAndAnchors) {
+  const std::string folder = ProgramFolder("") + "Podrecz/";
+  const QDir dir(QString::fromStdString(folder));
+  std::map<std::string, PageLinks> pages;
+  for (const QString& f : dir.entryList({"*.htm"}, QDir::Files, QDir::Name))
+    pages[f.toStdString()] = LinksOf(folder, f.toStdString());
+  ASSERT_TRUE(pages.count("Po_czasy.htm") && pages.count("Po_liczebniki.htm"));
+  std::map<std::string, int> inPage, toOtherAnchor, toPicture;
+  for (const auto& [name, page] : pages) {
+    for (const std::string& link : page.links) {
+      SCOPED_TRACE(name + " -> " + link);
+      const std::string upper = QString::fromStdString(link).toUpper().toStdString();
+      if (upper.find(".WAV") != std::string::npos || upper.find(".EXE") != std::string::npos) continue;
+      const size_t hash = link.find('#');
+      const std::string file = link.substr(0, hash), anchor = hash == std::string::npos ? "" : link.substr(hash + 1);
+      if (file.empty()) {
+        EXPECT_TRUE(page.anchors.count(QString::fromStdString(anchor).toUpper().toStdString()));
+        ++inPage[name];
+        continue;
+      }
+      ASSERT_TRUE(platform::ReadFileBytes(folder + file).has_value());
+      const QString suffix = QFileInfo(QString::fromStdString(file)).suffix().toLower();
+      if (suffix == "gif" || suffix == "png" || suffix == "jpg" || suffix == "bmp") ++toPicture[name];
+      if (!anchor.empty()) {
+        ASSERT_TRUE(pages.count(file));
+        EXPECT_TRUE(pages[file].anchors.count(QString::fromStdString(anchor).toUpper().toStdString()));
+        ++toOtherAnchor[name];
+      }
+    }
+  }
+  for (const char* page : {"Po_czasy.htm", "Po_liczebniki.htm"}) {
+    SCOPED_TRACE(page);
+    EXPECT_GE(inPage[page], 5);
+    EXPECT_GE(toOtherAnchor[page], 2);
+    EXPECT_EQ(toPicture[page], 1);
+  }
 }
 
 }  // namespace

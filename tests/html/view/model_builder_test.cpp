@@ -224,6 +224,29 @@ TEST(ModelBuilder, FuzzCorpusBuildsAndLaysOut) {
 
 namespace {
 
+// The long textbook pages lie on lined paper that stays put while the text
+// scrolls: one asks for it with BODY's attributes, the other with its style.
+TEST(ModelBuilder, LongDemoPagesHaveAFixedPaperBackground) {
+  const std::string folder = testing_support::ProgramDir() + "Podrecz/";
+  for (const char* page : {"Po_czasy.htm", "Po_liczebniki.htm"}) {
+    SCOPED_TRACE(page);
+    const auto text = platform::ReadFileBytes(folder + page);
+    ASSERT_TRUE(text.has_value());
+    THtmlEvents ev;
+    ev.StyleSheet = StyleSheetsUnder(folder);
+    TModelBuilder model;
+    ReadHtmlDocument(*text, model, ev);
+    const TBodyBlock* body = nullptr;
+    for (auto& item : model.Document().Items)
+      if (!body) body = dynamic_cast<TBodyBlock*>(item.get());
+    ASSERT_NE(body, nullptr);
+    EXPECT_TRUE(body->BGPosX.Fixed && body->BGPosY.Fixed);
+    EXPECT_TRUE(body->BGPosX.RepeatD && body->BGPosY.RepeatD);
+    EXPECT_EQ(model.Document().BackgroundName, "img/papier.jpg");
+    EXPECT_TRUE(platform::ReadFileBytes(folder + model.Document().BackgroundName).has_value());
+  }
+}
+
 // The marker of each list's first item on the lists page: the list's TYPE
 // for ordered lists, the nesting level for unordered ones, a CSS
 // list-style-type over both, and list-style-image as a picture.

@@ -75,6 +75,31 @@ TEST(TextMeasure, CachePerFont) {
   EXPECT_EQ(m->TextWidth(*a, u"\u0004\u0002\u0008"), 0);
 }
 
+// The cache finds a font by its object, but never answers with what the
+// object was before: one changed in place, or a new one made where a freed
+// one lay, measures as the font it is now.
+TEST(TextMeasure, CacheFollowsAFontObjectThatChanges) {
+  auto m = MakeScreenMeasurer();
+  const auto text = View(kSample);
+  auto plain = FontOf("Arial", 12);
+  auto bold = FontOf("Arial", 12, "700");
+  const int wPlain = m->TextWidth(*plain, text), wBold = m->TextWidth(*bold, text);
+  ASSERT_NE(wPlain, wBold);
+  TMyFont f = *plain;
+  EXPECT_EQ(m->TextWidth(f, text), wPlain);
+  f.setBold(true);
+  EXPECT_EQ(m->TextWidth(f, text), wBold);
+  EXPECT_EQ(m->Metrics(f).MaxCharWidth, m->Metrics(*bold).MaxCharWidth);
+  EXPECT_EQ(m->TextWidth(*plain, text), wPlain);  // another object between
+  f.setBold(false);
+  EXPECT_EQ(m->TextWidth(f, text), wPlain);
+  // Objects made and freed one after another, often at one address.
+  for (int i = 0; i < 6; ++i) {
+    auto g = FontOf("Arial", 12, i % 2 ? "700" : "normal");
+    EXPECT_EQ(m->TextWidth(*g, text), i % 2 ? wBold : wPlain) << i;
+  }
+}
+
 // Known widths of the installed fonts at 16 pixels: they change only when
 // the fonts do.
 TEST(TextMeasure, KnownWidths) {

@@ -1,0 +1,287 @@
+// A textbook page on screen: read, laid out at the viewer's width (993) and
+// painted into one window's worth of pixels (993 x 768), for the demo
+// course's pages and for generated pages of 10 KB, 100 KB and 1 MB. The peer
+// is Qt's QTextDocument on the same text: setHtml, setTextWidth(993), its
+// full height (which finishes its layout, as a viewer needs it for the
+// scroll bar) and drawContents into an image of the same size.
+//
+// Three stages, each ours and the peer's:
+//   Load    read + layout + first paint, from the page's bytes in memory
+//   Layout  a re-layout of the read page (widths 993 and 977 in turn, so
+//           that neither side can keep the last layout)
+//   Scroll  one paint of the whole window one line (16 pixels) further down
+//
+// Reported: every ratio ours / Qt, the demo pages together, and the time
+// per KB at 1 MB against 10 KB for both (a layout that grows linearly keeps
+// it near 1). CPU time, medians when run with --benchmark_repetitions.
+// With LEXAVO_BENCH_SNAPSHOTS=<folder> the first window of each demo page,
+// ours and Qt's, and ours one line further down are saved there as PNG
+// before the run, to look at side by side.
+//
+// Measured 2026-12-13 (medians of 3 repetitions, CPU time, shared 8-core
+// machine, two runs), with line layout and painting in place:
+//   demo pages together, load+layout+paint: 9.9-11.3 ms against Qt's
+//   20.4-21.2 ms, 0.48-0.53; per page 0.26 .. 0.80, the two long pages
+//   0.46-0.61 and 0.53.
+//   generated pages: load+layout+paint 0.59-0.66 / 0.60-0.66 / 0.63-0.70
+//   (10 KB, 100 KB, 1 MB); re-layout 0.08 / 0.26-0.33 / 0.37; one-line
+//   scroll 0.53 / 0.54 / 1.43-1.75 (a paint still walks every block of
+//   the page; Qt's finds the first visible one).
+//   time per KB, 1 MB against 10 KB: ours 0.70-0.92, Qt 0.66-0.86.
+// Before the text measurer found fonts by object (it built each font's key
+// string on every call) the demo pages together were 0.71 and the 10 KB
+// page 1.74.
+#include "html/images/painters.h"
+#include "html/reader/html_reader.h"
+#include "html/view/model_builder.h"
+#include "platform/codepage.h"
+#include "platform/textfile.h"
+#include "ratio_reporter.h"
+
+#include <QDir>
+#include <QGuiApplication>
+#include <QImage>
+#include <QPainter>
+#include <QTextDocument>
+#include <QUrl>
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 993, kHeight = 768, kLine = 16;
+
+struct Page {
+  std::string name;    // the benchmark's name part
+  std::string folder;  // pictures and style sheets are relative to it ("" for none)
+  std::string bytes;   // the page in the course code page
+  QString styleSheet;  // the linked sheet, for the peer (it does not follow LINK)
+  double kb = 0;
+};
+
+std::vector<Page> g_pages;
+
+// ---- generated pages ------------------------------------------------------
+
+// Paragraphs of grammar text with bold, italic and coloured runs, links
+// within and between pages, lists of examples and headings with anchors,
+// repeated to the size; Polish letters as code-page bytes.
+std::string MakePage(size_t bytes) {
+  QString page =
+      "<html><head><title>Czasy: powtórka</title></head>\n"
+      "<body link=\"#1f5fa8\" vlink=\"#7d4ea8\">\n<h1>Powtórka czasów</h1>\n";
+  int n = 0;
+  while (static_cast<size_t>(page.size()) < bytes) {
+    ++n;
+    const QString s = QString::number(n);
+    page += "<h2><a name=\"r" + s + "\">Rozdział " + s + "</a></h2>\n";
+    page +=
+        "<p>Czasu <b>Present Simple</b> używamy, mówiąc o <i>zwyczajach</i> i faktach: <i>I work, she "
+        "works</i>. W trzeciej osobie dodajemy końcówkę <b>-s</b>, a pytania tworzymy z <b><i>do</i></b> "
+        "i <b><i>does</i></b>. Zobacz też <a href=\"Po_to_be.htm#pytania\">pytania z to be</a> "
+        "i <a href=\"#r" +
+        s + "\">początek rozdziału</a>.</p>\n";
+    page +=
+        "<ul><li>I <em>play</em> tennis on Sundays.<li>He <strong>plays</strong> chess with his "
+        "brother.<li>They <font color=\"#c0392b\">go</font> home by bus.</ul>\n";
+    page +=
+        "<p>Niemiecki: <i>Ich arbeite, er arbeitet.</i> Francuski: <i>Je travaille, il travaille.</i> "
+        "Różnica między <b>Present Simple</b> a <b>Present Continuous</b> jest ważniejsza niż każdy "
+        "z tych czasów osobno, więc ucz się ich parami i zapisuj przykłady o sobie.<br>\n"
+        "Następna linia przykładu, dość długa, by zawinąć się w oknie podręcznika.</p>\n";
+    page += "<ol><li><a href=\"Po_past_simple.htm#top\">Past Simple</a><li><a href=\"Po_future.htm\">Future</a></ol>\n";
+  }
+  page += "</body></html>\n";
+  return platform::FromUnicode(page, 1250);
+}
+
+// ---- the pipelines ----------------------------------------------------------
+
+struct Ours {
+  std::unique_ptr<TModelBuilder> model;
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  int height = 0;
+
+  void Read(const Page& page) {
+    model = std::make_unique<TModelBuilder>(238);
+    model->Document().ImageFolder = page.folder;
+    THtmlEvents ev;
+    if (!page.folder.empty()) ev.StyleSheet = StyleSheetsUnder(page.folder);
+    ReadHtmlDocument(page.bytes, *model, ev);
+  }
+  void Layout(int width) {
+    int scrollWidth = 0, curs = 0;
+    height = model->Document().LayoutDocument(0, width, kHeight, scrollWidth, curs);
+  }
+  void Paint(int yOff) {
+    TSectionList& doc = model->Document();
+    doc.SetYOffset(yOff);
+    image.fill(doc.Background == ColorNone ? QColor(Qt::white) : ToQColor(doc.Background));
+    QPainter p(&image);
+    doc.PaintDocument(p, QRect(0, 0, kWidth, kHeight), 6000, 0, 0, 0, 0);
+  }
+};
+
+struct Peer {
+  std::unique_ptr<QTextDocument> doc;
+  QImage image{kWidth, kHeight, QImage::Format_RGB32};
+  qreal height = 0;
+
+  void Read(const Page& page) {
+    doc = std::make_unique<QTextDocument>();
+    if (!page.folder.empty())
+      doc->setMetaInformation(QTextDocument::DocumentUrl,
+                              QUrl::fromLocalFile(QString::fromStdString(page.folder)).toString());
+    doc->setDefaultStyleSheet(page.styleSheet);
+    doc->setHtml(platform::ToUnicode(page.bytes, 1250));
+  }
+  void Layout(int width) {
+    doc->setTextWidth(width);
+    height = doc->size().height();
+  }
+  void Paint(int yOff) {
+    image.fill(Qt::white);
+    QPainter p(&image);
+    p.translate(0, -yOff);
+    doc->drawContents(&p, QRectF(0, yOff, kWidth, kHeight));
+  }
+};
+
+template <class Side>
+void Load(benchmark::State& state, const Page* page) {
+  for (auto _ : state) {
+    Side s;
+    s.Read(*page);
+    s.Layout(kWidth);
+    s.Paint(0);
+    benchmark::DoNotOptimize(s.height);
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations()) * static_cast<int64_t>(page->bytes.size()));
+}
+
+template <class Side>
+void Relayout(benchmark::State& state, const Page* page) {
+  Side s;
+  s.Read(*page);
+  bool narrow = false;
+  for (auto _ : state) {
+    s.Layout(narrow ? kWidth - 16 : kWidth);
+    narrow = !narrow;
+    benchmark::DoNotOptimize(s.height);
+  }
+}
+
+template <class Side>
+void Scroll(benchmark::State& state, const Page* page) {
+  Side s;
+  s.Read(*page);
+  s.Layout(kWidth);
+  s.Paint(0);
+  for (auto _ : state) {
+    s.Paint(kLine);
+    benchmark::ClobberMemory();
+  }
+}
+
+// ---- the pages --------------------------------------------------------------
+
+std::string ProgramFolder() {
+  if (const char* dir = std::getenv("LEXAVO_PROGRAM_DIR")) return std::string(dir) + "/";
+  char self[4096] = {};
+  const ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  const std::string exe(self, n > 0 ? size_t(n) : 0);
+  return exe.substr(0, exe.find_last_of('/') + 1) + "../program/";
+}
+
+void CollectPages() {
+  const std::string folder = ProgramFolder() + "Podrecz/";
+  const QString css = platform::ToUnicode(platform::ReadFileBytes(folder + "podrecznik.css").value_or(""), 1250);
+  const QDir dir(QString::fromStdString(folder));
+  for (const QString& f : dir.entryList({"*.htm"}, QDir::Files, QDir::Name)) {
+    const auto bytes = platform::ReadFileBytes(folder + f.toStdString());
+    if (!bytes) continue;
+    g_pages.push_back({f.toStdString(), folder, *bytes, css, bytes->size() / 1024.0});
+  }
+  if (g_pages.empty()) std::fprintf(stderr, "no demo pages under %s: build the course first\n", folder.c_str());
+  for (int kb : {10, 100, 1024}) {
+    std::string bytes = MakePage(static_cast<size_t>(kb) * 1024);
+    g_pages.push_back({"gen" + std::to_string(kb) + "k", "", std::move(bytes), QString(), double(kb)});
+  }
+}
+
+void SaveSnapshots(const QString& folder) {
+  QDir().mkpath(folder);
+  for (const Page& p : g_pages) {
+    if (p.name.rfind("gen", 0) == 0) continue;
+    const QString stem = folder + "/" + QString::fromStdString(p.name).section('.', 0, 0);
+    Ours ours;
+    ours.Read(p);
+    ours.Layout(kWidth);
+    ours.Paint(0);
+    ours.image.save(stem + "_ours.png");
+    ours.Paint(kLine);
+    ours.image.save(stem + "_ours_scrolled.png");
+    Peer peer;
+    peer.Read(p);
+    peer.Layout(kWidth);
+    peer.Paint(0);
+    peer.image.save(stem + "_qt.png");
+  }
+}
+
+void Register() {
+  for (const Page& p : g_pages) {
+    const Page* page = &p;
+    benchmark::RegisterBenchmark(("Load_Ours/" + p.name).c_str(), Load<Ours>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Load_Qt/" + p.name).c_str(), Load<Peer>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Layout_Ours/" + p.name).c_str(), Relayout<Ours>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Layout_Qt/" + p.name).c_str(), Relayout<Peer>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Scroll_Ours/" + p.name).c_str(), Scroll<Ours>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Scroll_Qt/" + p.name).c_str(), Scroll<Peer>, page)->Unit(benchmark::kMillisecond);
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QGuiApplication app(argc, argv);
+  CollectPages();
+  if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS")) SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));
+  Register();
+  RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
+
+  const auto time = [&](const std::string& name) {
+    const auto it = reporter.times.find(name);
+    return it == reporter.times.end() ? -1.0 : it->second;
+  };
+  std::printf("\nratios ours / Qt (CPU time)         load+layout+paint  re-layout  one-line scroll\n");
+  double demoOurs = 0, demoQt = 0;
+  for (const Page& p : g_pages) {
+    const double load = reporter.Ratio("Load_Ours/" + p.name, "Load_Qt/" + p.name);
+    const double layout = reporter.Ratio("Layout_Ours/" + p.name, "Layout_Qt/" + p.name);
+    const double scroll = reporter.Ratio("Scroll_Ours/" + p.name, "Scroll_Qt/" + p.name);
+    if (load < 0 && layout < 0 && scroll < 0) continue;
+    std::printf("  %-32s %17.2f  %9.2f  %15.2f\n", p.name.c_str(), load, layout, scroll);
+    if (p.name.rfind("gen", 0) != 0 && load > 0) {
+      demoOurs += time("Load_Ours/" + p.name);
+      demoQt += time("Load_Qt/" + p.name);
+    }
+  }
+  if (demoQt > 0)
+    std::printf("demo pages together, load+layout+paint: ours %.2f ms, Qt %.2f ms, ratio %.2f\n", demoOurs, demoQt,
+                demoOurs / demoQt);
+  for (const char* side : {"Ours", "Qt"}) {
+    const double small = time(std::string("Load_") + side + "/gen10k"), large = time(std::string("Load_") + side + "/gen1024k");
+    if (small > 0 && large > 0)
+      std::printf("%s: time per KB, 1 MB page / 10 KB page (load+layout+paint): %.2f (%.4f vs %.4f ms/KB)\n", side,
+                  (large / 1024) / (small / 10), large / 1024, small / 10);
+  }
+  return 0;
+}
