@@ -275,12 +275,19 @@ void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) 
   e.head += " " + align;
 }
 
+// A finished table's blocks have taken its style and attributes; its entry
+// lives as long as the builder, so it lets go of them.
 void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) {
   Entry& t = E(tableBlock);
+  const auto release = [&t] {
+    t.tableStyle.reset();
+    t.tableAttributes.reset();
+  };
   Entry& c = E(caption);
   auto* captionBlock = dynamic_cast<TBlock*>(c.pending.get());
   if (!t.pending || !captionBlock) {
     AddItem(outerCell, tableBlock);
+    release();
     return;
   }
   std::unique_ptr<TTableBlock> table(static_cast<TTableBlock*>(t.pending.release()));
@@ -297,6 +304,7 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
   both->SetCaptionBlock(std::unique_ptr<TBlock>(captionBlock), below);
   TCellBasic* cell = both->MyCell.get();
   AddItem(outerCell, Make(std::move(both), cell, below ? "table and caption below" : "table and caption"));
+  release();
 }
 
 TNode TModelBuilder::NewCell(const TAttributeList&, const TProperties&, int, bool) {
