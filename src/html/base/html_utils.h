@@ -79,6 +79,12 @@ class TFreeList {
     return it->get();
   }
   void Delete(int index) { items_.erase(items_.begin() + index); }
+  // Takes the item out of the list without freeing it.
+  std::unique_ptr<T> Extract(int index) {
+    std::unique_ptr<T> item = std::move(items_[static_cast<size_t>(index)]);
+    items_.erase(items_.begin() + index);
+    return item;
+  }
   void Clear() {
     for (auto& p : items_) p.reset();
     items_.clear();

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <memory>
 
 namespace {
 
@@ -98,12 +99,26 @@ bool THtmlBuilder::PushElementProperties(const std::string& tag, const TElementA
     ++overflow_[tag];
     return false;
   }
-  auto p = std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> p;
+  if (spareProps_.empty()) {
+    p = std::make_unique<TProperties>();
+  } else {
+    p = std::move(spareProps_.back());
+    spareProps_.pop_back();
+  }
   p->Inherit(*stack_.Last());
   stack_.Add(std::move(p));
   styleKeep_.push_back(e.style);
   CascadeStyles(stack_, stack_.Count() - 1, D.Styles(), tag, e.title, pseudo, e.id, e.cls, e.style.get());
   return true;
+}
+
+void THtmlBuilder::RecycleProperties(int index) {
+  std::unique_ptr<TProperties> p = stack_.Extract(index);
+  // What it held goes now, as if it were freed; the object starts over.
+  std::destroy_at(p.get());
+  std::construct_at(p.get());
+  spareProps_.push_back(std::move(p));
 }
 
 void THtmlBuilder::PopElementProperties(const std::string& tag) {
@@ -115,7 +130,7 @@ void THtmlBuilder::PopElementProperties(const std::string& tag) {
   for (int i = stack_.Count() - 1; i >= 1; --i) {
     if (stack_[i]->PropTag != tag) continue;
     if (stack_[i]->GetBorderStyle() != 0) D.RecordInline(*stack_[i], T.SIndex, false);
-    stack_.Delete(i);
+    RecycleProperties(i);
     styleKeep_.erase(styleKeep_.begin() + i);
     for (int k = i; k < stack_.Count(); ++k) stack_[k]->Update(*stack_[k - 1], D.Styles(), stack_, k);
     return;
@@ -124,7 +139,7 @@ void THtmlBuilder::PopElementProperties(const std::string& tag) {
 
 void THtmlBuilder::PopTo(int depth) {
   while (stack_.Count() > std::max(depth, 1)) {
-    stack_.Delete(stack_.Count() - 1);
+    RecycleProperties(stack_.Count() - 1);
     styleKeep_.pop_back();
   }
 }

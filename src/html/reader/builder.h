@@ -32,6 +32,7 @@ class THtmlBuilder {
   bool PushElementProperties(const std::string& tag, const TElementAttrs& element, const std::string& pseudo);
   void PopElementProperties(const std::string& tag);
   void PopTo(int depth);
+  void RecycleProperties(int index);  // pops the entry at index into spareProps_
   TProperties& Top() { return *stack_.Last(); }
 
  private:
@@ -96,6 +97,10 @@ class THtmlBuilder {
   THtmlEvents ev_;
   TPropStack stack_;
   std::vector<std::shared_ptr<TProperties>> styleKeep_;  // beside each stack entry
+  // Popped stack entries, each already made fresh again, for the next push:
+  // an element's properties are large, and allocating them per element
+  // fragments the heap of a long page.
+  std::vector<std::unique_ptr<TProperties>> spareProps_;
   std::map<std::string, int> overflow_;                   // pushes refused at the cap, by tag
 
   TNode cell_ = NoNode;
