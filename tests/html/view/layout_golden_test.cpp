@@ -109,7 +109,7 @@ TEST_P(LayoutGolden, GeometryMatchesTheStoredDump) {
   }
   const auto stored = platform::ReadFileBytes(golden);
   // A page added to the demo course has no dump until the script writes it.
-  if (!stored) GTEST_SKIP() << golden << " is missing: run tools/regen-layout-goldens.sh";
+  ASSERT_TRUE(stored) << golden << " is missing: run tools/regen-layout-goldens.sh";
   EXPECT_EQ(dump, *stored) << "the layout of " << page.path
                            << " changed; when that is wanted run tools/regen-layout-goldens.sh";
 }
