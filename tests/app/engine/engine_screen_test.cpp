@@ -18,6 +18,7 @@
 #include "frame/forms/stat_form.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/random_source.h"
 #include "frame/score.h"
 #include "frame/sound/sound.h"
 #include "lessons/engine/exercise_table.h"
@@ -35,6 +36,7 @@
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
+#include <random>
 #include <unistd.h>
 
 namespace {
@@ -80,6 +82,17 @@ class EndPlayer : public TMediaPlayer {
   int length = 0;
 };
 
+// The same draws in every run: a fixed seed that no screen can reseed, so a
+// failure shows up every time and not once in a while.
+class FixedRandom : public TRandomSource {
+ public:
+  void Seed(uint64_t) override {}
+  int Next(int range) override { return std::uniform_int_distribution<int>(0, range - 1)(gen_); }
+
+ private:
+  std::mt19937 gen_{20240611};
+};
+
 // A file name without its folder, in lower case.
 std::string Base(const std::string& path) {
   std::string b = path.substr(path.find_last_of('/') + 1);
@@ -103,11 +116,15 @@ std::vector<TExerciseInfo> Records(const std::string& bytes) {
 class EngineScreen : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
+    previousRandom = SetRandomSource(&random);
     program = new app_test::ProgramOnCopy(QStringLiteral("Ola"));
     catcher = &program->catcher;
     folder = &program->folder;
   }
-  static void TearDownTestSuite() { delete program; }
+  static void TearDownTestSuite() {
+    delete program;
+    SetRandomSource(previousRandom);
+  }
   void SetUp() override {
     SetPlayers(&mainPlayer, &player);
     ShowInfoBoxHook = [this](const std::string& text) { boxes.push_back(text); };
@@ -169,6 +186,8 @@ class EngineScreen : public ::testing::Test {
   static inline testing_support::TempDir* folder = nullptr;
   static inline testing_support::MessageCatcher* catcher = nullptr;
   static inline app_test::ProgramOnCopy* program = nullptr;
+  static inline FixedRandom random;
+  static inline TRandomSource* previousRandom = nullptr;
   EndPlayer player, mainPlayer;
   std::vector<std::string> boxes;
   int scores = 0;
@@ -219,9 +238,13 @@ TEST_F(EngineScreen, TabsTwoToFiveAskKindsOneTwoFiveAndSix) {
 
 TEST_F(EngineScreen, AWrongTypedAnswerPlaysTheBuzzerAndThenTheAnswerWhileInputWaits) {
   OpenWords();
+  // Some words of the set have no recording: the tab is drawn again until
+  // the first question is one whose answer can be heard.
   Form4->zakClick(5);
+  for (int guard = 0; guard < 50 && !platform::FileExists(Form4->Session().Question().answerSound); ++guard)
+    Form4->zakClick(5);
+  ASSERT_TRUE(platform::FileExists(Form4->Session().Question().answerSound));
   const std::string answer = platform::ToSlashes(Form4->Session().Question().answerSound);
-  ASSERT_FALSE(answer.empty());
   player.log.clear();
   Form4->E_Wpisana->setText(QStringLiteral("nonsense"));
   QTest::keyClick(Form4->E_Wpisana, Qt::Key_Return);
