@@ -143,15 +143,6 @@ void TFontList::Decrement(int pos, TSectionOwner* doc) {
 // ---------------------------------------------------------------------------
 // Images
 
-namespace {
-
-const TAttribute* Find(const TAttributeList& a, TSymbol which) {
-  const TAttribute* t = nullptr;
-  return a.Find(which, t) ? t : nullptr;
-}
-
-}  // namespace
-
 TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, int pos) {
   Pos = pos;
   bool hspaceGiven = false;
