@@ -311,6 +311,7 @@ void THtmlBuilder::BodyLoop(const SymbolSet& S) {
       case sy::Base:
         results_.BaseUrl = AttrText(T.Attributes, sy::Href);
         results_.BaseTarget = AttrText(T.Attributes, sy::Target);
+        if (ev_.Base) ev_.Base(results_.BaseUrl, results_.BaseTarget);
         T.NextSymbol();
         break;
       case sy::Link:
@@ -826,13 +827,22 @@ void THtmlBuilder::PreReader() {
   TCharCollection pending;
   TNode paraOwner = NoNode, formOwner = NoNode;
   bool inPara = false, inForm = false;
+  // Whether text went into the current line's section; a line that holds
+  // no text and no object may be dropped at a P.
+  bool lineUsed = false;
   auto flush = [&] {
     if (pending.Size > 0) buf.AddString(pending, T.CodePage());
     pending.Clear();
-    if (buf.Leng > 0 && section_ != NoNode) D.AddText(section_, buf, noBreak_);
+    if (buf.Leng > 0 && section_ != NoNode) {
+      D.AddText(section_, buf, noBreak_);
+      lineUsed = true;
+    }
     buf.Clear();
   };
-  auto newLine = [&] { section_ = D.NewSection(Top(), nullptr, true); };
+  auto newLine = [&] {
+    section_ = D.NewSection(Top(), nullptr, true);
+    lineUsed = false;
+  };
   auto endLine = [&] {
     flush();
     FinishSection();
@@ -914,7 +924,7 @@ void THtmlBuilder::PreReader() {
       case sy::P:
         if (inPara) {
           endPara();
-        } else if (buf.Leng > 0) {
+        } else if (lineUsed || (section_ != NoNode && !D.SectionIsBlank(section_))) {
           FinishSection();
         } else if (section_ != NoNode) {
           D.DropItem(section_);

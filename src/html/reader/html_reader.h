@@ -22,6 +22,9 @@ struct THtmlEvents {
   // The text of a linked style sheet and the folder or URL its url()
   // references are relative to; false when it is missing or unreadable.
   std::function<bool(const std::string& href, std::string& text, std::string& base)> StyleSheet;
+  // A BASE element: its HREF and TARGET, as soon as it is read (linked
+  // sheets and pictures after it are found from there).
+  std::function<void(const std::string& href, const std::string& target)> Base;
   std::function<void(int percent)> Progress;
   int ProgressBase = 75;
 };
