@@ -1,6 +1,7 @@
 #include "html/style/style_properties.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <unordered_map>
 
@@ -645,8 +646,17 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
   el.SetFontBG();
   FillFontInfo(el, el.FIArray->Ar[0]);
 
+  // The three passes borrow entries that are kept between links: a page
+  // has many links, and an entry is large.
+  static std::vector<std::unique_ptr<TProperties>> spare;
   auto pass = [&](int at, const TProperties& parent, const char* state, ThtFontInfo& record) {
-    auto tmp = std::make_unique<TProperties>();
+    std::unique_ptr<TProperties> tmp;
+    if (spare.empty()) {
+      tmp = std::make_unique<TProperties>();
+    } else {
+      tmp = std::move(spare.back());
+      spare.pop_back();
+    }
     tmp->Inherit(parent);
     TProperties* t = stack.Insert(at, std::move(tmp));
     CascadeStyles(stack, at, styles, el.PropTag, std::string(), state, el.PropID, el.PropClass, nullptr);
@@ -654,15 +664,22 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
     FillFontInfo(*t, record);
     return t;
   };
+  auto giveBack = [&](int at) {
+    std::unique_ptr<TProperties> p = stack.Extract(at);
+    // Fresh for the next use, as if made anew.
+    std::destroy_at(p.get());
+    std::construct_at(p.get());
+    spare.push_back(std::move(p));
+  };
   ThtFontInfo& visited = el.FIArray->Ar[1];
   ThtFontInfo& hover = el.FIArray->Ar[2];
   ThtFontInfo& visitedHover = el.FIArray->Ar[3];
   TProperties* v = pass(level + 1, el, "visited", visited);
   pass(level + 2, *v, "hover", visitedHover);
-  stack.Delete(level + 2);
-  stack.Delete(level + 1);
+  giveBack(level + 2);
+  giveBack(level + 1);
   pass(level + 1, el, "hover", hover);
-  stack.Delete(level + 1);
+  giveBack(level + 1);
 }
 
 }  // namespace

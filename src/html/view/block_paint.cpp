@@ -96,7 +96,8 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     rx = bLeft + M[BorderLeftWidth];
     ry = y + M[MarginTop] + M[BorderTopWidth];
   }
-  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, rx, ry);
+  for (TSectionBase* item : DrawList)
+    if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, rx, ry);
   im.CurrentID = saved;
 }
 

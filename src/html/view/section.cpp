@@ -506,8 +506,9 @@ void TSection::AddTokenObj(const TokenObj& token) {
   if (n <= 0) return;
   if (Len + n + 1 > XPCapacity) {
     // Grows geometrically so that text added a character at a time costs
-    // amortised constant time per character.
-    XPCapacity = std::max(Len + n + 500, XPCapacity * 2);
+    // amortised constant time per character; a short section keeps a short
+    // array (a page has thousands of them, each freed at Finish).
+    XPCapacity = std::max(Len + n + 16, XPCapacity * 2);
     XP.reserve(static_cast<size_t>(XPCapacity));
   }
   const int transform = State ? State->TextTransform() : 0;
