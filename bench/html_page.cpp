@@ -52,6 +52,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +119,22 @@ struct Ours {
     model = std::make_unique<TModelBuilder>(238);
     model->Document().ImageFolder = page.folder;
     THtmlEvents ev;
+    // Linked sheets are parsed once and kept, as the viewer keeps them
+    // while a reader opens one page after another.
+    const std::string folder = page.folder;
+    if (!folder.empty())
+      ev.ParsedStyleSheet = [folder](const std::string& href) -> std::shared_ptr<const TParsedSheet> {
+        static std::map<std::string, std::shared_ptr<const TParsedSheet>> kept;
+        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
+        auto& slot = kept[path.toStdString()];
+        if (!slot) {
+          auto bytes = platform::ReadFileBytes(path.toStdString());
+          if (!bytes) return nullptr;
+          slot = std::make_shared<TParsedSheet>(
+              ParseStyleSheetRules(NormalizeSheetText(*bytes), path.section('/', 0, -2).toStdString() + "/"));
+        }
+        return slot;
+      };
     if (IsReal(page)) {
       // Sheets of real pages are named relative to the page, "../" and all,
       // as the viewer finds them.

@@ -752,24 +752,31 @@ void THtmlBuilder::MetaHandler() {
   T.NextSymbol();
 }
 
+std::string NormalizeSheetText(const std::string& text) {
+  std::string sheet;
+  sheet.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      if (i == 0 || text[i - 1] != '\r') sheet += '\r';
+    } else {
+      sheet += c == '\t' ? ' ' : c;
+    }
+  }
+  return sheet;
+}
+
 void THtmlBuilder::LinkHandler() {
   const std::string href = AttrText(T.Attributes, sy::Href);
   const std::string rel = AttrText(T.Attributes, sy::Rel);
   const std::string rev = AttrText(T.Attributes, sy::Rev);
-  std::string text, base;
-  if (Lower(rel) == "stylesheet" && !href.empty() && ev_.StyleSheet && ev_.StyleSheet(href, text, base) &&
-      !text.empty()) {
-    std::string sheet;
-    sheet.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\n') {
-        if (i == 0 || text[i - 1] != '\r') sheet += '\r';
-      } else {
-        sheet += c == '\t' ? ' ' : c;
-      }
-    }
-    ParseStyleSheetText(D.Styles(), sheet, base);
+  if (Lower(rel) == "stylesheet" && !href.empty()) {
+    std::shared_ptr<const TParsedSheet> parsed;
+    if (ev_.ParsedStyleSheet) parsed = ev_.ParsedStyleSheet(href);
+    std::string text, base;
+    if (parsed) ApplyStyleSheet(D.Styles(), *parsed);
+    else if (ev_.StyleSheet && ev_.StyleSheet(href, text, base) && !text.empty())
+      ParseStyleSheetText(D.Styles(), NormalizeSheetText(text), base);
   }
   if (ev_.Link) ev_.Link(rel, rev, href);
   T.NextSymbol();

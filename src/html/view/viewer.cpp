@@ -14,6 +14,8 @@
 #include "platform/textfile.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
 #include <QFrame>
 #include <QScrollBar>
 #include <QTimer>
@@ -282,6 +284,9 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
   ev.StyleSheet = [this](const std::string& href, std::string& text, std::string& base) {
     return LinkedStyleSheet(href, text, base);
   };
+  // Sheets the host does not give are read from their files once.
+  if (!OnhtStreamRequest)
+    ev.ParsedStyleSheet = [this](const std::string& href) { return CachedStyleSheet(href); };
   ev.Progress = [this](int percent) { Progress(psRunning, percent); };
   THtmlResults results;
   try {
@@ -368,6 +373,22 @@ std::string THTMLViewer::LoadHtmlFile(const std::string& name) { return LoadWith
 std::string THTMLViewer::LoadPlainTextFile(const std::string& name) { return LoadWithHistory(name, dkText); }
 
 std::string THTMLViewer::LoadPictureFile(const std::string& name) { return LoadWithHistory(name, dkPicture); }
+
+std::shared_ptr<const TParsedSheet> THTMLViewer::CachedStyleSheet(const std::string& href) {
+  const std::string file = ExpandLinkFileName(href);
+  const std::string real = platform::Resolve(file);
+  if (real.empty()) return nullptr;
+  const QFileInfo info(QString::fromStdString(real));
+  const long long size = info.size(), time = info.lastModified().toMSecsSinceEpoch();
+  auto known = sheetCache_.find(real);
+  if (known != sheetCache_.end() && known->second.Size == size && known->second.Time == time) return known->second.Sheet;
+  std::optional<std::string> bytes = platform::ReadFileBytes(real);
+  if (!bytes) return nullptr;
+  auto sheet = std::make_shared<TParsedSheet>(ParseStyleSheetRules(NormalizeSheetText(*bytes), FolderWithSlash(file)));
+  if (sheetCache_.size() >= 64) sheetCache_.clear();
+  sheetCache_[real] = TSheetEntry{size, time, sheet};
+  return sheet;
+}
 
 bool THTMLViewer::LinkedStyleSheet(const std::string& href, std::string& text, std::string& base) {
   if (OnhtStreamRequest) {

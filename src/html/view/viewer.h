@@ -15,6 +15,7 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,6 +30,7 @@ class TFloatingObj;
 class ThvPanel;
 class TFontObj;
 struct TImageStream;
+struct TParsedSheet;
 class QImage;
 
 // A timer the viewer runs (hover, automatic scroll, picture animation).
@@ -269,6 +271,15 @@ class THTMLViewer : public QAbstractScrollArea {
   // The text of a linked style sheet (the stream request's or its file's)
   // and the folder its url() names are relative to.
   bool LinkedStyleSheet(const std::string& href, std::string& text, std::string& base);
+  // A linked sheet's file read and parsed once while its size and time stay
+  // (pages one after another link the same sheets); nullptr when it cannot
+  // be read.
+  std::shared_ptr<const TParsedSheet> CachedStyleSheet(const std::string& href);
+  struct TSheetEntry {
+    long long Size = -1, Time = 0;
+    std::shared_ptr<const TParsedSheet> Sheet;
+  };
+  std::map<std::string, TSheetEntry> sheetCache_;
   void MarkVisitedLinks();
   void AddVisitedLink(const std::string& name);
   void Progress(TProgressStage stage, int percent);

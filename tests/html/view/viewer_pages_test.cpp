@@ -14,6 +14,8 @@
 
 #include <QApplication>
 #include <QBuffer>
+#include <QDateTime>
+#include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
 #include <QTest>
@@ -389,6 +391,39 @@ TEST_F(PagesTest, PlainTextFilesShowAsTheyAre) {
   const QString text = PageText(viewer);
   EXPECT_TRUE(text.contains("line <b>one</b>")) << text.toStdString();
   EXPECT_TRUE(text.contains("line two"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PagesTest, AChangedStyleSheetIsReadAgain) {
+  const std::string page = "<head><link rel=stylesheet href=\"s.css\"></head><body><p>x";
+  struct Step {
+    const char* sheet;
+    bool newTime;
+    QColor shows;
+  } steps[] = {
+      {"body { background-color: #FF0000 }", false, Qt::red},
+      // The same text again: the kept sheet serves.
+      {"body { background-color: #FF0000 }", false, Qt::red},
+      // Another text of the same size, written later.
+      {"body { background-color: #0000FF }", true, Qt::blue},
+      // A longer text.
+      {"body { background-color: #00FF00; color: #000000 }", true, Qt::green},
+  };
+  QDateTime when = QDateTime::currentDateTime().addSecs(-100);
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.sheet);
+    dir.Write("s.css", s.sheet);
+    if (s.newTime) when = when.addSecs(10);
+    QFile f(QString::fromStdString(dir.path() + "s.css"));
+    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+    ASSERT_TRUE(f.setFileTime(when, QFileDevice::FileModificationTime));
+    f.close();
+    ASSERT_EQ(Load("p.htm", page), "");
+    EXPECT_EQ(Shot().pixelColor(5, 300), s.shows);
+  }
 }
 
 }  // namespace
