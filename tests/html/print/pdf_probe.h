@@ -46,12 +46,12 @@ inline std::vector<QString> PageTexts(const std::string& pdf) {
   return pages;
 }
 
-// The page (from 1) whose text holds `word`; 0 when none does, -1 when
-// several do.
-inline int PageOf(const std::vector<QString>& pages, const QString& word) {
+// The page (from 1) whose text holds `words` (blank runs as one blank); 0
+// when none does, -1 when several do.
+inline int PageOf(const std::vector<QString>& pages, const QString& words) {
   int found = 0;
   for (size_t i = 0; i < pages.size(); ++i)
-    if (pages[i].contains(word)) found = found ? -1 : static_cast<int>(i) + 1;
+    if (pages[i].simplified().contains(words)) found = found ? -1 : static_cast<int>(i) + 1;
   return found;
 }
 
