@@ -2,6 +2,12 @@
 // pictures of a PDF file, through poppler-utils (pdfinfo, pdftotext,
 // pdftoppm).
 #pragma once
+#include "html/print/vw_printer.h"
+#include "html/view/viewer.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
 #include <QImage>
 #include <QProcess>
 #include <QStandardPaths>
@@ -65,3 +71,24 @@ inline QImage PageImage(const std::string& pdf, int page, const std::string& ste
 }
 
 }  // namespace pdfprobe
+
+// A viewer whose prints go to a PDF file in a fresh folder; the selected
+// printer is given back afterwards. Skipped without poppler-utils.
+class PrintToPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
+    saved_ = SelectedPrinter();
+    SelectedPrinter() = TPrinterDevice{};
+    SelectedPrinter().OutputFile = pdf;
+  }
+  void TearDown() override {
+    if (pdfprobe::Available()) SelectedPrinter() = saved_;
+  }
+  testing_support::TempDir dir;
+  std::string pdf = dir.path() + "out.pdf";
+  THTMLViewer viewer;
+
+ private:
+  TPrinterDevice saved_;
+};

@@ -12,22 +12,15 @@
 
 namespace {
 
-class PrintDemoPage : public ::testing::Test {
+class PrintDemoPage : public PrintToPdf {
  protected:
   void SetUp() override {
-    if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
-    SelectedPrinter().OutputFile = pdf;
+    PrintToPdf::SetUp();
+    if (IsSkipped()) return;
     viewer.resize(800, 600);
     viewer.SetCharSet(238);  // the textbook's pages are in code page 1250
     ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/Po_nieregularne.htm"), "");
   }
-  void TearDown() override { SelectedPrinter() = saved_; }
-  testing_support::TempDir dir;
-  std::string pdf = dir.path() + "verbs.pdf";
-  THTMLViewer viewer;
-  TPrinterDevice saved_;
 };
 
 TEST_F(PrintDemoPage, EachPartStartsItsOwnSheet) {

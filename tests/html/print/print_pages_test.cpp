@@ -16,24 +16,15 @@ namespace {
 
 // A4 with 2 cm margins at 96 pixels per inch: the print rectangle is about
 // 642 x 971 pixels.
-class PrintPages : public ::testing::Test {
+class PrintPages : public PrintToPdf {
  protected:
   void SetUp() override {
-    if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
-    SelectedPrinter().OutputFile = pdf;
+    PrintToPdf::SetUp();
     viewer.resize(600, 400);
   }
-  void TearDown() override { SelectedPrinter() = saved_; }
   void Load(const std::string& html) { ASSERT_EQ(viewer.LoadHtmlString(html), ""); }
   bool Printed() const { return QFileInfo::exists(QString::fromStdString(pdf)); }
   std::vector<QString> Texts() const { return pdfprobe::PageTexts(pdf); }
-
-  testing_support::TempDir dir;
-  std::string pdf = dir.path() + "out.pdf";
-  THTMLViewer viewer;
-  TPrinterDevice saved_;
 };
 
 // Paragraphs "Line 001" .. "Line <n>".
