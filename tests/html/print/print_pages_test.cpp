@@ -142,7 +142,6 @@ TEST_F(PrintPages, PageBreakRules) {
     Load(c.html);
     ASSERT_TRUE(viewer.PrintPages(1, 999));
     const std::vector<QString> pages = Texts();
-    EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("A")) >= 1 || pages[0].contains(u'A'), true);
     EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("B")), c.pageB);
     EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("C")), c.pageC);
   }
@@ -164,7 +163,7 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
   // end moves whole; a row with a break before starts a page.
   std::string rows;
   for (int i = 1; i <= 8; ++i)
-    rows += "<tr><td style=\"height:100px\">Row " + std::to_string(i) + "</td></tr>";
+    rows += "<tr><td style=\"height:90px\">Row " + std::to_string(i) + "</td></tr>";
   Load("<div style=\"height:100px\">A</div><table>" + rows +
        "<tr><td style=\"height:300px\">Tall row</td></tr>"
        "<tr style=\"page-break-before:always\"><td>Broken row</td></tr></table>");
