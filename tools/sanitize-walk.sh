@@ -46,7 +46,7 @@ for course in program program-fr program-ru; do
   ours=$(awk -v root="$ROOT/" '
     /^(Direct|Indirect) leak/ { inblock = 1; block = $0 "\n"; mine = 0; next }
     inblock && /^$/ { if (mine) printf "%s\n", block; inblock = 0; next }
-    inblock { block = block $0 "\n"; if (index($0, root) || index($0, " ../src/") || index($0, " ../tests/")) mine = 1 }
+    inblock { block = block $0 "\n"; if (index($0, root) || index($0, "/../src/") || index($0, "/../tests/") || index($0, " ../src/") || index($0, " ../tests/")) mine = 1 }
     END { if (inblock && mine) printf "%s\n", block }' "$log")
   if [ -n "$ours" ]; then
     echo "$ours" | head -120
