@@ -99,13 +99,7 @@ bool THtmlBuilder::PushElementProperties(const std::string& tag, const TElementA
     ++overflow_[tag];
     return false;
   }
-  std::unique_ptr<TProperties> p;
-  if (spareProps_.empty()) {
-    p = std::make_unique<TProperties>();
-  } else {
-    p = std::move(spareProps_.back());
-    spareProps_.pop_back();
-  }
+  std::unique_ptr<TProperties> p = spareProps_.Take();
   p->Inherit(*stack_.Last());
   stack_.Add(std::move(p));
   styleKeep_.push_back(e.style);
@@ -113,13 +107,7 @@ bool THtmlBuilder::PushElementProperties(const std::string& tag, const TElementA
   return true;
 }
 
-void THtmlBuilder::RecycleProperties(int index) {
-  std::unique_ptr<TProperties> p = stack_.Extract(index);
-  // What it held goes now, as if it were freed; the object starts over.
-  std::destroy_at(p.get());
-  std::construct_at(p.get());
-  spareProps_.push_back(std::move(p));
-}
+void THtmlBuilder::RecycleProperties(int index) { spareProps_.Recycle(stack_, index); }
 
 void THtmlBuilder::PopElementProperties(const std::string& tag) {
   auto over = overflow_.find(tag);

@@ -138,6 +138,21 @@ void TProperties::CopyDefaults(const TProperties& source) {
   PropTag = "default";
 }
 
+std::unique_ptr<TProperties> TPropertiesPool::Take() {
+  if (spare_.empty()) return std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> p = std::move(spare_.back());
+  spare_.pop_back();
+  return p;
+}
+
+void TPropertiesPool::Recycle(TPropStack& stack, int index) {
+  std::unique_ptr<TProperties> p = stack.Extract(index);
+  // What it held goes now, as if it were freed; the object starts over.
+  std::destroy_at(p.get());
+  std::construct_at(p.get());
+  spare_.push_back(std::move(p));
+}
+
 void TProperties::Inherit(const TProperties& parent) {
   const bool span = parent.PropTag == "span";
   for (int i = 0; i < PropCount; ++i) {
@@ -647,16 +662,10 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
   FillFontInfo(el, el.FIArray->Ar[0]);
 
   // The three passes borrow entries that are kept between links: a page
-  // has many links, and an entry is large.
-  static std::vector<std::unique_ptr<TProperties>> spare;
+  // has many links.
+  static TPropertiesPool pool;
   auto pass = [&](int at, const TProperties& parent, const char* state, ThtFontInfo& record) {
-    std::unique_ptr<TProperties> tmp;
-    if (spare.empty()) {
-      tmp = std::make_unique<TProperties>();
-    } else {
-      tmp = std::move(spare.back());
-      spare.pop_back();
-    }
+    std::unique_ptr<TProperties> tmp = pool.Take();
     tmp->Inherit(parent);
     TProperties* t = stack.Insert(at, std::move(tmp));
     CascadeStyles(stack, at, styles, el.PropTag, std::string(), state, el.PropID, el.PropClass, nullptr);
@@ -664,13 +673,7 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
     FillFontInfo(*t, record);
     return t;
   };
-  auto giveBack = [&](int at) {
-    std::unique_ptr<TProperties> p = stack.Extract(at);
-    // Fresh for the next use, as if made anew.
-    std::destroy_at(p.get());
-    std::construct_at(p.get());
-    spare.push_back(std::move(p));
-  };
+  auto giveBack = [&](int at) { pool.Recycle(stack, at); };
   ThtFontInfo& visited = el.FIArray->Ar[1];
   ThtFontInfo& hover = el.FIArray->Ar[2];
   ThtFontInfo& visitedHover = el.FIArray->Ar[3];

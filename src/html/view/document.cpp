@@ -238,6 +238,26 @@ void TSectionList::MovePageBottom(int y) {
   }
 }
 
+namespace {
+
+// A GIF that animates stays one; a still one becomes a bitmap with its
+// mask (the GIF's own, or, when asked, one made from its corner colour).
+std::unique_ptr<TImageObject> GifPicture(std::unique_ptr<TGIFImage> gif, bool still, TTransparency& transp,
+                                         QImage& mask) {
+  if (!still) return std::make_unique<TImageObject>(std::move(gif));
+  QImage bitmap = gif->GetBitmap();
+  if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
+  if (gif->Transparent()) {
+    mask = gif->GetMask();
+    transp = TrGif;
+  } else if (transp == LLCorner) {
+    mask = MakeImageMask(bitmap);
+  }
+  return std::make_unique<TImageObject>(std::move(bitmap));
+}
+
+}  // namespace
+
 std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fileName, TTransparency& transp,
                                                           QImage& mask) {
   std::string ext;
@@ -248,16 +268,7 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
       bool still = false;
       std::unique_ptr<TGIFImage> gif = LoadGifImage(fileName, &still);
       if (!gif) return nullptr;
-      if (!still) return std::make_unique<TImageObject>(std::move(gif));
-      QImage bitmap = gif->GetBitmap();
-      if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
-      if (gif->Transparent()) {
-        mask = gif->GetMask();
-        transp = TrGif;
-      } else if (transp == LLCorner) {
-        mask = MakeImageMask(bitmap);
-      }
-      return std::make_unique<TImageObject>(std::move(bitmap));
+      return GifPicture(std::move(gif), still, transp, mask);
     }
     QImage bitmap = ReadImageFile(fileName, transp, mask);
     if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
@@ -297,18 +308,8 @@ std::unique_ptr<TImageObject> ImageFromBytes(const std::string& data, TTranspare
     const TImageType kind = GetImageKind(data.data(), data.size());
     if (kind == Gif || kind == Gif89) {
       bool still = false;
-      if (std::unique_ptr<TGIFImage> gif = BuildGifImage(data.data(), data.size(), &still)) {
-        if (!still) return std::make_unique<TImageObject>(std::move(gif));
-        QImage bitmap = gif->GetBitmap();
-        if (bitmap.isNull()) return nullptr;
-        if (gif->Transparent()) {
-          mask = gif->GetMask();
-          transp = TrGif;
-        } else if (transp == LLCorner) {
-          mask = MakeImageMask(bitmap);
-        }
-        return std::make_unique<TImageObject>(std::move(bitmap));
-      }
+      if (std::unique_ptr<TGIFImage> gif = BuildGifImage(data.data(), data.size(), &still))
+        return GifPicture(std::move(gif), still, transp, mask);
     }
   } catch (const std::exception&) {
     // Not a GIF after all: the other decoders try.
