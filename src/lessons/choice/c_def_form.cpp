@@ -307,24 +307,25 @@ bool TC_DefForm::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     if (o != lbl[i] || evaluated_) continue;
-    auto* me = static_cast<QMouseEvent*>(e);
+    // Only the mouse cases hold a mouse event: every other event sent to
+    // the label is let through untouched.
     switch (e->type()) {
       case QEvent::MouseButtonPress:
-        if (me->button() != Qt::LeftButton) return false;
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         dragged_ = k;
         lbl[i]->raise();
         return true;
       case QEvent::MouseMove:
         if (dragged_ != k) return false;
         {
-          const QPoint at = lbl[i]->mapToParent(me->position().toPoint());
+          const QPoint at = lbl[i]->mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint());
           lbl[i]->move(at - QPoint(lbl[i]->width() / 2, lbl[i]->height() / 2));
         }
         return true;
       case QEvent::MouseButtonRelease:
         if (dragged_ != k) return false;
         dragged_ = 0;
-        DropLabel(k, lbl[i]->mapToParent(me->position().toPoint()));
+        DropLabel(k, lbl[i]->mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint()));
         return true;
       default:
         return false;
