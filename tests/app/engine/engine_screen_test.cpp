@@ -371,6 +371,12 @@ TEST_F(EngineScreen, RecordingOnTheWordListAndOnAQuestionPage) {
   EXPECT_FALSE(IsRecording());
   EXPECT_FALSE(Form4->Timer1->isActive());
   EXPECT_TRUE(Form4->img_glosnik2->isVisible());
+  // The own take's speaker lies on row 3 between the microphone and the
+  // model's speaker (from x 70), covering neither.
+  const QRect own = Form4->img_glosnik2->geometry().translated(-Form4->dxramka_mat->pos());
+  EXPECT_LT(own.right(), 70);
+  EXPECT_GE(own.left(), 22);
+  EXPECT_TRUE(own.contains(QPoint(own.center().x(), RowPoint(3, 10).y())));
   ASSERT_FALSE(player.log.empty());
   EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
   EXPECT_TRUE(boxes.empty());

@@ -97,6 +97,29 @@ TEST_F(TableTypingScreen, TypedCheckedWithOneWrongCellWritesRecord210) {
   EXPECT_TRUE(TheAnimkaForm().l_Stat1->text().endsWith(QStringLiteral(" 8")));
 }
 
+// Opened from another window that has the keyboard, the table takes it:
+// the first answer cell has the focus, so "am" and Enter go into it.
+class TableTypingFocus : public DemoScoreTest {};
+
+TEST_F(TableTypingFocus, TheFirstAnswerCellHasTheKeyboardWhenTheTableShows) {
+  QWidget menu;
+  menu.show();
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+  TCW_WpisTabForm form;
+  form.FormCreate();
+  CurrentExerciseId = "cw_grz\\tab.bc3";
+  ExerciseTypeCode = 210;
+  ReadGrammarControl(ExeDir + CurrentExerciseId);
+  form.BuildAnswerTable(CurrentExerciseId);
+  form.show();
+  form.raise();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("am"));
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("am"));
+}
+
 TEST_F(TableTypingScreen, AllRightIsBlackPraiseAndAnUntouchedCloseIsQuiet) {
   VoiceOn = 1;
   PictureOn = 0;
