@@ -101,12 +101,18 @@ TEST_F(TableTypingScreen, TypedCheckedWithOneWrongCellWritesRecord210) {
 // the first answer cell has the focus, so "am" and Enter go into it.
 class TableTypingFocus : public DemoScoreTest {};
 
+// The screen with its showing handler at hand.
+class ShownTable : public TCW_WpisTabForm {
+ public:
+  using TCW_WpisTabForm::FormShow;
+};
+
 TEST_F(TableTypingFocus, TheFirstAnswerCellHasTheKeyboardWhenTheTableShows) {
   QWidget menu;
   menu.show();
   menu.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
-  TCW_WpisTabForm form;
+  ShownTable form;
   form.FormCreate();
   CurrentExerciseId = "cw_grz\\tab.bc3";
   ExerciseTypeCode = 210;
@@ -118,6 +124,12 @@ TEST_F(TableTypingFocus, TheFirstAnswerCellHasTheKeyboardWhenTheTableShows) {
   EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
   QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("am"));
   EXPECT_EQ(form.Edit1->text(), QStringLiteral("am"));
+  // Where the window system leaves the keyboard with the opener when a
+  // window shows, the table's own showing takes it back.
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+  form.FormShow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
 TEST_F(TableTypingScreen, AllRightIsBlackPraiseAndAnUntouchedCloseIsQuiet) {
