@@ -11,15 +11,20 @@
 
 namespace {
 
+// The demo course's table, loaded as the dispatch loads it.
+void LoadDemoTable(TCW_WpisTabForm& form) {
+  form.FormCreate();
+  CurrentExerciseId = "cw_grz\\tab.bc3";
+  ExerciseTypeCode = 210;
+  ReadGrammarControl(ExeDir + CurrentExerciseId);
+  form.BuildAnswerTable(CurrentExerciseId);
+}
+
 class TableTypingScreen : public DemoScoreTest {
  protected:
   void SetUp() override {
     DemoScoreTest::SetUp();
-    form.FormCreate();
-    CurrentExerciseId = "cw_grz\\tab.bc3";
-    ExerciseTypeCode = 210;
-    ReadGrammarControl(ExeDir + CurrentExerciseId);
-    form.BuildAnswerTable(CurrentExerciseId);
+    LoadDemoTable(form);
     form.show();
   }
   void ClickCell(TCellPos p) {
@@ -113,11 +118,7 @@ TEST_F(TableTypingFocus, TheFirstAnswerCellHasTheKeyboardWhenTheTableShows) {
   menu.activateWindow();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
   ShownTable form;
-  form.FormCreate();
-  CurrentExerciseId = "cw_grz\\tab.bc3";
-  ExerciseTypeCode = 210;
-  ReadGrammarControl(ExeDir + CurrentExerciseId);
-  form.BuildAnswerTable(CurrentExerciseId);
+  LoadDemoTable(form);
   form.show();
   form.raise();
   ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
