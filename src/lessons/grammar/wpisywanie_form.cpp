@@ -139,7 +139,7 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent) : TForm(parent) {
   Label1->hide();  // the background's name, for the course makers
   naviPanelLum41 = new TnaviPanelLum4(this);
   naviPanelLum41->setObjectName(QStringLiteral("naviPanelLum41"));
-  naviPanelLum41->setGeometry(20, 62, 984, 44);
+  naviPanelLum41->setGeometry(10, 62, 994, 44);  // where every lesson screen has its strip
   naviPanelLum41->Wybrano_Zakladke = [this](QObject*) {
     if (OnTabChosen && lesson_ > 0) OnTabChosen(lesson_, naviPanelLum41->SelectedTab());
   };

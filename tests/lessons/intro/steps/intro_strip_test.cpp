@@ -65,8 +65,10 @@ TEST_F(IntroStrip, EveryStepShowsItsWholeStripInOnePlace) {
         EXPECT_TRUE(strip->rect().contains(QRect(QPoint(m.Tab(t).X, m.Tab(t).Y + 4), tab))) << "tab " << t;
         if (t > 1) EXPECT_EQ(m.Tab(t).X - m.Tab(t - 1).X, tab.width() + 3) << "tab " << t;
       }
-      if (firstTabX < 0) firstTabX = m.Tab(1).X;
-      EXPECT_EQ(m.Tab(1).X, firstTabX);
+      // On the screen: every step screen puts its strip in one place.
+      const int tabX = strip->x() + m.Tab(1).X;
+      if (firstTabX < 0) firstTabX = tabX;
+      EXPECT_EQ(tabX, firstTabX);
       for (const QRect& arrow : {m.PoprzedCwiczRect, m.NastCwiczRect}) {
         if (arrow.isNull()) continue;
         EXPECT_TRUE(strip->rect().contains(arrow)) << arrow.x() << "," << arrow.y() << " " << arrow.width() << "x"
