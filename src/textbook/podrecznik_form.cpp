@@ -12,6 +12,7 @@
 #include "html/view/viewer.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
+#include "platform/paths.h"
 
 #include <QKeyEvent>
 #include <algorithm>
@@ -189,8 +190,9 @@ void TPodrecznik_Form::FrameViewer1HotSpotClick(const std::string& src, bool& ha
       // Only the presentation program beside the course is ever started;
       // the link's own text is never run.
       if (!services.StartProgram || !services.StartProgram(PresentationProgram()))
-        platform::ShowMessage(platform::Text(u8"Nie można uruchomić programu prezentacji: ") +
-                              platform::Ui(PresentationProgram()));
+        platform::ShowMessage(platform::Text(u8"Nie można uruchomić programu prezentacji: nie ma go w folderze "
+                                             u8"programu albo nie jest programem (") +
+                              platform::Ui(platform::ToSlashes(PresentationProgram())) + QStringLiteral(")."));
       handled = true;
       return;
     case TTextbookLink::Sound:
@@ -205,7 +207,8 @@ void TPodrecznik_Form::FrameViewer1HotSpotClick(const std::string& src, bool& ha
     case TTextbookLink::Catalogue: {
       const std::string file = DataDir + "info\\index.htm";
       if (!services.OpenDocument || !services.OpenDocument(file))
-        platform::ShowMessage(platform::Text(u8"Nie można otworzyć strony katalogu: ") + platform::Ui(file));
+        platform::ShowMessage(platform::Text(u8"Nie można otworzyć strony katalogu: ") +
+                              platform::Ui(platform::ToSlashes(file)));
       return;
     }
   }
