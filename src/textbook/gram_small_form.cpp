@@ -23,12 +23,6 @@ namespace {
 constexpr int kStripBack = 32;  // "but\wstecz_zolte.bmp"
 constexpr int kStripExit = 34;  // "but\x_zolty.bmp"
 
-void Load(THTMLViewer* viewer, const std::string& path) {
-  std::string error = viewer->LoadHtmlFile(path);
-  if (error.empty()) error = viewer->ReloadDocument();
-  if (!error.empty()) platform::ShowMessage(platform::MessageText(error), platform::MessageKind::Error);
-}
-
 }  // namespace
 
 TGramSmallForm::TGramSmallForm(QWidget* parent) : TForm(parent) {
@@ -56,13 +50,9 @@ TGramSmallForm::TGramSmallForm(QWidget* parent) : TForm(parent) {
   btn_back->setToolTip(platform::Text(u8"Powrót"));
   btn_back->OnClick = [this](QObject*) { btn_backClick(); };
 
-  FrameViewer1 = new THTMLViewer(this);
-  FrameViewer1->setObjectName(QStringLiteral("FrameViewer1"));
-  FrameViewer1->setGeometry(12, 87, 773, 470);
-  SetUpTextbookViewer(*FrameViewer1);
-  FrameViewer1->OnHotSpotClick = [this](const std::string& src, bool& handled) {
+  FrameViewer1 = MakeTextbookViewer(this, QRect(12, 87, 773, 470), [this](const std::string& src, bool& handled) {
     FrameViewer1HotSpotClick(src, handled);
-  };
+  });
 }
 
 void TGramSmallForm::FormCreate() {
@@ -72,7 +62,7 @@ void TGramSmallForm::FormCreate() {
 
 void TGramSmallForm::OpenPage(const std::string& path) {
   GrammarPopupHistoryCount = 0;
-  Load(FrameViewer1, path);
+  LoadTextbookPage(*FrameViewer1, path);
   show();
   raise();
 }
@@ -107,7 +97,7 @@ void TGramSmallForm::btn_backClick() {
   PlayUISound("butony");
   if (GrammarPopupHistoryCount > 1) {
     --GrammarPopupHistoryCount;
-    Load(FrameViewer1, Trim(PageHistoryEntry(GrammarPopupHistory, GrammarPopupHistoryCount, GrammarPopupHistoryCount)));
+    LoadTextbookPage(*FrameViewer1, Trim(PageHistoryEntry(GrammarPopupHistory, GrammarPopupHistoryCount, GrammarPopupHistoryCount)));
   }
   if (GrammarPopupHistoryCount < 2) btn_back->hide();
 }

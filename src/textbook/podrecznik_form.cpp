@@ -54,18 +54,30 @@ void PushTextbookHistory(const std::string& name) {
   if (PageFileExists(path)) PushPageHistory(TextbookHistory, TextbookHistoryCount, path);
 }
 
-void SetUpTextbookViewer(THTMLViewer& v) {
-  v.SetDefBackground(0x00FFFFFF);
-  v.SetBorderStyle(htNone);
-  v.SetHistoryMaxCount(0);
-  v.SetDefFontName("Times New Roman");
-  v.SetDefPreFontName("Courier New");
-  v.SetNoSelect(true);
-  v.SetScrollBars(ssVertical);
-  v.SetCharSet(238);
-  v.SetPrintMargins(2.0, 2.0, 2.0, 2.0);
-  v.SetPrintScale(1.0);
-  v.setCursor(Qt::PointingHandCursor);
+THTMLViewer* MakeTextbookViewer(QWidget* parent, const QRect& place,
+                                std::function<void(const std::string& src, bool& handled)> onHotSpotClick) {
+  auto* v = new THTMLViewer(parent);
+  v->setObjectName(QStringLiteral("FrameViewer1"));
+  v->setGeometry(place);
+  v->SetDefBackground(0x00FFFFFF);
+  v->SetBorderStyle(htNone);
+  v->SetHistoryMaxCount(0);
+  v->SetDefFontName("Times New Roman");
+  v->SetDefPreFontName("Courier New");
+  v->SetNoSelect(true);
+  v->SetScrollBars(ssVertical);
+  v->SetCharSet(238);
+  v->SetPrintMargins(2.0, 2.0, 2.0, 2.0);
+  v->SetPrintScale(1.0);
+  v->setCursor(Qt::PointingHandCursor);
+  v->OnHotSpotClick = std::move(onHotSpotClick);
+  return v;
+}
+
+void LoadTextbookPage(THTMLViewer& viewer, const std::string& path) {
+  std::string error = viewer.LoadHtmlFile(path);
+  if (error.empty()) error = viewer.ReloadDocument();
+  if (!error.empty()) platform::ShowMessage(platform::MessageText(error), platform::MessageKind::Error);
 }
 
 TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
@@ -87,17 +99,12 @@ TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
   btn_slownik->OnClick = [this](QObject*) { btn_slownikClick(); };
   btn_exit->OnClick = [this](QObject*) { btn_exitClick(); };
 
-  FrameViewer1 = new THTMLViewer(this);
-  FrameViewer1->setObjectName(QStringLiteral("FrameViewer1"));
-  FrameViewer1->setGeometry(16, 116, 993, 613);
-  SetUpTextbookViewer(*FrameViewer1);
-  FrameViewer1->OnHotSpotClick = [this](const std::string& src, bool& handled) {
+  FrameViewer1 = MakeTextbookViewer(this, QRect(16, 116, 993, 613), [this](const std::string& src, bool& handled) {
     FrameViewer1HotSpotClick(src, handled);
-  };
+  });
 }
 
 void TPodrecznik_Form::FormCreate() {
-  setAttribute(Qt::WA_OpaquePaintEvent);
   for (TTransparentButton* b : {btn_exit, btn_back, btn_print, btn_slownik}) b->SetHandCursor();
 }
 
@@ -120,9 +127,7 @@ void TPodrecznik_Form::OpenHelp() {
 }
 
 void TPodrecznik_Form::ShowEntry(const std::string& path) {
-  std::string error = FrameViewer1->LoadHtmlFile(path);
-  if (error.empty()) error = FrameViewer1->ReloadDocument();
-  if (!error.empty()) platform::ShowMessage(platform::MessageText(error), platform::MessageKind::Error);
+  LoadTextbookPage(*FrameViewer1, path);
   // A window that is up already changes its look with the page.
   if (isVisible()) FormShow();
 }

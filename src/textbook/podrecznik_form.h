@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 
+class QRect;
 class THTMLViewer;
 class TImage;
 class TTransparentButton;
@@ -28,8 +29,13 @@ extern int HelpShown;
 // pushed.
 void PushTextbookHistory(const std::string& name);
 
-// The viewer's settings shared by the textbook windows.
-void SetUpTextbookViewer(THTMLViewer& viewer);
+// A viewer of the textbook windows at `place` on `parent`, with their
+// settings, whose link clicks go to `onHotSpotClick`.
+THTMLViewer* MakeTextbookViewer(QWidget* parent, const QRect& place,
+                                std::function<void(const std::string& src, bool& handled)> onHotSpotClick);
+// Loads a page (a name may end in "#anchor") into a textbook viewer; a
+// failure is shown in an error box and the page shown before stays.
+void LoadTextbookPage(THTMLViewer& viewer, const std::string& path);
 
 class TPodrecznik_Form : public TForm {
   Q_OBJECT

@@ -118,13 +118,14 @@ std::string PageTitle(std::string_view html) {
 }
 
 TMyFF& SearchFinder() {
-  static TMyFF* finder = [] {
-    auto* f = new TMyFF;
-    f->OnChDir = [](TMyFF&, const std::string& folder, bool&) { ChDir(folder); };
-    f->OnAddFile = [](TMyFF& sender, const std::string&, const TFoundFile& file, bool&) { AddFile(sender, file); };
-    return f;
+  static TMyFF finder;
+  static const bool wired = [] {
+    finder.OnChDir = [](TMyFF&, const std::string& folder, bool&) { ChDir(folder); };
+    finder.OnAddFile = [](TMyFF& sender, const std::string&, const TFoundFile& file, bool&) { AddFile(sender, file); };
+    return true;
   }();
-  return *finder;
+  (void)wired;
+  return finder;
 }
 
 void RunTextbookSearch(const std::string& word) {
