@@ -132,10 +132,10 @@ TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   TSzukaj_Form demo;
   demo.FormCreate();
   demo.show();
-  demo.Edit1->setText(QStringLiteral("nieregularne"));
+  demo.Edit1->setText(QStringLiteral("frazowe"));
   demo.btn_szukajClick();
   const std::vector<QString> lines = Lines(demo.ListBox2);
-  EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki nieregularne")), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")), lines.end());
   EXPECT_EQ(demo.ListBox1->count(), demo.ListBox2->count());
   EXPECT_FALSE(demo.Image1->Picture().isNull());
   demo.ListBox2->setCurrentRow(0);
