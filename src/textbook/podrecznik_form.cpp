@@ -180,10 +180,13 @@ void TPodrecznik_Form::btn_printClick() {
     ShowInformationText(platform::UiBytes(u8"Drukowanie nie jest dostępne w tej wersji programu."));
     return;
   }
-  if (PrintDocument())
+  std::string pdfFile;
+  if (!PrintDocument(pdfFile))
+    ShowInformationText(platform::UiBytes(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
+  else if (pdfFile.empty())
     ShowInformationText(platform::UiBytes(u8"Dane zostały wysłane na drukarkę."));
   else
-    ShowInformationText(platform::UiBytes(u8"Nie udało się wydrukować strony: drukarka nie przyjęła danych."));
+    ShowInformationText(platform::UiBytes(u8"Wydruk zapisano w pliku PDF: ") + platform::UiBytes(pdfFile));
 }
 
 void TPodrecznik_Form::btn_slownikClick() { StartDictionary(); }

@@ -73,9 +73,10 @@ class TPodrecznik_Form : public TForm {
   bool HelpLook() const { return helpLook_; }
 
   // Prints the document shown, pages 1 to 999; true when a print job was
-  // made. Empty until the viewer can print: the button then says that
-  // printing is not available.
-  std::function<bool()> PrintDocument;
+  // made, with `pdfFile` naming the PDF written when no printer took it.
+  // Empty until the viewer can print: the button then says that printing
+  // is not available.
+  std::function<bool(std::string& pdfFile)> PrintDocument;
 
  protected:
   void FormShow() override;

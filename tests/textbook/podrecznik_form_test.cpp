@@ -201,20 +201,26 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
 TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMade) {
   form.OpenTextbookPage("Po_to_be.htm");
   struct Case {
-    std::function<bool()> print;
-    const char8_t* message;
+    std::function<bool(std::string&)> print;
+    QString message;
   };
   const Case cases[] = {
-      {[] { return true; }, u8"Dane zostały wysłane na drukarkę."},
-      {[] { return false; }, u8"Nie udało się wydrukować strony: drukarka nie przyjęła danych."},
-      {nullptr, u8"Drukowanie nie jest dostępne w tej wersji programu."},
+      {[](std::string&) { return true; }, platform::Text(u8"Dane zostały wysłane na drukarkę.")},
+      {[](std::string& pdf) {
+         pdf = "/tmp/strona.pdf";
+         return true;
+       },
+       platform::Text(u8"Wydruk zapisano w pliku PDF: /tmp/strona.pdf")},
+      {[](std::string&) { return false; },
+       platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz.")},
+      {nullptr, platform::Text(u8"Drukowanie nie jest dostępne w tej wersji programu.")},
   };
   for (const Case& c : cases) {
     catcher.messages.clear();
     form.PrintDocument = c.print;
     form.btn_printClick();
     ASSERT_EQ(catcher.messages.size(), 1u);
-    EXPECT_EQ(catcher.messages[0].text, platform::Text(c.message));
+    EXPECT_EQ(catcher.messages[0].text, c.message);
   }
 }
 
