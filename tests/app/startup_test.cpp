@@ -400,6 +400,13 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   EXPECT_EQ(TextbookHistoryCount, 1);
   EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
   EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  // F1 opens the help page over a textbook page, in the help look.
+  Podrecznik_Form->OpenTextbookPage("Po_to_be.htm");
+  EXPECT_FALSE(Podrecznik_Form->HelpLook());
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(Main_Form, &f1);
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
   Main_Form->btn_wynikiClick();
   EXPECT_TRUE(WynikiForm->isVisible());
   EXPECT_EQ(WynikiForm->LastTab, 1);
