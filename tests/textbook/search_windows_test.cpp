@@ -138,10 +138,15 @@ TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")), lines.end());
   EXPECT_EQ(demo.ListBox1->count(), demo.ListBox2->count());
   EXPECT_FALSE(demo.Image1->Picture().isNull());
-  demo.ListBox2->setCurrentRow(0);
+  const int row = static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
+  demo.ListBox2->setCurrentRow(row);
   demo.ListBox2Click();
   EXPECT_TRUE(demo.grab().save(QString::fromStdString(ts::OutputDir() + "search_window.png")));
-  demo.close();
+  demo.ListBox2DblClick();
+  EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_frazowe.htm");
+  EXPECT_TRUE(textbook.isVisible());
+  EXPECT_TRUE(textbook.grab().save(QString::fromStdString(ts::OutputDir() + "textbook_supplement.png")));
+  EXPECT_TRUE(catcher.messages.empty());
 }
 
 namespace {
