@@ -3,7 +3,10 @@
 #include "textbook/file_finder.h"
 #include "textbook/textbook_search.h"
 
+#include "platform/codepage.h"
+
 #include <gtest/gtest.h>
+#include <random>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -61,6 +64,27 @@ TEST(WordSearch, FindsEveryPageThatHoldsTheWord) {
   for (const Case& c : cases) {
     s.SetPattern(c.word);
     EXPECT_EQ(s.SetText(c.text), c.at) << c.word << " in " << c.text;
+  }
+}
+
+TEST(WordSearch, AgreesWithAPlainScanOnManyShortTexts) {
+  // Small alphabets make near-misses and repeats common; every match the
+  // plain left-to-right scan finds (without overlap) must be found.
+  std::mt19937 rnd(31);
+  const std::string letters = "aAbB\xA5\xB9 ";  // with Ą and ą
+  TTISearch s;
+  for (int round = 0; round < 3000; ++round) {
+    std::string word, text;
+    const int m = 1 + static_cast<int>(rnd() % 5), n = static_cast<int>(rnd() % 24);
+    for (int i = 0; i < m; ++i) word += letters[rnd() % letters.size()];
+    for (int i = 0; i < n; ++i) text += letters[rnd() % letters.size()];
+    const std::string fw = platform::ToLower(word, 1250), ft = platform::ToLower(text, 1250);
+    std::vector<int> expected, found;
+    for (size_t at = ft.find(fw); at != std::string::npos; at = ft.find(fw, at + fw.size()))
+      expected.push_back(static_cast<int>(at) + 1);
+    s.SetPattern(word);
+    for (int at = s.SetText(text); at != 0; at = s.FindNext()) found.push_back(at);
+    ASSERT_EQ(found, expected) << "\"" << word << "\" in \"" << text << "\"";
   }
 }
 
