@@ -102,6 +102,12 @@ TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
   FrameViewer1 = MakeTextbookViewer(this, QRect(16, 116, 993, 613), [this](const std::string& src, bool& handled) {
     FrameViewer1HotSpotClick(src, handled);
   });
+  PrintDocument = [this](std::string& pdfFile) {
+    pdfFile.clear();
+    if (!FrameViewer1->PrintPages(1, 999)) return false;
+    pdfFile = FrameViewer1->PrintedFile();
+    return true;
+  };
 }
 
 void TPodrecznik_Form::FormCreate() {
@@ -176,12 +182,8 @@ void TPodrecznik_Form::btn_exitClick() {
 
 void TPodrecznik_Form::btn_printClick() {
   PlayUISound("butony");
-  if (!PrintDocument) {
-    ShowInformationText(platform::UiBytes(u8"Drukowanie nie jest dostępne w tej wersji programu."));
-    return;
-  }
   std::string pdfFile;
-  if (!PrintDocument(pdfFile))
+  if (!PrintDocument || !PrintDocument(pdfFile))
     ShowInformationText(platform::UiBytes(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
   else if (pdfFile.empty())
     ShowInformationText(platform::UiBytes(u8"Dane zostały wysłane na drukarkę."));

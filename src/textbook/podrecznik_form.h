@@ -72,10 +72,9 @@ class TPodrecznik_Form : public TForm {
   // Whether the help look is on (else the textbook look).
   bool HelpLook() const { return helpLook_; }
 
-  // Prints the document shown, pages 1 to 999; true when a print job was
-  // made, with `pdfFile` naming the PDF written when no printer took it.
-  // Empty until the viewer can print: the button then says that printing
-  // is not available.
+  // Prints the document shown, pages 1 to 999 on the selected printer;
+  // true when a print job was made, with `pdfFile` naming the PDF written
+  // when no printer took it.
   std::function<bool(std::string& pdfFile)> PrintDocument;
 
  protected:

@@ -3,6 +3,7 @@
 #include "frame/data/text_catalogue.h"
 #include "frame/demo_course.h"
 #include "frame/globals.h"
+#include "html/print/vw_printer.h"
 #include "html/view/document.h"
 #include "html/view/viewer.h"
 #include "platform/codepage.h"
@@ -213,7 +214,6 @@ TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMade) {
        platform::Text(u8"Wydruk zapisano w pliku PDF: /tmp/strona.pdf")},
       {[](std::string&) { return false; },
        platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz.")},
-      {nullptr, platform::Text(u8"Drukowanie nie jest dostępne w tej wersji programu.")},
   };
   for (const Case& c : cases) {
     catcher.messages.clear();
@@ -222,6 +222,29 @@ TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMade) {
     ASSERT_EQ(catcher.messages.size(), 1u);
     EXPECT_EQ(catcher.messages[0].text, c.message);
   }
+}
+
+TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
+  ts::TempDir dir;
+  const TPrinterDevice saved = SelectedPrinter();
+  SelectedPrinter() = TPrinterDevice{};
+  SelectedPrinter().OutputFile = dir.path() + "strona.pdf";
+  form.OpenTextbookPage("Po_to_be.htm");
+  form.btn_printClick();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_EQ(catcher.messages[0].text,
+            platform::Text(u8"Wydruk zapisano w pliku PDF: ") + QString::fromStdString(dir.path() + "strona.pdf"));
+  const QFileInfo pdf(QString::fromStdString(dir.path() + "strona.pdf"));
+  EXPECT_TRUE(pdf.exists());
+  EXPECT_GT(pdf.size(), 1000);
+
+  catcher.messages.clear();
+  form.FrameViewer1->Clear();
+  form.btn_printClick();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_EQ(catcher.messages[0].text,
+            platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
+  SelectedPrinter() = saved;
 }
 
 TEST_F(TextbookWindow, CentralEuropeanPagesShowTheirPolishLetters) {
