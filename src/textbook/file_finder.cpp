@@ -1,5 +1,6 @@
 #include "textbook/file_finder.h"
 
+#include "frame/strings.h"
 #include "platform/codepage.h"
 #include "platform/folder_list.h"
 #include "platform/paths.h"
@@ -12,20 +13,6 @@
 #include <unistd.h>
 
 namespace {
-
-char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
-
-std::string AsciiLowerString(std::string_view s) {
-  std::string out(s);
-  for (char& c : out) c = AsciiLower(c);
-  return out;
-}
-
-std::string_view TrimBlanks(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return s;
-}
 
 // The modification time as days since 1899-12-30 in local time.
 double LocalDays(std::int64_t secs) {
@@ -113,6 +100,13 @@ int TTISearch::FindNext() {
 
 // ------------------------------------------------------------------ masks
 
+std::string AsciiLower(std::string_view s) {
+  std::string out(s);
+  for (char& c : out)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return out;
+}
+
 double ClampFinderDate(double days) { return std::clamp(days, FinderEarliestDate, FinderLatestDate); }
 
 std::vector<std::string> ParseMasks(std::string_view masks) {
@@ -126,7 +120,7 @@ std::vector<std::string> ParseMasks(std::string_view masks) {
   if (s.back() != ';') s += ';';
   size_t start = 0;
   for (size_t semi = s.find(';'); semi != std::string::npos; start = semi + 1, semi = s.find(';', start)) {
-    std::string piece = platform::ToLower(TrimBlanks(std::string_view(s).substr(start, semi - start)), 1250);
+    std::string piece = platform::ToLower(TrimView(std::string_view(s).substr(start, semi - start)), 1250);
     const bool star = piece.find('*') != std::string::npos, dot = piece.find('.') != std::string::npos;
     if (!star && !dot)
       piece = "*" + piece + "*";
@@ -237,7 +231,7 @@ int TMyFF::Passes(const std::string& folder, const std::string& realFolder, cons
   if (f.Time < earliest_ || f.Time > latest_) return 0;
   const int excluded = ~Attributes & 63;
   if (f.Attr & excluded) return 0;
-  if (!MatchMasks(masks_, AsciiLowerString(f.Name))) return 0;
+  if (!MatchMasks(masks_, AsciiLower(f.Name))) return 0;
   if (!findString_.empty()) {
     if (f.Attr & faDirectory) return 0;
     bool cancel = false;

@@ -61,6 +61,10 @@ constexpr double FinderEarliestDate = 29221.0;
 constexpr double FinderLatestDate = 73050.0;
 double ClampFinderDate(double days);
 
+// File names in small letters: only A..Z change, so that names on disk in
+// UTF-8 keep their other bytes.
+std::string AsciiLower(std::string_view s);
+
 // The masks of a mask string: "," counts as ";", pieces are trimmed and
 // lower-cased; a bare word w becomes "*w*", a piece without "." that has a
 // "*" but does not end with one gets a "*" at the end. "" gives "*".

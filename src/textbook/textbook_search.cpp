@@ -1,6 +1,7 @@
 #include "textbook/textbook_search.h"
 
 #include "frame/globals.h"
+#include "frame/strings.h"
 #include "platform/codepage.h"
 
 #include <algorithm>
@@ -20,24 +21,15 @@ void TSearchLines::Clear() {
 
 namespace {
 
-std::string Trimmed(std::string_view s) {
-  while (!s.empty() && static_cast<unsigned char>(s.front()) <= ' ') s.remove_prefix(1);
-  while (!s.empty() && static_cast<unsigned char>(s.back()) <= ' ') s.remove_suffix(1);
-  return std::string(s);
-}
-
-std::string AsciiLower(std::string_view s) {
-  std::string out(s);
-  for (char& c : out)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return out;
-}
-
 size_t FindNoCase(std::string_view hay, std::string_view needle, size_t from) {
   if (needle.empty() || hay.size() < needle.size()) return std::string_view::npos;
   for (size_t i = from; i + needle.size() <= hay.size(); ++i) {
     size_t k = 0;
-    while (k < needle.size() && AsciiLower(hay.substr(i + k, 1))[0] == needle[k]) ++k;
+    while (k < needle.size()) {
+      const char c = hay[i + k];
+      if ((c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c) != needle[k]) break;
+      ++k;
+    }
     if (k == needle.size()) return i;
   }
   return std::string_view::npos;
@@ -55,13 +47,13 @@ void ChDir(const std::string& folder) {
     }
   if (at != std::string::npos) {
     const std::string rest = folder.substr(at + 7);
-    if (!Trimmed(rest).empty()) SearchSubFolder = rest;
+    if (!Trim(rest).empty()) SearchSubFolder = rest;
   }
   if (InstallLanguage != 1) SearchSubFolder.clear();
 }
 
 void AddFile(TMyFF& finder, const TFoundFile& file) {
-  const std::string name = AsciiLower(Trimmed(file.Name));
+  const std::string name = AsciiLower(Trim(file.Name));
   const std::string path = SearchSubFolder + name;
   SearchLines.Paths.push_back(path);
   SearchLines.Names.push_back(name);
