@@ -261,7 +261,7 @@ void CollectPages() {
     std::string bytes = MakePage(static_cast<size_t>(kb) * 1024);
     g_pages.push_back({"gen" + std::to_string(kb) + "k", "", std::move(bytes), QString(), double(kb)});
   }
-  for (int kb : {10, 1024}) {
+  for (int kb : {10, 100, 1024}) {
     std::string bytes = MakeTablePage(static_cast<size_t>(kb) * 1024);
     g_pages.push_back({"gentab" + std::to_string(kb) + "k", "", std::move(bytes), QString(), double(kb)});
   }

@@ -28,7 +28,9 @@ int CurrentLayout(const TSectionList* doc) { return doc ? doc->LayoutCount : 0; 
 TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, int valign)
     : Cell(std::make_unique<TCell>(doc)) {
   Cell->OwnersTag = "td";
-  VAlign = valign >= 1 && valign <= 4 ? valign : 1;
+  // Without VALIGN on the cell, its row or its column the content is
+  // centred, as browsers show it.
+  VAlign = valign >= 1 && valign <= 4 ? valign : 2;
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = *attributes[i];
     switch (a.Which) {

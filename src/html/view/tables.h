@@ -48,7 +48,7 @@ class TCellObj {
   bool AsPercent = false;
   int SpecHt = 0;           // height spec in pixels
   int SpecHtPercent = 0;    // height spec in percent, 0..100
-  int VAlign = 1;           // 1 top, 2 middle, 3 bottom, 4 baseline (laid out as bottom)
+  int VAlign = 2;           // 1 top, 2 middle, 3 bottom, 4 baseline (laid out as bottom)
   std::array<int, 4> Padding{-1, -1, -1, -1};  // top, right, bottom, left; -1 until set up
   std::array<int, 4> Border{0, 0, 0, 0};       // top, right, bottom, left
   std::array<TColor, 4> BorderColor{ColorNone, ColorNone, ColorNone, ColorNone};

@@ -352,13 +352,14 @@ TEST(Tables, RowSpansShareTheirHeightOverTheRows) {
 
 TEST(Tables, VerticalAlignmentPlacesTheContent) {
   Page page("<table cellspacing=0 cellpadding=0><tr><td>a<br>b<br>c<br>d"
-            "<td valign=top>t<td valign=middle>m<td valign=bottom>b</table>");
+            "<td valign=top>t<td valign=middle>m<td valign=bottom>b<td>none</table>");
   page.Layout();
   ThtmlTable& t = page.Table();
   const auto& cells = t.Rows[0]->Cells;
   EXPECT_EQ(cells[1]->YIndent, 0);
   EXPECT_EQ(cells[2]->YIndent, 22);
   EXPECT_EQ(cells[3]->YIndent, 45);
+  EXPECT_EQ(cells[4]->YIndent, 22);  // no VALIGN: centred
 }
 
 TEST(Tables, DeeplyNestedTablesKeepTheirFirstRowHeights) {
