@@ -493,6 +493,18 @@ TEST(Tables, HitTestsAndSelectionReachIntoCells) {
   int lineHeight = 0, lineTop = 0, charX = 0;
   EXPECT_EQ(page.Doc().CharIndexAtXY(t.PaintedLeft + 12, y, onText, lineHeight, lineTop, charX), 1);
   EXPECT_TRUE(onText);
+  // A floating picture in a cell is found where the cell painted it.
+  Page floats("<table cellspacing=0 cellpadding=0><tr><td>text<td><img src='none.png' width=40 height=30 "
+              "align=left>more</table>");
+  floats.Layout();
+  floats.Paint();
+  ThtmlTable& ft = floats.Table();
+  int xIn = 0, yIn = 0;
+  const int fx = ft.PaintedLeft + ft.Widths[0] + 5;
+  EXPECT_NE(floats.Doc().ObjectAt(fx, ft.YPos + 5, xIn, yIn), nullptr);
+  EXPECT_GE(xIn, 0);
+  EXPECT_LT(xIn, 5);  // the picture's horizontal space lies before it
+  EXPECT_EQ(floats.Doc().ObjectAt(fx + 50, ft.YPos + 5, xIn, yIn), nullptr);
   page.Doc().SelB = 0;
   page.Doc().SelE = 6;
   const QString selected = page.Doc().GetSelectedText();
