@@ -403,6 +403,37 @@ TEST(Tables, HostileSizesStayWithinTheScreen) {
   }
 }
 
+TEST(Tables, RowsMoveToTheNextPageWhilePrinting) {
+  std::string rows;
+  for (int i = 0; i < 10; ++i) rows += "<tr><td>r" + std::to_string(i);
+  struct Case {
+    const char* name;
+    std::string html;
+    int pageRows;   // the page ends this many rows and 10 pixels into the table
+    int breakRow;   // the row that starts the next page
+  };
+  const Case cases[] = {
+      {"a row low on the page that does not fit moves", "<table>" + rows + "</table>", 6, 6},
+      {"break-before moves a row that is not first on the page",
+       "<table>" + rows.substr(0, 40) + "<tr style='page-break-before: always'><td>b" + rows.substr(40) + "</table>",
+       9, 4},
+  };
+  for (const Case& c : cases) {
+    Page page(c.html);
+    page.Layout();
+    ThtmlTable& t = page.Table();
+    TSectionList& doc = page.Doc();
+    const int rowHeight = t.Heights[0];
+    const int pageBottom = t.YPos + c.pageRows * rowHeight + 10;
+    doc.Printing = true;
+    doc.PageTop = 0;
+    page.Paint(600, pageBottom + 1);  // the page ends where the canvas does
+    ASSERT_LE(doc.PageBottom, pageBottom) << c.name;
+    EXPECT_EQ(doc.PageBottom, t.YPos + c.breakRow * rowHeight + t.CellSpacing / 2) << c.name;
+    EXPECT_TRUE(doc.PageBreak) << c.name;
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Paint probes
 
