@@ -434,6 +434,30 @@ TEST(Tables, RowsMoveToTheNextPageWhilePrinting) {
   }
 }
 
+TEST(Tables, PrintCopyHoldsTheCellsAndTheirBackgroundsByChoice) {
+  Page page("<table bgcolor=#FF0000><tr><td>ab<td bgcolor=#00FF00>cd</table>");
+  page.Layout();
+  for (bool backgrounds : {true, false}) {
+    page.Doc().PrintTableBackground = backgrounds;
+    std::unique_ptr<TSectionList> copy = TSectionList::CreatePrintCopy(page.Doc());
+    copy->SetMeasurer(&page.measurer);
+    int mw = 0, curs = 0;
+    copy->LayoutDocument(0, 600, 400, mw, curs);
+    EXPECT_GE(copy->FindString(QStringLiteral("cd"), false, false, 0), 0);
+    ThtmlTable* t = nullptr;
+    std::function<void(TCellBasic&)> find = [&](TCellBasic& cell) {
+      for (auto& item : cell.Items) {
+        if (auto* b = dynamic_cast<TBlock*>(item.get())) find(*b->MyCell);
+        if (auto* table = dynamic_cast<ThtmlTable*>(item.get())) t = table;
+      }
+    };
+    find(*copy);
+    ASSERT_NE(t, nullptr);
+    EXPECT_EQ(t->Widths, page.Table().Widths);
+    EXPECT_EQ(t->Rows[0]->Cells[1]->BgColor != ColorNone, backgrounds);
+  }
+}
+
 // ---------------------------------------------------------------------------
 // Paint probes
 
