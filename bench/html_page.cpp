@@ -1,6 +1,8 @@
 // A textbook page on screen: read, laid out at the viewer's width (993) and
 // painted into one window's worth of pixels (993 x 768), for the demo
-// course's pages and for generated pages of 10 KB, 100 KB and 1 MB. The peer
+// course's pages, for generated pages of 10 KB, 100 KB and 1 MB, for
+// generated pages of conjugation tables of the same sizes and for the same
+// paragraphs flat and inside tables nested 1 to 5 deep. The peer
 // is Qt's QTextDocument on the same text: setHtml, setTextWidth(993), its
 // full height (which finishes its layout, as a viewer needs it for the
 // scroll bar) and drawContents into an image of the same size.
@@ -28,6 +30,11 @@
 //   scroll 0.53 / 0.54 / 1.43-1.75 (a paint still walks every block of
 //   the page; Qt's finds the first visible one).
 //   time per KB, 1 MB against 10 KB: ours 0.70-0.92, Qt 0.66-0.86.
+// With tables laid out and painted (medians of 3, machine load 20-35):
+//   table pages 0.30 / 0.32 / 0.32 of Qt (10 KB, 100 KB, 1 MB); time per
+//   KB, 1 MB against 10 KB: ours 1.41, Qt 1.33. Demo pages with tables
+//   0.26-0.51, together 0.37. Nested 1..5 deep against flat: 1.65, 1.74,
+//   1.02, 1.02, 1.36 (Qt's own grows to 20x the flat page at depth 5).
 // Before the text measurer found fonts by object (it built each font's key
 // string on every call) the demo pages together were 0.71 and the 10 KB
 // page 1.74.
