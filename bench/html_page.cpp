@@ -34,7 +34,7 @@
 //   table pages 0.30 / 0.32 / 0.32 of Qt (10 KB, 100 KB, 1 MB); time per
 //   KB, 1 MB against 10 KB: ours 1.41, Qt 1.33. Demo pages with tables
 //   0.26-0.51, together 0.37. Nested 1..5 deep against flat: 1.65, 1.74,
-//   1.02, 1.02, 1.36 (Qt's own grows to 20x the flat page at depth 5).
+//   1.02, 1.02, 1.36 (Qt's own is about 10x its flat page at depth 5).
 // Before the text measurer found fonts by object (it built each font's key
 // string on every call) the demo pages together were 0.71 and the 10 KB
 // page 1.74.
