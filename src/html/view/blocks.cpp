@@ -115,18 +115,23 @@ std::unique_ptr<TSectionBase> TBlock::CreateCopy(TSectionList* doc) const {
   return std::unique_ptr<TSectionBase>(new TBlock(*this, doc));
 }
 
-void TBlock::FetchBackground() {
-  if (BGImage || BackgroundName.empty() || !Document || !Document->ShowImages) return;
-  BGImage = TImageObj::CreateByName(Document, BackgroundName);
-  BGImage->IsBackground = true;
-  BGImage->Layout(*Document, 100, false);
-  if (BGImage->ErrorImage) {
+std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string& name) {
+  if (name.empty() || !doc || !doc->ShowImages) return nullptr;
+  auto image = TImageObj::CreateByName(doc, name);
+  image->IsBackground = true;
+  image->Layout(*doc, 100, false);
+  if (image->ErrorImage) {
     // A picture that cannot be had is no background; not asked again.
-    BGImage.reset();
-    BackgroundName.clear();
-    return;
+    name.clear();
+    return nullptr;
   }
-  NeedsTile = true;
+  return image;
+}
+
+void TBlock::FetchBackground() {
+  if (BGImage) return;
+  BGImage = FetchBackgroundPicture(Document, BackgroundName);
+  if (BGImage) NeedsTile = true;
 }
 
 void TBlock::CollapseMargins() {

@@ -231,6 +231,11 @@ class TTableAndCaptionBlock : public TBlock {
   bool IsTableBlock() const override { return true; }
 };
 
+// A background picture fetched by name (when the document shows pictures);
+// nullptr when there is none, and a picture that cannot be had clears the
+// name so that it is not asked for again.
+std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string& name);
+
 // The text of a list marker: decimal, letters or roman numerals, at most 7
 // characters, with "." when there is room.
 std::string ListMarkerText(int markerStyle, int number);

@@ -1,6 +1,7 @@
 #include "html/view/tables.h"
 
 #include "html/reader/symbols.h"
+#include "html/view/blocks.h"
 #include "html/view/document.h"
 #include "html/view/section.h"
 
@@ -606,16 +607,9 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
       const int top = rowTop + cs + cell->Padding[0] + cell->Border[0] + cell->YIndent;
       cell->CellHeight = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),
                                              std::max(0, spec - cell->VrSpace), curs);
-      if (!cell->BGImage && !cell->BackgroundName.empty() && Document && Document->ShowImages) {
-        cell->BGImage = TImageObj::CreateByName(Document, cell->BackgroundName);
-        cell->BGImage->IsBackground = true;
-        cell->BGImage->Layout(*Document, 100, false);
-        if (cell->BGImage->ErrorImage) {
-          cell->BGImage.reset();
-          cell->BackgroundName.clear();
-        } else {
-          cell->NeedsTile = true;
-        }
+      if (!cell->BGImage) {
+        cell->BGImage = FetchBackgroundPicture(Document, cell->BackgroundName);
+        if (cell->BGImage) cell->NeedsTile = true;
       }
     }
     rowTop += row.RowHeight;
