@@ -67,8 +67,8 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   ++LayoutCount;
   LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
-  if (!PrintCopy) MakeControlWidgets();
   for (auto& form : Forms) form->SetSizes(Measurer());
+  if (!PrintCopy) MakeControlWidgets();
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   for (TImageObj* im : AnimList) {
     // Restarts from the current frame's delay; a print copy shows still frames.

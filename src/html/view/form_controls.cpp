@@ -412,7 +412,7 @@ TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionOwner* owner, TSymbol w
   const TAttribute* a = nullptr;
   Initial = Checked = attributes.Find(sy::Checked, a);
   VertAlign = ABaseline;
-  Bounds.setSize(QSize(13, 13));
+  Bounds.setSize(QSize(14, 14));  // the indicator of the window control
 }
 
 void TCheckBoxFormControlObj::SetChecked(bool on) { Checked = on; }
@@ -459,7 +459,7 @@ TRadioButtonFormControlObj::TRadioButtonFormControlObj(TSectionOwner* owner, TSy
                                                        const TAttributeList& attributes, int pos, ThtmlForm* form,
                                                        const TProperties* props)
     : TCheckBoxFormControlObj(owner, which, attributes, pos, form, props) {
-  Bounds.setSize(ScreenPixelsPerInch > 100 ? QSize(16, 16) : QSize(13, 14));
+  Bounds.setSize(ScreenPixelsPerInch > 100 ? QSize(16, 16) : QSize(14, 14));
 }
 
 void TRadioButtonFormControlObj::Reset() {

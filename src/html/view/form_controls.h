@@ -163,6 +163,7 @@ class TListBoxFormControlObj : public TFormControlObj {
                          ThtmlForm* form, const TProperties* props);
   int LBSize = -1;    // visible rows; -1 without SIZE
   int Longest = 3;    // widest option in pixels
+  int RowHeight = 0;  // one option's row, once sized
   bool Multiple = false;
   ThtOptionStringList TheOptions;
   // The state: one selection flag per option (single-select: at most one),

@@ -120,6 +120,7 @@ void TRadioButtonFormControlObj::ToWidget() {
 
 QWidget* TListBoxFormControlObj::MakeWidget(QWidget* parent) {
   auto* w = Prepare(new QListWidget(parent), this);
+  w->setUniformItemSizes(true);
   w->setSelectionMode(Multiple ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
   QObject::connect(w, &QListWidget::itemSelectionChanged, w, [this, w] {
     std::vector<bool> sel(static_cast<size_t>(w->count()), false);
@@ -137,6 +138,9 @@ void TListBoxFormControlObj::ToWidget() {
   if (w->count() != TheOptions.Count()) {
     w->clear();
     for (const std::string& t : TheOptions.Texts) w->addItem(MultibyteToWide(CodePage, t));
+    // Rows as high as the box was sized for, so that its rows fit.
+    if (RowHeight > 0)
+      for (int i = 0; i < w->count(); ++i) w->item(i)->setSizeHint(QSize(0, RowHeight));
   }
   for (int i = 0; i < w->count(); ++i)
     w->item(i)->setSelected(static_cast<size_t>(i) < Selected.size() && Selected[static_cast<size_t>(i)]);

@@ -148,8 +148,8 @@ void TListBoxFormControlObj::CheckChange() {
 
 void TListBoxFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   if (LBSize == -1) LBSize = std::max(1, std::min(8, TheOptions.Count()));
-  const int rowHeight = m.Metrics(Font).Height;
-  const int h = HeightSpec >= 10 ? HeightSpec : rowHeight * std::max(1, LBSize) + 4;
+  RowHeight = m.Metrics(Font).Height;
+  const int h = HeightSpec >= 10 ? HeightSpec : RowHeight * std::max(1, LBSize) + 4;
   int w = 0;
   if (PercentWidth) {
     Bounds.moveLeft(-4000);

@@ -239,7 +239,7 @@ TEST(FormControls, ControlsTakeTheirPlaceOnTheLine) {
   auto* box = page.Control("c");
   EXPECT_EQ(edit->Width(), 10 * 5 + 20);
   EXPECT_EQ(edit->Height(), 21);
-  EXPECT_EQ(box->Width(), 13);
+  EXPECT_EQ(box->Width(), 14);
   QImage canvas(600, 200, QImage::Format_RGB32);
   {
     QPainter p(&canvas);
