@@ -166,7 +166,6 @@ TFormControlObj::TFormControlObj(TSectionOwner* owner, TSymbol which, const TAtt
                                      [](const std::string& k, const auto& e) { return k < e.first; });
     list.emplace(at, key, this);
   }
-  if (Owner && !ID.empty()) Owner->AddAnchor(ID, nullptr);
 }
 
 TFormControlObj::~TFormControlObj() {

@@ -185,8 +185,9 @@ TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList& att
 }
 
 TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
-  auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, false, state_.get());
-  s->Preformatted = preformatted;
+  std::unique_ptr<TSection> s;
+  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), Mutable(props), state_.get());
+  else s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, false, state_.get());
   state_->transform = props.GetTextTransform();
   return Make(std::move(s), nullptr, "section");
 }

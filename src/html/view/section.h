@@ -394,3 +394,14 @@ class TSection : public TSectionBase {
   void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
 };
+
+// The section of one line of preformatted text (PRE): its blanks stay as
+// written, it breaks only at its own line ends, its minimum width is its
+// width up to 2000 pixels, and an empty one is one line high.
+class TPreFormated : public TSection {
+ public:
+  TPreFormated(TSectionOwner* doc, TProperties& props, TTextState* state = nullptr)
+      : TSection(doc, nullptr, props, nullptr, false, state) {
+    Preformatted = true;
+  }
+};

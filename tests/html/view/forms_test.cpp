@@ -381,6 +381,16 @@ TEST(FormWidgets, ViewerEventsFire) {
   ASSERT_EQ(submitted.size(), 2u);
   EXPECT_EQ(submitted[1], (Strings{"e=x", "c=on", "f=chosen.txt"}));
 
+  // Tab goes by TABINDEX first, then in document order.
+  ASSERT_EQ(viewer.LoadHtmlString("<input name=a><input name=b tabindex=2><input name=c tabindex=1>"), "");
+  viewer.viewport()->repaint();
+  QApplication::processEvents();
+  std::vector<QWidget*> w;
+  for (TFormControlObj* c : viewer.Document().FormControlList) w.push_back(c->Widget);
+  ASSERT_EQ(w.size(), 3u);
+  EXPECT_EQ(w[2]->nextInFocusChain(), w[1]);
+  EXPECT_EQ(w[1]->nextInFocusChain(), w[0]);
+
   // A new page takes the old controls away.
   ASSERT_EQ(viewer.LoadHtmlString("<p>none</p>"), "");
   EXPECT_TRUE(viewer.viewport()->findChildren<QLineEdit*>().empty());
