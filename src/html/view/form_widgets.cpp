@@ -69,6 +69,16 @@ W* Prepare(W* w, TFormControlObj* c) {
   return w;
 }
 
+// Puts the option texts into a list or drop-down box that does not hold
+// them yet; true when it did.
+template <class W>
+bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
+  if (w->count() == options.Count()) return false;
+  w->clear();
+  for (const std::string& t : options.Texts) w->addItem(MultibyteToWide(codePage, t));
+  return true;
+}
+
 }  // namespace
 
 QWidget* TEditFormControlObj::MakeWidget(QWidget* parent) {
@@ -135,12 +145,9 @@ void TListBoxFormControlObj::ToWidget() {
   auto* w = qobject_cast<QListWidget*>(Widget);
   if (!w) return;
   const QSignalBlocker block(w);
-  if (w->count() != TheOptions.Count()) {
-    w->clear();
-    for (const std::string& t : TheOptions.Texts) w->addItem(MultibyteToWide(CodePage, t));
+  if (FillOptions(w, TheOptions, CodePage) && RowHeight > 0) {
     // Rows as high as the box was sized for, so that its rows fit.
-    if (RowHeight > 0)
-      for (int i = 0; i < w->count(); ++i) w->item(i)->setSizeHint(QSize(0, RowHeight));
+    for (int i = 0; i < w->count(); ++i) w->item(i)->setSizeHint(QSize(0, RowHeight));
   }
   for (int i = 0; i < w->count(); ++i)
     w->item(i)->setSelected(static_cast<size_t>(i) < Selected.size() && Selected[static_cast<size_t>(i)]);
@@ -162,10 +169,7 @@ void TComboFormControlObj::ToWidget() {
   auto* w = qobject_cast<QComboBox*>(Widget);
   if (!w) return;
   const QSignalBlocker block(w);
-  if (w->count() != TheOptions.Count()) {
-    w->clear();
-    for (const std::string& t : TheOptions.Texts) w->addItem(MultibyteToWide(CodePage, t));
-  }
+  FillOptions(w, TheOptions, CodePage);
   w->setCurrentIndex(Index);
 }
 
