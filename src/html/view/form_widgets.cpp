@@ -3,6 +3,7 @@
 // to it. Focus and keys reach the control through an event filter.
 #include "html/view/form_controls.h"
 
+#include <QAbstractScrollArea>
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
@@ -26,6 +27,9 @@ class TControlEvents : public QObject {
  public:
   TControlEvents(QWidget* widget, TFormControlObj* control) : QObject(widget), control_(control) {
     widget->installEventFilter(this);
+    // The text boxes have no click of their own: the mouse tells.
+    clicks_ = dynamic_cast<TEditFormControlObj*>(control) || dynamic_cast<TTextAreaFormControlObj*>(control);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && clicks_) area->viewport()->installEventFilter(this);
   }
 
  protected:
@@ -34,6 +38,9 @@ class TControlEvents : public QObject {
     switch (e->type()) {
       case QEvent::FocusIn: control_->EnterControl(); break;
       case QEvent::FocusOut: control_->ExitControl(); break;
+      case QEvent::MouseButtonRelease:
+        if (clicks_) control_->ClickControl();
+        break;
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (!control_->MyForm) break;
@@ -58,6 +65,7 @@ class TControlEvents : public QObject {
 
  private:
   TFormControlObj* control_;
+  bool clicks_ = false;
 };
 
 template <class W>

@@ -14,6 +14,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QPainter>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -251,6 +252,36 @@ TEST(FormControls, ControlsTakeTheirPlaceOnTheLine) {
   EXPECT_EQ(box->Bounds.bottom() + 1, edit->Bounds.bottom() + 1 - 3);
 }
 
+// A printed page draws its controls itself, where the line puts them; the
+// controls of the page on screen stay where they were.
+TEST(FormControls, PrintCopyDrawsTheControls) {
+  Page page("<p>a<input type=checkbox name=c checked>b<input name=t value=xyz></p>");
+  page.Layout();
+  QImage screen(600, 200, QImage::Format_RGB32);
+  {
+    QPainter p(&screen);
+    page.Doc().PaintDocument(p, QRect(0, 0, 600, 200), 6000, 0, 0, 0, 0);
+  }
+  const QRect onScreen = page.Control("c")->Bounds;
+  auto copy = TSectionList::CreatePrintCopy(page.Doc());
+  int w = 0, curs = 0;
+  copy->LayoutDocument(0, 600, 400, w, curs);
+  copy->Printing = true;
+  copy->PageBottom = 400;
+  QImage paper(600, 200, QImage::Format_RGB32);
+  paper.fill(Qt::white);
+  {
+    QPainter p(&paper);
+    copy->PaintDocument(p, QRect(0, 0, 600, 200), 6000, 0, 0, 0, 0);
+  }
+  EXPECT_EQ(page.Control("c")->Bounds, onScreen);
+  // The tick: black pixels inside the box's place.
+  int black = 0;
+  for (int y = onScreen.top(); y <= onScreen.bottom(); ++y)
+    for (int x = onScreen.left(); x <= onScreen.right(); ++x) black += paper.pixelColor(x, y) == QColor(Qt::black);
+  EXPECT_GT(black, 3);
+}
+
 // A hard-wrapped text area sends the lines as the memo shows them.
 TEST(FormWidgets, HardWrapSendsTheShownLines) {
   QWidget panel;
@@ -334,7 +365,7 @@ TEST(FormWidgets, ViewerEventsFire) {
     action = a;
     submitted.push_back(results);
   };
-  ASSERT_EQ(viewer.LoadHtmlString("<form action=send.htm><input name=e onfocus=F onblur=B onchange=C>"
+  ASSERT_EQ(viewer.LoadHtmlString("<form action=send.htm><input name=e onfocus=F onblur=B onchange=C onclick=E>"
                                   "<input type=checkbox name=c onclick=K><input type=file name=f value=old.txt>"
                                   "<input type=submit name=go value=Go></form>"),
             "");
@@ -352,7 +383,7 @@ TEST(FormWidgets, ViewerEventsFire) {
   EXPECT_TRUE(edit->isVisible());
   EXPECT_GE(edit->x(), 0);  // placed by the paint
 
-  edit->setFocus();
+  QTest::mouseClick(edit, Qt::LeftButton);
   QApplication::processEvents();
   QTest::keyClicks(edit, "x");
   check->setFocus();
@@ -363,7 +394,7 @@ TEST(FormWidgets, ViewerEventsFire) {
   EXPECT_EQ(browse->text(), "Browse...");
   browse->click();
   EXPECT_EQ(qobject_cast<QLineEdit*>(doc.FormControlList[2]->Widget)->text(), "chosen.txt");
-  EXPECT_EQ(events, (Strings{"focus e F", "change e C", "blur e B", "click c K", "browse f old.txt"}))
+  EXPECT_EQ(events, (Strings{"focus e F", "click e E", "change e C", "blur e B", "click c K", "browse f old.txt"}))
       << (events.empty() ? "" : events.back());
 
   // The submission arrives after the click's handler has returned.
