@@ -171,7 +171,7 @@ TFormControlObj::TFormControlObj(TSectionOwner* owner, TSymbol which, const TAtt
 TFormControlObj::~TFormControlObj() {
   QWidget* w = Widget;
   Widget = nullptr;
-  delete w;
+  ReleaseControlWidget(w);
   if (!Owner) return;
   auto& list = Owner->FormControlList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());

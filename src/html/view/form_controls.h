@@ -49,6 +49,10 @@ class ThtmlForm {
   void Submit(const std::string& buttonString);
 };
 
+// A window control whose control goes: it reports no more and is deleted
+// once the running event is over.
+void ReleaseControlWidget(QWidget* widget);
+
 // The control for an element and its TYPE (the section places it).
 std::unique_ptr<TFormControlObj> MakeFormControl(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
                                                  int pos, ThtmlForm* form, const TProperties& props);

@@ -89,6 +89,23 @@ bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
 
 }  // namespace
 
+void ReleaseControlWidget(QWidget* widget) {
+  if (!widget) return;
+  // It may be in the middle of reporting (a click whose event loads another
+  // page): it stops reporting now and goes once the event is over.
+  QObject::disconnect(widget, nullptr, nullptr, nullptr);
+  const QObjectList children = widget->children();
+  for (QObject* child : children) {
+    auto* events = dynamic_cast<TControlEvents*>(child);
+    if (!events) continue;
+    widget->removeEventFilter(events);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget)) area->viewport()->removeEventFilter(events);
+    delete events;
+  }
+  widget->hide();
+  widget->deleteLater();
+}
+
 QWidget* TEditFormControlObj::MakeWidget(QWidget* parent) {
   auto* w = Prepare(new QLineEdit(parent), this);
   if (Password) w->setEchoMode(QLineEdit::Password);

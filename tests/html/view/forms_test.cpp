@@ -15,6 +15,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QPainter>
+#include <QPointer>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -412,6 +413,19 @@ TEST(FormWidgets, ViewerEventsFire) {
   ASSERT_EQ(submitted.size(), 2u);
   EXPECT_EQ(submitted[1], (Strings{"e=x", "c=on", "f=chosen.txt"}));
 
+  // A click whose handler loads another page takes its own button away.
+  viewer.OnObjectClick = [&](TFormControlObj*, const std::string&) { viewer.LoadHtmlString("<p>gone</p>"); };
+  ASSERT_EQ(viewer.LoadHtmlString("<input type=button name=b onclick=go value=Go><input name=t>"), "");
+  viewer.viewport()->repaint();
+  QApplication::processEvents();
+  QPointer<QPushButton> button = qobject_cast<QPushButton*>(viewer.Document().FormControlList[0]->Widget);
+  ASSERT_TRUE(button);
+  QTest::mouseClick(button, Qt::LeftButton);
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  EXPECT_FALSE(button);
+  EXPECT_TRUE(viewer.Document().FormControlList.empty());
+  viewer.OnObjectClick = nullptr;
+
   // Tab goes by TABINDEX first, then in document order.
   ASSERT_EQ(viewer.LoadHtmlString("<input name=a><input name=b tabindex=2><input name=c tabindex=1>"), "");
   viewer.viewport()->repaint();
@@ -424,6 +438,7 @@ TEST(FormWidgets, ViewerEventsFire) {
 
   // A new page takes the old controls away.
   ASSERT_EQ(viewer.LoadHtmlString("<p>none</p>"), "");
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(viewer.viewport()->findChildren<QLineEdit*>().empty());
 }
 
