@@ -5,6 +5,7 @@
 #include "html/view/model_builder.h"
 #include "html/view/text_measure.h"
 #include "html/view/viewer.h"
+#include "support/testsupport.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -440,6 +441,35 @@ TEST(FormWidgets, ViewerEventsFire) {
   ASSERT_EQ(viewer.LoadHtmlString("<p>none</p>"), "");
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
   EXPECT_TRUE(viewer.viewport()->findChildren<QLineEdit*>().empty());
+}
+
+// The demo course's self-check forms show every control with its text.
+TEST(FormWidgets, DemoPagesShowTheirControls) {
+  struct Case {
+    const char* page;
+    size_t controls;
+  };
+  for (const Case& c : {Case{"Po_present_simple", 5}, Case{"Po_present_continuous", 14}}) {
+    THTMLViewer viewer;
+    viewer.SetCharSet(238);
+    viewer.resize(800, 600);
+    ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/" + c.page + ".htm"), "");
+    viewer.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+    viewer.SetVScrollPos(viewer.DocHeight());
+    viewer.viewport()->repaint();
+    QApplication::processEvents();
+    const auto& controls = viewer.Document().FormControlList;
+    ASSERT_EQ(controls.size(), c.controls) << c.page;
+    for (TFormControlObj* control : controls) {
+      ASSERT_NE(control->Widget, nullptr) << c.page << " " << control->Name;
+      EXPECT_TRUE(control->Widget->isVisible());
+      EXPECT_TRUE(viewer.viewport()->rect().contains(control->Widget->geometry())) << c.page << " " << control->Name;
+    }
+    auto* memo = viewer.viewport()->findChild<QPlainTextEdit*>();
+    ASSERT_NE(memo, nullptr);
+    EXPECT_TRUE(memo->toPlainText().startsWith(c.controls == 5 ? "I usually" : "I am")) << c.page;
+  }
 }
 
 }  // namespace
