@@ -194,6 +194,10 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   void PlaceControls();
   // The viewer's widgets follow a control's bounds and visibility.
   std::function<void(TFormControlObj&)> ControlChanged;
+  // A page shown without window controls (pictures of pages) paints the
+  // controls' pictures in their places; the viewer's windows cover them
+  // otherwise.
+  bool PaintControlPictures = false;
   // Makes the window controls not made yet on ControlParent and sets the
   // tab order among them (once per page).
   void MakeControlWidgets();

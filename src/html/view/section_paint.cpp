@@ -358,9 +358,8 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
           if (fc->Bounds.topLeft() != QPoint(left, top) || !fc->Shown) doc_.ControlsNeedPlacing = true;
           fc->Bounds.moveTo(left, top);
           fc->Shown = true;
-          // Without a window (a page read without a viewer) the control
-          // draws its own picture.
-          if (!fc->Widget) fc->PrintPaint(p_, left, top);
+          // Asked to, a control without a window draws its own picture.
+          if (!fc->Widget && doc_.PaintControlPictures) fc->PrintPaint(p_, left, top);
           if (fc->Focused && dynamic_cast<TCheckBoxFormControlObj*>(fc))
             DrawFocusRect(p_, QRect(left - 3, top - 3, fc->Width() + 6, h + 6));
         }
