@@ -57,6 +57,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     int width = 0, curs = 0;
     TSectionList& doc = model.Document();
+    doc.PaintControlPictures = true;  // the controls draw themselves
     doc.LayoutDocument(0, 640, 480, width, curs);
     (void)model.TreeDump();
     {

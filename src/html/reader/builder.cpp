@@ -869,6 +869,8 @@ void THtmlBuilder::PreReader() {
     cell_ = D.CellOf(b);
   };
   TSymbol ended = sy::Eof;
+  // A line end right after the tag starts no line.
+  if (T.Ch == 13) T.NextChar();
   for (;;) {
     const unsigned char c = T.Ch;
     if (c == 0) {
@@ -960,6 +962,11 @@ void THtmlBuilder::PreReader() {
     }
   }
   flush();
+  // The line end before the end tag leaves an empty line: it shows nothing.
+  if (section_ != NoNode && D.SectionIsBlank(section_)) {
+    D.DropItem(section_);
+    section_ = NoNode;
+  }
   endForm();
   endPara();
   FinishSection();

@@ -1,5 +1,7 @@
 #include "html/view/controls.h"
 
+#include "html/view/form_controls.h"
+
 #include "html/images/painters.h"
 #include "html/reader/symbols.h"
 
@@ -20,7 +22,10 @@ void Forget(std::vector<T*>& list, T* item) {
 
 TSectionOwner::TSectionOwner() = default;
 
-TSectionOwner::~TSectionOwner() { FormControlStore.clear(); }
+TSectionOwner::~TSectionOwner() {
+  FormControlList.clear();
+  Forms.clear();
+}
 
 void TSectionOwner::ClearControlAndPanelLists() {
   PanelList.clear();
@@ -124,19 +129,3 @@ void TPanelObj::PrintPaint(QPainter& p, int x, int y) const {
   p.restore();
 }
 
-// ---------------------------------------------------------------------------
-// Form controls
-
-TFormControlObj::TFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos)
-    : Owner(owner), Which(which), Pos(pos) {
-  const TAttribute* a = nullptr;
-  if (attributes.Find(sy::Type, a)) TypeName = LowerAscii(TrimCtl(a->Text));
-  if (attributes.Find(sy::Name, a)) Name = a->Text;
-  if (attributes.Find(sy::Value, a)) Value = a->Text;
-  Hidden = which == sy::Input && TypeName == "hidden";
-  HasWindow = !Hidden;
-}
-
-TFormControlObj::~TFormControlObj() {
-  if (Owner) Forget(Owner->FormControlList, this);
-}

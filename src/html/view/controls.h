@@ -76,26 +76,80 @@ class TPanelObj : public TFloatingObj {
   TPanelObj(const TPanelObj& source);
 };
 
-// The place of a form control in a section. The controls themselves (edit
-// boxes, buttons, lists) are built on this later; for now every kind keeps
-// its element, attributes and the state the document parks.
+class ThtmlForm;
+class QWidget;
+class TTextMeasurer;
+class TProperties;
+
+// A form control: one character position of a section (placeholder 2), its
+// form, name and value, the state a learner gives it and its part of the
+// submission. The state lives here; the viewer's window control (made only
+// when the document has a panel to put it on) mirrors it. The kinds are in
+// form_controls.h.
 class TFormControlObj {
  public:
-  TFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos);
+  TFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
+                  ThtmlForm* form = nullptr, const TProperties* props = nullptr);
   virtual ~TFormControlObj();
   TFormControlObj(const TFormControlObj&) = delete;
   TFormControlObj& operator=(const TFormControlObj&) = delete;
 
   TSectionOwner* Owner;
+  ThtmlForm* MyForm = nullptr;
   TSymbol Which;          // INPUT, SELECT or TEXTAREA
   std::string TypeName;   // TYPE in lower case
-  std::string Name, Value;
+  std::string Name, Value, ID;
+  std::vector<std::string> Attributes;  // NAME=value lines
+  int CodePage = 0;
+  TMyFont Font;           // the element's font
   int Pos;
+  int YValue = 0;         // document Y of the line it stands on
   bool Hidden = false;      // a hidden input: no window, not placed
   bool HasWindow = true;    // shown by a window control of the viewer
   bool Shown = false;       // placed by the last paint
-  QRect Bounds{-4000, 0, 0, 0};  // where the window control is
+  bool Disabled = false;
+  bool Focused = false;
+  bool TabStop = true;
+  int TabIndex = 0;
+  AlignmentType VertAlign = ABottom;
+  int HSpaceL = 0, HSpaceR = 0, HeightSpec = 0, WidthSpec = 0;
+  bool PercentWidth = false;
+  std::string OnClick, OnFocus, OnBlur, OnChange;
+  QRect Bounds{-4000, 0, 0, 0};  // where the window control is, and its size
   bool Visible = false;
   TFormControlObj* Partner = nullptr;  // a file input's button, or its edit
   class TImageObj* Image = nullptr;    // an image input's picture
+  QWidget* Widget = nullptr;           // the window control (owned), or none
+
+  int Width() const { return Bounds.width(); }
+  int Height() const { return Bounds.height(); }
+  virtual int GetYPosition() const { return YValue; }
+  // Compares with what SaveContents kept; a change calls the document's
+  // change event with ONCHANGE.
+  virtual void CheckChange() {}
+  virtual void SaveContents() {}
+  // Spaces, size specs and vertical alignment from the element's style.
+  void SetSizeProperties(const TProperties& props);
+  // Draws the control on a printer canvas at (x, y).
+  virtual void PrintPaint(QPainter& /*p*/, int /*x*/, int /*y*/) {}
+  virtual void Reset() {}
+  // The index-th submission string (code-page bytes); false when none.
+  virtual bool GetSubmission(int /*index*/, std::string& /*text*/) { return false; }
+  virtual void SetFromValue(const std::string& /*value*/) {}
+  virtual void ClearChecked() {}
+  // Sizes the control for its font.
+  virtual void SetSizeFromCanvas(TTextMeasurer& /*m*/) {}
+
+  // The window control: made on `parent`, and brought up to the state.
+  virtual QWidget* MakeWidget(QWidget* /*parent*/) { return nullptr; }
+  virtual void ToWidget() {}
+  void EnsureWidget(QWidget* parent);
+  // What the window control reports.
+  void EnterControl();
+  void ExitControl();
+  void ClickControl();
+
+ protected:
+  // The document's change event with ONCHANGE.
+  void Changed();
 };

@@ -3,7 +3,10 @@
 #include "html/images/gif_image.h"
 #include "html/view/blocks.h"
 #include "html/view/controls.h"
+#include "html/view/form_controls.h"
 #include "html/view/hit_cache.h"
+
+#include <QWidget>
 
 #include <algorithm>
 
@@ -49,6 +52,13 @@ int TSectionList::DocPosOfSource(int sourcePos) {
 TSectionList::TSectionList() : TCell(this), LayoutSerial(hitcache::NextLayoutSerial()) { OwnersTag = "default"; }
 
 TSectionList::~TSectionList() {
+  // The controls' windows go with the forms: their focus moving on while
+  // they go reaches no one.
+  OnInvalidate = nullptr;
+  SubmitForm = nullptr;
+  ControlFocused = nullptr;
+  ObjectClick = ObjectFocus = ObjectBlur = ObjectChange = nullptr;
+  FileBrowse = nullptr;
   Clear();
   ReleaseImages();
 }
@@ -57,6 +67,8 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   ++LayoutCount;
   LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
+  for (auto& form : Forms) form->SetSizes(Measurer());
+  if (!PrintCopy) MakeControlWidgets();
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   for (TImageObj* im : AnimList) {
     // Restarts from the current frame's delay; a print copy shows still frames.
@@ -127,6 +139,10 @@ void TSectionList::PlaceControls() {
     // One the last paint did not place stays focusable, off the panel.
     if (!c->Shown) c->Bounds.moveLeft(-4000);
     c->Visible = true;
+    if (QWidget* w = c->Widget) {
+      if (w->geometry() != c->Bounds) w->setGeometry(c->Bounds);
+      if (!w->isVisible()) w->show();
+    }
     if (ControlChanged) ControlChanged(*c);
   }
   for (TPanelObj* p : PanelList) {
@@ -138,7 +154,32 @@ void TSectionList::PlaceControls() {
   ControlsNeedPlacing = false;
 }
 
-std::unique_ptr<std::vector<std::vector<std::string>>> TSectionList::FormDataSnapshot() const { return nullptr; }
+void TSectionList::MakeControlWidgets() {
+  if (!ControlParent) return;
+  bool made = false;
+  for (TFormControlObj* c : FormControlList) {
+    if (c->Widget || !c->HasWindow) continue;
+    c->EnsureWidget(ControlParent);
+    made = made || c->Widget;
+  }
+  if (!made && ControlTabOrder.empty()) return;
+  // Tab order: the controls with a TABINDEX by it (ties in order of
+  // appearance), then the others in document order.
+  std::vector<QWidget*> chain;
+  for (const auto& [key, c] : ControlTabOrder)
+    if (c->Widget) chain.push_back(c->Widget);
+  for (TFormControlObj* c : FormControlList)
+    if (c->Widget && std::find(chain.begin(), chain.end(), c->Widget) == chain.end()) chain.push_back(c->Widget);
+  for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
+  ControlTabOrder.clear();
+}
+
+std::unique_ptr<std::vector<std::vector<std::string>>> TSectionList::FormDataSnapshot() const {
+  if (Forms.empty()) return nullptr;
+  auto out = std::make_unique<std::vector<std::vector<std::string>>>();
+  for (const auto& form : Forms) out->push_back(form->CollectData());
+  return out;
+}
 
 void TSectionList::SetBackgroundBitmap(const std::string& name, const PositionRec& x, const PositionRec& y) {
   BackgroundImage = QImage();
@@ -228,7 +269,9 @@ void TSectionList::Clear() {
   InlineList.Items.clear();
   InlineList.NeedsConverting = true;
   FormControlList.clear();
-  FormControlStore.clear();
+  ControlTabOrder.clear();
+  CurrentForm = nullptr;
+  Forms.clear();
 }
 
 void TSectionList::MovePageBottom(int y) {

@@ -210,7 +210,7 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   std::function<void(const QRect&)> InvalidateRect;
 
   // Form data of every form, name=value lines per form; nullptr when the
-  // page has no form (forms are not modelled yet).
+  // page has no form.
   std::unique_ptr<std::vector<std::vector<std::string>>> FormDataSnapshot() const;
   // Moves the widgets of controls and panels where the last layout, scroll
   // or paint left them: form controls not shown go to the left of the
@@ -221,6 +221,16 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   void PlaceControls();
   // The viewer's widgets follow a control's bounds and visibility.
   std::function<void(TFormControlObj&)> ControlChanged;
+  // A page shown without window controls (pictures of pages) paints the
+  // controls' pictures in their places; the viewer's windows cover them
+  // otherwise.
+  bool PaintControlPictures = false;
+  // Makes the window controls not made yet on ControlParent and sets the
+  // tab order among them (once per page).
+  void MakeControlWidgets();
+  void RepaintControls() override {
+    if (OnInvalidate) OnInvalidate();
+  }
   // Moves the page bottom up to y (never down).
   void MovePageBottom(int y);
   // Print colour and page rules: on a printer of fewer than 3 colours with

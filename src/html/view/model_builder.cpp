@@ -3,6 +3,8 @@
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
 #include "html/view/controls.h"
+#include "html/view/form_controls.h"
+#include "html/view/rules.h"
 #include "html/view/tables.h"
 
 #include <algorithm>
@@ -19,6 +21,8 @@ struct TModelBuilder::Entry {
   std::unique_ptr<TBlockStyle> tableStyle;
   std::unique_ptr<TAttributeList> tableAttributes;
   int tableBorder = 0;
+  ThtmlForm* form = nullptr;
+  TFormControlObj* control = nullptr;
   std::unique_ptr<ThtmlTable> table;
   ThtmlTable* tablePtr = nullptr;
   std::unique_ptr<TCellList> row;
@@ -213,9 +217,14 @@ void TModelBuilder::DropItem(TNode item) {
   e.cell = nullptr;
 }
 
-TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList&) {
+TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList& attributes) {
+  // The line sets the element's width, height and colour, which its block
+  // then takes.
+  auto line = std::make_unique<THorzLine>(doc_.get(), attributes, Mutable(props));
   auto r = std::make_unique<THRBlock>(doc_.get(), nullptr, TBlockStyle::FromProperties(props));
+  r->Align = line->Align;
   TCellBasic* cell = r->MyCell.get();
+  cell->AddItem(std::move(line));
   return Make(std::move(r), cell, "rule");
 }
 
@@ -224,8 +233,9 @@ TNode TModelBuilder::NewPageBreak() { return Make(std::make_unique<TPage>(doc_.g
 TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
   const bool beginsBlock = state_->blockStart && !preformatted;
   state_->blockStart = false;
-  auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, beginsBlock, state_.get());
-  s->Preformatted = preformatted;
+  std::unique_ptr<TSection> s;
+  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), Mutable(props), state_.get());
+  else s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, beginsBlock, state_.get());
   state_->Take(props);
   return Make(std::move(s), nullptr, "section");
 }
@@ -274,15 +284,50 @@ void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, co
   if (TSection* s = SectionOf(section)) s->AddPanel(attributes, sourceIndex);
 }
 
+TNode TModelBuilder::NewForm(const TAttributeList& attributes) {
+  doc_->Forms.push_back(std::make_unique<ThtmlForm>(doc_.get(), &attributes));
+  looseForm_ = nullptr;
+  auto e = std::make_unique<Entry>();
+  e->form = doc_->Forms.back().get();
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
 TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes,
-                                    const TProperties& props, int sourceIndex, TNode) {
-  // The control's place; options and text go nowhere until controls exist.
-  // A control with a border is an inline element (the reader closes it).
-  if (TSection* s = SectionOf(section)) {
-    s->AddFormControl(which, attributes, props, sourceIndex);
-    if (props.GetBorderStyle() != 0) doc_->InlineList.Record(sourceIndex, props.ID, true);
+                                    const TProperties& props, int sourceIndex, TNode form) {
+  TSection* s = SectionOf(section);
+  if (!s) return NoNode;
+  // A control outside any FORM belongs to a form without attributes, which
+  // stays current until the next FORM.
+  ThtmlForm* f = E(form).form;
+  if (!f) {
+    if (!looseForm_) {
+      doc_->Forms.push_back(std::make_unique<ThtmlForm>(doc_.get(), nullptr));
+      looseForm_ = doc_->Forms.back().get();
+    }
+    f = looseForm_;
   }
-  return NoNode;
+  TFormControlObj* c = s->AddFormControl(which, attributes, props, sourceIndex, f);
+  // A control with a border is an inline element (the reader closes it).
+  if (props.GetBorderStyle() != 0) doc_->InlineList.Record(sourceIndex, props.ID, true);
+  auto e = std::make_unique<Entry>();
+  e->control = c;
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+void TModelBuilder::AddOption(TNode control, const QString& text, bool selected,
+                              const std::vector<std::string>& attributes, int codePage) {
+  if (auto* list = dynamic_cast<TListBoxFormControlObj*>(E(control).control))
+    list->AddOption(text, selected, attributes, codePage, &doc_->Measurer());
+}
+
+void TModelBuilder::AppendText(TNode control, const QString& text) {
+  if (auto* area = dynamic_cast<TTextAreaFormControlObj*>(E(control).control)) area->AppendText(text);
+}
+
+void TModelBuilder::ResetControl(TNode control) {
+  if (TFormControlObj* c = E(control).control) c->Reset();
 }
 
 TNode TModelBuilder::NewTable(const TAttributeList& attributes, const TProperties& props) {

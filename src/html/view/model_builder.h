@@ -1,7 +1,6 @@
 // Builds a real document (TSectionList) from what the reader asks for:
-// blocks, list items, rules, text sections with fonts, links and images,
-// and tables with their rows and cells. Form controls arrive later and
-// place nothing yet.
+// blocks, list items, rules, text sections with fonts, links, images and
+// form controls, and tables with their rows and cells.
 #pragma once
 #include "html/reader/doc_builder.h"
 #include "html/view/document.h"
@@ -56,12 +55,13 @@ class TModelBuilder : public TDocBuilder {
   void AddImage(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) override;
   void AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) override;
 
-  TNode NewForm(const TAttributeList&) override { return NoNode; }
+  TNode NewForm(const TAttributeList& attributes) override;
   TNode AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes, const TProperties& props,
                        int sourceIndex, TNode form) override;
-  void AddOption(TNode, const QString&, bool, const std::vector<std::string>&, int) override {}
-  void AppendText(TNode, const QString&) override {}
-  void ResetControl(TNode) override {}
+  void AddOption(TNode control, const QString& text, bool selected, const std::vector<std::string>& attributes,
+                 int codePage) override;
+  void AppendText(TNode control, const QString& text) override;
+  void ResetControl(TNode control) override;
 
   TNode NewTable(const TAttributeList& attributes, const TProperties& props) override;
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
@@ -92,5 +92,6 @@ class TModelBuilder : public TDocBuilder {
   std::vector<std::unique_ptr<TMapItem>> maps_;
   std::unique_ptr<State> state_;
   std::vector<size_t> pendingAnchors_;  // named anchors waiting for their first character
+  ThtmlForm* looseForm_ = nullptr;      // the form of controls outside any FORM
   void PlacePendingAnchors(int sourceIndex);
 };

@@ -3,6 +3,7 @@
 #include "html/images/gif_image.h"
 #include "html/reader/symbols.h"
 #include "html/view/controls.h"
+#include "html/view/form_controls.h"
 #include "html/view/document.h"
 #include "html/images/image_loading.h"
 
@@ -600,37 +601,41 @@ TPanelObj* TSection::AddPanel(const TAttributeList& attributes, int index) {
 }
 
 TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props,
-                                          int index) {
-  auto control = std::make_unique<TFormControlObj>(Owner, which, attributes, Len);
-  TFormControlObj* c = control.get();
-  if (Owner) Owner->FormControlStore.push_back(std::move(control));
-  else Orphans.push_back(std::move(control));
-  if (c->Hidden) {
-    if (Owner) Owner->FormControlList.push_back(c);
-    return c;
+                                          int index, ThtmlForm* form) {
+  if (!form) {
+    if (Owner) {
+      if (!Owner->CurrentForm) {
+        Owner->Forms.push_back(std::make_unique<ThtmlForm>(Owner, nullptr));
+        Owner->CurrentForm = Owner->Forms.back().get();
+      }
+      form = Owner->CurrentForm;
+    } else {
+      if (!OwnForm) OwnForm = std::make_unique<ThtmlForm>(nullptr, nullptr);
+      form = OwnForm.get();
+    }
   }
+  TFormControlObj* c = form->InsertControl(MakeFormControl(Owner, which, attributes, Len, form, props));
+  if (Owner) Owner->FormControlList.push_back(c);
+  if (c->Hidden) return c;
   auto place = [&](TFormControlObj* obj, bool noBreak) {
     obj->Pos = Len;
-    if (Owner) Owner->FormControlList.push_back(obj);
     FormControls.push_back(obj);
     AddChar(FormControlChar, index);
     if (noBreak) Brk.back() = 'n';
   };
-  if (which == sy::Input && c->TypeName == "image") {
+  if (auto* image = dynamic_cast<TImageFormControlObj*>(c)) {
     TImageObj* im = AddImage(attributes, index);
     im->ApplyStyleProperties(props);
-    c->Image = im;
-    c->HasWindow = false;  // the picture is what shows
-    if (Owner) Owner->FormControlList.push_back(c);
+    im->FormControl = image;
+    image->Image = im;
+    image->HasWindow = false;  // the picture is what shows
     return c;
   }
   if (which == sy::Input && c->TypeName == "file") {
     place(c, true);
-    auto made = std::make_unique<TFormControlObj>(Owner, which, attributes, Len);
-    TFormControlObj* button = made.get();
-    if (Owner) Owner->FormControlStore.push_back(std::move(made));
-    else Orphans.push_back(std::move(made));
-    button->TypeName = "button";
+    TFormControlObj* button =
+        form->InsertControl(std::make_unique<TButtonFormControlObj>(Owner, which, attributes, Len, form, &props));
+    if (Owner) Owner->FormControlList.push_back(button);
     button->Partner = c;
     c->Partner = button;
     place(button, true);
@@ -646,8 +651,7 @@ void TSection::DeleteAt(int pos) {
   Brk.erase(static_cast<size_t>(pos), 1);
   Fonts.Decrement(pos, Owner);
   Images.Decrement(pos);
-  for (TFormControlObj* c : FormControls)
-    if (c->Pos > pos) --c->Pos;
+  FormControls.Decrement(pos);
   --Len;
 }
 

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,6 +23,8 @@ class TGIFImage;
 class TPanelObj;
 class TPanelHost;
 class TFormControlObj;
+class ThtmlForm;
+class QWidget;
 
 // Placeholder characters in a section's text.
 constexpr char16_t ImageChar = 4;
@@ -54,8 +57,23 @@ class TSectionOwner {
   // Embedded panels and form controls, in the order made (not owned).
   std::vector<TPanelObj*> PanelList;
   std::vector<TFormControlObj*> FormControlList;
-  // Owns every form control made, as the forms will once they exist.
-  std::vector<std::unique_ptr<TFormControlObj>> FormControlStore;
+  // The forms of the page in document order; each owns its controls. The
+  // form open while the page is read (a FORM element's, or one made for
+  // controls outside any).
+  std::vector<std::unique_ptr<ThtmlForm>> Forms;
+  ThtmlForm* CurrentForm = nullptr;
+  // Controls with a TABINDEX by key "%.5d%.3d" (tab index, entry number).
+  std::vector<std::pair<std::string, TFormControlObj*>> ControlTabOrder;
+  // The panel the controls' window controls go on; none: they get none.
+  QWidget* ControlParent = nullptr;
+  // The viewer's services for the controls; unset ones are skipped.
+  std::function<void(const ThtmlForm& form, const std::vector<std::string>& results)> SubmitForm;
+  std::function<void(TFormControlObj& control)> ControlFocused;  // brings it into view
+  std::function<void(TFormControlObj& control, const std::string& script)> ObjectClick, ObjectFocus, ObjectBlur,
+      ObjectChange;
+  std::function<void(TFormControlObj& control, std::string& fileName)> FileBrowse;
+  // The panel is to be painted again (a control's focus changed).
+  virtual void RepaintControls() {}
   // The viewer's panel events; none: panels stay plain rectangles.
   TPanelHost* PanelHost = nullptr;
   // Empties (does not free) the control and panel lists.
@@ -174,6 +192,7 @@ class TImageObj : public TFloatingObj {
   std::unique_ptr<TGIFImage> Gif;
   bool IsBackground = false;  // a block's background or a list marker: never animates
   TSectionList* Doc = nullptr;  // the document that laid it out
+  TFormControlObj* FormControl = nullptr;  // an image input's control
 
   // A GIF's frames: hover shows frame 2, pressed frame 3 (ACTIVE only).
   int FrameCount = 1;
@@ -233,6 +252,20 @@ struct BorderRec {
   TMarginArray MargArray{};
 };
 
+// The form controls placed in one section, in order of their position.
+class TFormControlList : public std::vector<TFormControlObj*> {
+ public:
+  TFormControlObj* FindControl(int pos) const;
+  // The control's height and vertical alignment; -1 when none is at pos.
+  int GetHeightAt(int pos, AlignmentType& align) const;
+  // The control's width and horizontal spaces; -1 when none is at pos.
+  int GetWidthAt(int pos, int& hSpaceL, int& hSpaceR) const;
+  // Characters from pos to the first control at or after it; 9999 when none.
+  int GetControlCountAt(int pos) const;
+  // A character before the controls after pos went: they move back one.
+  void Decrement(int pos);
+};
+
 // One laid-out line of a section.
 struct LineRec {
   int Start = 0;        // index of the line's first character in BuffS
@@ -290,9 +323,9 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
-  std::vector<TFormControlObj*> FormControls;  // placed here (not owned)
-  // Controls of a section without a document (tests): owned here.
-  std::vector<std::unique_ptr<TFormControlObj>> Orphans;
+  TFormControlList FormControls;  // placed here (not owned)
+  // The form of controls made in a section without a document (tests).
+  std::unique_ptr<ThtmlForm> OwnForm;
   // The X the lines were laid out at. Paint is given only the horizontal
   // scroll offset (blocks keep absolute content edges), so a line's paint X
   // is that offset + LayoutX + its indent.
@@ -312,8 +345,10 @@ class TSection : public TSectionBase {
   // A form control at the current position (placeholder character 2); a
   // hidden input is not placed, a file input places its edit and its
   // button, an image input places its picture too. nullptr when not placed.
+  // The control joins `form`, else the document's current form (one is
+  // made when there is none).
   TFormControlObj* AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props,
-                                  int index);
+                                  int index, ThtmlForm* form = nullptr);
   void Finish();
   void FinishItem() override { Finish(); }
   bool DropWhenEmpty() const override;
@@ -376,4 +411,15 @@ class TSection : public TSectionBase {
   TFontObj* NewRun(TProperties& props);
   void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
+};
+
+// The section of one line of preformatted text (PRE): its blanks stay as
+// written, it breaks only at its own line ends, its minimum width is its
+// width up to 2000 pixels, and an empty one is one line high.
+class TPreFormated : public TSection {
+ public:
+  TPreFormated(TSectionOwner* doc, TProperties& props, TTextState* state = nullptr)
+      : TSection(doc, nullptr, props, nullptr, false, state) {
+    Preformatted = true;
+  }
 };

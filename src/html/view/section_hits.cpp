@@ -117,6 +117,10 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
     }
     auto* img = dynamic_cast<TImageObj*>(obj);
     if (!img) return result;
+    if (img->FormControl) {
+      control = img->FormControl;
+      return result | HitControl;
+    }
     if (Document) Document->HoverImage = img;
     if (TMapItem* map = !img->MapName.empty() && Document ? Document->FindMap(img->MapName) : nullptr) {
       std::string areaTitle;

@@ -2,6 +2,7 @@
 // manager reports at each Y, floating images placed beside them, line
 // heights and horizontal placement, and the section's minimum and maximum
 // widths for table and block sizing.
+#include "html/view/controls.h"
 #include "html/view/document.h"
 #include "html/view/line_breaks.h"
 #include "html/view/section.h"
@@ -69,17 +70,26 @@ TFontObj* RunAt(const TFontList& fonts, int pos) {
 int OuterWidth(const TFloatingObj& o) { return o.HSpaceL + o.ObjWidth + o.HSpaceR; }
 int OuterHeight(const TFloatingObj& o) { return o.VSpaceT + o.ObjHeight + o.VSpaceB; }
 
+// The width a form control takes on a line: its window with its spaces.
+int ControlWidth(const TSection& s, int pos) {
+  int l = 0, r = 0;
+  const int w = s.FormControls.GetWidthAt(pos, l, r);
+  return w < 0 ? 0 : l + w + r;
+}
+
 // The width an object's placeholder takes on a line: inline objects their
-// box with spaces, floats nothing (they stand beside the line).
-int InlineWidth(const TImageObjList& images, int pos) {
-  const TFloatingObj* o = ImageAt(images, pos);
+// box with spaces, form controls theirs, floats nothing (they stand beside
+// the line).
+int InlineWidth(const TSection& s, int pos) {
+  if (s.BuffS[pos].unicode() == FormControlChar) return ControlWidth(s, pos);
+  const TFloatingObj* o = ImageAt(s.Images, pos);
   return o && !o->Floats() ? OuterWidth(*o) : 0;
 }
 
 int WidthOf(TSection& s, const std::vector<TFontRun>& runs, int from, int count, bool dropTrailing) {
   const linebreak::TText t = TextOf(s);
   return linebreak::TextWidth(MeasurerOf(s.Document), t, RunsFrom(runs, from), from, count, dropTrailing,
-                              [&s](int pos) { return InlineWidth(s.Images, pos); });
+                              [&s](int pos) { return InlineWidth(s, pos); });
 }
 
 // How much of the text fits on the line at y; see TSection::FindCountThatFits.
@@ -95,8 +105,9 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
   r.Start = start;
   r.Count = count;
   r.Width = width;
-  r.QuickCase = firstLine && s.Images.Count() == 0;
+  r.QuickCase = firstLine && s.Images.Count() == 0 && s.FormControls.empty();
   r.ObjectFit = [&](int pos, int used, bool& stop) -> int {
+    if (t.At(pos) == FormControlChar) return ControlWidth(s, pos);
     TFloatingObj* o = ImageAt(s.Images, pos);
     if (!o) return 0;
     const int w = OuterWidth(*o);
@@ -202,6 +213,13 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
     linebreak::FitInlineObject(v, o->ObjAlign, OuterHeight(*o), true, fontHeight, fontDescent);
   }
   const bool printing = Document && Document->PrintCopy;
+  // Form controls raise the room above and below the text by their
+  // alignment (bottom stands on the text's top, unlike images).
+  for (TFormControlObj* c : FormControls) {
+    if (c->Pos < start || c->Pos >= start + n) continue;
+    if (!printing) c->YValue = st.Y;
+    linebreak::FitInlineObject(v, c->VertAlign, c->Height(), false);
+  }
   if (!printing) {
     int i = std::max(0, FirstFrom(Fonts, start + 1) - 1);  // the run in effect at start
     for (; i < Fonts.Count() && Fonts[i]->Pos < start + n; ++i) Fonts[i]->YValue = st.Y;
@@ -257,10 +275,19 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   im.ClearBottoms(cl, cr);
   const int clearDrop = linebreak::ClearDrop(ClearAttr, y, cl, cr);
   if (Len == 0) {
-    SectionHeight = DrawHeight = clearDrop;
-    ContentBot = DrawBot = y + clearDrop;
+    // An empty line of preformatted text is one line of its font high.
+    int h = clearDrop;
+    if (Preformatted && Fonts.Count() > 0 && Fonts[0]->TheFont) {
+      const TTextMetrics tm = MeasurerOf(Document).Metrics(*Fonts[0]->TheFont);
+      const int textHeight = tm.Height + tm.ExternalLeading;
+      const linebreak::TLeading lead =
+          LineHeight >= 0 ? linebreak::LineLeading(LineHeight, textHeight) : linebreak::TLeading{};
+      h += textHeight + lead.Above + lead.Below;
+    }
+    SectionHeight = DrawHeight = h;
+    ContentBot = DrawBot = y + h;
     maxWidth = 0;
-    return clearDrop;
+    return h;
   }
   if (FLPercent > 0) FirstLineIndent = static_cast<int>(static_cast<long long>(FLPercent) * width / 100);
   AvailWidth = im.RightSide(y) - x;
@@ -275,6 +302,12 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
       if (!panel) image->Layout(*Document, w0, f && f->IsLink());
     }
     maxWidth = std::max(maxWidth, OuterWidth(*o));
+  }
+  for (TFormControlObj* c : FormControls) {
+    if (!c->HasWindow) continue;
+    if (c->PercentWidth)
+      c->Bounds.setWidth(std::max(10, std::min(c->WidthSpec * w0 / 100, w0 - c->HSpaceL - c->HSpaceR)));
+    maxWidth = std::max(maxWidth, c->Width());
   }
 
   LineState st(im, MeasurerOf(Document), MakeRuns(*this));
@@ -314,6 +347,8 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     if (Preformatted) {
       b.Count = n;
       b.LastLine = st.Pos + n >= Len;
+      // Preformatted lines are as wide as they are written.
+      maxWidth = std::max(maxWidth, WidthOf(*this, st.Runs, st.Pos, n, true));
     } else {
       b = linebreak::ChooseBreak(t, st.Pos, n);
     }
@@ -361,7 +396,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
 }
 
 void TSection::MinMaxWidth(int& min, int& max) {
-  if (MinCache > 0 && Images.Count() == 0) {
+  if (MinCache > 0 && Images.Count() == 0 && FormControls.empty()) {
     min = MinCache;
     max = MaxCache;
     return;
@@ -390,11 +425,20 @@ void TSection::MinMaxWidth(int& min, int& max) {
   const linebreak::TMinMax mm =
       linebreak::MinMaxText(MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent,
                             [this](int pos) {
+                              if (BuffS[pos].unicode() == FormControlChar) {
+                                const TFormControlObj* c = FormControls.FindControl(pos);
+                                return c && !c->PercentWidth ? ControlWidth(*this, pos) : 0;
+                              }
                               const TFloatingObj* o = ImageAt(Images, pos);
                               return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
                             });
+  for (const TFormControlObj* c : FormControls)
+    if (!c->PercentWidth) objectMin = std::max(objectMin, c->HSpaceL + c->Width() + c->HSpaceR);
   max = mm.Max + floatTotal;
   min = std::max({mm.Min, objectMin, floatTotal});
+  // Preformatted text does not break: its minimum is its width, up to a
+  // limit beyond which it may overflow.
+  if (Preformatted) min = std::min(2000, std::max(min, max));
   MinCache = min;
   MaxCache = max;
 }

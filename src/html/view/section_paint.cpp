@@ -7,6 +7,7 @@
 #include "html/images/image_loading.h"
 #include "html/images/painters.h"
 #include "html/view/document.h"
+#include "html/view/form_controls.h"
 #include "html/view/section.h"
 
 #include "html/view/controls.h"
@@ -357,8 +358,33 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
       continue;
     }
     if (c == FormControlChar) {
-      // Form controls are placed by their own pass; their box is not drawn
-      // here.
+      // On screen the control's window goes here once the paint is over
+      // (the document places it); printing draws the control itself.
+      if (TFormControlObj* fc = s_.FormControls.FindControl(i); fc && fc->HasWindow) {
+        const int left = x + fc->HSpaceL;
+        const int h = fc->Height();
+        int top = lineBottom - h;
+        switch (fc->VertAlign) {
+          case ATop: top = textTop - line.SpaceBefore; break;
+          case AMiddle: top = lineBottom - (line.LineHt + h) / 2; break;
+          case ABaseline: top = lineBottom - h - line.Descent; break;
+          default: break;
+        }
+        if (!draw) {
+          NoteObject(line, i, left, left + fc->Width(), top, top + h);
+        } else if (doc_.PrintCopy || doc_.Printing) {
+          fc->PrintPaint(p_, left, top);
+        } else {
+          if (fc->Bounds.topLeft() != QPoint(left, top) || !fc->Shown) doc_.ControlsNeedPlacing = true;
+          fc->Bounds.moveTo(left, top);
+          fc->Shown = true;
+          // Asked to, a control without a window draws its own picture.
+          if (!fc->Widget && doc_.PaintControlPictures) fc->PrintPaint(p_, left, top);
+          if (fc->Focused && dynamic_cast<TCheckBoxFormControlObj*>(fc))
+            DrawFocusRect(p_, QRect(left - 3, top - 3, fc->Width() + 6, h + 6));
+        }
+        x += fc->HSpaceL + fc->Width() + fc->HSpaceR;
+      }
       ++i;
       continue;
     }

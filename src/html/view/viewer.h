@@ -223,6 +223,15 @@ class THTMLViewer : public QAbstractScrollArea {
                      const std::string& method, const std::vector<std::string>& results)>
       OnFormSubmit;
   std::function<void(Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)> OnMouseDouble;
+  // The page's form controls: a click, the focus coming or going and a
+  // changed value, each with the element's script text (ONCLICK, ONFOCUS,
+  // ONBLUR, ONCHANGE; fired only when the element has one); a file
+  // input's browse button with the edit's text, which the handler may
+  // replace.
+  std::function<void(TFormControlObj* control, const std::string& onClick)> OnObjectClick;
+  std::function<void(TFormControlObj* control, const std::string& script)> OnObjectFocus, OnObjectBlur,
+      OnObjectChange;
+  std::function<void(TFormControlObj* control, std::string& fileName)> OnFileBrowse;
   // An image (or panel) of the page under the mouse; the point is the
   // panel's.
   std::function<void(TFloatingObj* image, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)>

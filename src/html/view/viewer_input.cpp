@@ -6,6 +6,7 @@
 #include "html/view/background_tiles.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
+#include "html/view/form_controls.h"
 #include "html/view/viewer.h"
 #include "html/view/viewer_layout.h"
 
@@ -362,6 +363,28 @@ void THTMLViewer::HookDocument() {
       if (OnImageRequest) OnImageRequest(src, stream);
     };
   doc.PanelHost = PanelHostOf();
+  // Form controls: their windows go on the paint panel; their events come
+  // here.
+  doc.ControlParent = viewport();
+  doc.SubmitForm = [this](const ThtmlForm& form, const std::vector<std::string>& results) {
+    if (OnFormSubmit) SubmitForm(form.Action, form.Target, form.EncType, form.Method, results);
+  };
+  doc.ControlFocused = [this](TFormControlObj& c) { ScrollFocusedIntoView(true, c.GetYPosition()); };
+  doc.ObjectClick = [this](TFormControlObj& c, const std::string& s) {
+    if (OnObjectClick) OnObjectClick(&c, s);
+  };
+  doc.ObjectFocus = [this](TFormControlObj& c, const std::string& s) {
+    if (OnObjectFocus) OnObjectFocus(&c, s);
+  };
+  doc.ObjectBlur = [this](TFormControlObj& c, const std::string& s) {
+    if (OnObjectBlur) OnObjectBlur(&c, s);
+  };
+  doc.ObjectChange = [this](TFormControlObj& c, const std::string& s) {
+    if (OnObjectChange) OnObjectChange(&c, s);
+  };
+  doc.FileBrowse = [this](TFormControlObj& c, std::string& name) {
+    if (OnFileBrowse) OnFileBrowse(&c, name);
+  };
 }
 
 THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
@@ -548,6 +571,12 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
   }
   // X as on the panel (the paint placed the lines there), Y in the document.
   const int hitX = x, docY = y + VScrollPos();
+  if (button == Qt::LeftButton) {
+    // A click on an image input's picture.
+    int ix = 0, iy = 0;
+    if (auto* im = dynamic_cast<TImageObj*>(ImageAt(hitX, docY, ix, iy)))
+      if (auto* control = dynamic_cast<TImageFormControlObj*>(im->FormControl)) control->ImageClick(ix, iy);
+  }
   if (OnImageClick || OnRightClick) {
     int ix = 0, iy = 0;
     TFloatingObj* image = ImageAt(hitX, docY, ix, iy);

@@ -157,7 +157,8 @@ TEST(Controls, PanelsAndControlsAreParkedAfterLayoutAndScroll) {
     EXPECT_EQ(one->ObjHeight, 25);  // the ratio of the width
     EXPECT_EQ(two->ObjWidth, 300);
     // Parked after the layout: every control with a window, hidden inputs not.
-    EXPECT_EQ(controls, (std::vector<std::string>{"ed visible @-4000", "f visible @-4000", "f visible @-4000"}));
+    // The file input's button has no name of its own.
+    EXPECT_EQ(controls, (std::vector<std::string>{"ed visible @-4000", "f visible @-4000", " visible @-4000"}));
     EXPECT_TRUE(host.events.empty());  // no panel was shown or scrolled yet
 
     // A scroll, then a paint that places the first panel only.
@@ -211,7 +212,10 @@ TEST(Controls, PanelsAndControlsAreParkedAfterLayoutAndScroll) {
     EXPECT_TRUE(doc.PanelList.empty());
     EXPECT_TRUE(doc.FormControlList.empty());
     EXPECT_TRUE(host.events.empty());
-    EXPECT_EQ(doc.FormDataSnapshot(), nullptr);
+    // The forms stay with their data.
+    auto snapshot = doc.FormDataSnapshot();
+    ASSERT_NE(snapshot, nullptr);
+    EXPECT_EQ(*snapshot, (std::vector<std::vector<std::string>>{{"ed=", "h=1", "f="}}));
   }
   // Freed with the document, through the host.
   EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "free one"), 1);

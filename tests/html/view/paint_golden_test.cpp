@@ -55,6 +55,7 @@ QImage PaintPage(const std::string& html, int scroll, int selB, int selE) {
   ReadHtmlDocument(html, model, ev);
   TSectionList& doc = model.Document();
   doc.ImageFolder = GoldenDir();
+  doc.PaintControlPictures = true;
   int width = 0, curs = 0;
   doc.LayoutDocument(0, PageWidth, PageHeight, width, curs);
   QImage canvas(PageWidth, PageHeight, QImage::Format_RGB32);

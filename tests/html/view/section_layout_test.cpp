@@ -216,14 +216,16 @@ TEST_F(LayoutFixture, NoBreakWordAfterAFloatOverflowsBesideIt) {
   EXPECT_EQ(im.L.Count(), 1);
 }
 
-TEST_F(LayoutFixture, EmptySectionTakesOnlyItsClearDrop) {
-  TSection* s = Make(u"", {}, true);  // an empty preformatted section stays
+// An empty preformatted section (a blank line of PRE) stays and is one
+// line high, below its clear drop.
+TEST_F(LayoutFixture, EmptyPreformattedSectionIsOneLineBelowItsClearDrop) {
+  TSection* s = Make(u"", {}, true);
   s->ClearAttr = 1;
   im.Reset(0, 100);
   TFloatingObj fl = Obj(ALeft, 30, 40);
   im.AddFloatIndent(5, fl);
   int curs = 3;
-  EXPECT_EQ(s->Layout(0, 5, 0, 0, 100, 600, im, maxWidth, curs), 40);
+  EXPECT_EQ(s->Layout(0, 5, 0, 0, 100, 600, im, maxWidth, curs), 40 + 15);
   EXPECT_EQ(maxWidth, 0);
   EXPECT_EQ(curs, 3);
   EXPECT_TRUE(s->Lines.empty());
