@@ -90,7 +90,7 @@ void TForm10::K_OKClick() {
   if (check == TNewUserCheck::TooShort) return;
   if (check != TNewUserCheck::Ok) {
     ShowInformationText(NewUserMessage(check));
-    if (check == TNewUserCheck::ListFull) {
+    if (check == TNewUserCheck::ListFull || check == TNewUserCheck::ListDamaged) {
       close();
       return;
     }
