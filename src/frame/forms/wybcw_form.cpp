@@ -195,6 +195,7 @@ void TWybCwForm::FormShow() {
   lbl_exit->setToolTip(platform::Ui(GetText(114)));
   img_tlo->LoadFromFile(DataDir + "Gfx\\Main_cw.bmp");
   TopicLabelClick(1);
+  CentreOnScreen();
 }
 
 void TWybCwForm::FormClose() { img_tlo->ClearPicture(); }

@@ -495,6 +495,7 @@ void TWynikiForm::FormShow() {
   btn_help->setToolTip(platform::Ui(GetText(113)));
   btn_exit->setToolTip(platform::Ui(GetText(114)));
   img_tlo->LoadFromFile(DataDir + "Gfx\\wyniki.bmp");
+  CentreOnScreen();
 }
 
 void TWynikiForm::FormClose() { img_tlo->ClearPicture(); }
