@@ -5,19 +5,55 @@
 #include "platform/picture.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QPainter>
+
+#include <map>
+#include <utility>
 
 QImage LoadPictureFile(const std::string& fileName) { return platform::LoadPicture(fileName); }
 
-QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
-  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+namespace {
+
+QPixmap MakeMaskedPixmap(const QImage& image, QRgb transparent) {
   const QRgb key = transparent | 0xFF000000u;
+  if (image.hasAlphaChannel()) {
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+      for (int x = 0; x < argb.width(); ++x)
+        if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    }
+    return QPixmap::fromImage(std::move(argb));
+  }
+  // An opaque picture: its pixels are the same premultiplied or not, and
+  // the left-out ones are 0, so the pixmap takes the image as it stands.
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < argb.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x)
-      if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    for (int x = 0; x < argb.width(); ++x) line[x] = (line[x] | 0xFF000000u) == key ? 0 : line[x];
   }
-  return QPixmap::fromImage(argb);
+  return QPixmap::fromImage(std::move(argb));
+}
+
+}  // namespace
+
+QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
+  // Screens load the same strips (from one decoded picture) again and again.
+  // The pixmaps go with the application.
+  static std::map<std::pair<qint64, QRgb>, QPixmap> made;
+  static bool armed = false;
+  if (!armed) {
+    armed = true;
+    qAddPostRoutine([] {
+      made.clear();
+      armed = false;
+    });
+  }
+  const std::pair<qint64, QRgb> key{image.cacheKey(), transparent};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  if (made.size() >= 512) made.clear();
+  return made[key] = MakeMaskedPixmap(image, transparent);
 }
 
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
