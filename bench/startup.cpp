@@ -8,14 +8,16 @@
 // repetitions); the medians give the ratio printed after the run. The
 // program's time to its sign-in dialog is printed beside it.
 //
-// Every start is killed once its window is up: the program writes nothing
-// before a learner signs in.
+// Every start is killed once its window is up (the program's once its
+// sign-in dialog is up): the program writes nothing before a learner signs
+// in. The processor time of both sides is printed too.
 #include "ratio_reporter.h"
 
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +39,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-const std::string kProgram = std::string(LEXAVO_PROGRAM_DIR) + "/lexavo";
+// LEXAVO_BENCH_PROGRAM names another build's program to time instead.
+const std::string kProgram =
+    std::getenv("LEXAVO_BENCH_PROGRAM") ? std::getenv("LEXAVO_BENCH_PROGRAM") : std::string(LEXAVO_PROGRAM_DIR) + "/lexavo";
 const std::string kPeer = std::string(LEXAVO_BENCH_DIR) + "/bench_peer_bare_window";
 const std::string kPicture = std::string(LEXAVO_PROGRAM_DIR) + "/On_CD/Gfx/Main.bmp";
 
@@ -147,15 +151,19 @@ pid_t Start(const std::string& exe, const std::vector<std::string>& args, const 
   return pid;
 }
 
-void Stop(pid_t pid, int signal = SIGKILL) {
+// Ends a child; the processor time it used (user and system), in ms.
+double Stop(pid_t pid, int signal = SIGKILL) {
   ::kill(pid, signal);
-  ::waitpid(pid, nullptr, 0);
+  rusage use {};
+  ::wait4(pid, nullptr, 0, &use);
+  return (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1e3 + (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1e3;
 }
 
 // One start: the milliseconds to the first window mapped and, when
 // `secondWindowOf` is given, to the first window of that size.
 struct Times {
   double first = -1, sized = -1;
+  double cpu = -1;  // the processor time the start used until it was ended
 };
 
 Times TimeOneStart(const std::string& exe, const std::vector<std::string>& args, int secondWidth = 0,
@@ -174,11 +182,11 @@ Times TimeOneStart(const std::string& exe, const std::vector<std::string>& args,
       break;
     }
   }
-  Stop(pid);
+  t.cpu = Stop(pid);
   return t;
 }
 
-std::vector<double> g_signIn;
+std::vector<double> g_signIn, g_programCpu, g_peerCpu;
 
 void BM_ProgramToItsFirstWindow(benchmark::State& state) {
   for (auto _ : state) {
@@ -189,6 +197,7 @@ void BM_ProgramToItsFirstWindow(benchmark::State& state) {
       break;
     }
     g_signIn.push_back(t.sized);
+    g_programCpu.push_back(t.cpu);
     state.SetIterationTime(t.first / 1000.0);
   }
 }
@@ -201,6 +210,7 @@ void BM_BareQtWindowWithOnePicture(benchmark::State& state) {
       state.SkipWithError("the bare window did not show");
       break;
     }
+    g_peerCpu.push_back(t.cpu);
     state.SetIterationTime(t.first / 1000.0);
   }
 }
@@ -246,6 +256,11 @@ int main(int argc, char** argv) {
   std::printf("\nratio start-up to the first window / bare Qt window with one picture: %.2f (limit 1.5)\n",
               reporter.Ratio("BM_ProgramToItsFirstWindow", "BM_BareQtWindowWithOnePicture"));
   std::printf("the program's sign-in dialog, median of %zu starts: %.1f ms\n", g_signIn.size(), Median(g_signIn));
+  // On a busy machine the waits for the processor stretch both sides; the
+  // processor time each used (to its sign-in dialog for the program, to its
+  // window for the peer) shows the work itself.
+  std::printf("processor time, medians: program to its sign-in dialog %.1f ms, bare window %.1f ms, ratio %.2f\n",
+              Median(g_programCpu), Median(g_peerCpu), Median(g_programCpu) / Median(g_peerCpu));
   xcb_disconnect(g_x);
   if (g_xvfb) Stop(g_xvfb, SIGTERM);  // it removes its lock file
   return 0;

@@ -72,8 +72,6 @@ int TMyImageList::AddFromImage(const QImage& image, int frames, int left, int to
   s->FrameWidth = image.width() / frames;
   s->Left = left;
   s->Top = top;
-  const QRgb bottomLeft = image.height() > 0 && image.width() > 0 ? image.pixel(0, image.height() - 1) : 0;
-  s->Masked = MaskedPixmap(image, bottomLeft);
   strips_.push_back(std::move(s));
   return Count() - 1;
 }
@@ -97,6 +95,7 @@ void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int
   if (c.isEmpty() || frame < 0) return;
   // The source rectangle is the clip box shifted into the frame.
   const QRect src(frame * s->FrameWidth + c.left(), c.top(), c.width(), c.height());
+  if (s->Masked.isNull()) s->Masked = MaskedPixmap(s->Bitmap, s->Bitmap.pixel(0, s->Bitmap.height() - 1));
   canvas.drawPixmap(c.topLeft(), s->Masked, src);
 }
 

@@ -17,7 +17,9 @@ struct TMyBitmap {
   QImage Bitmap;  // null for a placeholder strip that stands in for a file that failed
   int Top = 0;
   int Left = 0;
-  QPixmap Masked;  // the bitmap with its transparent colour left out, made once
+  // The bitmap with its transparent colour left out, made at the strip's
+  // first drawing.
+  mutable QPixmap Masked;
 };
 
 class TMyImageList {
