@@ -18,6 +18,9 @@
 #include "frame/data/substitutions.h"
 #include "frame/data/text_catalogue.h"
 #include "textbook/gramatyka_wybor.h"
+#include "textbook/podrecznik_form.h"
+#include "html/view/viewer.h"
+#include "platform/paths.h"
 #include "frame/data/word_bank.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
@@ -41,6 +44,11 @@
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
+#include "html/print/pdf_probe.h"
+#include "html/print/vw_printer.h"
+#include "lessons/dialogues/dialogi_form.h"
+#include "platform/codepage.h"
+#include "platform/printing.h"
 
 #include "frame/controls/transparent_button.h"
 
@@ -49,6 +57,7 @@
 #include <QLineEdit>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -241,7 +250,12 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
+    if (c.screen == Podrecznik_Form) {
+      EXPECT_EQ(QFileInfo(QString::fromStdString(Podrecznik_Form->FrameViewer1->GetCurrentFileName())),
+                QFileInfo(QString::fromStdString(platform::Resolve(c.item))))
+          << c.id;
+      EXPECT_FALSE(Podrecznik_Form->HelpLook());
+    } else if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
       EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
     } else if (c.screen == Cw3Form || c.screen == CW_WpisTabForm || c.screen == CW_Wpisywanie1Form) {
       EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
@@ -249,7 +263,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
-  EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], ProgramDir + "Podrecz\\Po_have_got.htm");
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
   EXPECT_TRUE(catcher->messages.empty());
@@ -387,8 +402,16 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   Main_Form->lbl_pomocClick();
   EXPECT_EQ(HelpShown, 1);
   EXPECT_TRUE(Podrecznik_Form->isVisible());
-  ASSERT_EQ(Podrecznik_Form->TextbookHistory.size(), 1u);
-  EXPECT_EQ(Podrecznik_Form->TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  // F1 opens the help page over a textbook page, in the help look.
+  Podrecznik_Form->OpenTextbookPage("Po_to_be.htm");
+  EXPECT_FALSE(Podrecznik_Form->HelpLook());
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(Main_Form, &f1);
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
   Main_Form->btn_wynikiClick();
   EXPECT_TRUE(WynikiForm->isVisible());
   EXPECT_EQ(WynikiForm->LastTab, 1);
@@ -542,6 +565,67 @@ TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
   EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
   EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
   IntroLessonMode = 0;
+  CloseScreens();
+}
+
+// The dialogue screen prints its page through its hidden viewer: the PDF
+// holds the title, every line with its translation, and the logo.
+TEST_F(StartUp, TheDialoguePrintsItsPageWithItsLinesAndLogo) {
+  if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
+  CloseScreens();
+  OpenExercise("D_14");
+  ASSERT_TRUE(Dialogi_Form->isVisible());
+  const TPrinterDevice saved = SelectedPrinter();
+  const std::string pdf = folder->path() + "dialog.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  std::vector<std::string> boxes;
+  auto savedHook = ShowInfoBoxHook;
+  ShowInfoBoxHook = [&](const std::string& text) { boxes.push_back(text); };
+  Dialogi_Form->btn_printClick();
+  // A PDF file chosen for the printer is named.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], testing_support::Cp1250("Wydruk zapisano w pliku PDF: ") + pdf);
+  const std::vector<QString> pages = pdfprobe::PageTexts(pdf);
+  ASSERT_FALSE(pages.empty());
+  QString all;
+  for (const QString& p : pages) all += p;
+  all = all.simplified();
+  const TDialogue& d = DialogueTable[14];
+  EXPECT_TRUE(all.contains(platform::ToUnicode(d.Title, 1250))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("Tytuł dialogu:")));
+  for (int n = 1; n <= d.LineCount; ++n) {
+    const QString text = platform::ToUnicode(d.Texts[static_cast<size_t>(n)], 1250).simplified();
+    const QString said = text.mid(text.indexOf(u':') + 1).trimmed();
+    EXPECT_TRUE(all.contains(said.left(20))) << n << " " << said.toStdString();
+    EXPECT_TRUE(all.contains(platform::Ui(d.Translations[static_cast<size_t>(n)]).simplified().left(20))) << n;
+  }
+  // The logo: a navy picture at the top right of the first page.
+  const QImage page = pdfprobe::PageImage(pdf, 1, folder->path() + "dialog");
+  ASSERT_FALSE(page.isNull());
+  int navy = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = page.width() / 2; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.blue() > 80 && c.blue() > c.red() + 40) ++navy;
+    }
+  EXPECT_GT(navy, 5000);
+  page.save(QString::fromStdString(testing_support::OutputDir() + "dialogue_print.png"));
+
+  // Without any printer in the system, a new PDF in the learner's folder.
+  if (platform::DefaultPrinterName().isEmpty()) {
+    SelectedPrinter().OutputFile.clear();
+    boxes.clear();
+    Dialogi_Form->btn_printClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string prefix = testing_support::Cp1250("Wydruk zapisano w pliku PDF: ");
+    ASSERT_EQ(boxes[0].rfind(prefix, 0), 0u) << boxes[0];
+    const std::string file = boxes[0].substr(prefix.size());
+    EXPECT_EQ(file.rfind(platform::Resolve(UserDir) + "/wydruk_", 0), 0u) << file;
+    EXPECT_EQ(pdfprobe::Pages(file), static_cast<int>(pages.size()));
+    QFile::remove(QString::fromStdString(file));
+  }
+  ShowInfoBoxHook = savedHook;
+  SelectedPrinter() = saved;
   CloseScreens();
 }
 

@@ -780,7 +780,7 @@ void TDialogi_Form::RecordRelease(int n) {
     DialogueLines.Line[static_cast<size_t>(n)].SoundName = "save_" + IntToStr(n) + ".wav";
     voice_[static_cast<size_t>(n)] = 2;
     UpdateLineButtons();
-  } else {
+  } else if (!ReportLastTakeError()) {
     CallShowInfoBox(GetText(76));
   }
 }
@@ -855,8 +855,10 @@ void TDialogi_Form::ReportUnfinishedDialogue() {
 
 void TDialogi_Form::TabClick(int mode) {
   PlaybackMode.clear();
-  if (mode == mode_ && FOM_Cb[mode]->Active) return;  // the active tab: nothing to report or restart
+  // Every tab click reports a started, unfinished exercise, the active
+  // tab's too; only another tab changes the mode.
   ReportUnfinishedDialogue();
+  if (mode == mode_ && FOM_Cb[mode]->Active) return;
   for (int m = 1; m <= 5; ++m) {
     FOM_Cb[m]->Active = m == mode;
     FOM_Cb[m]->update();
@@ -896,8 +898,11 @@ void TDialogi_Form::btn_printClick() {
     CallShowInfoBox(Ui(u8"Drukowanie nie jest jeszcze dostępne w tej wersji programu."));
     return;
   }
-  if (PrintHtml(page))
+  std::string pdfFile;
+  if (!PrintHtml(page, pdfFile))
+    CallShowInfoBox(Ui(u8"Nie udało się wydrukować dialogu. Sprawdź drukarkę i spróbuj jeszcze raz."));
+  else if (pdfFile.empty())
     CallShowInfoBox(Ui(u8"Dane zostały wysłane na drukarkę."));
   else
-    CallShowInfoBox(Ui(u8"Nie udało się wydrukować dialogu. Sprawdź drukarkę i spróbuj jeszcze raz."));
+    CallShowInfoBox(Ui(u8"Wydruk zapisano w pliku PDF: ") + platform::UiBytes(pdfFile));
 }
