@@ -10,7 +10,9 @@
 #include <list>
 #include <unordered_map>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -86,27 +88,47 @@ uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1
 
 }  // namespace
 
-QImage DecodePlainBmp(const unsigned char* data, size_t size) {
-  constexpr size_t kFileHeader = 14, kInfoHeader = 40;
-  if (!data || size < kFileHeader + kInfoHeader || data[0] != 'B' || data[1] != 'M') return QImage();
-  const unsigned char* info = data + kFileHeader;
-  const uint32_t offset = Le32(data + 10);
-  const int32_t width = static_cast<int32_t>(Le32(info + 4));
+namespace {
+
+// Where the rows of a plain BMP lie, from its first 54 bytes and the size
+// of the whole file; false for any other kind of file.
+struct PlainBmpLayout {
+  int32_t width = 0;
+  int64_t rows = 0;
+  bool bottomUp = true;
+  uint32_t offset = 0;
+  int64_t stride = 0;
+};
+
+constexpr size_t kPlainBmpHeader = 14 + 40;
+
+bool ReadPlainBmpLayout(const unsigned char* data, size_t headerBytes, uint64_t fileSize, PlainBmpLayout& l) {
+  if (!data || headerBytes < kPlainBmpHeader || data[0] != 'B' || data[1] != 'M') return false;
+  const unsigned char* info = data + 14;
+  l.offset = Le32(data + 10);
+  l.width = static_cast<int32_t>(Le32(info + 4));
   const int32_t height = static_cast<int32_t>(Le32(info + 8));
-  if (Le32(info) != kInfoHeader || Le16(info + 12) != 1 || Le16(info + 14) != 24 || Le32(info + 16) != 0 ||
-      width <= 0 || height == 0 || height == INT32_MIN || offset < kFileHeader + kInfoHeader)
-    return QImage();
-  const bool bottomUp = height > 0;
-  const int64_t rows = bottomUp ? height : -int64_t(height);
-  const int64_t stride = (int64_t(width) * 3 + 3) / 4 * 4;
-  if (int64_t(width) * rows > 16ll * 1024 * 1024 || offset > size || stride * rows > int64_t(size - offset))
-    return QImage();
-  QImage image(width, static_cast<int>(rows), QImage::Format_RGB32);
+  if (Le32(info) != 40 || Le16(info + 12) != 1 || Le16(info + 14) != 24 || Le32(info + 16) != 0 || l.width <= 0 ||
+      height == 0 || height == INT32_MIN || l.offset < kPlainBmpHeader)
+    return false;
+  l.bottomUp = height > 0;
+  l.rows = l.bottomUp ? height : -int64_t(height);
+  l.stride = (int64_t(l.width) * 3 + 3) / 4 * 4;
+  return int64_t(l.width) * l.rows <= 16ll * 1024 * 1024 && l.offset <= fileSize &&
+         uint64_t(l.stride * l.rows) <= fileSize - l.offset;
+}
+
+}  // namespace
+
+QImage DecodePlainBmp(const unsigned char* data, size_t size) {
+  PlainBmpLayout l;
+  if (!ReadPlainBmpLayout(data, size, size, l)) return QImage();
+  QImage image(l.width, static_cast<int>(l.rows), QImage::Format_RGB32);
   if (image.isNull()) return QImage();
-  for (int64_t y = 0; y < rows; ++y) {
-    const unsigned char* src = data + offset + stride * (bottomUp ? rows - 1 - y : y);
+  for (int64_t y = 0; y < l.rows; ++y) {
+    const unsigned char* src = data + l.offset + l.stride * (l.bottomUp ? l.rows - 1 - y : y);
     auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
-    for (int32_t x = 0; x < width; ++x, src += 3) dst[x] = 0xFF000000u | (src[2] << 16) | (src[1] << 8) | src[0];
+    for (int32_t x = 0; x < l.width; ++x, src += 3) dst[x] = 0xFF000000u | (src[2] << 16) | (src[1] << 8) | src[0];
   }
   return image;
 }
@@ -230,6 +252,21 @@ QImage LoadPicture(std::string_view path, std::string* error) {
   QImage image = DecodePictureFile(path, error);
   if (!image.isNull()) Cache().Keep(real, st, image);
   return image;
+}
+
+QSize PlainBmpSize(std::string_view path) {
+  const std::string real = Resolve(path);
+  if (real.empty()) return QSize();
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return QSize();
+  struct stat st {};
+  unsigned char head[kPlainBmpHeader];
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  PlainBmpLayout l;
+  if (!read || !ReadPlainBmpLayout(head, sizeof head, static_cast<uint64_t>(st.st_size), l)) return QSize();
+  return QSize(l.width, static_cast<int>(l.rows));
 }
 
 }  // namespace platform

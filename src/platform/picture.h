@@ -31,6 +31,11 @@ void SetPngDecoder(PictureDecoder decoder);
 // then reads). The pixels are those Qt's reader gives, in Format_RGB32.
 QImage DecodePlainBmp(const unsigned char* data, size_t size);
 
+// The size of the picture at `path` when it is a plain BMP whole enough
+// for DecodePlainBmp, from its header and its length alone; an invalid size
+// for any other file.
+QSize PlainBmpSize(std::string_view path);
+
 // Decodes JPEG bytes with libjpeg; a null image on failure.
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error = nullptr);
 

@@ -57,6 +57,20 @@ QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
 }
 
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
+  // A plain BMP is decoded when the strip is first drawn: many strips never
+  // are, and its header already says all that measuring needs.
+  if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid()) {
+    if (frames <= 0 || plain.width() % frames != 0)
+      throw Exception("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek");
+    auto s = std::make_unique<TMyBitmap>();
+    s->File = fileName;
+    s->FrameWidth = plain.width() / frames;
+    s->Height = plain.height();
+    s->Left = left;
+    s->Top = top;
+    strips_.push_back(std::move(s));
+    return Count() - 1;
+  }
   const QImage img = LoadPictureFile(fileName);
   if (img.isNull()) throw EInOutError(platform::Utf8Bytes(u8"Nie można wczytać obrazka: ") + fileName);
   return AddFromImage(img, frames, left, top);
@@ -70,6 +84,7 @@ int TMyImageList::AddFromImage(const QImage& image, int frames, int left, int to
   auto s = std::make_unique<TMyBitmap>();
   s->Bitmap = image;
   s->FrameWidth = image.width() / frames;
+  s->Height = image.height();
   s->Left = left;
   s->Top = top;
   strips_.push_back(std::move(s));
@@ -84,17 +99,24 @@ int TMyImageList::AddPlaceholder() {
 const TMyBitmap* TMyImageList::Strip(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   const TMyBitmap* s = strips_[index].get();
-  return s->Bitmap.isNull() ? nullptr : s;
+  return s->Bitmap.isNull() && s->File.empty() ? nullptr : s;
 }
 
 void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int frame) const {
   const TMyBitmap* s = Strip(index);
   if (!s) return;
   // Only the frame itself is drawn, never a neighbour's pixels.
-  const QRect c = clip.intersected(QRect(0, 0, s->FrameWidth, s->Bitmap.height()));
+  const QRect c = clip.intersected(QRect(0, 0, s->FrameWidth, s->Height));
   if (c.isEmpty() || frame < 0) return;
   // The source rectangle is the clip box shifted into the frame.
   const QRect src(frame * s->FrameWidth + c.left(), c.top(), c.width(), c.height());
+  if (s->Bitmap.isNull()) {
+    s->Bitmap = LoadPictureFile(s->File);
+    if (s->Bitmap.height() != s->Height) {
+      s->Bitmap = QImage();  // the file is gone or changed since: nothing to draw
+      return;
+    }
+  }
   if (s->Masked.isNull()) s->Masked = MaskedPixmap(s->Bitmap, s->Bitmap.pixel(0, s->Bitmap.height() - 1));
   canvas.drawPixmap(c.topLeft(), s->Masked, src);
 }
@@ -105,7 +127,7 @@ int TMyImageList::FrameWidth(int index) const {
 }
 int TMyImageList::FrameHeight(int index) const {
   const TMyBitmap* s = Strip(index);
-  return s ? s->Bitmap.height() : 33;
+  return s ? s->Height : 33;
 }
 int TMyImageList::Left(int index) const {
   const TMyBitmap* s = Strip(index);

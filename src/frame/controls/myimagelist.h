@@ -14,7 +14,12 @@ class QRect;
 // One strip. The transparent colour is the colour of the bottom-left pixel.
 struct TMyBitmap {
   int FrameWidth = 0;
-  QImage Bitmap;  // null for a placeholder strip that stands in for a file that failed
+  int Height = 0;
+  // Null for a placeholder strip that stands in for a file that failed, and
+  // until the first drawing for a strip of a plain BMP file (File), whose
+  // size its header gave.
+  mutable QImage Bitmap;
+  std::string File;
   int Top = 0;
   int Left = 0;
   // The bitmap with its transparent colour left out, made at the strip's
