@@ -5,10 +5,10 @@
 #include "app/forms.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "frame/forms/form10.h"
-#include "frame/forms/form9.h"
+#include "frame/forms/new_user_dialog.h"
+#include "frame/forms/sign_in_dialog.h"
 #include "support/testsupport.h"
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 
 #include <QApplication>
 

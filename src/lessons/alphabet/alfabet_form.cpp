@@ -5,7 +5,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/sound/sound.h"
 #include "lessons/alphabet/alphabet_rules.h"

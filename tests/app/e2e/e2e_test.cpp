@@ -7,7 +7,7 @@
 #include "app/forms.h"
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
-#include "lessons/engine/form4.h"
+#include "lessons/engine/engine_screen.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "app/app_support.h"

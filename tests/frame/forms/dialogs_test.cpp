@@ -2,7 +2,7 @@
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"

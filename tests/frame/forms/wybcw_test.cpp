@@ -3,7 +3,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/data/settings.h"

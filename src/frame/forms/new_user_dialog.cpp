@@ -1,4 +1,4 @@
-#include "frame/forms/form10.h"
+#include "frame/forms/new_user_dialog.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"

@@ -1,11 +1,11 @@
-#include "frame/forms/form9.h"
+#include "frame/forms/sign_in_dialog.h"
 
 #include "frame/application.h"
 #include "frame/data/catalogue.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form10.h"
+#include "frame/forms/new_user_dialog.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "frame/data/text_catalogue.h"
