@@ -59,32 +59,27 @@ QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
   // A plain BMP is decoded when the strip is first drawn: many strips never
   // are, and its header already says all that measuring needs.
-  if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid()) {
-    if (frames <= 0 || plain.width() % frames != 0)
-      throw Exception("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek");
-    auto s = std::make_unique<TMyBitmap>();
-    s->File = fileName;
-    s->FrameWidth = plain.width() / frames;
-    s->Height = plain.height();
-    s->Left = left;
-    s->Top = top;
-    strips_.push_back(std::move(s));
-    return Count() - 1;
-  }
+  if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid())
+    return AddStrip(QImage(), fileName, plain, frames, left, top);
   const QImage img = LoadPictureFile(fileName);
   if (img.isNull()) throw EInOutError(platform::Utf8Bytes(u8"Nie można wczytać obrazka: ") + fileName);
   return AddFromImage(img, frames, left, top);
 }
 
 int TMyImageList::AddFromImage(const QImage& image, int frames, int left, int top) {
+  return AddStrip(image, std::string(), image.size(), frames, left, top);
+}
+
+int TMyImageList::AddStrip(const QImage& image, const std::string& file, QSize size, int frames, int left, int top) {
   // A frame count of 0 (or less) has no frame width; refuse it the same way
   // as a width the count does not divide.
-  if (frames <= 0 || image.width() % frames != 0)
+  if (frames <= 0 || size.width() % frames != 0)
     throw Exception("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek");
   auto s = std::make_unique<TMyBitmap>();
   s->Bitmap = image;
-  s->FrameWidth = image.width() / frames;
-  s->Height = image.height();
+  s->File = file;
+  s->FrameWidth = size.width() / frames;
+  s->Height = size.height();
   s->Left = left;
   s->Top = top;
   strips_.push_back(std::move(s));

@@ -66,6 +66,9 @@ class TMyImageList {
   const TMyBitmap* Strip(int index) const;
 
  private:
+  // Appends a strip of a picture (or of a file read at its first drawing)
+  // of `size`, after checking the frame count.
+  int AddStrip(const QImage& image, const std::string& file, QSize size, int frames, int left, int top);
   std::vector<std::unique_ptr<TMyBitmap>> strips_;
 };
 
