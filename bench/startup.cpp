@@ -8,6 +8,12 @@
 // repetitions); the medians give the ratio printed after the run. The
 // program's time to its sign-in dialog is printed beside it.
 //
+// Measured 2026-12-13 on the shared 8-core machine under a load average of
+// 20 to 30 (medians of 9 repetitions of 3 starts): 322 ms against 154 ms,
+// 2.09 (2.0 to 2.5 over several runs; the same binary of main before these
+// changes 2.4 to 2.9 in the same runs); processor time to the sign-in
+// dialog 316 ms against 140 ms. The goal is 1.5.
+//
 // Every start is killed once its window is up (the program's once its
 // sign-in dialog is up): the program writes nothing before a learner signs
 // in. The processor time of both sides is printed too.
