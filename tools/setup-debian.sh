@@ -8,7 +8,7 @@ gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libspng-dev
 libgtest-dev libgmock-dev libbenchmark-dev
 fonts-liberation fonts-dejavu-core espeak-ng sox llvm-14
-xvfb xauth pulseaudio pulseaudio-utils poppler-utils"
+libxcb1-dev xvfb xauth pulseaudio pulseaudio-utils poppler-utils"
 missing=""
 for p in $PKGS; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing="$missing $p"

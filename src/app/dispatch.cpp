@@ -15,7 +15,7 @@
 #include "lessons/crossword/cw3_form.h"
 #include "lessons/dialogues/dialogue_data.h"
 #include "lessons/engine/exercise_table.h"
-#include "lessons/engine/form4.h"
+#include "lessons/engine/engine_screen.h"
 #include "lessons/sentences/zdania_form.h"
 #include "lessons/grammar/wpis_tab_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
@@ -25,7 +25,7 @@
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 #include "textbook/podrecznik_form.h"
 
 #include <QString>

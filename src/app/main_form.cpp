@@ -18,7 +18,7 @@
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "platform/dialogs.h"
 #include "platform/picture.h"
 #include "textbook/gramatyka_wybor.h"

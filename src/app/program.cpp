@@ -6,7 +6,7 @@
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "frame/application.h"
-#include "frame/forms/form9.h"
+#include "frame/forms/sign_in_dialog.h"
 #include "frame/globals.h"
 #include "html/images/image_loading.h"
 #include "platform/dialogs.h"

@@ -3,7 +3,7 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/forms/dictionary.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "platform/codepage.h"
 
 TTransparentButton* StripButton(QWidget* parent, const char* name, int strip, std::function<void()> click,

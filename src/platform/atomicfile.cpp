@@ -7,7 +7,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <random>
@@ -36,14 +35,21 @@ void SetError(std::string* error, const std::string& what) {
 constexpr char kTempMark[] = ".tmp";
 constexpr size_t kTempDigits = 8;
 
+// The digits are written in lower case ("%08llx").
 bool IsTemporaryOf(std::string_view entry, std::string_view base) {
   const size_t mark = sizeof kTempMark - 1;
   if (entry.size() != base.size() + mark + kTempDigits || entry.substr(0, base.size()) != base ||
       entry.substr(base.size(), mark) != kTempMark)
     return false;
   for (char c : entry.substr(base.size() + mark))
-    if (!std::isxdigit(static_cast<unsigned char>(c))) return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'))) return false;
   return true;
+}
+
+// A temporary of any target: a name of its own, then the mark and digits.
+bool IsTemporary(std::string_view entry) {
+  const size_t tail = sizeof kTempMark - 1 + kTempDigits;
+  return entry.size() > tail && IsTemporaryOf(entry, entry.substr(0, entry.size() - tail));
 }
 
 // A save that was cut short (the program killed between creating its
@@ -58,6 +64,24 @@ void RemoveStaleTemporaries(const std::string& folder, std::string_view base) {
 }
 
 }  // namespace
+
+int RemoveStrayTemporaries(std::string_view folder) {
+  const std::string real = Resolve(folder);
+  if (real.empty()) return 0;
+  DIR* d = ::opendir(real.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsTemporary(e->d_name)) continue;
+    struct stat st {};
+    if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+        ::unlinkat(::dirfd(d), e->d_name, 0) == 0)
+      ++removed;
+  }
+  ::closedir(d);
+  if (removed > 0) ClearPathCache();
+  return removed;
+}
 
 bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* error) {
   const std::string target = ResolveForWrite(path);

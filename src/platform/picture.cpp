@@ -6,6 +6,13 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <limits>
+#include <list>
+#include <unordered_map>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 extern "C" {
 #include <jpeglib.h>
@@ -73,7 +80,58 @@ std::string LowerExtension(std::string_view path) {
 
 }  // namespace
 
-void SetPngDecoder(PictureDecoder decoder) { pngDecoder = decoder; }
+
+namespace {
+
+uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (uint32_t(p[3]) << 24); }
+uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+}  // namespace
+
+namespace {
+
+// Where the rows of a plain BMP lie, from its first 54 bytes and the size
+// of the whole file; false for any other kind of file.
+struct PlainBmpLayout {
+  int32_t width = 0;
+  int64_t rows = 0;
+  bool bottomUp = true;
+  uint32_t offset = 0;
+  int64_t stride = 0;
+};
+
+constexpr size_t kPlainBmpHeader = 14 + 40;
+
+bool ReadPlainBmpLayout(const unsigned char* data, size_t headerBytes, uint64_t fileSize, PlainBmpLayout& l) {
+  if (!data || headerBytes < kPlainBmpHeader || data[0] != 'B' || data[1] != 'M') return false;
+  const unsigned char* info = data + 14;
+  l.offset = Le32(data + 10);
+  l.width = static_cast<int32_t>(Le32(info + 4));
+  const int32_t height = static_cast<int32_t>(Le32(info + 8));
+  if (Le32(info) != 40 || Le16(info + 12) != 1 || Le16(info + 14) != 24 || Le32(info + 16) != 0 || l.width <= 0 ||
+      height == 0 || height == INT32_MIN || l.offset < kPlainBmpHeader)
+    return false;
+  l.bottomUp = height > 0;
+  l.rows = l.bottomUp ? height : -int64_t(height);
+  l.stride = (int64_t(l.width) * 3 + 3) / 4 * 4;
+  return int64_t(l.width) * l.rows <= 16ll * 1024 * 1024 && l.offset <= fileSize &&
+         uint64_t(l.stride * l.rows) <= fileSize - l.offset;
+}
+
+}  // namespace
+
+QImage DecodePlainBmp(const unsigned char* data, size_t size) {
+  PlainBmpLayout l;
+  if (!ReadPlainBmpLayout(data, size, size, l)) return QImage();
+  QImage image(l.width, static_cast<int>(l.rows), QImage::Format_RGB32);
+  if (image.isNull()) return QImage();
+  for (int64_t y = 0; y < l.rows; ++y) {
+    const unsigned char* src = data + l.offset + l.stride * (l.bottomUp ? l.rows - 1 - y : y);
+    auto* dst = reinterpret_cast<QRgb*>(image.scanLine(static_cast<int>(y)));
+    for (int32_t x = 0; x < l.width; ++x, src += 3) dst[x] = 0xFF000000u | (src[2] << 16) | (src[1] << 8) | src[0];
+  }
+  return image;
+}
 
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   jpeg_decompress_struct cinfo;
@@ -92,28 +150,123 @@ QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   return QImage();
 }
 
-QImage LoadPicture(std::string_view path, std::string* error) {
-  auto bytes = ReadFileBytes(path);
-  if (!bytes) {
+namespace {
+
+QImage DecodePictureFile(std::string_view path, std::string* error) {
+  // The bytes are only read here, never cleared first.
+  FileBuffer bytes;
+  if (!ReadFileBuffer(path, bytes)) {
     if (error) *error = "cannot open " + std::string(path);
     return QImage();
   }
   const std::string ext = LowerExtension(path);
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-  if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes->size(), error);
+  const auto* data = reinterpret_cast<const unsigned char*>(bytes.begin());
+  if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes.size, error);
   static const unsigned char kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-  const bool pngBytes = bytes->size() >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
+  const bool pngBytes = bytes.size >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
   if (ext == "png" || (ext != "bmp" && pngBytes)) {
-    if (pngDecoder) return pngDecoder(data, bytes->size(), error);
+    if (pngDecoder) return pngDecoder(data, bytes.size, error);
     if (error) *error = "no PNG decoder for " + std::string(path);
     return QImage();
   }
+  if (QImage plain = DecodePlainBmp(data, bytes.size); !plain.isNull()) return plain;
   QImage image;
-  if (!image.loadFromData(data, static_cast<int>(bytes->size()), ext == "bmp" ? "BMP" : nullptr)) {
+  if (bytes.size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
+      !image.loadFromData(data, static_cast<int>(bytes.size), ext == "bmp" ? "BMP" : nullptr)) {
     if (error) *error = "cannot read the picture " + std::string(path);
     return QImage();
   }
   return image;
+}
+
+// Decoded pictures by their real file, while the file keeps its size and
+// time: screens share many pictures (button strips, headers, tab pictures),
+// and each is decoded once. The least recently used go first beyond the
+// limit; an image handed out stays valid (images share their pixels).
+class PictureCache {
+ public:
+  QImage Find(const std::string& real, const struct stat& st) {
+    auto it = entries_.find(real);
+    if (it == entries_.end()) return QImage();
+    if (it->second.size != st.st_size || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
+        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+      Drop(it);
+      return QImage();
+    }
+    order_.splice(order_.begin(), order_, it->second.place);
+    return it->second.image;
+  }
+  void Clear() {
+    entries_.clear();
+    order_.clear();
+    bytes_ = 0;
+  }
+  void Keep(const std::string& real, const struct stat& st, const QImage& image) {
+    const size_t bytes = static_cast<size_t>(image.sizeInBytes());
+    if (bytes > kLimit / 4) return;
+    if (auto it = entries_.find(real); it != entries_.end()) Drop(it);
+    order_.push_front(real);
+    entries_[real] = Entry{image, st.st_size, st.st_mtim, bytes, order_.begin()};
+    bytes_ += bytes;
+    while (bytes_ > kLimit && !order_.empty()) Drop(entries_.find(order_.back()));
+  }
+
+ private:
+  static constexpr size_t kLimit = 48u << 20;
+  struct Entry {
+    QImage image;
+    off_t size;
+    timespec mtime;
+    size_t bytes;
+    std::list<std::string>::iterator place;
+  };
+  void Drop(std::unordered_map<std::string, Entry>::iterator it) {
+    bytes_ -= it->second.bytes;
+    order_.erase(it->second.place);
+    entries_.erase(it);
+  }
+  std::unordered_map<std::string, Entry> entries_;
+  std::list<std::string> order_;  // most recently used first
+  size_t bytes_ = 0;
+};
+
+PictureCache& Cache() {
+  static PictureCache cache;
+  return cache;
+}
+
+}  // namespace
+
+void SetPngDecoder(PictureDecoder decoder) {
+  if (decoder == pngDecoder) return;
+  pngDecoder = decoder;
+  Cache().Clear();  // what was decoded with another decoder
+}
+
+QImage LoadPicture(std::string_view path, std::string* error) {
+  const std::string real = Resolve(path);
+  struct stat st {};
+  if (real.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+    return DecodePictureFile(path, error);  // says why
+  if (QImage cached = Cache().Find(real, st); !cached.isNull()) return cached;
+  QImage image = DecodePictureFile(path, error);
+  if (!image.isNull()) Cache().Keep(real, st, image);
+  return image;
+}
+
+QSize PlainBmpSize(std::string_view path) {
+  const std::string real = Resolve(path);
+  if (real.empty()) return QSize();
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return QSize();
+  struct stat st {};
+  unsigned char head[kPlainBmpHeader];
+  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+                    ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+  ::close(fd);
+  PlainBmpLayout l;
+  if (!read || !ReadPlainBmpLayout(head, sizeof head, static_cast<uint64_t>(st.st_size), l)) return QSize();
+  return QSize(l.width, static_cast<int>(l.rows));
 }
 
 }  // namespace platform

@@ -1,4 +1,5 @@
-// Loading the course's pictures: BMP through Qt's reader, JPEG through
+// Loading the course's pictures: BMP through Qt's reader (the plain 24-bit
+// kind the course uses through a decoder of its own, which is faster), JPEG through
 // libjpeg, PNG through the decoder the HTML engine's image unit registers,
 // chosen by the file's extension as the picture classes do; PNG bytes under
 // another name (not ".bmp") go to that decoder too, never to Qt's reader.
@@ -11,6 +12,8 @@ namespace platform {
 
 // Loads the picture at `path` (found through Resolve). A null image when
 // the file is missing or cannot be decoded; `error` (when given) says why.
+// A picture is decoded once while its file keeps its size and time; later
+// loads share the decoded pixels.
 QImage LoadPicture(std::string_view path, std::string* error = nullptr);
 
 // A decoder of one picture format: the picture of the bytes, or a null
@@ -21,6 +24,17 @@ using PictureDecoder = QImage (*)(const unsigned char* data, size_t size, std::s
 // registers its own at start-up; until one is set a PNG file gives no
 // picture.
 void SetPngDecoder(PictureDecoder decoder);
+
+// Decodes the plain kind of BMP that course pictures are: an info header of
+// 40 bytes, 24 bits per pixel, no compression, rows bottom-up or top-down,
+// all rows present. A null image for any other bytes (which Qt's reader
+// then reads). The pixels are those Qt's reader gives, in Format_RGB32.
+QImage DecodePlainBmp(const unsigned char* data, size_t size);
+
+// The size of the picture at `path` when it is a plain BMP whole enough
+// for DecodePlainBmp, from its header and its length alone; an invalid size
+// for any other file.
+QSize PlainBmpSize(std::string_view path);
 
 // Decodes JPEG bytes with libjpeg; a null image on failure.
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error = nullptr);

@@ -5,7 +5,7 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/data/catalogue.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
 #include "frame/globals.h"

@@ -5,7 +5,7 @@
 #include "frame/data/text_catalogue.h"
 #include "frame/data/users.h"
 #include "frame/forms/dictionary.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/sound/sound.h"
 #include "frame/strings.h"

@@ -5,10 +5,10 @@
 #include "app/forms.h"
 #include "app/program.h"
 #include "app/startup.h"
-#include "frame/forms/form10.h"
-#include "frame/forms/form9.h"
+#include "frame/forms/new_user_dialog.h"
+#include "frame/forms/sign_in_dialog.h"
 #include "support/testsupport.h"
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 
 #include <QApplication>
 
@@ -51,10 +51,13 @@ inline void CopyProgramFolder(const std::string& from, const std::string& to) {
 
 // Answers the sign-in while it runs: selects `name` in the user list and
 // signs in, or creates the user first when the list does not have it; closes
-// every message box that comes up on the way and keeps its text.
+// every message box that comes up on the way and keeps its text. Given
+// several names, it goes on to the next after each answer of the new-user
+// dialog (for a user that could not be made).
 class SignInDriver : public QObject {
  public:
-  explicit SignInDriver(const QString& name) : name_(name) {
+  explicit SignInDriver(const QString& name) : SignInDriver(std::vector<QString>{name}) {}
+  explicit SignInDriver(std::vector<QString> names) : names_(std::move(names)) {
     connect(&timer_, &QTimer::timeout, this, [this] { Tick(); });
     timer_.start(5);
   }
@@ -87,7 +90,7 @@ class SignInDriver : public QObject {
       return;
     }
     if (Form10 && Form10->IsModal() && Form10->isVisible()) {
-      Form10->Edit1->setText(name_);
+      Form10->Edit1->setText(Name());
       Seen(Form10);
       ++created;
       Later([] {
@@ -99,7 +102,7 @@ class SignInDriver : public QObject {
     // (and the dialogs it opens are up) it is left alone.
     if (!inForm9_ && Form9 && Form9->IsModal() && Form9->isVisible() && !(Form10 && Form10->isVisible())) {
       Seen(Form9);
-      const auto found = Form9->ComboBox1->findItems(name_, Qt::MatchExactly);
+      const auto found = Form9->ComboBox1->findItems(Name(), Qt::MatchExactly);
       if (found.isEmpty()) {
         Later([this] { InForm9([] { Form9->Button1Click(); }); });
       } else {
@@ -115,7 +118,8 @@ class SignInDriver : public QObject {
       OnDialog(w);
     }
   }
-  QString name_;
+  const QString& Name() const { return names_[std::min<size_t>(static_cast<size_t>(created), names_.size() - 1)]; }
+  std::vector<QString> names_;
   QTimer timer_;
   std::vector<QWidget*> seen_;
   bool pending_ = false;

@@ -10,14 +10,14 @@
 #include "frame/data/topic_rows.h"
 #include "frame/data/users.h"
 #include "frame/demo_course.h"
-#include "frame/forms/form10.h"
+#include "frame/forms/new_user_dialog.h"
 #include "frame/forms/topic_lists.h"
 #include "frame/forms/wyniki_form.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "platform/codepage.h"
 #include "support/testsupport.h"
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 #include "textbook/podrecznik_form.h"
 
 #include <QApplication>

@@ -56,18 +56,103 @@ TEST_F(Users, ListIsReadTrimmedAndANewUserGetsTheLargestIdPlusOne) {
   ASSERT_TRUE(AddUser(Cp1250("Łucja"), id));
   EXPECT_EQ(id, 8);
   EXPECT_EQ(UserFolderOf(id), ExeDir + "8\\");
-  EXPECT_EQ(dir_.Read("usr.t"), "1=Ala\r\n2=Ola Nowak\r\n7=Ewa=Maria\r\n8=" + Cp1250("Łucja") + "\r\n");
-  EXPECT_TRUE(dir_.Read("usr.t.tmp").empty());
+  // Every line stays as it was; the new user's line follows.
+  EXPECT_EQ(dir_.Read("usr.t"),
+            "1=Ala\r\n 2=  Ola Nowak \r\nno separator\r\n\r\n7=Ewa=Maria\r\n8=" + Cp1250("Łucja") + "\r\n");
+  LoadUserList();
+  EXPECT_EQ(UserTable.Count, 4);
+  EXPECT_TRUE(UserListDamage().empty());
 }
 
-TEST_F(Users, MissingListIsEmptyAndABadIdIsAConversionError) {
+TEST_F(Users, AMissingListIsEmptyAndGrowsFromIdOne) {
   LoadUserList();
   EXPECT_EQ(UserTable.Count, 0);
+  EXPECT_TRUE(UserListDamage().empty());
   int id = 0;
   ASSERT_TRUE(AddUser("Ala", id));
   EXPECT_EQ(id, 1);
-  dir_.Write("usr.t", "1=Ala\r\nx=Ola\r\n");
-  testing_support::ExpectErrorNaming<EConvertError>([] { LoadUserList(); }, "usr.t, line 2: 'x' is not a valid");
+  ASSERT_TRUE(AddUser("Ola", id));
+  EXPECT_EQ(id, 2);
+  EXPECT_EQ(dir_.Read("usr.t"), "1=Ala\r\n2=Ola\r\n");
+}
+
+// A user list that was not read whole is never written back: adding a user
+// says which line is at fault and changes nothing, and every line and every
+// user folder stays. A list read whole (an empty name is a user all the
+// same) only ever gains a line, and the new user gets a folder of their own.
+TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
+  std::string many;
+  for (int i = 1; i <= 500; ++i) many += std::to_string(i) + "=U" + std::to_string(i) + "\r\n";
+  struct Case {
+    const char* name;
+    std::string list;
+    std::vector<int> folders;  // user folders on disk, each with its files
+    int listed;                // users in the table
+    const char* damage;        // "" for a list read whole
+    int newId;                 // the id a new user gets when the list is whole
+  };
+  const Case cases[] = {
+      {"bad id", "1=Ala\r\nX=zly wiersz\r\n2=Ola\r\n", {1, 2}, 2, "usr.t, line 2: 'X' is not a valid integer value",
+       0},
+      {"bad id last, no line break", "1=Ala\r\n2=Ola\r\n=Ewa", {1, 2}, 2, "usr.t, line 3: '' is not a valid", 0},
+      {"duplicate id", "1=Ala\r\n2=Ola\r\n1=Ewa\r\n", {1, 2}, 2, "usr.t, line 3: the id 1 is already used on line 1",
+       0},
+      {"500 lines", many, {1, 50, 51, 500}, 50, "usr.t, line 51: the list holds more than 50 users", 0},
+      {"empty name", "1=Ala\r\n3=\r\n", {1, 3}, 2, "", 4},
+      {"a folder beyond the largest id", "1=Ala\r\n2=Ola", {1, 2, 3, 4}, 2, "", 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ExeDir = ProgramDir = dir.path();
+    platform::ClearPathCache();
+    dir.Write("usr.t", c.list);
+    dir.Write("Sterujace/1_dom.txt", "Dom\r\nS=cw_a.bc3=Words\r\n");
+    for (int f : c.folders) dir.Write(std::to_string(f) + "/cw_info.txt", "files of " + std::to_string(f));
+    LoadUserList();
+    EXPECT_EQ(UserTable.Count, c.listed);
+    EXPECT_EQ(UserTable.Items[1].Name, c.name == std::string("500 lines") ? "U1" : "Ala");
+    EXPECT_EQ(UserListDamage().substr(0, std::string(c.damage).size()), c.damage);
+    std::string bytes;
+    int id = 0;
+    std::string error;
+    if (*c.damage) {
+      EXPECT_EQ(CheckNewUserName(QStringLiteral("Nowa"), bytes), TNewUserCheck::ListDamaged);
+      EXPECT_NE(NewUserMessage(TNewUserCheck::ListDamaged).find(c.damage), std::string::npos);
+      EXPECT_FALSE(AddUser("Nowa", id, &error));
+      EXPECT_EQ(error, UserListDamage());
+      EXPECT_EQ(UserTable.Count, c.listed);
+      EXPECT_EQ(dir.Read("usr.t"), c.list);
+    } else {
+      ASSERT_EQ(CheckNewUserName(QStringLiteral("Nowa"), bytes), TNewUserCheck::Ok);
+      ASSERT_TRUE(AddUser(bytes, id, &error)) << error;
+      EXPECT_EQ(id, c.newId);
+      const std::string& old = c.list;
+      EXPECT_EQ(dir.Read("usr.t"), old + (old.back() == '\n' ? "" : "\r\n") + std::to_string(id) + "=Nowa\r\n");
+      ASSERT_TRUE(PrepareUserFolder(UserTable.Count));
+      EXPECT_EQ(UserDir, ExeDir + std::to_string(c.newId) + "\\");
+    }
+    for (int f : c.folders) EXPECT_EQ(dir.Read(std::to_string(f) + "/cw_info.txt"), "files of " + std::to_string(f));
+  }
+}
+
+// Signing a listed user in finds that user's folder by id, whatever the
+// place in the list, and clears the temporaries killed saves left there.
+TEST_F(Users, SignInUsesTheIdsFolderAndClearsStrayTemporaries) {
+  dir_.Write("usr.t", "1=Ala\r\nX=zly wiersz\r\n2=Ola\r\n");
+  dir_.Write("2/cw_info.txt", "Ola");
+  dir_.Write("2/usr_ini.ini.tmp0badcafe", "");
+  dir_.Write("2/cw_info.txt.tmp1234abcd", "");
+  dir_.Write("2/notes.tmp", "kept");
+  LoadUserList();
+  ASSERT_EQ(UserTable.Count, 2);
+  ASSERT_TRUE(PrepareUserFolder(2));
+  EXPECT_EQ(UserDir, ExeDir + "2\\");
+  EXPECT_EQ(CurrentUserName, "Ola");
+  EXPECT_FALSE(Exists("2/usr_ini.ini.tmp0badcafe"));
+  EXPECT_FALSE(Exists("2/cw_info.txt.tmp1234abcd"));
+  EXPECT_EQ(dir_.Read("2/notes.tmp"), "kept");
+  EXPECT_EQ(dir_.Read("2/cw_info.txt"), "Ola");
 }
 
 TEST_F(Users, NewNamesAreCheckedForLengthDuplicatesAndWhatTheFileCanHold) {
@@ -104,10 +189,11 @@ TEST_F(Users, NewNamesAreCheckedForLengthDuplicatesAndWhatTheFileCanHold) {
 
 TEST_F(Users, TheListKeepsFiftyUsers) {
   std::string text;
-  for (int i = 1; i <= 60; ++i) text += std::to_string(i) + "=User" + std::to_string(i) + "\r\n";
+  for (int i = 1; i <= 50; ++i) text += std::to_string(i) + "=User" + std::to_string(i) + "\r\n";
   dir_.Write("usr.t", text);
   LoadUserList();
-  EXPECT_EQ(UserTable.Count, UserCapacity);  // lines past the 50th are not read
+  EXPECT_EQ(UserTable.Count, UserCapacity);
+  EXPECT_TRUE(UserListDamage().empty());
   std::string bytes;
   EXPECT_EQ(CheckNewUserName(QStringLiteral("Nowy"), bytes), TNewUserCheck::ListFull);
   EXPECT_EQ(CheckNewUserName(QStringLiteral("user3"), bytes), TNewUserCheck::Duplicate);

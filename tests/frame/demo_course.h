@@ -3,7 +3,7 @@
 #pragma once
 #include "frame/data/catalogue.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/data/text_catalogue.h"
 #include "support/testsupport.h"

@@ -91,4 +91,23 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWholeAndNoFilesPileUp) {
   }
 }
 
+// The sweep of a folder removes the writer's temporaries of any target and
+// nothing that only looks like one.
+TEST(AtomicFile, SweepRemovesOnlyTheWritersTemporaries) {
+  testing_support::TempDir dir;
+  const std::vector<std::string> stray = {"usr.t.tmp0badcafe", "usr_ini.ini.tmp01234567", "cw_info.txt.tmpffffffff"};
+  const std::vector<std::string> kept = {"usr.t",           "cw_info.txt.tmp1234567", "cw.b.tmpzzzzzzzz",
+                                         "cw.b.tmp0BADCAFE", ".tmp01234567",           "a.tmp012345678",
+                                         "notes.tmp"};
+  for (const auto& f : stray) dir.Write(f, "x");
+  for (const auto& f : kept) dir.Write(f, "x");
+  dir.Write("folder.tmp01234567/inside", "x");  // a folder is never removed
+  EXPECT_EQ(platform::RemoveStrayTemporaries(dir.path()), 3);
+  std::vector<std::string> expected = kept;
+  expected.push_back("folder.tmp01234567");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(FilesIn(dir.path()), expected);
+  EXPECT_EQ(platform::RemoveStrayTemporaries(dir.path() + "missing"), 0);
+}
+
 }  // namespace

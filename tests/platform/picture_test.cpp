@@ -72,4 +72,69 @@ TEST(Picture, PngGoesToTheRegisteredDecoder) {
   }
 }
 
+// A 24-bit BMP as Windows writes it: 40-byte header, rows padded to four
+// bytes, bottom-up unless the height is negative.
+std::string Bmp24(int w, int h, bool topDown, uint32_t seed) {
+  const int stride = (w * 3 + 3) / 4 * 4;
+  std::string out(54 + stride * h, '\0');
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  out[0] = 'B';
+  out[1] = 'M';
+  put32(2, uint32_t(out.size()));
+  put32(10, 54);
+  put32(14, 40);
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(topDown ? -h : h));
+  out[26] = 1;
+  out[28] = 24;
+  for (size_t i = 54; i < out.size(); ++i) out[i] = char((seed = seed * 1103515245u + 12345u) >> 16);
+  return out;
+}
+
+// The plain 24-bit pictures give exactly what Qt's reader gives; any other
+// BMP (or a cut one) is left to Qt's reader, and loading gives the same.
+TEST(Picture, PlainBmpDecodesAsQtsReaderDoes) {
+  struct Case {
+    int w, h;
+    bool topDown;
+  };
+  for (const Case& c : {Case{1, 1, false}, Case{3, 2, false}, Case{5, 7, true}, Case{64, 3, false}, Case{13, 11, true}}) {
+    const std::string bytes = Bmp24(c.w, c.h, c.topDown, uint32_t(c.w * 31 + c.h));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+    const QImage ours = platform::DecodePlainBmp(data, bytes.size());
+    QImage qt;
+    ASSERT_TRUE(qt.loadFromData(data, int(bytes.size()), "BMP")) << c.w << "x" << c.h;
+    ASSERT_FALSE(ours.isNull()) << c.w << "x" << c.h;
+    EXPECT_EQ(ours.format(), QImage::Format_RGB32);
+    EXPECT_EQ(ours, qt.convertToFormat(QImage::Format_RGB32)) << c.w << "x" << c.h;
+  }
+  std::string cut = Bmp24(4, 4, false, 1);
+  cut.resize(cut.size() - 1);
+  QImage eight(6, 5, QImage::Format_Indexed8);
+  eight.setColorTable({qRgb(0, 0, 0), qRgb(10, 200, 30)});
+  eight.fill(1);
+  const std::string others[] = {cut, Encode(eight, "BMP").toStdString(), std::string("BM") + std::string(60, '\xFF')};
+  for (const std::string& b : others)
+    EXPECT_TRUE(platform::DecodePlainBmp(reinterpret_cast<const unsigned char*>(b.data()), b.size()).isNull());
+  testing_support::TempDir dir;
+  dir.Write("eight.bmp", others[1]);
+  const QImage loaded = platform::LoadPicture(dir.path() + "eight.bmp");
+  ASSERT_FALSE(loaded.isNull());
+  EXPECT_EQ(loaded.pixelColor(2, 2), QColor(10, 200, 30));
+}
+
+// A picture is decoded again when its file changes.
+TEST(Picture, AChangedFileIsReadAgain) {
+  testing_support::TempDir dir;
+  QImage img(4, 4, QImage::Format_RGB32);
+  img.fill(QColor(200, 40, 40));
+  dir.Write("a.bmp", Encode(img, "BMP").toStdString());
+  EXPECT_EQ(platform::LoadPicture(dir.path() + "a.bmp").pixelColor(1, 1), QColor(200, 40, 40));
+  img.fill(QColor(10, 40, 200));
+  dir.Write("a.bmp", Encode(img, "BMP").toStdString());
+  EXPECT_EQ(platform::LoadPicture(dir.path() + "a.bmp").pixelColor(1, 1), QColor(10, 40, 200));
+}
+
 }  // namespace

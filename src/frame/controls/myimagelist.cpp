@@ -5,39 +5,83 @@
 #include "platform/picture.h"
 
 #include <QBitmap>
+#include <QCoreApplication>
 #include <QPainter>
+
+#include <map>
+#include <utility>
 
 QImage LoadPictureFile(const std::string& fileName) { return platform::LoadPicture(fileName); }
 
-QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
-  QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+namespace {
+
+QPixmap MakeMaskedPixmap(const QImage& image, QRgb transparent) {
   const QRgb key = transparent | 0xFF000000u;
+  if (image.hasAlphaChannel()) {
+    QImage argb = image.convertToFormat(QImage::Format_ARGB32);
+    for (int y = 0; y < argb.height(); ++y) {
+      QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
+      for (int x = 0; x < argb.width(); ++x)
+        if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    }
+    return QPixmap::fromImage(std::move(argb));
+  }
+  // An opaque picture: its pixels are the same premultiplied or not, and
+  // the left-out ones are 0, so the pixmap takes the image as it stands.
+  QImage argb = image.convertToFormat(QImage::Format_ARGB32_Premultiplied);
   for (int y = 0; y < argb.height(); ++y) {
     QRgb* line = reinterpret_cast<QRgb*>(argb.scanLine(y));
-    for (int x = 0; x < argb.width(); ++x)
-      if ((line[x] | 0xFF000000u) == key) line[x] = 0;
+    for (int x = 0; x < argb.width(); ++x) line[x] = (line[x] | 0xFF000000u) == key ? 0 : line[x];
   }
-  return QPixmap::fromImage(argb);
+  return QPixmap::fromImage(std::move(argb));
+}
+
+}  // namespace
+
+QPixmap MaskedPixmap(const QImage& image, QRgb transparent) {
+  // Screens load the same strips (from one decoded picture) again and again.
+  // The pixmaps go with the application.
+  static std::map<std::pair<qint64, QRgb>, QPixmap> made;
+  static bool armed = false;
+  if (!armed) {
+    armed = true;
+    qAddPostRoutine([] {
+      made.clear();
+      armed = false;
+    });
+  }
+  const std::pair<qint64, QRgb> key{image.cacheKey(), transparent};
+  if (auto it = made.find(key); it != made.end()) return it->second;
+  if (made.size() >= 512) made.clear();
+  return made[key] = MakeMaskedPixmap(image, transparent);
 }
 
 int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left, int top) {
+  // A plain BMP is decoded when the strip is first drawn: many strips never
+  // are, and its header already says all that measuring needs.
+  if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid())
+    return AddStrip(QImage(), fileName, plain, frames, left, top);
   const QImage img = LoadPictureFile(fileName);
   if (img.isNull()) throw EInOutError(platform::Utf8Bytes(u8"Nie można wczytać obrazka: ") + fileName);
   return AddFromImage(img, frames, left, top);
 }
 
 int TMyImageList::AddFromImage(const QImage& image, int frames, int left, int top) {
+  return AddStrip(image, std::string(), image.size(), frames, left, top);
+}
+
+int TMyImageList::AddStrip(const QImage& image, const std::string& file, QSize size, int frames, int left, int top) {
   // A frame count of 0 (or less) has no frame width; refuse it the same way
   // as a width the count does not divide.
-  if (frames <= 0 || image.width() % frames != 0)
+  if (frames <= 0 || size.width() % frames != 0)
     throw Exception("Dlugosc obrazka nie dzieli sie przez podana liczbe klatek");
   auto s = std::make_unique<TMyBitmap>();
   s->Bitmap = image;
-  s->FrameWidth = image.width() / frames;
+  s->File = file;
+  s->FrameWidth = size.width() / frames;
+  s->Height = size.height();
   s->Left = left;
   s->Top = top;
-  const QRgb bottomLeft = image.height() > 0 && image.width() > 0 ? image.pixel(0, image.height() - 1) : 0;
-  s->Masked = MaskedPixmap(image, bottomLeft);
   strips_.push_back(std::move(s));
   return Count() - 1;
 }
@@ -50,17 +94,25 @@ int TMyImageList::AddPlaceholder() {
 const TMyBitmap* TMyImageList::Strip(int index) const {
   if (index < 0 || index >= Count()) return nullptr;
   const TMyBitmap* s = strips_[index].get();
-  return s->Bitmap.isNull() ? nullptr : s;
+  return s->Bitmap.isNull() && s->File.empty() ? nullptr : s;
 }
 
 void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int frame) const {
   const TMyBitmap* s = Strip(index);
   if (!s) return;
   // Only the frame itself is drawn, never a neighbour's pixels.
-  const QRect c = clip.intersected(QRect(0, 0, s->FrameWidth, s->Bitmap.height()));
+  const QRect c = clip.intersected(QRect(0, 0, s->FrameWidth, s->Height));
   if (c.isEmpty() || frame < 0) return;
   // The source rectangle is the clip box shifted into the frame.
   const QRect src(frame * s->FrameWidth + c.left(), c.top(), c.width(), c.height());
+  if (s->Bitmap.isNull()) {
+    s->Bitmap = LoadPictureFile(s->File);
+    if (s->Bitmap.height() != s->Height) {
+      s->Bitmap = QImage();  // the file is gone or changed since: nothing to draw
+      return;
+    }
+  }
+  if (s->Masked.isNull()) s->Masked = MaskedPixmap(s->Bitmap, s->Bitmap.pixel(0, s->Bitmap.height() - 1));
   canvas.drawPixmap(c.topLeft(), s->Masked, src);
 }
 
@@ -70,7 +122,7 @@ int TMyImageList::FrameWidth(int index) const {
 }
 int TMyImageList::FrameHeight(int index) const {
   const TMyBitmap* s = Strip(index);
-  return s ? s->Bitmap.height() : 33;
+  return s ? s->Height : 33;
 }
 int TMyImageList::Left(int index) const {
   const TMyBitmap* s = Strip(index);

@@ -14,10 +14,17 @@ class QRect;
 // One strip. The transparent colour is the colour of the bottom-left pixel.
 struct TMyBitmap {
   int FrameWidth = 0;
-  QImage Bitmap;  // null for a placeholder strip that stands in for a file that failed
+  int Height = 0;
+  // Null for a placeholder strip that stands in for a file that failed, and
+  // until the first drawing for a strip of a plain BMP file (File), whose
+  // size its header gave.
+  mutable QImage Bitmap;
+  std::string File;
   int Top = 0;
   int Left = 0;
-  QPixmap Masked;  // the bitmap with its transparent colour left out, made once
+  // The bitmap with its transparent colour left out, made at the strip's
+  // first drawing.
+  mutable QPixmap Masked;
 };
 
 class TMyImageList {
@@ -59,6 +66,9 @@ class TMyImageList {
   const TMyBitmap* Strip(int index) const;
 
  private:
+  // Appends a strip of a picture (or of a file read at its first drawing)
+  // of `size`, after checking the frame count.
+  int AddStrip(const QImage& image, const std::string& file, QSize size, int frames, int left, int top);
   std::vector<std::unique_ptr<TMyBitmap>> strips_;
 };
 

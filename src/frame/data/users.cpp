@@ -14,6 +14,11 @@
 #include <QDir>
 #include <QString>
 
+#include <algorithm>
+#include <limits>
+#include <optional>
+#include <vector>
+
 TUserTable UserTable;
 std::string CurrentUserName;
 int AdviceShown = 0;
@@ -47,6 +52,23 @@ const char8_t* const kAdvice[6] = {
 // user's name.
 std::string PendingFolderOf(int id) { return ExeDir + IntToStr(id) + ".new\\"; }
 
+std::string g_listBytes;   // "usr.t" as read (and as extended since)
+std::string g_listDamage;  // why the list was not read whole; "" when it was
+
+// The id for a new user: the largest so far + 1, moved on past any id whose
+// name a file or folder of the program folder already has, so that a new
+// user never finds another's files. None when the ids run out.
+std::optional<int> FreeUserId() {
+  long long id = 1;
+  for (int i = 1; i <= UserTable.Count; ++i) {
+    const long long next = static_cast<long long>(UserTable.Items[static_cast<size_t>(i)].Id) + 1;
+    id = i == 1 ? next : std::max(id, next);
+  }
+  for (; id <= std::numeric_limits<int>::max(); ++id)
+    if (platform::Resolve(ExeDir + IntToStr(static_cast<int>(id))).empty()) return static_cast<int>(id);
+  return std::nullopt;
+}
+
 void RemoveFolder(const std::string& folder) {
   const std::string real = platform::Resolve(folder);
   if (!real.empty()) QDir(QString::fromStdString(real)).removeRecursively();
@@ -57,33 +79,52 @@ void RemoveFolder(const std::string& folder) {
 
 void LoadUserList() {
   UserTable.Count = 0;
+  g_listBytes.clear();
+  g_listDamage.clear();
   const std::string path = ExeDir + "usr.t";
   if (!platform::FileExists(path)) return;
-  platform::LineReader reader;
-  if (!reader.Open(path)) return;
-  while (!reader.AtEnd() && UserTable.Count < UserCapacity) {
-    const std::string line = Trim(reader.Next());
+  const auto bytes = platform::ReadFileBytes(path);
+  if (!bytes) {
+    g_listDamage = "usr.t: the file cannot be read";
+    return;
+  }
+  g_listBytes = *bytes;
+  const std::vector<std::string> lines = platform::SplitLines(g_listBytes);
+  std::vector<size_t> lineOf(static_cast<size_t>(UserCapacity) + 1);  // the line of each entry
+  auto damaged = [](size_t line, const std::string& what) {
+    if (g_listDamage.empty()) g_listDamage = LineErrorText("usr.t", line, what);
+  };
+  for (size_t n = 1; n <= lines.size(); ++n) {
+    const std::string line = Trim(lines[n - 1]);
     const int p = PosFrom(1, line, "=");
     if (p < 1) continue;
-    TUserEntry& e = UserTable.Items[static_cast<size_t>(UserTable.Count) + 1];
+    int id = 0;
     try {
-      e.Id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
+      id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
     } catch (const EConvertError& ex) {
-      throw EConvertError(LineErrorText(path, reader.LineNumber(), ex.what()));
+      damaged(n, ex.what());
+      continue;
     }
-    e.Name = Trim(std::string_view(line).substr(static_cast<size_t>(p)));
+    int same = 0;
+    for (int i = 1; i <= UserTable.Count && same == 0; ++i)
+      if (UserTable.Items[static_cast<size_t>(i)].Id == id) same = i;
+    if (same != 0) {
+      damaged(n, "the id " + IntToStr(id) + " is already used on line " +
+                     std::to_string(lineOf[static_cast<size_t>(same)]));
+      continue;
+    }
+    if (UserTable.Count >= UserCapacity) {
+      damaged(n, "the list holds more than " + IntToStr(UserCapacity) + " users; the rest is not read");
+      break;
+    }
     ++UserTable.Count;
+    UserTable.Items[static_cast<size_t>(UserTable.Count)] =
+        TUserEntry{id, Trim(std::string_view(line).substr(static_cast<size_t>(p)))};
+    lineOf[static_cast<size_t>(UserTable.Count)] = n;
   }
 }
 
-bool SaveUserList(std::string* error) {
-  std::string text;
-  for (int i = 1; i <= UserTable.Count; ++i) {
-    const TUserEntry& e = UserTable.Items[static_cast<size_t>(i)];
-    text += IntToStr(e.Id) + "=" + e.Name + "\r\n";
-  }
-  return platform::WriteFileAtomic(ExeDir + "usr.t", text, error);
-}
+const std::string& UserListDamage() { return g_listDamage; }
 
 TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes) {
   bytes.clear();
@@ -94,6 +135,7 @@ TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes) {
   const std::string name = Trim(platform::FromUnicode(typed, InterfaceCodePage(), &lossless));
   if (!lossless) return TNewUserCheck::BadCharacter;
   if (name.size() < 2) return TNewUserCheck::TooShort;
+  if (!g_listDamage.empty()) return TNewUserCheck::ListDamaged;
   const std::string lower = platform::ToLower(name, InterfaceCodePage());
   for (int i = 1; i <= UserTable.Count; ++i)
     if (platform::ToLower(UserTable.Items[static_cast<size_t>(i)].Name, InterfaceCodePage()) == lower)
@@ -104,20 +146,29 @@ TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes) {
 }
 
 bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
+  if (!g_listDamage.empty()) {
+    if (error) *error = g_listDamage;
+    return false;
+  }
   if (UserTable.Count >= UserCapacity) {
     if (error) *error = "the list is full";
     return false;
   }
-  int largest = 0;
-  for (int i = 1; i <= UserTable.Count; ++i) largest = std::max(largest, UserTable.Items[static_cast<size_t>(i)].Id);
-  id = largest + 1;
-  ++UserTable.Count;
-  UserTable.Items[static_cast<size_t>(UserTable.Count)] = TUserEntry{id, Trim(nameBytes)};
-  if (!SaveUserList(error)) {
-    UserTable.Items[static_cast<size_t>(UserTable.Count)] = TUserEntry{};
-    --UserTable.Count;
+  const std::optional<int> free = FreeUserId();
+  if (!free) {
+    if (error) *error = "usr.t: no id is left for a new user";
     return false;
   }
+  const std::string name = Trim(nameBytes);
+  // Every line of the file stays as it was read; the new user's line follows.
+  std::string text = g_listBytes;
+  if (!text.empty() && text.back() != '\n') text += "\r\n";
+  text += IntToStr(*free) + "=" + name + "\r\n";
+  if (!platform::WriteFileAtomic(ExeDir + "usr.t", text, error)) return false;
+  g_listBytes = std::move(text);
+  id = *free;
+  ++UserTable.Count;
+  UserTable.Items[static_cast<size_t>(UserTable.Count)] = TUserEntry{id, name};
   return true;
 }
 
@@ -131,6 +182,12 @@ std::string NewUserMessage(TNewUserCheck check) {
           u8"albo znak nowej linii). Wpisz imię bez tych znaków.");
     case TNewUserCheck::ListFull:
       return platform::UiBytes(u8"Program może mieć najwyżej 50 użytkowników. Nie można dodać nowego użytkownika.");
+    case TNewUserCheck::ListDamaged:
+      return platform::UiBytes(
+                 u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, "
+                 u8"więc program jej nie zmienia, aby żaden użytkownik nie stracił swojego katalogu. Popraw "
+                 u8"albo usuń ten wiersz pliku:\n") +
+             g_listDamage;
     case TNewUserCheck::TooShort:
       return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
     case TNewUserCheck::Ok:
@@ -162,6 +219,8 @@ bool PrepareUserFolder(int index) {
   const std::string folder = UserFolderOf(e.Id);
   UserDir.clear();
   if (platform::FolderExists(folder)) {
+    // Temporaries that killed saves of the learner's files left behind.
+    platform::RemoveStrayTemporaries(folder);
     CurrentUserName = e.Name;
     UserDir = folder;
     return true;

@@ -28,14 +28,16 @@ extern std::string CurrentUserName;
 extern int AdviceShown;
 
 // Reads ExeDir + "usr.t" into UserTable; a missing file gives an empty
-// list. Lines without "=" are skipped; lines past the 50th are not read. A
-// line whose text before "=" is not a number throws EConvertError naming
-// the file and the line.
+// list. Lines without "=" are skipped. The list is read whole unless a line
+// is damaged: its text before "=" is not a number, its id is one an earlier
+// line already has (both users would share one folder), or it is a user
+// past the 50th. Such a line is left out of the table, the lines around it
+// are still read, and UserListDamage() names the first one (file and line).
 void LoadUserList();
 
-// Rewrites ExeDir + "usr.t" atomically from UserTable. False (the old file
-// stays) when it cannot be written; `error` says why.
-bool SaveUserList(std::string* error = nullptr);
+// Why the last LoadUserList did not read the list whole ("usr.t, line N:
+// ..."); empty when it did. A list not read whole is never written back.
+const std::string& UserListDamage();
 
 // Why a new user's name cannot be taken.
 enum class TNewUserCheck {
@@ -45,15 +47,19 @@ enum class TNewUserCheck {
   BadCharacter, // a line break or another control character, or a letter
                 // the interface code page cannot hold
   ListFull,     // the list already holds 50 users
+  ListDamaged,  // the list was not read whole (UserListDamage says why)
 };
 
 // Checks a name typed in the new-user dialog (Unicode, as typed). On Ok,
 // `bytes` is the trimmed name in interface bytes.
 TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes);
 
-// Appends a user with the largest id so far + 1 (1 for an empty list) and
-// rewrites "usr.t". False when the file cannot be written: the table is
-// then as it was. Returns the new id in `id`.
+// Adds a user with the largest id so far + 1 (1 for an empty list), or the
+// next id after it whose name no file or folder of the program folder has,
+// and writes "usr.t" atomically: the file as it was read, every line kept,
+// and the new user's line after it. False when the list was not read whole
+// or the file cannot be written: the table and the file are then as they
+// were, and `error` says why. Returns the new id in `id`.
 bool AddUser(const std::string& nameBytes, int& id, std::string* error = nullptr);
 
 // The message shown for a refused name (interface bytes).

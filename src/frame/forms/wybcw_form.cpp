@@ -4,7 +4,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
@@ -195,6 +195,7 @@ void TWybCwForm::FormShow() {
   lbl_exit->setToolTip(platform::Ui(GetText(114)));
   img_tlo->LoadFromFile(DataDir + "Gfx\\Main_cw.bmp");
   TopicLabelClick(1);
+  CentreOnScreen();
 }
 
 void TWybCwForm::FormClose() { img_tlo->ClearPicture(); }

@@ -4,7 +4,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
@@ -495,6 +495,7 @@ void TWynikiForm::FormShow() {
   btn_help->setToolTip(platform::Ui(GetText(113)));
   btn_exit->setToolTip(platform::Ui(GetText(114)));
   img_tlo->LoadFromFile(DataDir + "Gfx\\wyniki.bmp");
+  CentreOnScreen();
 }
 
 void TWynikiForm::FormClose() { img_tlo->ClearPicture(); }

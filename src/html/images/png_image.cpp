@@ -584,11 +584,12 @@ QRgb TChunkTRNS::TransparentColor() const {
   auto* ihdr = owner_->First<TChunkIHDR>();
   if (!ihdr || ihdr->ColorType() != 2) RaisePNGError(PNGNotRGB);
   if (data_.size() < 6) return qRgb(0, 0, 0);
-  // Three 16-bit samples; the key is their low bytes. An 8-bit picture's
-  // key goes through the same gamma table as its pixels did, so that it
-  // names the colour the bitmap shows.
-  uint8_t r = data_[1], g = data_[3], b = data_[5];
-  if (ihdr->BitDepth() == 16) return qRgb(r, g, b);
+  // Three 16-bit samples. The bitmap keeps the high byte of a 16-bit
+  // sample, and an 8-bit sample is the low byte of its 16-bit value; the
+  // key then goes through the same gamma table as the pixels did, so that
+  // it names the colour the bitmap shows.
+  const size_t low = ihdr->BitDepth() == 16 ? 0 : 1;
+  uint8_t r = data_[low], g = data_[2 + low], b = data_[4 + low];
   const TPNGImage* img = Image();
   const TChunkGAMA* chunk = img ? nullptr : GammaWithTables(*owner_);
   const uint8_t* gamma = img ? (img->gammaUsed_ ? img->gammaTable_.data() : nullptr)

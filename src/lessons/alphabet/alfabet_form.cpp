@@ -1,9 +1,11 @@
 #include "lessons/alphabet/alfabet_form.h"
 
+#include "lessons/key_cap.h"
+
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/sound/sound.h"
 #include "lessons/alphabet/alphabet_rules.h"
@@ -25,14 +27,10 @@ namespace {
 constexpr int kPerRow = 10, kKey = 64, kGap = 12;
 
 QLabel* Key(QWidget* parent, const QString& name, const QString& text, int size) {
-  auto* l = new QLabel(text, parent);
+  auto* l = new TKeyCap({QColor(0x3C, 0x7D, 0xC4), 2, 8, size}, parent);
   l->setObjectName(name);
-  l->setAlignment(Qt::AlignCenter);
+  l->setText(text);
   l->setCursor(Qt::PointingHandCursor);
-  l->setStyleSheet(QStringLiteral("QLabel { color:#1F3A5F; background:white; border:2px solid #3C7DC4;"
-                                  " border-radius:8px; font-family:'DejaVu Sans'; font-size:%1px; font-weight:bold; }"
-                                  "QLabel:hover { background:#E4F0FF; }")
-                       .arg(size));
   return l;
 }
 

@@ -4,7 +4,7 @@
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"

@@ -3,7 +3,7 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/word_sets.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "platform/codepage.h"
 

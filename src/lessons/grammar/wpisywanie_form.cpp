@@ -7,7 +7,7 @@
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/forms/dictionary.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"

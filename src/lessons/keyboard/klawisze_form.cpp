@@ -1,5 +1,7 @@
 #include "lessons/keyboard/klawisze_form.h"
 
+#include "lessons/key_cap.h"
+
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
 #include "frame/forms/score_report.h"
@@ -76,13 +78,9 @@ TKlawiszeForm::TKlawiszeForm(QWidget* parent) : TLessonScreen(98, parent) {
   for (int lang = 1; lang <= 6; ++lang)
     for (const TKeyPlace& k : KeyboardLayout(lang)) {
       if (keys_.count(k.Name)) continue;
-      auto* l = new QLabel(this);
+      auto* l = new TKeyCap({QColor(0x7A, 0x8C, 0xA8), 4, 6, 20}, this);
       l->setObjectName(QString::fromStdString(k.Name));
-      l->setAlignment(Qt::AlignCenter);
       l->setCursor(Qt::PointingHandCursor);
-      l->setStyleSheet(QStringLiteral("QLabel { color:#1F3A5F; background:white; border:2px solid #7A8CA8;"
-                                      " border-bottom-width:4px; border-radius:6px; font-family:'DejaVu Sans';"
-                                      " font-size:20px; font-weight:bold; } QLabel:hover { background:#E4F0FF; }"));
       l->resize(k.Tag == KeyEnterTag ? 74 : 50, 50);
       l->setProperty("tag", k.Tag);
       l->installEventFilter(this);

@@ -4,7 +4,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/text_catalogue.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
@@ -29,15 +29,18 @@ TPrezentacje_Form* Prezentacje_Form = nullptr;
 
 TPresentationWord::TPresentationWord(int k, QWidget* parent) : QLabel(parent), k_(k) {
   setMouseTracking(true);
+  setContentsMargins(2, 0, 2, 0);
   SetLook(clBlack, false);
 }
 
 void TPresentationWord::SetLook(int colour, bool opaque) {
   colour_ = colour;
   opaque_ = opaque;
-  const QColor c = ToQColor(colour);
-  setStyleSheet(QStringLiteral("color: %1; background: %2; padding: 0px 2px;")
-                    .arg(c.name(), opaque ? QStringLiteral("#FFF8DC") : QStringLiteral("transparent")));
+  QPalette pal = palette();
+  pal.setColor(QPalette::WindowText, ToQColor(colour));
+  pal.setColor(QPalette::Window, QColor(0xFF, 0xF8, 0xDC));
+  setPalette(pal);
+  setAutoFillBackground(opaque);
 }
 
 void TPresentationWord::mousePressEvent(QMouseEvent* e) {

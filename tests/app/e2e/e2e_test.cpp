@@ -7,7 +7,7 @@
 #include "app/forms.h"
 #include "app/main_form.h"
 #include "app/placeholder_forms.h"
-#include "lessons/engine/form4.h"
+#include "lessons/engine/engine_screen.h"
 #include "app/program.h"
 #include "app/startup.h"
 #include "app/app_support.h"
@@ -27,7 +27,9 @@
 
 #include <QApplication>
 #include <QImage>
+#include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 #include <QTimer>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -295,6 +297,46 @@ TEST_F(EndToEnd, DialogueFromTheTopicChooserWritesItsTwoScoredModes) {
     if (r.Id == id && (r.TypeCode == 73 || r.TypeCode == 74) && r.Attempts == 1) ++written;
   EXPECT_EQ(written, 2);
   for (const auto& m : catcher_.messages) ADD_FAILURE() << m.text.toStdString();
+}
+
+// A user list damaged on its second line: the start says which line, the
+// sign-in lists the users read, a new user is refused with the reason and
+// changes nothing, and the user of the third line signs into her own folder.
+TEST_F(EndToEnd, ADamagedUserListLosesNoLearnerAndLendsNoFolder) {
+  const std::string list = "1=Ala\r\nX=zly wiersz\r\n2=Ola\r\n";
+  dir_.Write("usr.t", list);
+  dir_.Write("usr.t.tmp0badcafe", "1=Ala\r\n");  // a save of the list killed part-way
+  dir_.Write("2/cw_info.txt", "");                // Ola's folder
+  dir_.Write("2/usr_ini.ini", "1\r\n");
+  dir_.Write("2/usr_ini.ini.tmp12345678", "0");
+  ApplicationResetTerminate();
+  SetStartUpFolder(dir_.path());
+  app_test::SignInDriver driver({QStringLiteral("Ewa"), QStringLiteral("Ola")});
+  QStringList listed;
+  driver.OnDialog = [&](QWidget* w) {
+    if (w != Form9) return;
+    for (int i = 0; i < Form9->ComboBox1->count(); ++i) listed << Form9->ComboBox1->item(i)->text();
+    Save(Form9, "e2e_damaged_list_signin.png");
+  };
+  ASSERT_EQ(RunStartUp(), 0);
+  QApplication::processEvents();
+
+  ASSERT_EQ(catcher_.messages.size(), 1u);
+  EXPECT_TRUE(catcher_.messages[0].text.contains(QStringLiteral("usr.t, line 2: 'X' is not a valid integer value")))
+      << catcher_.messages[0].text.toStdString();
+  EXPECT_EQ(listed, (QStringList{QStringLiteral("Ala"), QStringLiteral("Ola")}));
+  EXPECT_EQ(driver.created, 1);
+  ASSERT_EQ(driver.boxes.size(), 1u);
+  EXPECT_TRUE(driver.boxes[0].contains(QStringLiteral("usr.t, line 2"))) << driver.boxes[0].toStdString();
+  EXPECT_EQ(dir_.Read("usr.t"), list);
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir_.path() + "3")));
+  EXPECT_EQ(CurrentUserName, "Ola");
+  EXPECT_EQ(UserDir, ExeDir + "2\\");
+  EXPECT_EQ(dir_.Read("2/usr_ini.ini"), "1\r\n");
+  EXPECT_TRUE(Main_Form->isVisible());
+  // The temporaries of killed saves are gone, beside the list and in Ola's folder.
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir_.path() + "usr.t.tmp0badcafe")));
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(dir_.path() + "2/usr_ini.ini.tmp12345678")));
 }
 
 }  // namespace

@@ -22,7 +22,7 @@
 #include "frame/score.h"
 #include "frame/sound/sound.h"
 #include "lessons/engine/exercise_table.h"
-#include "lessons/engine/form4.h"
+#include "lessons/engine/engine_screen.h"
 #include "lessons/sentences/zdania_form.h"
 #include "lessons/voice/voice_fakes.h"
 #include "platform/codepage.h"

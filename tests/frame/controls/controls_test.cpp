@@ -117,6 +117,33 @@ TEST(MyImageList, DrawFrameTakesTheFrameLeavesOutTheBottomLeftColourAndKeepsToTh
   EXPECT_EQ(canvas.pixelColor(25, 5), QColor(Qt::white)) << "never the next frame";
 }
 
+// Strips from files measure and draw alike whether the file is a plain
+// 24-bit BMP (read when first drawn) or another kind (read at once); a
+// frame count that does not divide the width is refused either way.
+TEST(MyImageList, StripsFromFilesMeasureAndDrawAsFromPictures) {
+  TempDir dir;
+  const QImage strip = Strip(20, 10, 3);
+  ASSERT_TRUE(strip.save(QString::fromStdString(dir.path() + "plain.bmp"), "BMP"));
+  ASSERT_TRUE(strip.convertToFormat(QImage::Format_Indexed8).save(QString::fromStdString(dir.path() + "eight.bmp"), "BMP"));
+  for (const char* name : {"plain.bmp", "eight.bmp"}) {
+    TMyImageList list;
+    EXPECT_THROW(list.AddFromFile(dir.path() + name, 7, 0, 0), Exception) << name;
+    ASSERT_EQ(list.AddFromFile(dir.path() + name, 3, 0, 0), 0) << name;
+    EXPECT_EQ(list.FrameWidth(0), 20) << name;
+    EXPECT_EQ(list.FrameHeight(0), 10) << name;
+    for (int frame : {0, 2}) {
+      QImage canvas(40, 20, QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QPainter p(&canvas);
+      list.DrawFrame(p, QRect(0, 0, 40, 20), 0, frame);
+      p.end();
+      EXPECT_EQ(canvas.pixelColor(5, 5), QColor(frame == 0 ? Qt::red : Qt::blue)) << name;
+      if (frame == 0) EXPECT_EQ(canvas.pixelColor(0, 9), QColor(Qt::white)) << name << ": the transparent colour is left out";
+      EXPECT_EQ(canvas.pixelColor(25, 5), QColor(Qt::white)) << name;
+    }
+  }
+}
+
 // State x style -> Stan after each event, and the frame drawn.
 TEST(TransparentButton, StateTable) {
   struct Case {

@@ -2,7 +2,7 @@
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
@@ -164,7 +164,9 @@ TEST_F(DialogsTest, Form5LoadsTheFortyOneStripsAndKeepsIndexesWhenOneIsMissing) 
     f.FormCreate();
     EXPECT_EQ(list.Count(), 41);
     for (int i = 0; i < 41; ++i) EXPECT_NE(list.Strip(i), nullptr) << TForm5::ButtonStrips()[i].file;
-    EXPECT_EQ(list.FrameWidth(4), list.Strip(4)->Bitmap.width()) << "umiem.bmp has one frame";
+    const auto& umiem = TForm5::ButtonStrips()[4];
+    EXPECT_EQ(list.FrameWidth(4), LoadPictureFile(ProgramDir + (umiem.inLanguageFolder ? LangDir : "") + umiem.file).width())
+        << "umiem.bmp has one frame";
     EXPECT_TRUE(messages.messages.empty());
   }
   ts::TempDir dir;

@@ -3,7 +3,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/data/settings.h"
@@ -16,6 +16,8 @@
 
 #include <QCoreApplication>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace ts = testing_support;
@@ -143,7 +145,9 @@ class WybCwTest : public ::testing::Test {
 
 TEST_F(WybCwTest, OpensOnTopicOneAndAClickedRowOpensItsExercise) {
   CurrentTopic = 7;
+  form->move(40, 30);
   form->show();
+  EXPECT_EQ(form->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());  // centred
   EXPECT_EQ(CurrentTopic, 1);
   ASSERT_EQ(form->Rows.size(), 9u);  // "Sterujace\14_podroz.txt"
   EXPECT_FALSE(form->img_dzial->Picture().isNull());

@@ -3,7 +3,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/data/text_catalogue.h"
@@ -19,6 +19,8 @@
 #include <QLabel>
 #include <QFontMetrics>
 #include <QMouseEvent>
+#include <QGuiApplication>
+#include <QScreen>
 #include <gtest/gtest.h>
 
 namespace ts = testing_support;
@@ -296,7 +298,9 @@ TEST_F(WynikiTest, LessonTabCountsExerciseStepsAndOpensTheLesson) {
   RecordResult("wd_1", 20, 100);
   RecordResult("mc_2", 15, 50);
   RecordResult("kl_2", 60, 75);
+  form->move(40, 30);
   form->show();
+  EXPECT_EQ(form->geometry().center(), QGuiApplication::primaryScreen()->geometry().center());  // centred
   form->HideResultsPanels();
   form->ShowResultsTab(1);
   ASSERT_EQ(form->Lessons.size(), 2u);

@@ -368,12 +368,6 @@ TEST(PngDecoder, RgbaLosesAlphaAndRgbWithTrnsIsTransparentInThatColour) {
       TPNGImage png;
       QImage img = Load(bytes, png);
       ASSERT_TRUE(png.Transparent()) << Describe(s);
-      if (depth == 16) {
-        // The key is the low bytes of the three samples, as written.
-        const auto& d = png.Chunks().First<TChunkTRNS>()->Data();
-        EXPECT_EQ(png.TransparentColor(), qRgb(d[1], d[3], d[5])) << Describe(s);
-        continue;
-      }
       // The key pixel (last of the first row) shows exactly the key colour.
       EXPECT_EQ(png.TransparentColor(), img.pixel(8, 0)) << Describe(s);
     }
@@ -385,7 +379,7 @@ TEST(PngDecoder, RgbaLosesAlphaAndRgbWithTrnsIsTransparentInThatColour) {
   EXPECT_FALSE(img.hasAlphaChannel());
 }
 
-TEST(PngDecoder, TrnsKeyIsTakenFromTheLowBytesOfTheSamples) {
+TEST(PngDecoder, TrnsKeyNamesTheColourTheBitmapShows) {
   std::string trns = Chunk("tRNS", std::string("\0\x11\0\x22\0\x33", 6));
   std::string raw = std::string("\0\x11\x22\x33", 4);
   std::string file = kSig + Ihdr(1, 1, 8, 2) + trns + Chunk("IDAT", Deflate(raw)) + Chunk("IEND", "");
@@ -394,14 +388,16 @@ TEST(PngDecoder, TrnsKeyIsTakenFromTheLowBytesOfTheSamples) {
   EXPECT_TRUE(png.Transparent());
   EXPECT_EQ(png.TransparentColor(), qRgb(0x11, 0x22, 0x33));
   EXPECT_EQ(img.pixel(0, 0), png.TransparentColor());
-  // Sixteen-bit samples: the low bytes, without gamma.
+  // Sixteen-bit samples: the pixel keeps their high bytes, through the
+  // gamma table, and so does the key.
   TPNGImage wide;
-  Load(kSig + Ihdr(1, 1, 16, 2) + Chunk("gAMA", std::string("\0\0\x61\xA8", 4)) +
+  const QImage wideImg = Load(kSig + Ihdr(1, 1, 16, 2) + Chunk("gAMA", std::string("\0\0\x61\xA8", 4)) +
            Chunk("tRNS", std::string("\x11\x44\x22\x55\x33\x66", 6)) +
            Chunk("IDAT", Deflate(std::string("\0\x11\x44\x22\x55\x33\x66", 7))) + Chunk("IEND", ""),
        wide);
   EXPECT_TRUE(wide.Transparent());
-  EXPECT_EQ(wide.TransparentColor(), qRgb(0x44, 0x55, 0x66));
+  EXPECT_EQ(wide.TransparentColor(), wideImg.pixel(0, 0));
+  EXPECT_NE(wide.TransparentColor(), qRgb(0x11, 0x22, 0x33));  // gamma applied
   // A short tRNS gives no transparency; a grey picture's tRNS gives none.
   TPNGImage shortKey, grey;
   Load(kSig + Ihdr(1, 1, 8, 2) + Chunk("tRNS", "\x01\x02\x03") + Chunk("IDAT", Deflate(raw)) + Chunk("IEND", ""),

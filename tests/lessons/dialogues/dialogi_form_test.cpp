@@ -3,7 +3,7 @@
 // that records takes of a chosen length.
 #include "lessons/dialogues/dialogi_form.h"
 
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"

@@ -1,15 +1,15 @@
 // The comment editor, the word-set chooser and the word list, opened
 // directly as tests do (no screen of the course opens the last two).
-#include "lessons/engine/form27.h"
-#include "lessons/wordlists/form3.h"
-#include "lessons/wordlists/form50.h"
+#include "lessons/engine/comment_editor.h"
+#include "lessons/wordlists/word_set_chooser.h"
+#include "lessons/wordlists/word_list.h"
 #include "lessons/wordlists/word_set_files.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/settings.h"
 #include "frame/data/word_sets.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/navigation.h"
 #include "lessons/engine/engine_support.h"

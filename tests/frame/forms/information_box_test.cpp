@@ -2,7 +2,7 @@
 #include "frame/data/text_catalogue.h"
 #include "platform/codepage.h"
 #include "support/testsupport.h"
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 #include "frame/controls/transparent_button.h"
 
 #include <QApplication>

@@ -1,8 +1,8 @@
-#include "frame/forms/form6.h"
+#include "frame/forms/answer_popup.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/data/text_catalogue.h"
 #include "platform/codepage.h"

@@ -1,4 +1,4 @@
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"

@@ -1,11 +1,11 @@
-#include "lessons/wordlists/form50.h"
+#include "lessons/wordlists/word_list.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/data/word_sets.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"

@@ -1,4 +1,4 @@
-#include "frame/forms/form10.h"
+#include "frame/forms/new_user_dialog.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
@@ -90,7 +90,7 @@ void TForm10::K_OKClick() {
   if (check == TNewUserCheck::TooShort) return;
   if (check != TNewUserCheck::Ok) {
     ShowInformationText(NewUserMessage(check));
-    if (check == TNewUserCheck::ListFull) {
+    if (check == TNewUserCheck::ListFull || check == TNewUserCheck::ListDamaged) {
       close();
       return;
     }

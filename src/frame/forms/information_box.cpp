@@ -1,4 +1,4 @@
-#include "textbook/form20.h"
+#include "frame/forms/information_box.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"

@@ -1,6 +1,6 @@
 // The kinds chooser on the demo course: its lines, the keys, the double
 // click, and the end when no kind is left.
-#include "lessons/engine/form8.h"
+#include "lessons/engine/kinds_chooser.h"
 
 #include "frame/controls/transparent_button.h"
 #include "frame/demo_course.h"

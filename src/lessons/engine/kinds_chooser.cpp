@@ -1,7 +1,7 @@
-#include "lessons/engine/form8.h"
+#include "lessons/engine/kinds_chooser.h"
 
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/data/word_sets.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/lesson_buttons.h"

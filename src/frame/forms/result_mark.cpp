@@ -1,9 +1,9 @@
-#include "frame/forms/form25.h"
+#include "frame/forms/result_mark.h"
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/score.h"

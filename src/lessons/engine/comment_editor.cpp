@@ -1,9 +1,9 @@
-#include "lessons/engine/form27.h"
+#include "lessons/engine/comment_editor.h"
 
 #include "frame/controls/transparent_button.h"
 #include "lessons/engine/screen_parts.h"
 #include "lessons/lesson_buttons.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/codepage.h"

@@ -1,16 +1,18 @@
-#include "frame/forms/form9.h"
+#include "frame/forms/sign_in_dialog.h"
 
 #include "frame/application.h"
 #include "frame/data/catalogue.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
-#include "frame/forms/form10.h"
+#include "frame/forms/new_user_dialog.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "frame/data/text_catalogue.h"
 #include "frame/data/users.h"
+#include "platform/atomicfile.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 
 #include <QKeyEvent>
 #include <QListWidget>
@@ -99,7 +101,12 @@ void TForm9::FormCreate() {
   B_Zamknij->SetBitmapNormal(1);
   B_Zamknij->move(width() - 24 - B_Zamknij->width(), 286);
   B_OK->move(B_Zamknij->x() - 12 - B_OK->width(), 286);
+  // Temporaries that a killed save of the list left beside it.
+  platform::RemoveStrayTemporaries(ExeDir);
   LoadUserList();
+  // A damaged list is reported once; the users read are listed all the same.
+  if (!UserListDamage().empty())
+    platform::ShowMessage(platform::MessageText(UserListDamage()), platform::MessageKind::Error);
   FillList();
   B_OK->SetHandCursor();
   B_Zamknij->SetHandCursor();

@@ -1,11 +1,11 @@
-#include "lessons/wordlists/form3.h"
+#include "lessons/wordlists/word_set_chooser.h"
 
 #include "frame/controls/transparent_button.h"
 #include "lessons/engine/screen_parts.h"
 #include "lessons/lesson_buttons.h"
 #include "frame/data/settings.h"
 #include "frame/data/word_sets.h"
-#include "frame/forms/form5.h"
+#include "frame/forms/button_strips.h"
 #include "frame/globals.h"
 #include "lessons/wordlists/word_set_files.h"
 #include "platform/codepage.h"

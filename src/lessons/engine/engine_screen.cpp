@@ -1,4 +1,4 @@
-#include "lessons/engine/form4.h"
+#include "lessons/engine/engine_screen.h"
 
 #include "frame/accent_keys.h"
 #include "frame/controls/image_controls.h"
@@ -9,8 +9,8 @@
 #include "frame/data/text_catalogue.h"
 #include "frame/data/word_sets.h"
 #include "frame/forms/dictionary.h"
-#include "frame/forms/form5.h"
-#include "frame/forms/form6.h"
+#include "frame/forms/button_strips.h"
+#include "frame/forms/answer_popup.h"
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
