@@ -57,6 +57,10 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   ++LayoutCount;
   LayoutSerial = hitcache::NextLayoutSerial();
   TimerInterval = 0;
+  struct TPassEnd {
+    int& pass;
+    ~TPassEnd() { pass = 0; }
+  } passEnd{MinMaxPass = LayoutCount};
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   for (TImageObj* im : AnimList) {
     // Restarts from the current frame's delay; a print copy shows still frames.

@@ -114,6 +114,12 @@ int TCellBasic::DoLogic(int y, int width, int height, int& maxWidth, int& curs) 
 }
 
 void TCellBasic::MinMaxWidth(int& min, int& max) {
+  const int pass = Document ? Document->MinMaxPass : 0;
+  if (pass != 0 && minMaxPass_ == pass) {
+    min = keptMin_;
+    max = keptMax_;
+    return;
+  }
   min = max = 0;
   for (auto& item : Items) {
     int a = 0, b = 0;
@@ -121,6 +127,9 @@ void TCellBasic::MinMaxWidth(int& min, int& max) {
     min = std::max(min, a);
     max = std::max(max, b);
   }
+  minMaxPass_ = pass;
+  keptMin_ = min;
+  keptMax_ = max;
 }
 
 int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef, int yRef) {
