@@ -112,6 +112,29 @@ int CodePageFor(const QString& rel) {
   return cp;
 }
 
+// A French or Russian file holds course-language fields and Polish ones:
+// the program draws the first in the course's character set and the second
+// in the Polish one. Each character goes out in the file's code page, and a
+// Polish letter that page lacks (ą, ż, ł ...) in 1250.
+std::string EncodeText(const QString& rel, const QString& text, int cp) {
+  bool lossless = true;
+  std::string out = platform::FromUnicode(text, cp, &lossless);
+  if (lossless) return out;
+  out.clear();
+  for (const QChar ch : text) {
+    const QString one(ch);
+    bool ok = true;
+    std::string b = platform::FromUnicode(one, cp, &ok);
+    if (!ok && cp != 1250) {
+      ok = true;
+      b = platform::FromUnicode(one, 1250, &ok);
+    }
+    if (!ok) Fail(rel + ": '" + one + "' is in neither code page " + QString::number(cp) + " nor 1250");
+    out += b;
+  }
+  return out;
+}
+
 void CopyTree(const QString& layer) {
   const QString root = layer + "/tree";
   QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
@@ -125,10 +148,7 @@ void CopyTree(const QString& layer) {
       QString text = QString::fromUtf8(bytes);
       text.replace("\r\n", "\n");
       text.replace("\n", "\r\n");
-      bool lossless = true;
-      const int cp = CodePageFor(rel);
-      const std::string out = platform::FromUnicode(text, cp, &lossless);
-      if (!lossless) Fail(rel + ": a character that code page " + QString::number(cp) + " cannot hold");
+      const std::string out = EncodeText(rel, text, CodePageFor(rel));
       bytes = QByteArray(out.data(), static_cast<qsizetype>(out.size()));
     }
     WriteIfChanged(rel, bytes);

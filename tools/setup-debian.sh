@@ -7,7 +7,7 @@ qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 libgl-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libspng-dev
 libgtest-dev libgmock-dev libbenchmark-dev
-fonts-liberation fonts-dejavu-core espeak-ng sox
+fonts-liberation fonts-dejavu-core espeak-ng sox llvm-14
 xvfb xauth pulseaudio pulseaudio-utils poppler-utils"
 missing=""
 for p in $PKGS; do

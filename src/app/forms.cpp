@@ -4,6 +4,7 @@
 #include "app/dispatch.h"
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
+#include "app/printing.h"
 #include "frame/forms/form5.h"
 #include "frame/navigation.h"
 #include "frame/forms/form9.h"
@@ -137,6 +138,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Form10, all);
   Create(Form9, all);
   Create(Dialogi_Form, all);
+  ConnectDialoguePrinting();
   Create(CW_WpisTabForm, all);
   Create(CW_Wpisywanie1Form, all);
   CW_Wpisywanie1Form->OnTabChosen = [](int lesson, int step) { CallGoToScreen(lesson, step); };

@@ -41,6 +41,11 @@
 #include "lessons/grammar/wpisywanie_form.h"
 #include "lessons/presentations/prezentacje_form.h"
 #include "textbook/form20.h"
+#include "html/print/pdf_probe.h"
+#include "html/print/vw_printer.h"
+#include "lessons/dialogues/dialogi_form.h"
+#include "platform/codepage.h"
+#include "platform/printing.h"
 
 #include "frame/controls/transparent_button.h"
 
@@ -542,6 +547,67 @@ TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {
   EXPECT_EQ(CurrentScreen, Wprow_Tekst_Form);
   EXPECT_FALSE(CW_Wpisywanie1Form->isVisible());
   IntroLessonMode = 0;
+  CloseScreens();
+}
+
+// The dialogue screen prints its page through its hidden viewer: the PDF
+// holds the title, every line with its translation, and the logo.
+TEST_F(StartUp, TheDialoguePrintsItsPageWithItsLinesAndLogo) {
+  if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
+  CloseScreens();
+  OpenExercise("D_14");
+  ASSERT_TRUE(Dialogi_Form->isVisible());
+  const TPrinterDevice saved = SelectedPrinter();
+  const std::string pdf = folder->path() + "dialog.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  std::vector<std::string> boxes;
+  auto savedHook = ShowInfoBoxHook;
+  ShowInfoBoxHook = [&](const std::string& text) { boxes.push_back(text); };
+  Dialogi_Form->btn_printClick();
+  // A PDF file chosen for the printer is named.
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0], testing_support::Cp1250("Wydruk zapisano w pliku PDF: ") + pdf);
+  const std::vector<QString> pages = pdfprobe::PageTexts(pdf);
+  ASSERT_FALSE(pages.empty());
+  QString all;
+  for (const QString& p : pages) all += p;
+  all = all.simplified();
+  const TDialogue& d = DialogueTable[14];
+  EXPECT_TRUE(all.contains(platform::ToUnicode(d.Title, 1250))) << all.toStdString();
+  EXPECT_TRUE(all.contains(QStringLiteral("Tytuł dialogu:")));
+  for (int n = 1; n <= d.LineCount; ++n) {
+    const QString text = platform::ToUnicode(d.Texts[static_cast<size_t>(n)], 1250).simplified();
+    const QString said = text.mid(text.indexOf(u':') + 1).trimmed();
+    EXPECT_TRUE(all.contains(said.left(20))) << n << " " << said.toStdString();
+    EXPECT_TRUE(all.contains(platform::Ui(d.Translations[static_cast<size_t>(n)]).simplified().left(20))) << n;
+  }
+  // The logo: a navy picture at the top right of the first page.
+  const QImage page = pdfprobe::PageImage(pdf, 1, folder->path() + "dialog");
+  ASSERT_FALSE(page.isNull());
+  int navy = 0;
+  for (int y = 0; y < 250; ++y)
+    for (int x = page.width() / 2; x < page.width(); ++x) {
+      const QColor c = page.pixelColor(x, y);
+      if (c.blue() > 80 && c.blue() > c.red() + 40) ++navy;
+    }
+  EXPECT_GT(navy, 5000);
+  page.save(QString::fromStdString(testing_support::OutputDir() + "dialogue_print.png"));
+
+  // Without any printer in the system, a new PDF in the learner's folder.
+  if (platform::DefaultPrinterName().isEmpty()) {
+    SelectedPrinter().OutputFile.clear();
+    boxes.clear();
+    Dialogi_Form->btn_printClick();
+    ASSERT_EQ(boxes.size(), 1u);
+    const std::string prefix = testing_support::Cp1250("Wydruk zapisano w pliku PDF: ");
+    ASSERT_EQ(boxes[0].rfind(prefix, 0), 0u) << boxes[0];
+    const std::string file = boxes[0].substr(prefix.size());
+    EXPECT_EQ(file.rfind(platform::Resolve(UserDir) + "/wydruk_", 0), 0u) << file;
+    EXPECT_EQ(pdfprobe::Pages(file), static_cast<int>(pages.size()));
+    QFile::remove(QString::fromStdString(file));
+  }
+  ShowInfoBoxHook = savedHook;
+  SelectedPrinter() = saved;
   CloseScreens();
 }
 

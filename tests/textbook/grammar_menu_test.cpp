@@ -208,7 +208,7 @@ class GrammarMenuTest : public ::testing::Test {
 };
 
 TEST_F(GrammarMenuTest, ListsTheCourseAndOpensAClickedExercise) {
-  ASSERT_EQ(GrammarChapterTable.size(), 10u);
+  ASSERT_EQ(GrammarChapterTable.size(), 11u);
   ASSERT_GE(GrammarExerciseTable.size(), 30u);
   EXPECT_EQ(GrammarChapterTable[0].Id.substr(0, 3), "Po_");
   EXPECT_TRUE(messages.messages.empty());

@@ -981,7 +981,10 @@ std::function<bool(const std::string&, std::string&, std::string&)> StyleSheetsU
   return [folder](const std::string& href, std::string& text, std::string& base) {
     std::string name = href;
     std::replace(name.begin(), name.end(), '\\', '/');
-    const std::string path = platform::ResolveUnder(folder, name);
+    // A full path (the dialogue's printed page names its sheet so) stands
+    // on its own.
+    const std::string path =
+        !name.empty() && name[0] == '/' ? platform::Resolve(name) : platform::ResolveUnder(folder, name);
     if (path.empty()) return false;
     auto bytes = platform::ReadFileBytes(path);
     if (!bytes) return false;

@@ -70,7 +70,7 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     const int visTop = std::max(pad.top(), clip.top() - 2);
     const int visHeight = std::min(padBottom - visTop, clip.bottom() + 1 - visTop);
     const TColor bg = M[BackgroundColor];
-    const bool printingOk = !(Document && Document->Printing);
+    const bool printingOk = !(Document && Document->Printing) || Document->PrintTableBackground;
     if (bg != ColorNone && printingOk && visHeight > 0 && pad.width() > 0)
       FillGdiRect(p, TGdiRect{pad.left(), visTop, pad.left() + pad.width(), visTop + visHeight}, ToQColor(bg));
     if (BGImage && !BGImage->ErrorImage && (!Document || Document->ShowImages))

@@ -363,7 +363,7 @@ void TBlock::DecidePageBreak() {
   if (BreakBefore && !d->PageEmpty && top > d->PageTop) d->MovePageBottom(top + TopMargin);
   if (AvoidInside && top > d->PageTop && bottom > d->PageBottom && SectionHeight <= d->PageBottom - d->PageTop)
     d->MovePageBottom(top + TopMargin);
-  if (BreakAfter && bottom <= d->PageBottom) d->MovePageBottom(bottom);
+  if (BreakAfter && bottom > d->PageTop && bottom <= d->PageBottom) d->MovePageBottom(bottom);
 }
 
 int TBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {

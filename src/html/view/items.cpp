@@ -58,6 +58,24 @@ std::unique_ptr<TSectionBase> TSectionBase::CreateCopy(TSectionList* doc) const 
 
 int TSectionBase::Paint(QPainter&, const QRect&, IndentManager&, int, int, int) { return ContentTop + SectionHeight; }
 
+std::unique_ptr<TSectionBase> TPage::CreateCopy(TSectionList* doc) const {
+  auto c = std::make_unique<TPage>(doc);
+  c->SectionHeight = SectionHeight;
+  c->ZOrder = ZOrder;
+  return c;
+}
+
+int TPage::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
+  const int result = TSectionBase::Paint(p, clip, im, x, xRef, yRef);
+  TSectionList* d = Document;
+  if (d && d->Printing) {
+    // The area being printed, in document coordinates.
+    const int top = d->YOff + clip.top(), bottom = d->YOff + clip.bottom();
+    if (YPos > top + 5 && YPos < bottom) d->MovePageBottom(YPos);
+  }
+  return result;
+}
+
 // ---------------------------------------------------------------------------
 // Cells
 

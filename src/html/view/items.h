@@ -114,6 +114,16 @@ class TSectionBase : public TIDObject {
   bool DrawRangeHolds(int y) const { return DrawTop <= y && y < DrawBot; }
 };
 
+// A page break (the PAGE tag): nothing on screen; while printing, the
+// page ends where it stands.
+class TPage : public TSectionBase {
+ public:
+  using TSectionBase::TSectionBase;
+  std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
+  int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
+  std::string Kind() const override { return "page"; }
+};
+
 class TCellBasic {
  public:
   explicit TCellBasic(TSectionList* doc) : Document(doc) {}

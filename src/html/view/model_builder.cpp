@@ -175,6 +175,8 @@ TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList&) {
   return Make(std::move(r), cell, "rule");
 }
 
+TNode TModelBuilder::NewPageBreak() { return Make(std::make_unique<TPage>(doc_.get()), nullptr, "page"); }
+
 TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
   auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, false, state_.get());
   s->Preformatted = preformatted;
@@ -373,6 +375,10 @@ std::string TModelBuilder::TreeDump() const {
       if (auto* sec = dynamic_cast<const TSection*>(item.get())) {
         const std::string text = SectionTextDump(*sec, defaultColour);
         if (!text.empty()) out += indent + "text " + text + "\n";
+        continue;
+      }
+      if (dynamic_cast<const TPage*>(item.get())) {
+        out += indent + "page\n";
         continue;
       }
       auto* b = dynamic_cast<const TBlock*>(item.get());

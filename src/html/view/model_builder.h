@@ -44,7 +44,7 @@ class TModelBuilder : public TDocBuilder {
   void ZeroLastAutoBottomMargin(TNode cell, bool blockMargin) override;
   void DropItem(TNode item) override;
   TNode NewRule(const TProperties& props, const TAttributeList& attributes) override;
-  TNode NewPageBreak() override { return NoNode; }
+  TNode NewPageBreak() override;
 
   TNode NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) override;
   bool SectionIsBlank(TNode section) override;

@@ -490,7 +490,16 @@ void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int baseY
         frame = QImage();
       }
     }
-    if (!frame.isNull()) p.drawImage(picture, frame);
+    if (!frame.isNull() && !Mask.isNull() && Mask.size() == frame.size()) {
+      // A picture with a transparent colour shows what lies below it there.
+      if (doc.Printing)
+        PrintBitmapClipped(p, picture.x(), picture.y(), picture.width(), picture.height(), frame, Mask, 0,
+                           frame.height());
+      else
+        DrawImageWithMask(p, frame, Mask, picture.x(), picture.y(), picture.width(), picture.height());
+    } else if (!frame.isNull()) {
+      p.drawImage(picture, frame);
+    }
   } else {
     // The alternative box: a small picture saying "missing" or "not yet",
     // the alt text beside it, a frame round it.

@@ -25,6 +25,7 @@ class TStringBitmapList;
 class TImageObject;
 class TFormControlObj;
 class TFloatingObj;
+class QPainter;
 
 // A timer the viewer runs (hover, automatic scroll, picture animation).
 // Tests put in timers that fire only when told.
@@ -110,6 +111,27 @@ class THTMLViewer : public QAbstractScrollArea {
   void SetPrintScale(double v) { props_.PrintScale = viewprops::PrintScaleValue(v); }
   void SetPrintMargins(double left, double right, double top, double bottom);
   void SetHtOptions(ThtmlViewerOptions v);
+
+  // Printing: pages FromPage..ToPage of the document, laid out for the
+  // printable width between the print margins, on the selected printer
+  // (html/print/vw_printer.h). True when a job was made; false when the
+  // viewer is busy (a load, or a print already running), the document is
+  // empty, no page of the range exists (the job is aborted: no output) or
+  // the printer failed (PrintError says why). While it runs the viewer is
+  // processing: loads, reloads, Clear and another print are refused.
+  bool PrintPages(int FromPage, int ToPage);
+  // The page being printed, left at the last page handled.
+  int PrintPageNumber() const { return printPage_; }
+  const std::string& PrintError() const { return printError_; }
+  // The PDF file the last print wrote, "" when it went to a printer.
+  const std::string& PrintedFile() const { return printedTo_; }
+  // Drawn on every printed page: the header above the print rectangle
+  // (origin the paper's printable corner, h its height), the footer below
+  // it (origin the rectangle's bottom left, h the height below); w is the
+  // printable width; set stopPrinting to end the job after this page.
+  // Units are screen pixels times PrintScale.
+  using TPagePrinted = std::function<void(QPainter& canvas, int numPage, int w, int h, bool& stopPrinting)>;
+  TPagePrinted OnPrintHeader, OnPrintFooter;
 
   // History (index 0 the newest) and visited links.
   const std::vector<std::string>& History() const { return historyFiles_; }
@@ -286,4 +308,8 @@ class THTMLViewer : public QAbstractScrollArea {
   std::vector<std::string> formResults_;
 
   std::unique_ptr<TViewerTimer> hoverTimer_, autoTimer_, animTimer_;
+
+  // Printing.
+  int printPage_ = 0;
+  std::string printError_, printedTo_;
 };

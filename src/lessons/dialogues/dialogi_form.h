@@ -63,9 +63,10 @@ class TDialogi_Form : public TForm {
 
   // The page btn_print prints.
   QString PrintPage() const;
-  // The printer: prints an HTML page and tells whether it went well. Unset:
-  // printing is not available yet and the learner is told so.
-  std::function<bool(const QString& html)> PrintHtml;
+  // The printer: prints an HTML page and tells whether a print job was
+  // made; `pdfFile` names the PDF written when the job went to a file (no
+  // printer in the system) instead of a printer. Unset: printing is not available and the learner is told so.
+  std::function<bool(const QString& html, std::string& pdfFile)> PrintHtml;
   // Where scores go (ShowScore unless a test listens).
   std::function<void(const std::string& id, int type, int correct, int wrong, int total)> ReportScore;
 

@@ -102,7 +102,7 @@ TEST(DemoPages, EveryChapterOfTheGrammarMenuHasItsPage) {
     ++chapters;
     at = end;
   }
-  EXPECT_EQ(chapters, 10);
+  EXPECT_EQ(chapters, 11);
 }
 
 TEST(DemoPages, TextbookPagesUseTheirStyleSheetAndCodePages) {

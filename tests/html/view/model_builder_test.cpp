@@ -36,8 +36,8 @@ std::string Unquote(const std::string& line, size_t& pos) {
   return out;
 }
 
-// The recorder's tree as the model's TreeDump writes it: blocks and rules
-// with their class, item number and the body's margins and colour; table
+// The recorder's tree as the model's TreeDump writes it: blocks, rules and
+// page breaks with their class, item number and the body's margins and colour; table
 // blocks and captions without the tables' rows; each text section's
 // characters without blanks, font looks in braces where they change.
 std::string RecordedTree(const std::string& dump, unsigned defaultColour) {
@@ -65,7 +65,10 @@ std::string RecordedTree(const std::string& dump, unsigned defaultColour) {
       out += pad + "rule\n";
     } else if (kind == "table" && (tag == "block" || tag == "and")) {
       out += line + "\n";
-    } else if (kind == "table" || kind == "page") {
+    } else if (kind == "page") {
+      out += pad + "page\n";
+      skipSubtree();
+    } else if (kind == "table") {
       skipSubtree();
     } else if (kind == "body" || kind == "block" || kind == "list" || kind == "indent" || kind == "item" ||
                kind == "caption") {

@@ -280,16 +280,24 @@ TEST_F(DialogueScreen, PrintingAndADialogueThatIsNotThere) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(testing_support::Cp1250("nie jest jeszcze dostępne")), std::string::npos);
   QString printed;
-  form->PrintHtml = [&](const QString& html) {
+  form->PrintHtml = [&](const QString& html, std::string&) {
     printed = html;
     return false;
   };
   form->btn_printClick();
   EXPECT_EQ(messages.back().find(testing_support::Cp1250("wysłane")), std::string::npos);
   EXPECT_TRUE(printed.contains(QStringLiteral("Tytuł dialogu: </B>At the airport")));
-  form->PrintHtml = [](const QString&) { return true; };
+  form->PrintHtml = [](const QString&, std::string&) { return true; };
   form->btn_printClick();
   EXPECT_EQ(messages.back(), testing_support::Cp1250("Dane zostały wysłane na drukarkę."));
+  // No printer in the system: the PDF written instead is named.
+  form->PrintHtml = [](const QString&, std::string& pdf) {
+    pdf = "/home/uczen/wydruk_1.pdf";
+    return true;
+  };
+  form->btn_printClick();
+  EXPECT_EQ(messages.back(),
+            testing_support::Cp1250("Wydruk zapisano w pliku PDF: /home/uczen/wydruk_1.pdf"));
   messages.clear();
   CurrentDialogue = DialogueCount + 1;
   EXPECT_FALSE(form->Load(""));

@@ -1,0 +1,94 @@
+// Reading what a print wrote: page count, title, text per page and page
+// pictures of a PDF file, through poppler-utils (pdfinfo, pdftotext,
+// pdftoppm).
+#pragma once
+#include "html/print/vw_printer.h"
+#include "html/view/viewer.h"
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QString>
+#include <QStringList>
+
+#include <string>
+#include <vector>
+
+namespace pdfprobe {
+
+inline bool Available() {
+  return !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty() &&
+         !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
+         !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty();
+}
+
+inline QString Run(const QString& program, const QStringList& args) {
+  QProcess p;
+  p.start(program, args);
+  p.waitForFinished(30000);
+  return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// A field of pdfinfo's answer ("Pages", "Title"), trimmed.
+inline QString Info(const std::string& pdf, const QString& field) {
+  const QString out = Run(QStringLiteral("pdfinfo"), {QString::fromStdString(pdf)});
+  for (const QString& line : out.split(u'\n'))
+    if (line.startsWith(field + u':')) return line.mid(field.size() + 1).trimmed();
+  return {};
+}
+
+inline int Pages(const std::string& pdf) { return Info(pdf, QStringLiteral("Pages")).toInt(); }
+
+// The text of each page (pdftotext -layout), in page order.
+inline std::vector<QString> PageTexts(const std::string& pdf) {
+  const QString out =
+      Run(QStringLiteral("pdftotext"), {QStringLiteral("-layout"), QString::fromStdString(pdf), QStringLiteral("-")});
+  std::vector<QString> pages;
+  for (const QString& page : out.split(u'\f')) pages.push_back(page);
+  if (!pages.empty() && pages.back().trimmed().isEmpty()) pages.pop_back();
+  return pages;
+}
+
+// The page (from 1) whose text holds `words` (blank runs as one blank); 0
+// when none does, -1 when several do.
+inline int PageOf(const std::vector<QString>& pages, const QString& words) {
+  int found = 0;
+  for (size_t i = 0; i < pages.size(); ++i)
+    if (pages[i].simplified().contains(words)) found = found ? -1 : static_cast<int>(i) + 1;
+  return found;
+}
+
+// Page `page` (from 1) as a picture at 96 dots per inch.
+inline QImage PageImage(const std::string& pdf, int page, const std::string& stem) {
+  const QString n = QString::number(page);
+  Run(QStringLiteral("pdftoppm"), {QStringLiteral("-r"), QStringLiteral("96"), QStringLiteral("-f"), n,
+                                   QStringLiteral("-l"), n, QStringLiteral("-png"), QStringLiteral("-singlefile"),
+                                   QString::fromStdString(pdf), QString::fromStdString(stem)});
+  return QImage(QString::fromStdString(stem) + QStringLiteral(".png"));
+}
+
+}  // namespace pdfprobe
+
+// A viewer whose prints go to a PDF file in a fresh folder; the selected
+// printer is given back afterwards. Skipped without poppler-utils.
+class PrintToPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
+    saved_ = SelectedPrinter();
+    SelectedPrinter() = TPrinterDevice{};
+    SelectedPrinter().OutputFile = pdf;
+  }
+  void TearDown() override {
+    if (pdfprobe::Available()) SelectedPrinter() = saved_;
+  }
+  testing_support::TempDir dir;
+  std::string pdf = dir.path() + "out.pdf";
+  THTMLViewer viewer;
+
+ private:
+  TPrinterDevice saved_;
+};
