@@ -4,7 +4,6 @@
 #include "html/view/model_builder.h"
 #include "html/reader/html_reader.h"
 #include "html/reader/symbols.h"
-#include "platform/textfile.h"
 #include "support/testsupport.h"
 #include "view_test_util.h"
 
@@ -80,17 +79,19 @@ TEST(PrintCopy, SharesTheCacheAndCopiesTheItems) {
 
 // The body's background picture is fetched once, on first use, and only
 // when the body names one; SetBackgroundBitmap starts over.
-// Lists nested 20,000 deep (fuzz/corpus/html_reader/slow-deep-*): the reader
-// holds the nesting to its cap and puts the rest side by side in the
-// innermost list; laying it out three times and painting finishes, with
-// the text inside on the page.
+// Lists nested 20,000 deep: the reader holds the nesting to its cap and
+// puts the rest side by side in the innermost list; laying it out three
+// times and painting finishes, with the text inside on the page. (The fuzz
+// corpus holds the same pages 1,000 deep, slow-deep-*: the page fuzzer's
+// sanitizers make 20,000 too slow for its time limit.)
 TEST(DeepPages, TwentyThousandNestedListsLayOutAndPaint) {
-  for (const char* name : {"slow-deep-list-20000", "slow-deep-dl-20000"}) {
-    SCOPED_TRACE(name);
-    const auto page = platform::ReadFileBytes(testing_support::SourceDir() + "/fuzz/corpus/html_reader/" + name);
-    ASSERT_TRUE(page.has_value());
+  for (const char* open : {"<ul><li>", "<dl><dd>"}) {
+    SCOPED_TRACE(open);
+    std::string page;
+    for (int i = 0; i < 20000; ++i) page += open;
+    page += "deep";
     TModelBuilder model;
-    ReadHtmlDocument(*page, model);
+    ReadHtmlDocument(page, model);
     TSectionList& doc = model.Document();
     int height = 0;
     for (int width : {993, 640, 993}) {
