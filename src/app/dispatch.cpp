@@ -26,13 +26,13 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "textbook/form20.h"
+#include "textbook/podrecznik_form.h"
 
 #include <QString>
 
 TForm* CurrentScreen = nullptr;
 int CurrentLesson = 0;
 int CurrentStep = 0;
-int HelpShown = 0;
 const char* const MakerWebPage = "https://www.lexavo.pl/";
 
 namespace {
@@ -96,10 +96,7 @@ void RunStep(const TDispatchStep& step) {
   if (step.typeCode >= 0) ExerciseTypeCode = step.typeCode;
   switch (step.screen) {
     case TScreenKind::Textbook:
-      if (!Podrecznik_Form) return;
-      Podrecznik_Form->LoadPage(ProgramDir + "Podrecz\\" + step.item);
-      Podrecznik_Form->show();
-      Podrecznik_Form->raise();
+      if (Podrecznik_Form) Podrecznik_Form->OpenTextbookPage(step.item);
       return;
     case TScreenKind::Presentation:
       if (Prezentacje_Form) Prezentacje_Form->OpenPresentation(step.item);
@@ -288,9 +285,7 @@ void CopyTabSelection(TnaviPanelLum4* source, TnaviPanelLum4* target) {
 
 void OpenHelpPage() {
   HelpShown = 1;
-  if (!Podrecznik_Form) return;
-  Podrecznik_Form->LoadPage(DataDir + "Htm\\Pomoc.htm");
-  Podrecznik_Form->ShowAboveDialogs();
+  if (Podrecznik_Form) Podrecznik_Form->OpenHelp();
 }
 
 void InstallDispatch() {

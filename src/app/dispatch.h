@@ -62,7 +62,7 @@ void CopyTabSelection(TnaviPanelLum4* source, TnaviPanelLum4* target);
 extern TForm* CurrentScreen;
 extern int CurrentLesson;
 extern int CurrentStep;
-// 1 once the help page was opened.
+// 1 once the help page was opened (kept by the textbook window).
 extern int HelpShown;
 
 // The address of the maker's web page.

@@ -7,10 +7,7 @@
 
 #include <QPalette>
 
-TPodrecznik_Form* Podrecznik_Form = nullptr;
-TSzukaj_Form* Szukaj_Form = nullptr;
 TZdania_13Form* Zdania_13Form = nullptr;
-TGramSmallForm* GramSmallForm = nullptr;
 
 TPlaceholderScreen::TPlaceholderScreen(int width, int height, bool tabbed, QWidget* parent) : TForm(parent) {
   SetBoxLook(width, height, QColor(0x20, 0x2C, 0x48));
@@ -43,10 +40,4 @@ void TPlaceholderScreen::FormShow() {
   lbl_exit->SetBitmapNormal(lbl_exit->BitmapNormal());
   lbl_exit->move(width() - lbl_exit->width() - 16, height() - lbl_exit->height() - 16);
   CentreOnScreen();
-}
-
-void TPodrecznik_Form::LoadPage(const std::string& path) {
-  TextbookHistory.assign(1, path);
-  TextbookHistoryCount = 1;
-  Load(path);
 }

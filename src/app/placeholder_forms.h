@@ -40,40 +40,9 @@ class TPlaceholderScreen : public TForm {
   int loads_ = 0;
 };
 
-class TPodrecznik_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TPodrecznik_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-  // The page history: entry 1 is the page shown.
-  std::vector<std::string> TextbookHistory;
-  int TextbookHistoryCount = 0;
-  // Starts the history with one page and loads it.
-  void LoadPage(const std::string& path);
-};
-extern TPodrecznik_Form* Podrecznik_Form;
-
-class TSzukaj_Form : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TSzukaj_Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
-};
-extern TSzukaj_Form* Szukaj_Form;
-
-
-
-
-
 class TZdania_13Form : public TPlaceholderScreen {
   Q_OBJECT
  public:
   explicit TZdania_13Form(QWidget* parent = nullptr) : TPlaceholderScreen(1024, 768, false, parent) {}
 };
 extern TZdania_13Form* Zdania_13Form;
-
-class TGramSmallForm : public TPlaceholderScreen {
-  Q_OBJECT
- public:
-  explicit TGramSmallForm(QWidget* parent = nullptr) : TPlaceholderScreen(480, 320, false, parent) {}
-};
-extern TGramSmallForm* GramSmallForm;
-

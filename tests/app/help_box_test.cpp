@@ -18,6 +18,7 @@
 #include "platform/codepage.h"
 #include "support/testsupport.h"
 #include "textbook/form20.h"
+#include "textbook/podrecznik_form.h"
 
 #include <QApplication>
 #include <QCursor>
@@ -73,6 +74,7 @@ class HelpBox : public ::testing::Test {
     Form10 = new TForm10;
     Form10->FormCreate();
     Podrecznik_Form = new TPodrecznik_Form;
+    Podrecznik_Form->FormCreate();
     WynikiForm = new TWynikiForm;
     WynikiForm->FormCreate();
     InstallDispatch();
@@ -187,13 +189,13 @@ TEST_F(HelpBox, TheHelpPageOpenedFromABoxOverTheNewUserDialogTakesThePointer) {
          {[] { return Podrecznik_Form->isVisible() && !Form20->isVisible(); },
           [&] {
             // Only a window that takes input hears the pointer move over it.
-            TTransparentButton* exit = Podrecznik_Form->lbl_exit;
+            TTransparentButton* exit = Podrecznik_Form->btn_exit;
             exit->installEventFilter(&onExit);
             PointAt(exit, QPoint(3, 3));
             PointAt(exit, QPoint(6, 5));
             movesBefore = onExit.moves;
             Podrecznik_Form->grab().save(QString::fromStdString(ts::OutputDir() + "help_over_new_user.png"));
-            Podrecznik_Form->lbl_exitClick();
+            Podrecznik_Form->btn_exitClick();
           }},
          {[] { return !Podrecznik_Form->isVisible() && Form10->isVisible(); },
           [&] {
@@ -208,7 +210,9 @@ TEST_F(HelpBox, TheHelpPageOpenedFromABoxOverTheNewUserDialogTakesThePointer) {
   EXPECT_GT(movesBefore, 0);
   EXPECT_GT(onDialog.moves, 0);
   EXPECT_EQ(Podrecznik_Form->windowModality(), Qt::NonModal);  // a plain window again
-  EXPECT_EQ(Podrecznik_Form->TextbookHistory, std::vector<std::string>{DataDir + "Htm\\Pomoc.htm"});
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
   EXPECT_EQ(UserTable.Count, 1);
 }
 

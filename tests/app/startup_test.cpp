@@ -18,6 +18,9 @@
 #include "frame/data/substitutions.h"
 #include "frame/data/text_catalogue.h"
 #include "textbook/gramatyka_wybor.h"
+#include "textbook/podrecznik_form.h"
+#include "html/view/viewer.h"
+#include "platform/paths.h"
 #include "frame/data/word_bank.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
@@ -54,6 +57,7 @@
 #include <QLineEdit>
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QImage>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -246,7 +250,12 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
     for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
-    if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
+    if (c.screen == Podrecznik_Form) {
+      EXPECT_EQ(QFileInfo(QString::fromStdString(Podrecznik_Form->FrameViewer1->GetCurrentFileName())),
+                QFileInfo(QString::fromStdString(platform::Resolve(c.item))))
+          << c.id;
+      EXPECT_FALSE(Podrecznik_Form->HelpLook());
+    } else if (auto* placeholder = qobject_cast<TPlaceholderScreen*>(c.screen)) {
       EXPECT_EQ(placeholder->LoadedItem(), c.item) << c.id;
     } else if (c.screen == Cw3Form || c.screen == CW_WpisTabForm || c.screen == CW_Wpisywanie1Form) {
       EXPECT_EQ(LoadedItemOf(c.screen), c.item) << c.id;
@@ -254,7 +263,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
-  EXPECT_EQ(Podrecznik_Form->TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], ProgramDir + "Podrecz\\Po_have_got.htm");
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
   EXPECT_TRUE(catcher->messages.empty());
@@ -392,8 +402,16 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   Main_Form->lbl_pomocClick();
   EXPECT_EQ(HelpShown, 1);
   EXPECT_TRUE(Podrecznik_Form->isVisible());
-  ASSERT_EQ(Podrecznik_Form->TextbookHistory.size(), 1u);
-  EXPECT_EQ(Podrecznik_Form->TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  // F1 opens the help page over a textbook page, in the help look.
+  Podrecznik_Form->OpenTextbookPage("Po_to_be.htm");
+  EXPECT_FALSE(Podrecznik_Form->HelpLook());
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  QApplication::sendEvent(Main_Form, &f1);
+  EXPECT_TRUE(Podrecznik_Form->HelpLook());
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
   Main_Form->btn_wynikiClick();
   EXPECT_TRUE(WynikiForm->isVisible());
   EXPECT_EQ(WynikiForm->LastTab, 1);

@@ -5,6 +5,12 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <algorithm>
+
+namespace {
+QColor CounterPlateColour() { return QColor(16, 40, 64, 210); }
+}  // namespace
+
 TnaviPanelLum4::TnaviPanelLum4(QWidget* parent) : QWidget(parent) {
   setMouseTracking(true);
   resize(600, 30);
@@ -94,9 +100,18 @@ void TnaviPanelLum4::paintEvent(QPaintEvent*) {
     QFont b = f;
     b.setBold(true);
     p.setFont(b);
-    p.setPen(Qt::white);
     const QFontMetrics fm(b);
-    p.drawText(lay.counterAt.x(), lay.counterAt.y() + fm.ascent(), QString::fromStdString(tabs_.CounterText()));
+    const QString counter = QString::fromStdString(tabs_.CounterText());
+    // The white counter sits on a dark plate of its own: the screens'
+    // backgrounds run from dark to nearly white.
+    const QRect plate(lay.counterAt.x() - 3, lay.counterAt.y() - 2, fm.horizontalAdvance(counter) + 6, fm.height() + 4);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setPen(Qt::NoPen);
+    p.setBrush(CounterPlateColour());
+    p.drawRoundedRect(plate, 4, 4);
+    p.setBrush(Qt::NoBrush);
+    p.setPen(Qt::white);
+    p.drawText(lay.counterAt.x(), lay.counterAt.y() + fm.ascent(), counter);
   }
   QFont small = f;
   small.setPointSize(6);
@@ -158,5 +173,12 @@ bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder) {
   panel.SetRys_Zakladka_nast(load("zakladka_nast.bmp"));
   panel.SetRys_Zakladka_poprzed_cwicz(load("zakladka_poprzed_cwicz.bmp"));
   panel.SetRys_Zakladka_nast_cwicz(load("zakladka_nast_cwicz.bmp"));
+  // The strip is made tall enough for its pictures (tabs and arrows are
+  // drawn from Zaklad_y + 2 and + 4) so that nothing is cut at the bottom.
+  int tallest = 0;
+  for (const QSize& size : {panel.Sizes().Normal, panel.Sizes().Poprzed, panel.Sizes().Nast,
+                            panel.Sizes().PoprzedCwicz, panel.Sizes().NastCwicz})
+    tallest = std::max(tallest, size.height());
+  panel.resize(panel.width(), std::max(panel.height(), panel.Zaklad_y() + 4 + tallest + 2));
   return all;
 }

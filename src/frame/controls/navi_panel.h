@@ -41,6 +41,8 @@ class TnaviPanelLum4 : public QWidget {
   int TabOffset() const { return tabs_.TabOffset; }
   void SetTabOffset(int o);
   int Count() const { return tabs_.Count(); }
+  // The sizes of the pictures set so far.
+  TNaviPictureSizes Sizes() const;
 
   void DodajZakladke(unsigned char state);
   void KasujZakladki();
@@ -60,7 +62,6 @@ class TnaviPanelLum4 : public QWidget {
     QPixmap masked;
   };
   void SetPic(Pic& p, const QImage& b);
-  TNaviPictureSizes Sizes() const;
   // Lays out (as a paint would) so that hit tests work before the first paint.
   void Relayout();
   Pic normal_, click_, disabled_, poprzed_, nast_, poprzedCwicz_, nastCwicz_;

@@ -50,8 +50,10 @@ TNaviLayout TNaviTabs::Layout(const TNaviPictureSizes& s) {
   if (SelectedTab >= 2) {
     out.items.push_back({TNaviLayout::PoprzedCwicz, x, Y + 4});
     PoprzedCwiczRect = Edges(x, Y + 4, x + s.PoprzedCwicz.width(), Y + 4 + s.PoprzedCwicz.height());
-    x += s.PoprzedCwicz.width() + 10;
   }
+  // The room of the previous-step arrow is kept on the first step too, so
+  // the tabs stay where they are whichever step is chosen.
+  x += s.PoprzedCwicz.width() + 10;
   for (int t = 1; t <= Count(); ++t) {
     TZakladka& z = tabs_[t - 1];
     z.X = z.Y = -100;

@@ -17,6 +17,7 @@
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
 
+#include <QFrame>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -65,11 +66,16 @@ TC_DefForm::TC_DefForm(QWidget* parent) : TLessonScreen(99, parent) {
     p.drawPolygon(tri, 3);
   }
   for (int k = 1; k <= DefinitionCapacity; ++k) {
-    auto* slot = new QWidget(this);
+    // A slot: a light box with a thin frame, seen on light and dark
+    // backgrounds alike.
+    auto* slot = new QFrame(this);
+    slot->setFrameStyle(QFrame::Box | QFrame::Plain);
+    slot->setLineWidth(1);
     slot->setObjectName(QStringLiteral("podkl_%1").arg(k));
     slot->setAutoFillBackground(true);
     QPalette pal = slot->palette();
     pal.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xF0));
+    pal.setColor(QPalette::WindowText, QColor(0x8A, 0x9F, 0xB8));
     slot->setPalette(pal);
     slot->hide();
     podkl[static_cast<size_t>(k)] = slot;
@@ -117,7 +123,9 @@ bool TC_DefForm::LoadIntroDefinitions(const std::string& id) {
   const std::string_view ins = record->Instruction;
   SetInstruction(std::string(ins.substr(0, ins.find('='))));
   Fill(ParseDefinitions(record->Content.size() > 3 ? record->Content.substr(3) : std::string_view()));
-  for (int k = 1; k <= DefinitionCapacity; ++k) podkl[static_cast<size_t>(k)]->setAutoFillBackground(false);
+  // The slots are drawn here as in the word-set test: a lesson background
+  // is a picture of its own and shows no slots where the labels drop.
+  for (int k = 1; k <= DefinitionCapacity; ++k) podkl[static_cast<size_t>(k)]->setAutoFillBackground(true);
   show();
   raise();
   return true;
@@ -307,24 +315,25 @@ bool TC_DefForm::eventFilter(QObject* o, QEvent* e) {
       return false;
     }
     if (o != lbl[i] || evaluated_) continue;
-    auto* me = static_cast<QMouseEvent*>(e);
+    // Only the mouse cases hold a mouse event: every other event sent to
+    // the label is let through untouched.
     switch (e->type()) {
       case QEvent::MouseButtonPress:
-        if (me->button() != Qt::LeftButton) return false;
+        if (static_cast<QMouseEvent*>(e)->button() != Qt::LeftButton) return false;
         dragged_ = k;
         lbl[i]->raise();
         return true;
       case QEvent::MouseMove:
         if (dragged_ != k) return false;
         {
-          const QPoint at = lbl[i]->mapToParent(me->position().toPoint());
+          const QPoint at = lbl[i]->mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint());
           lbl[i]->move(at - QPoint(lbl[i]->width() / 2, lbl[i]->height() / 2));
         }
         return true;
       case QEvent::MouseButtonRelease:
         if (dragged_ != k) return false;
         dragged_ = 0;
-        DropLabel(k, lbl[i]->mapToParent(me->position().toPoint()));
+        DropLabel(k, lbl[i]->mapToParent(static_cast<QMouseEvent*>(e)->position().toPoint()));
         return true;
       default:
         return false;

@@ -780,7 +780,7 @@ void TDialogi_Form::RecordRelease(int n) {
     DialogueLines.Line[static_cast<size_t>(n)].SoundName = "save_" + IntToStr(n) + ".wav";
     voice_[static_cast<size_t>(n)] = 2;
     UpdateLineButtons();
-  } else {
+  } else if (!ReportLastTakeError()) {
     CallShowInfoBox(GetText(76));
   }
 }
@@ -855,8 +855,10 @@ void TDialogi_Form::ReportUnfinishedDialogue() {
 
 void TDialogi_Form::TabClick(int mode) {
   PlaybackMode.clear();
-  if (mode == mode_ && FOM_Cb[mode]->Active) return;  // the active tab: nothing to report or restart
+  // Every tab click reports a started, unfinished exercise, the active
+  // tab's too; only another tab changes the mode.
   ReportUnfinishedDialogue();
+  if (mode == mode_ && FOM_Cb[mode]->Active) return;
   for (int m = 1; m <= 5; ++m) {
     FOM_Cb[m]->Active = m == mode;
     FOM_Cb[m]->update();

@@ -39,7 +39,7 @@ std::vector<std::string> BuildAlternatives(const TCourseItem& item, int kind, in
     from = slash + 1;
   }
   if (kind == 6 && courseLanguage == 1 && item.PartOfSpeech == 3) {
-    Append(list, item.Text.str());
+    Append(list, RemoveAngleBrackets(item.Text.view()));
     const size_t n = list.size();
     for (size_t i = 0; i < n; ++i)
       if (!StartsWithTo(list[i])) Append(list, "to " + list[i]);

@@ -25,14 +25,15 @@ using C = TPromptComment;
 using W = TAnswerWay;
 
 // kind, question pl, answer pl, instruction, shown, answered by, expected,
-// sound at once, comment.
+// sound at once, comment. A typed answer is compared with the foreign text
+// without its "<" ">" markup: no learner types the markup.
 constexpr TKindSetup kKinds[] = {
     {1, true, false, 30, S::Nothing, W::Choice, E::Text, true, C::Empty},
     {2, false, true, 31, S::TextMarked, W::Choice, E::Translation, true, C::Empty},
     {3, false, true, 32, S::Nothing, W::Reveal, E::Translation, true, C::DescriptionKind1},
     {4, true, false, 33, S::TranslationMarked, W::Choice, E::Text, false, C::Empty},
-    {5, true, false, 34, S::Nothing, W::Typing, E::Text, true, C::DescriptionKind3},
-    {6, true, false, 35, S::TranslationMarked, W::Typing, E::Text, false, C::DescriptionKind3},
+    {5, true, false, 34, S::Nothing, W::Typing, E::TextPlain, true, C::DescriptionKind3},
+    {6, true, false, 35, S::TranslationMarked, W::Typing, E::TextPlain, false, C::DescriptionKind3},
     {7, false, true, 36, S::TextFromFourth, W::Choice, E::Article, false, C::TranslationNote},
     {8, false, true, 37, S::Text, W::Typing, E::Plural, false, C::TranslationNote},
     {9, false, true, 38, S::TextPlain, W::SelfAssess, E::TextPlain, true, C::Kind9},
@@ -68,7 +69,8 @@ std::string ChoiceText(const TCourseItem& it, int kind) {
   return ChoosesTranslation(kind) ? it.Translation.str() : it.Text.str();
 }
 
-// The distractor pool of a choice question: passes over the course table.
+}  // namespace
+
 std::vector<std::string> FillPool(const TCourseItem& asked, int kind) {
   std::vector<std::string> pool;
   auto add = [&](const std::string& s) {
@@ -101,8 +103,6 @@ std::vector<std::string> FillPool(const TCourseItem& asked, int kind) {
   }
   return pool;
 }
-
-}  // namespace
 
 const TKindSetup* KindSetup(int kind) {
   for (const TKindSetup& k : kKinds)
@@ -173,7 +173,13 @@ std::string EngineStatText(int correct, int wrong, int total) {
          " " + IntToStr(p) + " %";
 }
 
-std::string TEngineSession::StatText() const { return EngineStatText(CorrectCount, WrongCount, SelectedItems.Count); }
+namespace {
+// What a kind owes in all: every position of the set, as many right answers
+// as the repetition option asks of each.
+int OwedAnswers() { return SelectedItems.Count * RepetitionMode(); }
+}  // namespace
+
+std::string TEngineSession::StatText() const { return EngineStatText(CorrectCount, WrongCount, OwedAnswers()); }
 
 void TEngineSession::Reset() {
   CorrectCount = 0;
@@ -221,7 +227,7 @@ bool TEngineSession::NextItem() {
   asking_ = false;
   if (!finished_) {
     finished_ = true;
-    if (Report) Report(CorrectCount, WrongCount, SelectedItems.Count);
+    if (Report) Report(CorrectCount, WrongCount, OwedAnswers());
   }
   return false;
 }
@@ -409,7 +415,7 @@ bool TEngineSession::ReportOnLeave(int typeCode, int from, int to) {
   const bool report = started_ && !finished_ && typeCode >= from && typeCode <= to;
   if (report) {
     finished_ = true;
-    if (Report) Report(CorrectCount, WrongCount, SelectedItems.Count);
+    if (Report) Report(CorrectCount, WrongCount, OwedAnswers());
   }
   return report;
 }

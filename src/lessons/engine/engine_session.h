@@ -37,6 +37,14 @@ struct TKindSetup {
 // The table line of a kind; nullptr for a kind that is never asked.
 const TKindSetup* KindSetup(int kind);
 
+struct TCourseItem;
+
+// The distractor pool of a choice question about `asked` in `kind` (1, 2
+// or 4): translations (kind 2) or foreign texts of the same group or the
+// same initial, in passes over the course table that stop adding once the
+// pool is large enough; entries may repeat.
+std::vector<std::string> FillPool(const TCourseItem& asked, int kind);
+
 // The wrong choices of a choice question. `pool` is the distractor pool
 // (texts that may repeat or be empty), `course` every candidate text of the
 // course table in order, `courseRange` how many of its first entries the

@@ -750,7 +750,10 @@ void TForm4::StopItemRecording() {
     recorded_ = true;
     const int row = recordingRow_ >= 1 ? recordingRow_ : 1;
     if (dxramka_mat->isVisible())
-      img_glosnik2->move(dxramka_mat->x() + 40, dxramka_mat->y() + (row - 1) * rowHeight_);
+      // Between the row's microphone (x 1..21) and the model's speaker
+      // (from x 70), whatever the size of the course's strip picture.
+      img_glosnik2->move(dxramka_mat->x() + std::max(22, 66 - img_glosnik2->width()),
+                         dxramka_mat->y() + (row - 1) * rowHeight_ + (rowHeight_ - img_glosnik2->height()) / 2);
     else
       img_glosnik2->move(K_nag_a->x() + K_nag_a->width() + 6, K_nag_a->y() + 4);
     img_glosnik2->show();

@@ -298,7 +298,12 @@ void TCW_WpisTabForm::FormShow() {
   img_pasek->LoadFromFile(AccentStripPath(InstallLanguage));
   img_pasek->setVisible(!AccentStripPath(InstallLanguage).empty());
   CentreOnScreen();
-  if (!table_.Checked()) MoveToCell(current_.Valid() ? current_ : table_.FirstAnswerCell());
+  if (!table_.Checked()) {
+    MoveToCell(current_.Valid() ? current_ : table_.FirstAnswerCell());
+    // The learner types at once: the window that opened this one keeps the
+    // keyboard unless this one asks for it.
+    activateWindow();
+  }
 }
 
 void TCW_WpisTabForm::FormClose() {

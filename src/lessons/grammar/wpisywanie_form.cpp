@@ -49,7 +49,10 @@ class TGapTextView : public QWidget {
  protected:
   void paintEvent(QPaintEvent*) override {
     QPainter p(this);
-    p.fillRect(rect(), QColor(255, 255, 255, 200));
+    // In a lesson the background is a whole screen's picture with panels of
+    // its own: the text box hides it; over a grammar background it shows
+    // through a little.
+    p.fillRect(rect(), QColor(255, 255, 255, form_->LessonLook() ? 255 : 200));
     p.setPen(QColor(0x8A, 0x8F, 0x98));
     p.drawRect(rect().adjusted(0, 0, -1, -1));
     const auto& words = form_->gap_.Words();
@@ -136,7 +139,7 @@ TCW_Wpisywanie1Form::TCW_Wpisywanie1Form(QWidget* parent) : TForm(parent) {
   Label1->hide();  // the background's name, for the course makers
   naviPanelLum41 = new TnaviPanelLum4(this);
   naviPanelLum41->setObjectName(QStringLiteral("naviPanelLum41"));
-  naviPanelLum41->setGeometry(20, 62, 984, 44);
+  naviPanelLum41->setGeometry(10, 62, 994, 44);  // where every lesson screen has its strip
   naviPanelLum41->Wybrano_Zakladke = [this](QObject*) {
     if (OnTabChosen && lesson_ > 0) OnTabChosen(lesson_, naviPanelLum41->SelectedTab());
   };
@@ -194,6 +197,7 @@ void TCW_Wpisywanie1Form::LoadGapText(const std::string& id, TGapMode mode, int 
   const bool inLesson = lesson > 0;
   const char* twin = inLesson ? "W" : "G";
   naviPanelLum41->setVisible(inLesson);
+  if (inLesson && !naviPictures_) naviPictures_ = LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
   btn_gramatyka->setVisible(!inLesson);
   img_lekcja->setVisible(inLesson);
   if (inLesson) img_lekcja->LoadFromFile(folder + "gfx\\lekcja_" + IntToStr(lesson) + ".bmp");
@@ -219,6 +223,7 @@ void TCW_Wpisywanie1Form::LoadGapText(const std::string& id, TGapMode mode, int 
   for (int id_ : sheet_.ItemIds)
     if (const TGrammarItem* item = FindGrammarItem(id_)) gap_.Parse(GrammarTextOf(*item), sheet_.HideGaps);
   if (mode == TGapMode::Choice) gap_.ShuffleChoices();
+  ShowTypingHint();
   CorrectCount = WrongCount = 0;
   editing_ = choosing_ = -1;
   Edit1->hide();
@@ -329,11 +334,17 @@ void TCW_Wpisywanie1Form::lbl_exitClick() {
   close();
 }
 
+void TCW_Wpisywanie1Form::ShowTypingHint() {
+  // The strip tells how to move between typed gaps: in choice mode the
+  // gaps are clicked and nothing is typed, so it stays hidden.
+  const std::string strip = AccentStripPath(InstallLanguage);
+  img_pasek->setVisible(mode_ == TGapMode::Typing && !strip.empty() && img_pasek->LoadFromFile(strip));
+}
+
 void TCW_Wpisywanie1Form::FormShow() {
   SetLessonButtonHints({btn_help, btn_slownik, lbl_exit});
   for (auto* b : {btn_sprawdz, btn_gramatyka, btn_slownik, btn_help, lbl_exit}) b->SetBitmapNormal(b->BitmapNormal());
-  const std::string strip = AccentStripPath(InstallLanguage);
-  img_pasek->setVisible(!strip.empty() && img_pasek->LoadFromFile(strip));
+  ShowTypingHint();
   CentreOnScreen();
 }
 

@@ -85,6 +85,8 @@ class TCW_Wpisywanie1Form : public TForm {
 
  private:
   friend class TGapTextView;
+  bool naviPictures_ = false;  // the tab strip's pictures are loaded
+  void ShowTypingHint();
   void Layout();
   void CommitEdit();
   void NextGap();

@@ -469,8 +469,11 @@ void TPrezentacje_Form::PlayItem(int k) {
 // ---- tabs and buttons ------------------------------------------------------
 
 void TPrezentacje_Form::TabClick(int mode) {
-  if (mode < 1 || mode > 4 || Tabs[static_cast<size_t>(mode)]->Aktywny()) return;
+  if (mode < 1 || mode > 4) return;
+  // Every tab click reports a started, unfinished exercise, the active
+  // tab's too; only another tab changes the mode.
   ReportUnfinishedPresentation();
+  if (Tabs[static_cast<size_t>(mode)]->Aktywny()) return;
   for (int m = 1; m <= 4; ++m) Tabs[static_cast<size_t>(m)]->SetAktywny(m == mode);
   SetPresentationMode(session_.Mode());
   LayoutPresentationMode(mode);

@@ -95,7 +95,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   basket->OnPaint = [this](QPainter& p) { PaintBasket(p); };
   pb_kosz = basket;
   pb_kosz->setObjectName(QStringLiteral("pb_kosz"));
-  pb_kosz->setGeometry(60, 520, 700, 150);
+  pb_kosz->setGeometry(60, 520, 700, 130);
   pb_kosz->setAutoFillBackground(true);
   pb_kosz->installEventFilter(this);
   auto* basketCaption = new QLabel(QStringLiteral("Kosz"), this);
@@ -133,7 +133,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
 
   lbl_Stat = new QLabel(this);
   lbl_Stat->setObjectName(QStringLiteral("lbl_Stat"));
-  lbl_Stat->setGeometry(800, 150, 200, 72);
+  lbl_Stat->setGeometry(790, 160, 180, 72);
   lbl_Stat->setStyleSheet(QStringLiteral("background: rgba(255,255,255,200); padding: 4px;"));
 
   btn_sprawdz = StripButton(this, "btn_sprawdz", strip::Check, [this] { btn_sprawdzClick(); });

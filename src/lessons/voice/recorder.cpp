@@ -23,6 +23,9 @@ struct Face {
 
 Face g_fixed, g_named;
 std::string g_lastMciError;
+// The first failed step of the named recorder's last take and its error.
+std::string g_takeError;
+const char* g_takeStep = nullptr;
 
 // Removes the file a take is about to replace.
 void RemoveTarget(const std::string& path) {
@@ -57,7 +60,13 @@ void End(Face& f, const std::string& path, Report report) {
   f = Face{};
 }
 
-bool CheckStep(const std::string& error, const char*) { return CheckMciResult(error); }
+bool CheckStep(const std::string& error, const char* step) {
+  if (!error.empty() && !g_takeStep) {
+    g_takeError = error;
+    g_takeStep = step;
+  }
+  return CheckMciResult(error);
+}
 
 }  // namespace
 
@@ -95,6 +104,8 @@ void StartMciRecording() {
   // A second start keeps the take that runs: a second device would never
   // be closed.
   if (g_named.active) return;
+  g_takeError.clear();
+  g_takeStep = nullptr;
   Begin(g_named, CheckStep);
 }
 
@@ -112,10 +123,17 @@ bool IsMciRecording() { return g_named.active; }
 
 const std::string& LastMciError() { return g_lastMciError; }
 
+bool ReportLastTakeError() {
+  if (!g_takeStep) return false;
+  return ReportMciError(g_takeError, g_takeStep);
+}
+
 void ResetRecorders() {
   for (Face* f : {&g_fixed, &g_named}) {
     if (f->take) f->take->Close();
     *f = Face{};
   }
   g_lastMciError.clear();
+  g_takeError.clear();
+  g_takeStep = nullptr;
 }

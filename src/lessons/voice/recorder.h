@@ -62,6 +62,11 @@ bool CheckMciResult(const std::string& error);
 bool IsMciRecording();
 // The last error the named recorder noted ("" for none).
 const std::string& LastMciError();
+// After a named take whose file came out missing or too short: shows the
+// step that failed as the fixed-name recorder shows it (the error text, a
+// blank and the step name) and returns true; false when every step went
+// well, so the learner let go too early.
+bool ReportLastTakeError();
 
 // Both faces back to idle, their devices closed without saving (for the
 // program's end and for tests).

@@ -277,7 +277,8 @@ void TWavWievForm::EndTake() {
     btn_odtworzClick();
   } else {
     recorded_ = false;
-    CallShowInfoBox(platform::UiBytes(u8"W trakcie nagrywania trzymaj cały czas wciśnięty lewy przycisk myszki!"));
+    if (!ReportLastTakeError())
+      CallShowInfoBox(platform::UiBytes(u8"W trakcie nagrywania trzymaj cały czas wciśnięty lewy przycisk myszki!"));
   }
 }
 

@@ -43,11 +43,13 @@ int Scaled(int value, int yScale) { return static_cast<int>(std::nearbyint(value
 
 TWaveLoadError ReadWaveColumns(std::string_view b, int width, TWaveColumns& out) {
   if (b.size() < kHeaderSize) return TWaveLoadError::Header;
-  const uint32_t channels = U16(b, 22), align = U16(b, 32), bits = U16(b, 34);
+  const uint32_t channels = U16(b, 22), bits = U16(b, 34);
   if (channels != 1 && channels != 2) return TWaveLoadError::Channels;
   if (bits != 8 && bits != 16) return TWaveLoadError::Bits;
-  // Every size below is divided by the block align: it must be one frame.
-  if (align != channels * bits / 8) return TWaveLoadError::Header;
+  // Every size below is divided by the block align, which is one frame: the
+  // channels and the sample size, both known good here, give it, so a file
+  // whose header states another (0, or a slip of the writer) is still read.
+  const uint32_t align = channels * bits / 8;
 
   const int w = std::clamp(width, 1, kWaveMaxColumns + 1);
   const std::string_view data = DataOf(b);

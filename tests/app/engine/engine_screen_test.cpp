@@ -285,7 +285,10 @@ TEST_F(EngineScreen, FinishingKindTwoWritesItsRecordOnceAndLeavingByATabReportsO
   TExerciseInfo r = Stored(202);
   EXPECT_EQ(r.Attempts, before + 1);
   EXPECT_EQ(r.LastDate, TodayDateSerial());
-  EXPECT_EQ(r.LastPercent, std::clamp(ScorePercent(202, CorrectCount, 1, count), 0, 255));
+  // What is owed in all is the set's size times the repetitions: one wrong
+  // answer keeps the percent below 100.
+  EXPECT_EQ(r.LastPercent, ScorePercent(202, CorrectCount, 1, count * RepetitionMode()));
+  EXPECT_LT(r.LastPercent, 100);
   // A further B_OK, Enter or key writes nothing.
   Form4->B_OKClick();
   QTest::keyClick(Form4, Qt::Key_Return);
@@ -305,7 +308,7 @@ TEST_F(EngineScreen, FinishingKindTwoWritesItsRecordOnceAndLeavingByATabReportsO
   EXPECT_EQ(scores, 2);
   r = Stored(202);
   EXPECT_EQ(r.Attempts, before + 2);
-  EXPECT_EQ(r.LastPercent, ScorePercent(202, 2, 1, count));
+  EXPECT_EQ(r.LastPercent, ScorePercent(202, 2, 1, count * RepetitionMode()));
   EXPECT_EQ(CorrectCount, 0);
   EXPECT_EQ(WrongCount, 0);
   EXPECT_EQ(ExerciseTypeCode, 203);
@@ -368,6 +371,12 @@ TEST_F(EngineScreen, RecordingOnTheWordListAndOnAQuestionPage) {
   EXPECT_FALSE(IsRecording());
   EXPECT_FALSE(Form4->Timer1->isActive());
   EXPECT_TRUE(Form4->img_glosnik2->isVisible());
+  // The own take's speaker lies on row 3 between the microphone and the
+  // model's speaker (from x 70), covering neither.
+  const QRect own = Form4->img_glosnik2->geometry().translated(-Form4->dxramka_mat->pos());
+  EXPECT_LT(own.right(), 70);
+  EXPECT_GE(own.left(), 22);
+  EXPECT_TRUE(own.contains(QPoint(own.center().x(), RowPoint(3, 10).y())));
   ASSERT_FALSE(player.log.empty());
   EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
   EXPECT_TRUE(boxes.empty());
@@ -440,14 +449,30 @@ TEST_F(EngineScreen, ASentenceSetOrdersItsSentencesFromTabTwoAndWritesRecord207)
   SentenceSetFlag = 0;
 }
 
-TEST_F(EngineScreen, ASentenceSetWithoutSecondTranslationsReportsTabThreeAtOnce) {
-  const std::string id = "cw_zestawy\\cw_dom_zdania.bc3";
+TEST_F(EngineScreen, TabThreeOfASentenceSetAsksAndWithoutSecondTranslationsReportsAtOnce) {
+  const std::string id = "cw_zestawy\\cw_podroz_zdania.bc3";
   SentenceSetFlag = 1;
   OpenExercise(id);
-  const int before = Stored(206, id).Attempts;
+  // "Tłumaczenie": the Polish sentence is asked.
   Form4->zakClick(3);
   EXPECT_EQ(CurrentKind, 14);
   EXPECT_EQ(ExerciseTypeCode, 206);
+  ASSERT_TRUE(Form4->Session().Asking());
+  EXPECT_FALSE(Form4->Session().Question().shown.empty());
+  EXPECT_EQ(scores, 0);
+  Save(Form4, "engine_sentence_translation.png");
+
+  // A set whose sentences have no second translation has nothing to ask:
+  // the score goes at once, with no answer.
+  Form4->zakClick(1);
+  std::vector<TCourseText> kept;
+  for (int i = 1; i <= SelectedItems.Count; ++i) {
+    TCourseItem& it = CourseItemTable[ExerciseItemList[static_cast<size_t>(i)]];
+    kept.push_back(it.AltTranslation);
+    it.AltTranslation = "";
+  }
+  const int before = Stored(206, id).Attempts;
+  Form4->zakClick(3);
   EXPECT_FALSE(Form4->Session().Asking());
   EXPECT_EQ(scores, 1);
   EXPECT_EQ(Stored(206, id).Attempts, before + 1);
@@ -457,6 +482,8 @@ TEST_F(EngineScreen, ASentenceSetWithoutSecondTranslationsReportsTabThreeAtOnce)
   Form4->zakClick(1);
   EXPECT_EQ(scores, 1);
   EXPECT_EQ(ExerciseTypeCode, 205);
+  for (int i = 1; i <= SelectedItems.Count; ++i)
+    CourseItemTable[ExerciseItemList[static_cast<size_t>(i)]].AltTranslation = kept[static_cast<size_t>(i - 1)];
   SentenceSetFlag = 0;
 }
 

@@ -92,6 +92,13 @@ TEST(NaviTabs, LayoutFollowsThePicturesWidthsAndRecordsTabPositions) {
   EXPECT_EQ(s.NastCwiczRect.left(), 164);
   EXPECT_EQ(l.counterAt, QPoint(10, 17));
   EXPECT_FALSE(s.Changed);
+  // On the first step the arrow is gone and its room stays: the tabs do
+  // not move, so one spot keeps opening one step.
+  s.SelectTab(1);
+  s.Layout(kSizes);
+  EXPECT_TRUE(s.PoprzedCwiczRect.isNull());
+  EXPECT_EQ(s.Tab(1).X, 85);
+  EXPECT_EQ(s.Tab(3).X, 131);
 }
 
 TEST(NaviTabs, PressOnTabsAndArrows) {

@@ -491,7 +491,11 @@ TEST_F(DemoCourseTest, EveryTableIsFilledAndEveryControlLineLeadsSomewhere) {
   ReadIntroSentences();
   ReadLessonIndex();
   EXPECT_GT(CourseItemTable.Count, 250);
-  EXPECT_GT(MaxSentenceId, 60000);
+  // The sentences (ids from 60001) stand in the word file, which gives
+  // them their second translation.
+  int sentences = 0;
+  for (int i = 1; i <= CourseItemTable.Count; ++i) sentences += CourseItemTable[i].Id > 60000 ? 1 : 0;
+  EXPECT_GE(sentences, 90);
   EXPECT_GT(GrammarItemTable.Count, 40);
   EXPECT_GE(CrosswordTable.Count, 15);
   EXPECT_GE(ComprehensionTable.Count, 15);

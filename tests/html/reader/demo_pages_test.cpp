@@ -169,6 +169,10 @@ TEST(DemoPages, LinksReachTheirPagesAndAnchors) {
   std::map<std::string, PageLinks> pages;
   for (const QString& f : dir.entryList({"*.htm"}, QDir::Files, QDir::Name))
     pages[f.toStdString()] = LinksOf(folder, f.toStdString());
+  // The supplements' sub-folder.
+  for (const QString& sub : dir.entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name))
+    for (const QString& f : QDir(dir.filePath(sub)).entryList({"*.htm"}, QDir::Files, QDir::Name))
+      pages[(sub + "/" + f).toStdString()] = LinksOf(folder, (sub + "/" + f).toStdString());
   ASSERT_TRUE(pages.count("Po_czasy.htm") && pages.count("Po_liczebniki.htm"));
   std::map<std::string, int> inPage, toOtherAnchor, toPicture;
   for (const auto& [name, page] : pages) {
@@ -176,8 +180,15 @@ TEST(DemoPages, LinksReachTheirPagesAndAnchors) {
       SCOPED_TRACE(name + " -> " + link);
       const std::string upper = QString::fromStdString(link).toUpper().toStdString();
       if (upper.find(".WAV") != std::string::npos || upper.find(".EXE") != std::string::npos) continue;
+      // The course catalogue opens in the desktop's browser.
+      if (link == "Katalog_index") continue;
       const size_t hash = link.find('#');
-      const std::string file = link.substr(0, hash), anchor = hash == std::string::npos ? "" : link.substr(hash + 1);
+      const std::string anchor = hash == std::string::npos ? "" : link.substr(hash + 1);
+      // Relative to the page's own folder, as a name under the textbook.
+      const std::string pageFolder = name.substr(0, name.find_last_of('/') + 1);
+      const std::string file = link.substr(0, hash).empty()
+                                   ? std::string()
+                                   : QDir::cleanPath(QString::fromStdString(pageFolder + link.substr(0, hash))).toStdString();
       if (file.empty()) {
         EXPECT_TRUE(page.anchors.count(QString::fromStdString(anchor).toUpper().toStdString()));
         ++inPage[name];

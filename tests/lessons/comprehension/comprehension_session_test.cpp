@@ -52,6 +52,20 @@ TEST(ComprehensionSession, EveryEntryOfTheNameUpToTwentyAndExactlyTwoAnswersExch
   }
 }
 
+// The right answer drawn as the second of the two exchanged places: it
+// moves to the first drawn place.
+TEST(ComprehensionSession, TheRightAnswerDrawnSecondMovesToTheFirstDrawnPlace) {
+  ScriptedRandom r({1, 0, 2, 0});  // 2<->1, 3<->1
+  TComprehensionSession s;
+  ASSERT_EQ(s.Load(Table({{"x", 2}}), "x"), 2);
+  EXPECT_EQ(s.Question(1).Right, 2);
+  EXPECT_EQ(s.Question(1).Answers[1], "W1");
+  EXPECT_EQ(s.Question(2).Right, 3);
+  EXPECT_EQ(s.Question(2).Answers[1], "W2");
+  for (int q = 1; q <= 2; ++q) EXPECT_EQ(s.Question(q).Answers[static_cast<size_t>(s.Question(q).Right)], "R");
+  EXPECT_EQ(s.Answer(2), Outcome::Right);
+}
+
 TEST(ComprehensionSession, AnswersPauseAfterWrongAndReportAtTheEnd) {
   ScriptedRandom r({1, 2, 1, 2, 1, 2, 1, 2});  // 2<->3: the right answer stays first
   TComprehensionSession s;

@@ -144,6 +144,11 @@ TEST(Crossword, ReportsAtTheFinishAndOnLeaving) {
     EXPECT_EQ(s.Correct, 3);
     EXPECT_EQ(s.Wrong, 6);
     EXPECT_EQ(s.Total, 8);
+    // The hints taken count against the learner on leaving too.
+    g.Hint();
+    g.Hint();
+    ASSERT_TRUE(g.ExitScore(s));
+    EXPECT_EQ(s.Wrong, 8);
   }
 }
 

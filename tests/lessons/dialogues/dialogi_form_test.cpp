@@ -163,12 +163,19 @@ TEST_F(DialogueScreen, OwnRecordingsAndTheTranslatingMode) {
   EXPECT_EQ(DialogueLines.Line[3].SoundName, std::string(DialogueTable[1].SoundNames[3]));
   form->VoiceToggle(3);
   EXPECT_TRUE(form->VoiceIsOwn(3));
-  // A failed take never makes a line own.
+  // A failed take never makes a line own; the device's error is shown, not
+  // the advice on the take's length.
   device.failAt = testing_support::FakeVoiceDevice::Step::Save;
-  form->RecordPress(4);
-  form->RecordRelease(4);
+  {
+    testing_support::MessageCatcher errors;
+    form->RecordPress(4);
+    form->RecordRelease(4);
+    ASSERT_EQ(errors.messages.size(), 1u);
+    EXPECT_EQ(errors.messages[0].text,
+              QString::fromStdString(testing_support::FakeVoiceDevice::ErrorOf(device.failAt) + " Save"));
+  }
   EXPECT_FALSE(form->VoiceIsOwn(4));
-  EXPECT_EQ(messages.size(), 2u);
+  EXPECT_EQ(messages.size(), 1u);
   device.failAt = testing_support::FakeVoiceDevice::Step::None;
   form->PaintBoxPress(form->LineRect(3).center());
   EXPECT_EQ(main.Last(), work.path() + "save_3.wav");
@@ -205,10 +212,10 @@ TEST_F(DialogueScreen, FindingLinesScoresOnceWithOneWrongClick) {
   EXPECT_EQ(PlaybackMode, "NIC");
   EXPECT_EQ(main.Last(), Line(std::string(DialogueTable[1].SoundNames[static_cast<size_t>(round.Current())])));
   Shot("dialogue_mode4.png");
-  // The active tab again: nothing is reported.
-  form->PaintBoxPress(QPoint(-50, -50));
+  // The active tab again, before any answer: nothing is reported.
   form->TabClick(4);
   EXPECT_TRUE(scores.empty());
+  form->PaintBoxPress(QPoint(-50, -50));
   bool wrongDone = false;
   while (!round.Finished()) {
     const int target = round.Current();
@@ -236,11 +243,14 @@ TEST_F(DialogueScreen, FindingLinesScoresOnceWithOneWrongClick) {
 TEST_F(DialogueScreen, UnfinishedScoredModeReportsOnceOnLeaving) {
   form->TabClick(4);
   form->PaintBoxPress(form->LineRect(form->FindRound().Current()).center());
+  // The active tab reports the run so far and keeps the mode; another tab
+  // and the exit then report nothing more.
   form->TabClick(4);
-  EXPECT_TRUE(scores.empty());
-  form->TabClick(1);
   ASSERT_EQ(scores.size(), 1u);
   EXPECT_EQ(scores[0].correct, 1);
+  EXPECT_EQ(ExerciseTypeCode, 73);
+  form->TabClick(1);
+  EXPECT_EQ(scores.size(), 1u);
   form->btn_exitClick();
   EXPECT_EQ(scores.size(), 1u);
 }

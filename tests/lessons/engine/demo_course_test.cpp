@@ -2,10 +2,12 @@
 // the open positions per kind are those counted by hand from the course's
 // items: words have kinds 2, 4, 6, 13 and 14, those with a recording 1, 3,
 // 5 and 9 too, a word with markup loses 13 and 14 ("to <cook>"); sentences
-// have only kind 9. Words 29 and 31 have no recording.
+// have kinds 9, 13 and 14 (they stand in the word file, which gives them
+// their second translation). Words 29 and 31 have no recording.
 #include "lessons/engine/exercise_table.h"
 
 #include "lessons/engine/answer_check.h"
+#include "lessons/engine/engine_session.h"
 
 #include "lessons/engine/engine_support.h"
 
@@ -31,42 +33,42 @@ struct SetCount {
 // Kinds:                                      1   2   3   4   5   6  7  8   9 10 11 12  13  14
 const SetCount kSets[] = {
     {"cw_czas_slowka.bc3", {0, 13, 13, 13, 13, 13, 13, 0, 0, 13, 0, 0, 0, 13, 13}},
-    {"cw_czas_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_czas_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_czlowiek_slowka.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_czlowiek_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_czlowiek_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_dom_slowka.bc3", {0, 29, 31, 29, 31, 29, 31, 0, 0, 29, 0, 0, 0, 30, 30}},
-    {"cw_dom_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_dom_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_hobby_slowka.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 5, 0, 0, 0, 5, 5}},
-    {"cw_hobby_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_hobby_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_jedzenie_slowka.bc3", {0, 20, 20, 20, 20, 20, 20, 0, 0, 20, 0, 0, 0, 20, 20}},
-    {"cw_jedzenie_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_jedzenie_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_kultura_slowka.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 5, 0, 0, 0, 5, 5}},
-    {"cw_kultura_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_kultura_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_media_slowka.bc3", {0, 6, 6, 6, 6, 6, 6, 0, 0, 6, 0, 0, 0, 6, 6}},
-    {"cw_media_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_media_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_miasto_slowka.bc3", {0, 15, 15, 15, 15, 15, 15, 0, 0, 15, 0, 0, 0, 15, 15}},
-    {"cw_miasto_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_miasto_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_pieniadze_slowka.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 5, 0, 0, 0, 5, 5}},
-    {"cw_pieniadze_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_pieniadze_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_podroz_slowka.bc3", {0, 19, 19, 19, 19, 19, 19, 0, 0, 19, 0, 0, 0, 19, 19}},
-    {"cw_podroz_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_podroz_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_pogoda_slowka.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_pogoda_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_pogoda_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_praca_slowka.bc3", {0, 12, 12, 12, 12, 12, 12, 0, 0, 12, 0, 0, 0, 12, 12}},
-    {"cw_praca_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_praca_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_sport_slowka.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_sport_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_sport_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_szkola_slowka.bc3", {0, 15, 15, 15, 15, 15, 15, 0, 0, 15, 0, 0, 0, 15, 15}},
-    {"cw_szkola_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_szkola_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
     {"cw_test_czas.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_czlowiek.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_dom.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_test_hobby.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 5, 5}},
+    {"cw_test_hobby.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_jedzenie.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_test_kultura.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 5, 5}},
-    {"cw_test_media.bc3", {0, 6, 6, 6, 6, 6, 6, 0, 0, 10, 0, 0, 0, 6, 6}},
+    {"cw_test_kultura.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 10, 10}},
+    {"cw_test_media.bc3", {0, 6, 6, 6, 6, 6, 6, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_miasto.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
-    {"cw_test_pieniadze.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 5, 5}},
+    {"cw_test_pieniadze.bc3", {0, 5, 5, 5, 5, 5, 5, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_podroz.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_pogoda.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_praca.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
@@ -74,7 +76,7 @@ const SetCount kSets[] = {
     {"cw_test_szkola.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_test_zakupy.bc3", {0, 10, 10, 10, 10, 10, 10, 0, 0, 10, 0, 0, 0, 10, 10}},
     {"cw_zakupy_slowka.bc3", {0, 13, 13, 13, 13, 13, 13, 0, 0, 13, 0, 0, 0, 13, 13}},
-    {"cw_zakupy_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 0, 0}},
+    {"cw_zakupy_zdania.bc3", {0, 0, 0, 0, 0, 0, 0, 0, 0, 6, 0, 0, 0, 6, 6}},
 };
 
 TEST_F(DemoCourseTable, EveryWordSetHasItsHandCountedKinds) {
@@ -96,6 +98,25 @@ TEST_F(DemoCourseTable, EveryWordSetHasItsHandCountedKinds) {
   std::set<std::string> present;
   for (const QString& f : sets.entryList({QStringLiteral("*.bc3")}, QDir::Files)) present.insert(f.toStdString());
   EXPECT_EQ(counted, present);
+}
+
+// Every tab of every set asks a question: a word set's tabs start kinds 1,
+// 2, 5 and 6, a sentence set's "Tłumaczenie" kind 14.
+TEST_F(DemoCourseTable, EveryTabOfEverySetAsksAQuestion) {
+  for (const SetCount& s : kSets) {
+    const bool sentences = std::string(s.file).find("_zdania") != std::string::npos;
+    for (int kind : sentences ? std::vector<int>{14} : std::vector<int>{1, 2, 5, 6}) {
+      SCOPED_TRACE(std::string(s.file) + " kind " + std::to_string(kind));
+      engine_test::UseDemoSet(s.file);
+      Wypeln_Tab_Cw();
+      CurrentKind = kind;
+      TEngineSession session;
+      session.Reset();
+      ASSERT_TRUE(session.NextItem());
+      EXPECT_FALSE(session.Question().shown.empty() && session.Question().questionSound.empty());
+      EXPECT_FALSE(session.Question().expected.empty());
+    }
+  }
 }
 
 TEST_F(DemoCourseTable, NoSetOfTheCourseOpensKind8OrTheSentenceChoiceKinds) {

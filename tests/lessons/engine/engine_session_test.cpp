@@ -204,6 +204,151 @@ TEST_F(EngineSessionTest, RevealThenSelfAssessScoresWithoutFeedbackPage) {
   EXPECT_TRUE(session.Asking());  // the position is still owed
 }
 
+// Every kind the table holds, asked about one word: what the question says
+// and shows, in which language, what it expects and what it plays.
+TEST_F(EngineSessionTest, EachKindAsksShowsAndExpectsWhatItsTableLineSays) {
+  PluralSwitch = true;
+  engine_test::UseSet({Item{.id = 1, .text = "house", .altTranslation = "domek", .recording = "4", .plural = "houses",
+                            .note = "n", .translation = "dom"}});
+  CourseItemTable[1].SentenceFlag = true;  // gives the descriptions of kinds 1 and 3 a text
+  std::string description1, description3;
+  ItemDescription(1, 1, description1);
+  ItemDescription(1, 3, description3);
+  ASSERT_NE(description1, description3);
+  const std::string br = CommentBreak;
+  struct Case {
+    int kind, instruction;
+    bool questionPolish, answerPolish;
+    std::string shown, expected;
+    bool soundAtOnce;
+    std::string comment;
+  };
+  const Case cases[] = {
+      {1, 30, true, false, "", "house", true, ""},
+      {2, 31, false, true, "house", "dom", true, ""},
+      {3, 32, false, true, "", "dom", true, description1},
+      {4, 33, true, false, "dom", "house", false, ""},
+      {5, 34, true, false, "", "house", true, description3},
+      {6, 35, true, false, "dom", "house", false, description3},
+      {8, 37, false, true, "house", "houses", false, "dom" + br + "n"},
+      {9, 39, false, true, "house", "house", true, "dom" + br + "n" + br},
+      {13, 43, false, true, "house", "domek", true, ""},
+      {14, 44, true, false, "domek", "house", false, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    Start(c.kind);
+    ASSERT_TRUE(session.NextItem());
+    const TEngineQuestion& q = session.Question();
+    ASSERT_NE(q.setup, nullptr);
+    EXPECT_EQ(q.instruction, c.instruction);
+    EXPECT_EQ(q.setup->questionPolish, c.questionPolish);
+    EXPECT_EQ(q.setup->answerPolish, c.answerPolish);
+    EXPECT_EQ(q.shown, c.shown);
+    EXPECT_EQ(q.expected, c.expected);
+    EXPECT_FALSE(q.answerSound.empty());
+    EXPECT_EQ(!q.questionSound.empty(), c.soundAtOnce);
+    EXPECT_EQ(q.comment, c.comment);
+  }
+  for (int never : {10, 11, 12}) EXPECT_EQ(KindSetup(never), nullptr);
+}
+
+// A word with markup: typed in kinds 5 and 6 without it, the answer is
+// right and the right answer shows no brackets; kind 9 says its text holds
+// a blank.
+TEST_F(EngineSessionTest, TypedKindsCompareAndShowTheForeignTextWithoutItsMarkup) {
+  engine_test::UseSet({Item{.id = 30, .partOfSpeech = 3, .text = "to <cook>", .altTranslation = "gotować", .recording = "5"}});
+  for (int kind : {5, 6}) {
+    SCOPED_TRACE(kind);
+    Start(kind);
+    ASSERT_TRUE(session.NextItem());
+    EXPECT_EQ(session.Question().expected, "to cook");
+    ASSERT_TRUE(session.Type("to cook"));
+    EXPECT_TRUE(session.Correct());
+    EXPECT_EQ(session.FeedbackText(), 48);
+    EXPECT_EQ(session.RightAnswer(), "to cook");
+    Start(kind);
+    ASSERT_TRUE(session.NextItem());
+    ASSERT_TRUE(session.Type("to bake"));
+    EXPECT_FALSE(session.Correct());
+    EXPECT_EQ(session.RightAnswer(), "to cook");
+  }
+  Start(9);
+  ASSERT_TRUE(session.NextItem());
+  EXPECT_EQ(session.Question().instruction, 38);
+}
+
+// With two right answers owed by each position, a perfect run is 100 %:
+// the report and the statistics count what the kind owes in all.
+TEST_F(EngineSessionTest, APerfectRunWithRepetitionsIsAHundredPercent) {
+  UserSettings.RepetitionOption = 1;
+  engine_test::UseSet(Words(3));
+  ASSERT_EQ(RepetitionMode(), 2);
+  Start(6);
+  reports.Attach(session);
+  ASSERT_TRUE(session.NextItem());
+  while (session.Asking()) {
+    ASSERT_TRUE(session.Type(session.Question().expected));
+    ASSERT_TRUE(session.Next());
+  }
+  ASSERT_EQ(reports.calls.size(), 1u);
+  EXPECT_EQ(reports.calls[0], (std::array<int, 3>{6, 0, 6}));
+  const std::string stat = session.StatText();
+  EXPECT_EQ(stat.substr(stat.size() - 6), " 100 %");
+}
+
+// The article is the first three letters lower-cased, whatever their case
+// in the course text.
+TEST_F(EngineSessionTest, KindSevenTakesTheArticleInLowerCase) {
+  CourseLanguage = 2;
+  const struct {
+    const char* text;
+    int right;
+  } cases[] = {{"Der Tisch", 1}, {"DIE Lampe", 2}, {"das Buch", 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    engine_test::UseSet({Item{.id = 1, .text = c.text, .altTranslation = "x"}});
+    Start(7);
+    ASSERT_TRUE(session.NextItem());
+    EXPECT_EQ(session.Question().rightChoice, c.right);
+    ASSERT_TRUE(session.Choose(c.right));
+    EXPECT_TRUE(session.Correct());
+  }
+}
+
+// The distractor pool: which items each pass takes, and when a pass runs.
+TEST_F(EngineSessionTest, TheDistractorPoolTakesItsPassesInOrder) {
+  using V = std::vector<std::string>;
+  // Kind 2, group 7: the translations of the group's words (code below 5);
+  // a group of 5 or more gets no second pass.
+  engine_test::UseSet({Item{.id = 1, .text = "ant", .altTranslation = "mrówka", .group = 7},
+                       Item{.id = 2, .text = "bee", .altTranslation = "pszczoła", .group = 7},
+                       Item{.id = 3, .partOfSpeech = 5, .text = "a bee!", .altTranslation = "zdanie", .group = 7},
+                       Item{.id = 4, .text = "axe", .altTranslation = "siekiera", .group = 8}});
+  EXPECT_EQ(FillPool(CourseItemTable[1], 2), (V{"mrówka", "pszczoła"}));
+  // Group below 5: the second pass adds every item of the group.
+  for (int i = 1; i <= 4; ++i) CourseItemTable[i].Group -= 5;
+  EXPECT_EQ(FillPool(CourseItemTable[1], 2), (V{"mrówka", "pszczoła", "mrówka", "pszczoła", "zdanie"}));
+  for (int i = 1; i <= 4; ++i) CourseItemTable[i].Group += 5;
+  // Kinds 1 and 4: the same initial twice, then the group.
+  const V latin = {"ant", "axe", "ant", "axe", "ant", "bee"};
+  EXPECT_EQ(FillPool(CourseItemTable[1], 1), latin);
+  EXPECT_EQ(FillPool(CourseItemTable[1], 4), latin);
+  // Russian: the group first, then the initial, then the group again.
+  CourseLanguage = 6;
+  EXPECT_EQ(FillPool(CourseItemTable[1], 4), (V{"ant", "bee", "ant", "axe", "ant", "bee"}));
+  // A pool of 13 after the group pass takes no further pass.
+  std::vector<Item> big;
+  static const char* const words[] = {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8", "i9", "j10", "k11", "l12", "m13", "a14"};
+  for (int i = 0; i < 14; ++i)
+    big.push_back(Item{.id = i + 1, .text = words[i], .altTranslation = words[i], .group = i < 13 ? 7 : 8});
+  engine_test::UseSet(big);
+  EXPECT_EQ(FillPool(CourseItemTable[1], 4).size(), 13u);
+  CourseLanguage = 1;
+  // The same initial twice (4 entries), then the group of 13.
+  EXPECT_EQ(FillPool(CourseItemTable[1], 4).size(), 17u);
+}
+
 // The wrong choices always end and never repeat a text, whatever the pool:
 // few distinct candidates, duplicates, empty entries, a course of 161
 // items or fewer.

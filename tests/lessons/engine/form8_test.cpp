@@ -116,7 +116,8 @@ TEST_F(Form8Test, CloseButtonClosesWithoutAKind) {
   engine_test::UseDemoSet("cw_dom_zdania.bc3");
   form.show();
   QApplication::processEvents();
-  EXPECT_EQ(Lines(), QStringList({"9 - Ćwiczenie wymowy"}));
+  EXPECT_EQ(Lines(), QStringList({"9 - Ćwiczenie wymowy", "13 - Zdania - tłumaczenie (a->p)",
+                                   "14 - Zdania - tłumaczenie (p->a)"}));
   form.B_Zamknij->Click();
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(engineShown, 0);

@@ -11,15 +11,20 @@
 
 namespace {
 
+// The demo course's table, loaded as the dispatch loads it.
+void LoadDemoTable(TCW_WpisTabForm& form) {
+  form.FormCreate();
+  CurrentExerciseId = "cw_grz\\tab.bc3";
+  ExerciseTypeCode = 210;
+  ReadGrammarControl(ExeDir + CurrentExerciseId);
+  form.BuildAnswerTable(CurrentExerciseId);
+}
+
 class TableTypingScreen : public DemoScoreTest {
  protected:
   void SetUp() override {
     DemoScoreTest::SetUp();
-    form.FormCreate();
-    CurrentExerciseId = "cw_grz\\tab.bc3";
-    ExerciseTypeCode = 210;
-    ReadGrammarControl(ExeDir + CurrentExerciseId);
-    form.BuildAnswerTable(CurrentExerciseId);
+    LoadDemoTable(form);
     form.show();
   }
   void ClickCell(TCellPos p) {
@@ -95,6 +100,37 @@ TEST_F(TableTypingScreen, TypedCheckedWithOneWrongCellWritesRecord210) {
   TheAnimkaForm().l_Stat1->clear();
   form.close();
   EXPECT_TRUE(TheAnimkaForm().l_Stat1->text().endsWith(QStringLiteral(" 8")));
+}
+
+// Opened from another window that has the keyboard, the table takes it:
+// the first answer cell has the focus, so "am" and Enter go into it.
+class TableTypingFocus : public DemoScoreTest {};
+
+// The screen with its showing handler at hand.
+class ShownTable : public TCW_WpisTabForm {
+ public:
+  using TCW_WpisTabForm::FormShow;
+};
+
+TEST_F(TableTypingFocus, TheFirstAnswerCellHasTheKeyboardWhenTheTableShows) {
+  QWidget menu;
+  menu.show();
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+  ShownTable form;
+  LoadDemoTable(form);
+  form.show();
+  form.raise();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&form));
+  EXPECT_EQ(QApplication::focusWidget(), form.Edit1);
+  QTest::keyClicks(QApplication::focusWidget(), QStringLiteral("am"));
+  EXPECT_EQ(form.Edit1->text(), QStringLiteral("am"));
+  // Where the window system leaves the keyboard with the opener when a
+  // window shows, the table's own showing takes it back.
+  menu.activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&menu));
+  form.FormShow();
+  EXPECT_TRUE(QTest::qWaitForWindowActive(&form));
 }
 
 TEST_F(TableTypingScreen, AllRightIsBlackPraiseAndAnUntouchedCloseIsQuiet) {

@@ -253,6 +253,8 @@ TEST(PresentationSession, ListeningOrderIsAPermutationAndARunEndsOnce) {
     const int k = s.ListeningItem();
     ASSERT_EQ(s.ClickPicture(100 * k + 40, 140), TPresentationAnswer::Right) << k;
     EXPECT_FALSE(s.Paused());
+    // A right hit on the picture moves on to the next word at once.
+    if (!s.Finished()) EXPECT_NE(s.ListeningItem(), k);
   }
   EXPECT_TRUE(s.Finished());
   EXPECT_FALSE(s.Listening());
@@ -328,8 +330,10 @@ TEST(PresentationSession, DraggingExchangesAndLeavingRestoresTheFileOrder) {
   EXPECT_EQ(s.Item(1).Text, "w3");
   EXPECT_EQ(s.Item(1).Key, "k1");   // keys stay
   EXPECT_EQ(s.Item(1).Left, 300);
+  EXPECT_EQ(s.Item(1).AnswerX, 300);  // the icon goes with the word
   EXPECT_EQ(s.Item(3).Text, "w1");
   EXPECT_EQ(s.Item(3).Left, 100);
+  EXPECT_EQ(s.Item(3).AnswerX, 100);
   s.Start(1);
   for (int k = 1; k <= 3; ++k) {
     EXPECT_EQ(s.Item(k).Text, "w" + std::to_string(k));

@@ -143,13 +143,15 @@ TEST_F(PrezentacjeFormTest, DraggingDropsOnObjectsAndTheTabsReportOnce) {
   EXPECT_FALSE(form->Icons[1]->isVisible());
   EXPECT_EQ(Played(), (std::vector<std::string>{"No.wav", "Ok.wav"}));
 
-  // The active tab again: nothing. Another tab: one report of the run.
+  // The active tab again: the run so far is reported and the mode stays;
+  // another tab then reports nothing more.
   Tab(2);
-  EXPECT_TRUE(scores.shown.empty());
-  EXPECT_EQ(form->PresentationMode(), 2);
-  Tab(3);
   ASSERT_EQ(scores.shown.size(), 1u);
   EXPECT_EQ(scores.shown[0], QStringLiteral("Wynik: 14 %"));  // 1 / (6 + 1)
+  EXPECT_EQ(form->PresentationMode(), 2);
+  EXPECT_EQ(form->Words[1]->pos(), o + QPoint(one.AnswerX, one.AnswerY));
+  Tab(3);
+  EXPECT_EQ(scores.shown.size(), 1u);
   // Back to dragging: the file's order again.
   Tab(2 - 1);
   Tab(2 + 0);

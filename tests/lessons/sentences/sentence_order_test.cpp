@@ -48,6 +48,18 @@ TEST(SentenceOrderTest, ShufflesNeverHang) {
   }
 }
 
+// An order that differs from the sentence only in the case of its letters
+// reads as the sentence: it is shuffled again.
+TEST(SentenceOrderTest, AnOrderRightButForCaseIsShuffledAgain) {
+  // First shuffle: (0 1) three times gives "a A b"; the second: (0 2) three
+  // times gives "b A a".
+  ScriptedRandom draws({0, 1, 0, 1, 0, 1, 0, 2, 0, 2, 0, 2});
+  TSentenceOrdering o;
+  o.Start({{"1", "A a b", "tr"}});
+  EXPECT_EQ(draws.Left(), 0u);
+  EXPECT_EQ(Without(o.Words()), (std::vector<std::string>{"b", "A", "a"}));
+}
+
 TEST(SentenceOrderTest, TablesKeepFifteenSentencesAndFirstWords) {
   OwnRandom random;
   std::vector<TOrderSentence> many;

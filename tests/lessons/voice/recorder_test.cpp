@@ -116,9 +116,18 @@ TEST_F(Recorders, AFailedStepLeavesNoFileAndOnlyTheFixedNameFaceSaysSo) {
     EXPECT_EQ(messages.messages.size(), 1u) << "the named recorder is silent";
     EXPECT_EQ(LastMciError(), ts::FakeVoiceDevice::ErrorOf(k.step));
     EXPECT_FALSE(IsMciRecording());
+    // Its caller, finding no take, shows the failed step the same way.
+    EXPECT_TRUE(ReportLastTakeError());
+    ASSERT_EQ(messages.messages.size(), 2u);
+    EXPECT_EQ(messages.messages[1].text, messages.messages[0].text);
     // Every device opened was closed.
     EXPECT_EQ(device.opens, device.closes);
   }
+  // A take that went well leaves nothing to show.
+  device.failAt = Step::None;
+  StartMciRecording();
+  StopMciRecording(dir.path() + "temp1");
+  EXPECT_FALSE(ReportLastTakeError());
 }
 
 TEST_F(Recorders, AStaleTakeIsGoneAsSoonAsANewTakeStarts) {

@@ -159,8 +159,13 @@ TEST_F(VoiceWindow, AFailedTakeNeverPassesForTheOldOne) {
   Take();
   ASSERT_TRUE(form->Recorded());
   device.failAt = ts::FakeVoiceDevice::Step::Open;
+  messages.messages.clear();
   Take();
-  EXPECT_EQ(infoBoxes, (std::vector<std::string>{platform::UiBytes(kHold)}));
+  // The device's own error, not the advice to hold the button.
+  EXPECT_TRUE(infoBoxes.empty());
+  ASSERT_EQ(messages.messages.size(), 1u);
+  EXPECT_EQ(messages.messages[0].text,
+            QString::fromStdString(ts::FakeVoiceDevice::ErrorOf(ts::FakeVoiceDevice::Step::Open) + " Open"));
   EXPECT_FALSE(form->Recorded());
   EXPECT_FALSE(platform::FileExists(TakeFile()));
   // The play button no longer plays the old take.

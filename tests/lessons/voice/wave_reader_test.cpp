@@ -116,17 +116,13 @@ TEST(WaveReader, MalformedHeadersGiveTheirMessageAndLeaveThePictureAlone) {
     std::string bytes;
     TWaveLoadError error;
   };
-  std::string threeChannels = good, bits24 = good, align0 = good, alignWrong = good;
+  std::string threeChannels = good, bits24 = good;
   SetU16(threeChannels, 22, 3);
   SetU16(bits24, 34, 24);
-  SetU16(align0, 32, 0);
-  SetU16(alignWrong, 32, 3);
   const Case cases[] = {
       {"short header", good.substr(0, 43), TWaveLoadError::Header},
       {"three channels", threeChannels, TWaveLoadError::Channels},
       {"24 bits", bits24, TWaveLoadError::Bits},
-      {"block align 0", align0, TWaveLoadError::Header},
-      {"block align not a frame", alignWrong, TWaveLoadError::Header},
   };
   for (const Case& k : cases) {
     TWaveColumns c;
@@ -135,6 +131,31 @@ TEST(WaveReader, MalformedHeadersGiveTheirMessageAndLeaveThePictureAlone) {
     EXPECT_EQ(ReadWaveColumns(k.bytes, 420, c), k.error) << k.what;
     EXPECT_EQ(c.Pairs[1], (TWavePair{7, 3})) << k.what;
     EXPECT_EQ(c.MeanCount, 5) << k.what;
+  }
+}
+
+// A header whose block align is not the frame the channels and the sample
+// size make is read with that frame, in mono and stereo, 8 and 16 bits.
+TEST(WaveReader, AWrongBlockAlignIsReadWithTheFrameItShouldBe) {
+  const struct {
+    int channels, bits;
+    std::string data;
+  } waves[] = {{1, 8, std::string(420 * 4, '\x60')},
+               {2, 8, std::string(420 * 8, '\x60')},
+               {1, 16, Samples16({1000}, 420 * 4)},
+               {2, 16, Samples16({-12800 & 0xFFFF, 12800}, 420 * 8)}};
+  for (const auto& w : waves) {
+    const std::string good = Wave(w.channels, w.bits, w.data);
+    const TWaveColumns expected = Read(good);
+    for (int align : {0, 3, 7}) {
+      SCOPED_TRACE(std::to_string(w.channels) + " channels, " + std::to_string(w.bits) + " bits, align " +
+                   std::to_string(align));
+      std::string bad = good;
+      SetU16(bad, 32, static_cast<uint16_t>(align));
+      TWaveColumns c;
+      ASSERT_EQ(ReadWaveColumns(bad, 420, c), TWaveLoadError::None);
+      for (int col = 1; col < 420; ++col) ASSERT_EQ(c.Pairs[col], expected.Pairs[col]) << col;
+    }
   }
 }
 

@@ -1,0 +1,50 @@
+// The page histories of the textbook window and of the small grammar
+// window, and what a textbook link asks for. Plain C++: the windows call
+// these and do the showing.
+#pragma once
+#include <array>
+#include <functional>
+#include <string>
+
+// A history of full page paths, numbered from 1: entry `count` is the page
+// shown. Fifty pages at most; a push onto a full history lets the oldest
+// page go, so that Back still leads through the last 49 pages.
+constexpr int PageHistoryCapacity = 50;
+using TPageHistory = std::array<std::string, PageHistoryCapacity>;
+
+// Entry 1 := path, count := 1.
+void StartPageHistory(TPageHistory& entries, int& count, const std::string& path);
+// Adds path after entry `count`, dropping the oldest entry when full.
+void PushPageHistory(TPageHistory& entries, int& count, const std::string& path);
+// Entry n (1-based); "" outside 1..count.
+const std::string& PageHistoryEntry(const TPageHistory& entries, int count, int n);
+
+// Whether the page file of a link's full name exists: an "#anchor" at the
+// end is not part of the file's name.
+bool PageFileExists(const std::string& pathWithAnchor);
+
+// What a clicked textbook link asks for, decided on its upper-case form in
+// this order: a program (".EXE" anywhere), a sound (".WAV" anywhere), the
+// course catalogue (exactly "Katalog_index"), else a page.
+enum class TTextbookLink { Program, Sound, Catalogue, Page };
+TTextbookLink ClassifyTextbookLink(const std::string& link);
+
+// The sound file a sound link names under DataDir + "podrecznik_wav\", or
+// "" when it is missing or the link climbs out of that folder.
+std::string TextbookSoundFile(const std::string& link);
+
+// The services the textbook windows reach outside the program. Each is set
+// to the real one at start-up; tests put doubles in place.
+struct TTextbookServices {
+  // Plays a sound file on the second player (TForm5's).
+  std::function<void(const std::string& file)> PlaySound;
+  // Opens a document with the desktop's handler; false when it failed.
+  std::function<bool(const std::string& file)> OpenDocument;
+  // Starts a program; false when it could not be started.
+  std::function<bool(const std::string& program)> StartProgram;
+};
+TTextbookServices& TextbookServices();
+
+// The presentation program a ".exe" link starts: "Prezentacja/Prezentacja"
+// in the program folder. Only this program is ever started from a link.
+std::string PresentationProgram();

@@ -1,0 +1,89 @@
+// The textbook and help window: the grammar textbook's pages and the help
+// page in the program's HTML viewer, with its own page history for the
+// back button, printing, sounds that pages link to, and the presentation
+// program and the course catalogue page started from links.
+#pragma once
+#include "frame/forms/tform.h"
+#include "textbook/page_history.h"
+
+#include <functional>
+#include <string>
+
+class QRect;
+class THTMLViewer;
+class TImage;
+class TTransparentButton;
+
+// The window's page history (entry TextbookHistoryCount is the page shown).
+extern TPageHistory TextbookHistory;
+extern int TextbookHistoryCount;
+// Put in front of every name pushed; a search result sets it, every
+// followed link empties it.
+extern std::string TextbookFolderPrefix;
+// 1 once the help page was opened; the window then swallows every shortcut
+// key.
+extern int HelpShown;
+
+// The history gets prefix + name when that file exists (an "#anchor" after
+// the file's name is kept in the entry); names of missing files are not
+// pushed.
+void PushTextbookHistory(const std::string& name);
+
+// A viewer of the textbook windows at `place` on `parent`, with their
+// settings, whose link clicks go to `onHotSpotClick`.
+THTMLViewer* MakeTextbookViewer(QWidget* parent, const QRect& place,
+                                std::function<void(const std::string& src, bool& handled)> onHotSpotClick);
+// Loads a page (a name may end in "#anchor") into a textbook viewer; a
+// failure is shown in an error box and the page shown before stays.
+void LoadTextbookPage(THTMLViewer& viewer, const std::string& path);
+
+class TPodrecznik_Form : public TForm {
+  Q_OBJECT
+ public:
+  explicit TPodrecznik_Form(QWidget* parent = nullptr);
+  void FormCreate() override;
+
+  // An opener: the history holds this one page, the viewer shows it (from
+  // the top when toTop), and the window shows.
+  void OpenPage(const std::string& path, bool toTop);
+  // The openers of a textbook page (ProgramDir + "Podrecz\" + id) and of
+  // the help page (DataDir + "Htm\Pomoc.htm", HelpShown := 1).
+  void OpenTextbookPage(const std::string& id);
+  void OpenHelp();
+
+  // Loads a history entry into the viewer (an error shows in a box).
+  void ShowEntry(const std::string& path);
+
+  TImage* img_tlo = nullptr;
+  TTransparentButton* btn_back = nullptr;
+  TTransparentButton* btn_print = nullptr;
+  TTransparentButton* btn_slownik = nullptr;
+  TTransparentButton* btn_exit = nullptr;
+  THTMLViewer* FrameViewer1 = nullptr;
+
+  void btn_backClick();
+  void btn_exitClick();
+  void btn_printClick();
+  void btn_slownikClick();
+  void FrameViewer1HotSpotClick(const std::string& src, bool& handled);
+  // While HelpShown is 1 every shortcut key is handled (true).
+  bool FormShortCut(int key);
+
+  // Whether the help look is on (else the textbook look).
+  bool HelpLook() const { return helpLook_; }
+
+  // Prints the document shown, pages 1 to 999 on the selected printer;
+  // true when a print job was made, with `pdfFile` naming the PDF written
+  // when no printer took it.
+  std::function<bool(std::string& pdfFile)> PrintDocument;
+
+ protected:
+  void FormShow() override;
+  void FormClose() override;
+  void keyPressEvent(QKeyEvent* e) override;
+
+ private:
+  bool helpLook_ = false;
+};
+
+extern TPodrecznik_Form* Podrecznik_Form;

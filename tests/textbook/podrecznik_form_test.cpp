@@ -1,0 +1,267 @@
+#include "frame/controls/image_controls.h"
+#include "frame/controls/transparent_button.h"
+#include "frame/data/text_catalogue.h"
+#include "frame/demo_course.h"
+#include "frame/globals.h"
+#include "html/print/vw_printer.h"
+#include "html/view/document.h"
+#include "html/view/viewer.h"
+#include "platform/codepage.h"
+#include "platform/paths.h"
+#include "support/testsupport.h"
+#include "textbook/podrecznik_form.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QKeyEvent>
+#include <gtest/gtest.h>
+
+namespace ts = testing_support;
+
+namespace {
+
+// A course path as the absolute real path the viewer shows.
+std::string Real(const std::string& path) {
+  return QFileInfo(QString::fromStdString(platform::Resolve(path))).absoluteFilePath().toStdString();
+}
+
+// Records what the window asks of the desktop and the player.
+struct TServiceDoubles {
+  std::vector<std::string> played, opened, started;
+  bool openWorks = true, startWorks = true;
+  TTextbookServices saved;
+  TServiceDoubles() : saved(TextbookServices()) {
+    TextbookServices().PlaySound = [this](const std::string& f) { played.push_back(f); };
+    TextbookServices().OpenDocument = [this](const std::string& f) {
+      opened.push_back(f);
+      return openWorks;
+    };
+    TextbookServices().StartProgram = [this](const std::string& p) {
+      started.push_back(p);
+      return startWorks;
+    };
+  }
+  ~TServiceDoubles() { TextbookServices() = saved; }
+};
+
+class TextbookWindow : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() { LoadDemoStripsAndTexts(); }
+  void SetUp() override {
+    ExeDir = ProgramDir = ts::ProgramDir();
+    DataDir = ExeDir + "On_CD\\";
+    LangDir = "Lang_lum\\0\\";
+    LoadTextCatalogue();
+    HelpShown = 0;
+    TextbookFolderPrefix.clear();
+    form.FormCreate();
+  }
+  void TearDown() override { form.close(); }
+
+  std::string Page(const char* name) const { return ProgramDir + "Podrecz\\" + name; }
+  std::string Shown() const { return Real(form.FrameViewer1->GetCurrentFileName()); }
+  // A link clicked on the page shown; true when the viewer is kept from
+  // following it.
+  bool Click(const std::string& link) {
+    bool handled = false;
+    form.FrameViewer1HotSpotClick(link, handled);
+    return handled;
+  }
+
+  ts::MessageCatcher catcher;
+  TServiceDoubles services;
+  TPodrecznik_Form form;
+};
+
+std::vector<int> Frames(const TPodrecznik_Form& f) {
+  return {f.btn_back->BitmapNormal(), f.btn_print->BitmapNormal(), f.btn_slownik->BitmapNormal(),
+          f.btn_exit->BitmapNormal()};
+}
+
+}  // namespace
+
+TEST_F(TextbookWindow, ATextbookPageShowsAtTheTopInTheBlueLookTheHelpPageInTheYellowOne) {
+  form.OpenTextbookPage("Po_to_be.htm");
+  form.FrameViewer1->SetVScrollPos(200);
+  form.OpenTextbookPage("Po_to_be.htm");
+  ASSERT_TRUE(form.isVisible());
+  EXPECT_EQ(Shown(), Real(Page("Po_to_be.htm")));
+  EXPECT_EQ(form.FrameViewer1->VScrollPos(), 0);
+  EXPECT_EQ(TextbookHistoryCount, 1);
+  EXPECT_EQ(TextbookHistory[0], Page("Po_to_be.htm"));
+  EXPECT_FALSE(form.HelpLook());
+  EXPECT_EQ(Frames(form), (std::vector<int>{33, 27, 21, 20}));
+  EXPECT_FALSE(form.img_tlo->Picture().isNull());
+  EXPECT_FALSE(form.btn_slownik->isVisible());
+  EXPECT_EQ(form.btn_print->toolTip(), platform::Ui(GetText(115)));
+  EXPECT_EQ(form.btn_back->toolTip(), platform::Ui(GetText(116)));
+  EXPECT_EQ(form.btn_exit->toolTip(), platform::Ui(GetText(114)));
+  EXPECT_EQ(form.FrameViewer1->geometry(), QRect(16, 116, 993, 613));
+  EXPECT_EQ(form.FrameViewer1->Properties().CharSet, 238);
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "textbook_window.png")));
+
+  form.OpenHelp();
+  EXPECT_EQ(HelpShown, 1);
+  EXPECT_TRUE(form.HelpLook());
+  EXPECT_EQ(Frames(form), (std::vector<int>{32, 30, 31, 34}));
+  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "help_window.png")));
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+TEST_F(TextbookWindow, BackWalksTheHistoryAndClosesOnTheFirstPage) {
+  // One page: Back closes.
+  form.OpenTextbookPage("Po_to_be.htm");
+  form.btn_backClick();
+  EXPECT_FALSE(form.isVisible());
+
+  // Three pages: 2, then 1, then the window closes.
+  form.OpenTextbookPage("Po_to_be.htm");
+  PushTextbookHistory(Page("Po_have_got.htm"));
+  PushTextbookHistory(Page("Po_present_simple.htm"));
+  ASSERT_EQ(TextbookHistoryCount, 3);
+  form.btn_backClick();
+  EXPECT_EQ(Shown(), Real(Page("Po_have_got.htm")));
+  form.btn_backClick();
+  EXPECT_EQ(Shown(), Real(Page("Po_to_be.htm")));
+  EXPECT_TRUE(form.isVisible());
+  form.btn_backClick();
+  EXPECT_FALSE(form.isVisible());
+
+  // Sixty pushes: the history keeps the last fifty pages, so Back works 49
+  // times, the last time onto the eleventh page pushed, and then closes.
+  form.OpenTextbookPage("Po_to_be.htm");
+  const char* pages[] = {"Po_have_got.htm", "Po_present_simple.htm", "Po_past_simple.htm"};
+  for (int i = 0; i < 60; ++i) PushTextbookHistory(Page(pages[i % 3]) + "#p" + std::to_string(i));
+  EXPECT_EQ(TextbookHistoryCount, 50);
+  for (int i = 0; i < 49; ++i) {
+    form.btn_backClick();
+    ASSERT_TRUE(form.isVisible()) << i;
+  }
+  EXPECT_EQ(TextbookHistory[0], Page(pages[10 % 3]) + "#p10");
+  EXPECT_EQ(Shown(), Real(Page(pages[10 % 3])));
+  form.btn_backClick();
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
+  form.OpenTextbookPage("Po_to_be.htm");
+  struct Case {
+    const char* link;
+    bool handled;
+    int pushed;          // pages added to the history
+    size_t played, opened, started;
+  };
+  const Case cases[] = {
+      {"to_be_odmiana.wav", true, 0, 1, 0, 0},      // the test is on the upper-case form
+      {"TO_BE_PYTANIA.WAV", true, 0, 1, 0, 0},
+      {"brak_nagrania.wav", true, 0, 0, 0, 0},      // a missing sound plays nothing
+      {"..\\podrecznik_wav\\to_be_odmiana.wav", true, 0, 0, 0, 0},  // leaves the sound folder
+      {"../../Podrecz/Po_to_be.htm.wav", true, 0, 0, 0, 0},
+      {"Prezentacja.EXE", true, 0, 0, 0, 1},        // only the presentation program, no push
+      {"rm -rf x.exe", true, 0, 0, 0, 1},
+      {"Katalog_index", false, 0, 0, 1, 0},
+      {"Po_brak.htm", false, 0, 0, 0, 0},           // a missing page is not pushed
+      {"Po_have_got.htm", false, 1, 0, 0, 0},
+      {"Po_present_simple.htm#przyslowki", false, 1, 0, 0, 0},
+  };
+  for (const Case& c : cases) {
+    services.played.clear();
+    services.opened.clear();
+    services.started.clear();
+    TextbookFolderPrefix = "stale\\";
+    const int before = TextbookHistoryCount;
+    EXPECT_EQ(Click(c.link), c.handled) << c.link;
+    EXPECT_EQ(TextbookHistoryCount - before, c.pushed) << c.link;
+    EXPECT_EQ(services.played.size(), c.played) << c.link;
+    EXPECT_EQ(services.opened.size(), c.opened) << c.link;
+    EXPECT_EQ(services.started.size(), c.started) << c.link;
+    for (const std::string& p : services.started) EXPECT_EQ(p, ProgramDir + "Prezentacja\\Prezentacja");
+    for (const std::string& o : services.opened) EXPECT_EQ(o, DataDir + "info\\index.htm");
+    for (const std::string& s : services.played)
+      EXPECT_EQ(s, platform::Resolve(DataDir + "podrecznik_wav\\" + platform::ToLower(c.link, 1250)));
+    // A followed link empties the prefix.
+    if (c.pushed || std::string(c.link) == "Po_brak.htm") EXPECT_EQ(TextbookFolderPrefix, "") << c.link;
+  }
+  // The page with an anchor is kept whole, so Back returns to the place.
+  EXPECT_EQ(Real(TextbookHistory[2].substr(0, TextbookHistory[2].find('#'))),
+            Real(Page("Po_present_simple.htm")));
+  EXPECT_EQ(TextbookHistory[2].substr(TextbookHistory[2].find('#')), "#przyslowki");
+  EXPECT_TRUE(catcher.messages.empty());
+
+  // A program or a catalogue page that cannot be opened is named in a message.
+  services.startWorks = services.openWorks = false;
+  EXPECT_TRUE(Click("Prezentacja.exe"));
+  EXPECT_FALSE(Click("Katalog_index"));
+  ASSERT_EQ(catcher.messages.size(), 2u);
+  EXPECT_TRUE(catcher.messages[0].text.contains(QStringLiteral("Prezentacja")));
+  EXPECT_TRUE(catcher.messages[1].text.contains(QStringLiteral("index.htm")));
+}
+
+TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMade) {
+  form.OpenTextbookPage("Po_to_be.htm");
+  struct Case {
+    std::function<bool(std::string&)> print;
+    QString message;
+  };
+  const Case cases[] = {
+      {[](std::string&) { return true; }, platform::Text(u8"Dane zostały wysłane na drukarkę.")},
+      {[](std::string& pdf) {
+         pdf = "/tmp/strona.pdf";
+         return true;
+       },
+       platform::Text(u8"Wydruk zapisano w pliku PDF: /tmp/strona.pdf")},
+      {[](std::string&) { return false; },
+       platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz.")},
+  };
+  for (const Case& c : cases) {
+    catcher.messages.clear();
+    form.PrintDocument = c.print;
+    form.btn_printClick();
+    ASSERT_EQ(catcher.messages.size(), 1u);
+    EXPECT_EQ(catcher.messages[0].text, c.message);
+  }
+}
+
+TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
+  ts::TempDir dir;
+  const TPrinterDevice saved = SelectedPrinter();
+  SelectedPrinter() = TPrinterDevice{};
+  SelectedPrinter().OutputFile = dir.path() + "strona.pdf";
+  form.OpenTextbookPage("Po_to_be.htm");
+  form.btn_printClick();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_EQ(catcher.messages[0].text,
+            platform::Text(u8"Wydruk zapisano w pliku PDF: ") + QString::fromStdString(dir.path() + "strona.pdf"));
+  const QFileInfo pdf(QString::fromStdString(dir.path() + "strona.pdf"));
+  EXPECT_TRUE(pdf.exists());
+  EXPECT_GT(pdf.size(), 1000);
+
+  catcher.messages.clear();
+  form.FrameViewer1->Clear();
+  form.btn_printClick();
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  EXPECT_EQ(catcher.messages[0].text,
+            platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
+  SelectedPrinter() = saved;
+}
+
+TEST_F(TextbookWindow, CentralEuropeanPagesShowTheirPolishLetters) {
+  ts::TempDir dir;
+  dir.Write("Po_litery.htm", ts::Cp1250("<html><body><p>Zdanie: zażółć gęślą jaźń.</p></body></html>"));
+  form.OpenPage(dir.path() + "Po_litery.htm", true);
+  TSectionList& doc = form.FrameViewer1->Document();
+  EXPECT_GE(doc.FindString(QString::fromUtf8("zażółć gęślą jaźń"), true, false, 0), 0);
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+TEST_F(TextbookWindow, AfterTheHelpPageEveryShortcutKeyStopsAtTheWindow) {
+  EXPECT_FALSE(form.FormShortCut(Qt::Key_F1));
+  form.OpenHelp();
+  EXPECT_TRUE(form.FormShortCut(Qt::Key_F1));
+  QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+  f1.ignore();
+  QApplication::sendEvent(&form, &f1);
+  EXPECT_TRUE(f1.isAccepted());
+}
