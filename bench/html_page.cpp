@@ -281,6 +281,44 @@ void Scroll(benchmark::State& state, const Page* page) {
   }
 }
 
+// ---- deep nesting -------------------------------------------------------------
+
+// Elements nested 20,000 deep around one word: read, laid out three times
+// (widths 993, 977, 993) and painted, as the viewer does for a page it
+// shows and resizes. Lists against DIVs of the same depth: the layout of
+// each block asks for its content's narrowest and widest widths, which must
+// not be worked out again for every block above.
+constexpr int kDeep = 20000;
+
+std::string DeepPage(const char* open) {
+  std::string page;
+  for (int i = 0; i < kDeep; ++i) page += open;
+  return page + "deep";
+}
+
+// Past the reader's nesting cap a DIV is dropped, while a list item still
+// becomes an item of the innermost list: the deep list holds 20,000 items
+// where the DIVs hold about a hundred. The same items side by side in one
+// list show what the items cost without the depth.
+std::string FlatList() {
+  std::string page = "<ul>";
+  for (int i = 0; i < kDeep; ++i) page += "<li>";
+  return page + "deep";
+}
+
+void Deep(benchmark::State& state, const char* open) {
+  const Page page{"deep", "", open ? DeepPage(open) : FlatList(), QString(), 0};
+  for (auto _ : state) {
+    Ours s;
+    s.Read(page);
+    s.Layout(kWidth);
+    s.Layout(kWidth - 16);
+    s.Layout(kWidth);
+    s.Paint(s.height > kHeight ? s.height - kHeight : 0);
+    benchmark::DoNotOptimize(s.height);
+  }
+}
+
 // ---- the pages --------------------------------------------------------------
 
 std::string ProgramFolder() {
@@ -379,6 +417,9 @@ void Register() {
     benchmark::RegisterBenchmark(("Scroll_Ours/" + p.name).c_str(), Scroll<Ours>, page)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Scroll_Qt/" + p.name).c_str(), Scroll<Peer>, page)->Unit(benchmark::kMillisecond);
   }
+  for (const char* open : {"<div>", "<ul><li>", "<dl><dd>", "<ol><li>"})
+    benchmark::RegisterBenchmark(("Deep_Ours/" + std::string(open)).c_str(), Deep, open)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("Deep_Ours/flat", Deep, nullptr)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -415,6 +456,14 @@ int main(int argc, char** argv) {
   if (demoQt > 0)
     std::printf("demo pages together, load+layout+paint: ours %.2f ms, Qt %.2f ms, ratio %.2f\n", demoOurs, demoQt,
                 demoOurs / demoQt);
+  const double div = time("Deep_Ours/<div>"), flatList = time("Deep_Ours/flat");
+  for (const char* open : {"<ul><li>", "<dl><dd>", "<ol><li>"}) {
+    const double list = time(std::string("Deep_Ours/") + open);
+    if (div > 0 && flatList > 0 && list > 0)
+      std::printf("%s x %d (read, three layouts, paint) %.1f ms: against <div> x %d %.1f ms, ratio %.2f; against "
+                  "%d items in one list %.1f ms, ratio %.2f\n",
+                  open, kDeep, list, kDeep, div, list / div, kDeep, flatList, list / flatList);
+  }
   const auto quantile = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * double(v.size())))];

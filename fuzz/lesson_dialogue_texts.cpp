@@ -2,7 +2,8 @@
 // lesson text laid out with a fixed-width measure, and the gap draws and
 // marker of the dialogue screen over the same bytes as dialogue lines. The
 // first byte picks the install language. Every draw must end, no gap
-// count past 20, and every marker inserted must come out again.
+// count past 20, and every marker inserted must come out again. Then the
+// finding round is played to its end and the printed page built.
 #include "frame/globals.h"
 #include "frame/random_source.h"
 #include "lessons/dialogues/dialogue_rules.h"
@@ -43,7 +44,35 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (!RemoveGapMarker(marked, g.Word) || marked != lines[static_cast<size_t>(g.Line)]) std::abort();
   }
   std::vector<std::string> translations(lines);
-  ChooseHiddenLines(translations);
+  const std::vector<int> hidden = ChooseHiddenLines(translations);
   ShuffleLabelSlots(static_cast<int>(gaps.size()));
+
+  // The finding round: the learner presses lines picked by the bytes until
+  // every hidden line is found.
+  TFindLinesRound round;
+  round.Start(hidden);
+  const int lineCount = static_cast<int>(lines.size());
+  for (size_t i = 0; i < 4 * text.size() + 64 && !round.Finished() && !hidden.empty(); ++i) {
+    const int line = i % 2 == 0 && i < text.size() ? static_cast<unsigned char>(text[i]) % (lineCount + 1)
+                                                   : round.Current();
+    const int before = round.StillHidden();
+    const TFindLinesRound::TPress press = round.Press(line);
+    if (press == TFindLinesRound::TPress::Ignored && round.StillHidden() != before) std::abort();
+    if (round.StillHidden() > before || round.Correct() > round.HiddenAtStart()) std::abort();
+  }
+  if (!hidden.empty() && !round.Finished()) std::abort();
+
+  // The printed page of the same lines.
+  TPrintPage page;
+  page.DataDir = "/nowhere/";
+  page.LogoPath = "/nowhere/logo.bmp";
+  page.TopicName = "topic";
+  page.Title = lines.size() > 1 ? lines[1] : std::string();
+  page.CourseCodePage = InstallLanguage == 6 ? 1251 : 1250;
+  for (size_t k = 1; k < lines.size(); ++k) {
+    const TSpeakerSplit split = SplitSpeaker(lines[k]);
+    page.Lines.push_back({split.Speaker, split.Text, translations[k]});
+  }
+  if (BuildDialoguePrintPage(page).isEmpty()) std::abort();
   return 0;
 }

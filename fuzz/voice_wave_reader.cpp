@@ -1,6 +1,7 @@
 // The voice viewer's wave reader on any bytes: the first byte picks the
-// column count; reading must give a result or a message, never read past
-// the end, and the outline must stay inside the columns it was given.
+// column count (420, the screen's, for half of its values); reading must
+// give a result or a message, never read past the end, and the outline
+// must stay inside the columns it was given.
 #include "lessons/voice/wave_reader.h"
 
 #include <cstddef>
@@ -9,7 +10,8 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  const int width = 1 + data[0] * 4;
+  // Mostly the width the voice screen draws in; other widths otherwise.
+  const int width = data[0] < 128 ? 420 : 1 + (data[0] - 128) * 8;
   const std::string_view bytes(reinterpret_cast<const char*>(data + 1), size - 1);
   TWaveColumns c;
   if (ReadWaveColumns(bytes, width, c) != TWaveLoadError::None) return 0;

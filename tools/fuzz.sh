@@ -3,6 +3,10 @@
 # and runs each over its corpus.
 #   tools/fuzz.sh short        a few seconds each (part of the test run)
 #   tools/fuzz.sh SECONDS [N]  SECONDS each, or only fuzzer N
+# A fuzzer's dictionary is fuzz/N.dict with the dictionaries its options
+# file fuzz/N.options names ("dict=FILE", FILE under fuzz/); the other
+# lines of that file ("max_len=65536") are libFuzzer options. Blank lines
+# and lines starting with "#" are skipped.
 set -e
 cd "$(dirname "$0")/.."
 [ -n "$(ls fuzz/*.cpp 2>/dev/null)" ] || { echo "fuzz: no fuzzers"; exit 0; }
@@ -20,9 +24,23 @@ for t in $targets; do
   n=${t#fuzz_}
   mkdir -p "fuzz/corpus/$n" "build-fuzz/work/$n"
   echo "fuzz: $n for ${SECS}s"
+  DICTS="" OPTS=""
+  [ -f "fuzz/$n.dict" ] && DICTS="fuzz/$n.dict"
+  if [ -f "fuzz/$n.options" ]; then
+    while IFS= read -r line || [ -n "$line" ]; do
+      case "$line" in
+        ''|'#'*) ;;
+        dict=*) DICTS="$DICTS fuzz/${line#dict=}" ;;
+        *) OPTS="$OPTS -$line" ;;
+      esac
+    done < "fuzz/$n.options"
+  fi
   DICT=""
-  [ -f "fuzz/$n.dict" ] && DICT="-dict=fuzz/$n.dict"
-  "build-fuzz/fuzz/$t" -max_total_time="$SECS" -timeout=1 -rss_limit_mb=2048 $DICT -artifact_prefix="build-fuzz/work/$n/" \
+  if [ -n "$DICTS" ]; then
+    cat $DICTS > "build-fuzz/work/$n.dict"
+    DICT="-dict=build-fuzz/work/$n.dict"
+  fi
+  "build-fuzz/fuzz/$t" -max_total_time="$SECS" -timeout=1 -rss_limit_mb=2048 $DICT $OPTS -artifact_prefix="build-fuzz/work/$n/" \
     "build-fuzz/work/$n" "fuzz/corpus/$n" > "build-fuzz/work/$n.log" 2>&1 || { tail -50 "build-fuzz/work/$n.log"; exit 1; }
   tail -1 "build-fuzz/work/$n.log"
 done

@@ -16,6 +16,14 @@
 
 namespace {
 
+// The files of a folder, by name.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
   testing_support::TempDir dir;
   dir.Write("User/cw_info.txt", "old");
@@ -34,6 +42,12 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
   EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "Missing\\x.txt", "data", &error));
   EXPECT_NE(error.find("x.txt"), std::string::npos);
 
+  // The rename fails (the target is a folder): no temporary stays behind.
+  ASSERT_EQ(::mkdir((dir.path() + "folder.txt").c_str(), 0755), 0);
+  EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "folder.txt", "data", &error));
+  EXPECT_NE(error.find("folder.txt"), std::string::npos);
+  EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"folder.txt"});
+
   if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";
   dir.Write("ro/f.txt", "old");
   ::chmod((dir.path() + "ro").c_str(), 0500);
@@ -42,13 +56,6 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(dir.Read("ro/f.txt"), "old");
 }
 
-// The files of a folder, by name.
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
 
 // A child process rewrites the file over and over with two different
 // contents and is killed at a random moment. What is left must be one of

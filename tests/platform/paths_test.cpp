@@ -46,6 +46,13 @@ TEST_F(PathsTest, MissingComponentsAndEscapesGiveNothing) {
   for (const char* name : {"Ikony\\Nothing.bmp", "Nowhere\\D_Play.bmp", "..\\etc\\passwd", "Ikony\\..\\..\\x",
                            "\\Ikony\\D_Play.bmp"})
     EXPECT_EQ(platform::ResolveUnder(dir.path(), name), "") << name;
+  // Climbing above the base is refused even where the name, taken without
+  // the climb, would find a file.
+  for (const char* name : {"..\\Ikony\\D_Play.bmp", "Ikony\\..\\..\\Ikony\\D_Play.bmp", "../ikony/d_play.bmp",
+                           ".\\..\\Ikony\\D_Play.bmp"})
+    EXPECT_EQ(platform::ResolveUnder(dir.path(), name), "") << name;
+  EXPECT_EQ(platform::ResolveUnder(dir.path() + "On_CD", "..\\Gfx\\Main.bmp"), "");
+  EXPECT_EQ(platform::ResolveUnder(dir.path() + "On_CD", "Gfx\\..\\Gfx\\Main.bmp"), dir.path() + "On_CD/Gfx/Main.bmp");
 }
 
 TEST_F(PathsTest, ProgramFolderCannotBeLeft) {
@@ -72,6 +79,26 @@ TEST_F(PathsTest, NewFilesAreSeenAfterTheFolderChanges) {
   EXPECT_EQ(platform::ResolveUnder(dir.path(), "ikony\\later.bmp"), "");
   dir.Write("Ikony/Later.BMP", "l");
   EXPECT_EQ(platform::ResolveUnder(dir.path(), "ikony\\later.bmp"), dir.path() + "Ikony/Later.BMP");
+}
+
+// Names that differ only in case: a request in neither spelling takes the
+// one that sorts first, whatever the order of the folder, every time.
+TEST_F(PathsTest, TwoSpellingsInOneFolderGiveTheSameChoiceEveryTime) {
+  for (int i = 0; i < 24; ++i) {
+    const std::string n = std::to_string(10 + i);
+    // Made in both orders, so that no order of the folder gives the answer.
+    if (i % 2) dir.Write("Two/a" + n + ".TXT", "lower");
+    dir.Write("Two/A" + n + ".txt", "upper");
+    if (i % 2 == 0) dir.Write("Two/a" + n + ".TXT", "lower");
+  }
+  for (int round = 0; round < 2; ++round) {
+    platform::ClearPathCache();
+    for (int i = 0; i < 24; ++i) {
+      const std::string n = std::to_string(10 + i);
+      EXPECT_EQ(platform::ResolveUnder(dir.path(), "two\\a" + n + ".txt"), dir.path() + "Two/A" + n + ".txt") << n;
+      EXPECT_EQ(platform::ResolveUnder(dir.path(), "Two\\a" + n + ".TXT"), dir.path() + "Two/a" + n + ".TXT") << n;
+    }
+  }
 }
 
 TEST_F(PathsTest, ListingByMaskIsSortedWithoutRegardToCase) {

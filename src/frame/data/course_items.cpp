@@ -615,6 +615,10 @@ bool WriteFeedbackFlags() {
   return false;
 }
 
+// The largest magnitude of a grammar control value (a pixel position or
+// size, or a count of cells).
+constexpr int kMaxControlValue = 32767;
+
 void ReadGrammarControl(const std::string& path) {
   TCourseTextLines r = OpenRequired(path);
   TGrammarControl& g = GrammarControl;
@@ -626,13 +630,21 @@ void ReadGrammarControl(const std::string& path) {
   }
   Put(g.Line6, r.Next());
   for (int n = 7; n <= 12; ++n) r.Next();
+  // Lines 13-19 are screen positions, sizes and counts: held to what a
+  // screen can use, so that no sum made of them overflows. Line 20 is the
+  // flag that empties the gaps: any value but 0 sets it.
   for (int n = 13; n <= 20; ++n) {
     const std::string_view line = TrimView(r.Next());
     if (line.empty() || line == "Null") continue;
-    AtLine(r, [&] { g.LineValues[static_cast<size_t>(n - 13)] = StrToInt(line); });
+    AtLine(r, [&] {
+      const int value = StrToInt(line);
+      g.LineValues[static_cast<size_t>(n - 13)] =
+          n == 20 ? (value != 0 ? 1 : 0) : std::clamp(value, -kMaxControlValue, kMaxControlValue);
+    });
   }
   auto v = [&](int line) -> int& { return g.LineValues[static_cast<size_t>(line - 13)]; };
-  v(15) += 15;
+  // The value kept from the file before grows by 15 at every reading.
+  v(15) = std::min(v(15), kMaxControlValue - 15) + 15;
   v(16) = 23;
   if (v(13) == 0) v(13) = 50;
   if (v(14) == 0) v(14) = 150;

@@ -471,10 +471,12 @@ void THtmlTokenizer::ReadTextRun() {
       pending_.Add(' ', SIndex);
       while (Ch == ' ' || Ch == 13) NextChar();
     } else {
-      while (Ch >= 11 && Ch != 13 && Ch != ' ' && Ch != '&' && Ch != '<') {
+      // At least the character in hand is taken, so that no character the
+      // tests above let through can hold the loop where it is.
+      do {
         pending_.Add(static_cast<char>(Ch), SIndex);
         NextChar();
-      }
+      } while (Ch >= 11 && Ch != 13 && Ch != ' ' && Ch != '&' && Ch != '<');
     }
   }
   if (pending_.Size > 0) Buffer.AddString(pending_, cp);

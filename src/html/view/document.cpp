@@ -69,6 +69,10 @@ int TSectionList::LayoutDocument(int y, int width, int height, int& scrollWidth,
   TimerInterval = 0;
   for (auto& form : Forms) form->SetSizes(Measurer());
   if (!PrintCopy) MakeControlWidgets();
+  struct TPassEnd {
+    int& pass;
+    ~TPassEnd() { pass = 0; }
+  } passEnd{MinMaxPass = LayoutCount};
   const int h = DoLogic(y, width, height, scrollWidth, curs);
   for (TImageObj* im : AnimList) {
     // Restarts from the current frame's delay; a print copy shows still frames.

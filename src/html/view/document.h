@@ -61,6 +61,10 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   ~TSectionList() override;
 
   int LayoutCount = 0;
+  // While a layout pass runs, its number (LayoutCount): the cells keep
+  // their minimum and maximum widths for it. 0 between passes, when the
+  // items may change.
+  int MinMaxPass = 0;
   // Layout progress in percent, reported every 50 sections from
   // ProgressBase on (75 after a load, 0 for a re-layout).
   std::function<void(int percent)> OnProgress;

@@ -132,6 +132,12 @@ int TCellBasic::DoLogic(int y, int width, int height, int& maxWidth, int& curs) 
 }
 
 void TCellBasic::MinMaxWidth(int& min, int& max) {
+  const int pass = Document ? Document->MinMaxPass : 0;
+  if (pass != 0 && minMaxPass_ == pass) {
+    min = keptMin_;
+    max = keptMax_;
+    return;
+  }
   min = max = 0;
   for (auto& item : Items) {
     int a = 0, b = 0;
@@ -139,6 +145,9 @@ void TCellBasic::MinMaxWidth(int& min, int& max) {
     min = std::max(min, a);
     max = std::max(max, b);
   }
+  minMaxPass_ = pass;
+  keptMin_ = min;
+  keptMax_ = max;
 }
 
 bool TSectionBase::OutOfClip(const QRect& clip, int yOff) const {

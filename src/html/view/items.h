@@ -147,6 +147,12 @@ class TCellBasic {
   std::string OwnersTag;  // the tag key of the owner ("default", "body", "li", ...)
   class TBlock* OwnerBlock = nullptr;
 
+ private:
+  int minMaxPass_ = 0;  // the layout pass the kept widths belong to (0: none)
+  int keptMin_ = 0, keptMax_ = 0;
+
+ public:
+
   int Count() const { return static_cast<int>(Items.size()); }
   // Takes the owner's tag and a copy of each of `source`'s items (for a
   // print document).
@@ -156,6 +162,10 @@ class TCellBasic {
   // The last non-absolute block's automatic bottom margin becomes 0.
   bool ZeroLastAutoBottomMargin();
   virtual int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
+  // The narrowest and widest the items can be laid out. Kept for the rest of
+  // a layout pass once worked out, so that nested blocks, each asking for
+  // its content's widths, cost a walk of each item per pass and not one
+  // per block above it.
   void MinMaxWidth(int& min, int& max);
   // Position conversions and searches over the items in document order
   // (from the end: last to first; a backward search: last to first).

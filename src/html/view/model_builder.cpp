@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <unordered_map>
 
 struct TModelBuilder::Entry {
   std::unique_ptr<TSectionBase> pending;  // until added to a cell
@@ -502,10 +503,13 @@ std::string SectionTextDump(const TSection& s, TColor defaultColour) {
 
 std::string TModelBuilder::TreeDump() const {
   std::string out;
-  auto headOf = [this](const TSectionBase* item) -> const std::string* {
-    for (const auto& e : entries_)
-      if (e->item == item) return &e->head;
-    return nullptr;
+  // The first entry of each item, looked up once per block: a page of
+  // thousands of blocks is not searched through for every one of them.
+  std::unordered_map<const TSectionBase*, const std::string*> heads;
+  for (const auto& e : entries_) heads.emplace(e->item, &e->head);
+  auto headOf = [&heads](const TSectionBase* item) -> const std::string* {
+    const auto it = heads.find(item);
+    return it == heads.end() ? nullptr : it->second;
   };
   const TProperties* def = doc_->Styles.DefProp;
   const TColor defaultColour = def ? IntOf(def->Props[Color]) : 0;

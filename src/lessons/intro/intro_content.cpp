@@ -4,6 +4,7 @@
 #include "frame/strings.h"
 #include "frame/text_services.h"
 
+#include <algorithm>
 #include <cctype>
 
 std::string IntroInstruction(std::string_view instruction) {
@@ -79,6 +80,9 @@ std::vector<std::string> TextWords(const std::vector<std::string>& lines) {
 
 }  // namespace
 
+// The rightmost tab column, in pixels.
+constexpr int kMaxIntroColumn = 32767;
+
 TIntroTextLayout LayoutIntroText(const std::vector<std::string>& lines, int boxWidth, int iconWidth,
                                  int iconHeight, const TTextWidth& width) {
   TIntroTextLayout out;
@@ -141,8 +145,10 @@ TIntroTextLayout LayoutIntroText(const std::vector<std::string>& lines, int boxW
     if (StartsWith(up, "[TAB")) {
       // "[TAB" + one character + the column + one closing character
       if (word.size() >= 7) {
+        // A column past any screen is held at the screen's edge: the next
+        // word then wraps instead of the position overflowing.
         const int column = StrToIntDef(word.substr(5, word.size() - 6), -1);
-        if (column >= 0) x = column;
+        if (column >= 0) x = std::min(column, kMaxIntroColumn);
       }
       continue;
     }

@@ -5,9 +5,13 @@
 #include "frame/strings.h"
 #include "platform/codepage.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace {
+
+// The largest magnitude of a position or size on the picture, in pixels.
+constexpr int kMaxPictureCoordinate = 32767;
 
 // The flag lines: the characters in front of each value.
 constexpr size_t kFlagSkip[7] = {0, 12, 11, 10, 10, 10, 10};
@@ -66,6 +70,9 @@ TPresentation ParsePresentation(const std::vector<std::string>& lines, const std
     int* const numbers[] = {&item.AnswerX, &item.AnswerY, &item.Left, &item.Top, &item.Width, &item.Height};
     bool ok = true;
     for (int k = 4; k <= 9 && ok; ++k) ok = ToInt(field[static_cast<size_t>(k)], *numbers[k - 4]);
+    // Positions and sizes are held to what a screen can show, so that a
+    // rectangle's far edge (left plus width) is always a number.
+    for (int* n : numbers) *n = std::clamp(*n, -kMaxPictureCoordinate, kMaxPictureCoordinate);
     if (!ok) {
       problems.push_back(Where(fileName, i + 1) + platform::UiBytes(u8": to nie liczba, wiersz pominięty"));
       continue;

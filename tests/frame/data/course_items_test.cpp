@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 using testing_support::MessageCatcher;
 using testing_support::TempDir;
 
@@ -46,6 +48,7 @@ TEST_F(CourseItemsTest, WordFileFieldsAndTranslationFallbacks) {
             "01  00011 12 flat==mieszkanie=a=b=c=0=d=\r\n"         // empty translation takes the alternative
             "02 100012 23  garden  = ogród =  =x=y=z=my.wav=w=\r\n"  // empty alternative takes the translation
             "short\r\n"                                              // 7 characters or fewer: skipped
+            "  01  001   \r\n"                                       // 7 once trimmed: skipped too
             "\r\n");
   WriteGrammarFiles();
   LoadCourseItems();
@@ -84,10 +87,13 @@ TEST_F(CourseItemsTest, SentenceFileDropsIdZeroAndTracksTheLargestId) {
             "05  60001 11 I am here.=Jestem tutaj.=w=f3=f4=777=1=\r\n"
             "05  00000 11 Dropped.=x=w=f3=f4=5=0=\r\n"
             "05  60005 11 We are late.=Spóźniliśmy się.=w=f3=f4=0=0=\r\n"
-            "05  30000 11 Small id.=Mały.=w=f3=f4=1=1=\r\n");
+            "05  30000 11 Small id.=Mały.=w=f3=f4=1=1=\r\n"
+            "05  30006 11 Flag two.=Dwa.=w=f3=f4=5=2=\r\n"        // only flag 1 marks a sentence
+            "05 130007 11 Own take.=Własne.=w=f3=f4=0=0=\r\n"     // own recording: "0" is a name
+            "05 030008 11 Flag zero.=Zero.=w=f3=f4=00=0=\r\n");
   WriteGrammarFiles();
   LoadCourseItems();
-  ASSERT_EQ(CourseItemTable.Count, 3);
+  ASSERT_EQ(CourseItemTable.Count, 6);
   EXPECT_EQ(CourseItemTable[1].Id, 60001);
   EXPECT_EQ(CourseItemTable[1].Recording, "777");
   EXPECT_EQ(CourseItemTable[1].SentenceFlag, 1);
@@ -95,6 +101,13 @@ TEST_F(CourseItemsTest, SentenceFileDropsIdZeroAndTracksTheLargestId) {
   EXPECT_EQ(CourseItemTable[2].Id, 60005);  // the id-0 line left no trace
   EXPECT_EQ(CourseItemTable[2].Recording, "");
   EXPECT_EQ(CourseItemTable[2].SentenceFlag, 0);
+  EXPECT_EQ(CourseItemTable[3].SentenceFlag, 1);
+  EXPECT_EQ(CourseItemTable[4].SentenceFlag, 0);
+  EXPECT_EQ(CourseItemTable[4].Recording, "5");
+  EXPECT_EQ(CourseItemTable[5].OwnRecording, 1);
+  EXPECT_EQ(CourseItemTable[5].Recording, "0");
+  EXPECT_EQ(CourseItemTable[6].OwnRecording, 0);
+  EXPECT_EQ(CourseItemTable[6].Recording, "");
   EXPECT_EQ(MaxSentenceId, 60005);
 }
 
@@ -378,6 +391,39 @@ TEST_F(CourseItemsTest, GrammarControlKeepsValuesAcrossFilesAndAppliesDefaults) 
   EXPECT_EQ(GrammarControl.ItemCount, GrammarControlItemCapacity);
   EXPECT_EQ(GrammarControl.ItemIds[30], 70030);
   EXPECT_THROW(ReadGrammarControl(dir.path() + "none.txt"), EInOutError);
+}
+
+// Positions, sizes and counts are held to +-32767 (line 15 too, with its 15
+// added, however often it is kept and read again); line 20 is a flag that
+// any value but 0 sets, so that no number shows the gaps filled in.
+TEST_F(CourseItemsTest, GrammarControlHoldsExtremeValuesToTheScreen) {
+  auto values = [](const std::string& v) {
+    std::string t;
+    for (int n = 13; n <= 20; ++n) t += v + "\r\n";
+    return t;
+  };
+  const std::string head = "gram_31_x\r\n\r\n\r\n\r\nTitle\r\np.bmp\r\n\r\n\r\n\r\n\r\n\r\n\r\n";
+  struct Case {
+    const char* name;
+    std::string text;
+    std::array<int, 8> expected;  // lines 13..20
+  } cases[] = {
+      {"14 empty lines, then the largest number", std::string(14, '\n') + "2147483647\n",
+       {50, 150, 32767, 23, 0, 0, 80, 1}},
+      {"the largest number everywhere", head + values("2147483647"), {32767, 32767, 32767, 23, 32767, 32767, 32767, 1}},
+      {"the smallest number everywhere", head + values("-2147483648"),
+       {-32767, -32767, -32752, 23, -32767, -32767, 80, 1}},
+      {"the smallest kept and read again", head + values("Null"), {-32767, -32767, -32737, 23, -32767, -32767, 80, 1}},
+      {"the edge kept", head + values("32767"), {32767, 32767, 32767, 23, 32767, 32767, 32767, 1}},
+      {"kept at the edge", head + values("Null"), {32767, 32767, 32767, 23, 32767, 32767, 32767, 1}},
+      {"the flag by 2", head + values("2"), {2, 2, 17, 23, 2, 2, 2, 1}},
+  };
+  for (const Case& c : cases) {
+    WriteCp(dir, "e.txt", c.text);
+    ReadGrammarControl(dir.path() + "e.txt");
+    for (int line = 13; line <= 20; ++line)
+      EXPECT_EQ(GrammarControl.Value(line), c.expected[static_cast<size_t>(line - 13)]) << c.name << ", line " << line;
+  }
 }
 
 TEST_F(CourseItemsTest, ItemDescriptionNamesGroupAndPartOfSpeech) {

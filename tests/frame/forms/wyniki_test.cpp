@@ -59,6 +59,7 @@ TEST(ResultsArithmetic, LessonPercentCountsOnlyExerciseSteps) {
   EXPECT_EQ(LessonPercent({{20, 100}, {48, 100}, {99, 100}}), 0);
   EXPECT_EQ(LessonDetail({{20, 100}, {48, 100}, {99, 100}}), "");
   EXPECT_EQ(LessonPercent({{20, 100}, {13, 50}, {15, 75}, {211, 80}}), 68);
+  EXPECT_EQ(LessonPercent({{20, 100}, {18, 40}, {60, 70}, {212, 30}, {213, 90}}), 46);
   EXPECT_EQ(LessonDetail({{20, 100}, {13, 50}, {0, 0}, {212, 10}}),
             Bytes("Układanie zdań, wynik 50 %\rwynik 0 %\rWybór, wynik 10 %\r"));
 }

@@ -78,6 +78,20 @@ TEST(Builder, GoldenTrees) {
     section
       text "after"
 )"},
+    {"<pre><font size=1>1</font><font size=2>2</font><font size=3>3</font><font size=4>4</font>"
+     "<font size=5>5</font><font size=6>6</font><font size=7>7</font></pre>",
+     R"(document
+  body default margins=10,10
+    block pre
+      pre
+        text "1" {7pt face=Courier New}
+        text "2" {8pt face=Courier New}
+        text "3" {10pt face=Courier New}
+        text "4" {face=Courier New}
+        text "5" {15pt face=Courier New}
+        text "6" {20pt face=Courier New}
+        text "7" {30pt face=Courier New}
+)"},
     {"<center><div>in</center>out",
      R"(document
   body default margins=10,10

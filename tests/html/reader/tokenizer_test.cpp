@@ -48,6 +48,8 @@ TEST(Tokenizer, SymbolStreams) {
   const Case cases[] = {
       {"<H3 align=center>", "15:3[ALIGN=center/0]"},
       {"<H7>", "15:0"},
+      {"<h6>x</H6>", "15:6 \"x\" 16:6"},
+      {"<H1>", "15:1"},
       {"</H2>", "16:2"},
       {"</LI></BR></IMG><blink>", "69 69 69 69"},
       {"<br/>", "14"},
@@ -55,7 +57,9 @@ TEST(Tokenizer, SymbolStreams) {
       {"a < b", "\"a \" \"<\" \" b\""},
       {"<!DOCTYPE html>x<!-- x -- >y<!---->z", "\"xyz\""},
       {"<!--a--><!--b-->text", "\"text\""},
+      {"a<!-- x --!>b", "\"ab\""},
       {"a  \r\n b\tc", "\"a b c\""},
+      {"<p\talign=center\t>\tx\t", "4[ALIGN=center/0] \" x \""},
       {"<table border border=\"x\">", "75[BORDER=/1][BORDER=x/0]"},
       {"<td width=\"50%\" height=12px colspan=+3 rowspan=-2>",
        "77[WIDTH=50%/50][HEIGHT=12px/0][COLSPAN=+3/3][ROWSPAN=-2/-2]"},

@@ -46,6 +46,7 @@ TEST(ParseStyleSheet, RulesAndShorthands) {
                       "h1, H2 { color: red }\n"
                       "ul li { list-style: square }\n"
                       "div { font: italic bold 12pt/14pt arial, helvetica }\n"
+                      "span { font: normal 12pt arial }\n"
                       "td { border: 1px solid #ff0000 }\n"
                       "th { padding: 1px 2px 3px }\n"
                       "dt { border-left: thin dotted rgb(0, 0, 255) }\n"
@@ -65,6 +66,9 @@ TEST(ParseStyleSheet, RulesAndShorthands) {
   EXPECT_EQ(Text(s, "div", FontSize), "12pt");
   EXPECT_EQ(Text(s, "div", LineHeight), "14pt");
   EXPECT_EQ(Text(s, "div", FontFamily), "arial,helvetica");
+  EXPECT_EQ(Text(s, "span", FontWeight), "normal");
+  EXPECT_EQ(Text(s, "span", FontSize), "12pt");
+  EXPECT_EQ(Text(s, "span", FontFamily), "arial");
   for (int side : {BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth})
     EXPECT_EQ(Text(s, "td", side), "1px");
   EXPECT_EQ(Text(s, "td", BorderStyle), "solid");
@@ -92,6 +96,15 @@ TEST(ParseStyleSheet, CommentsAtRulesAndOddSelectors) {
   TStyleList s;
   ParseStyleSheetText(s, "/* a */ p { color: blue } /* b */ /* c */", "");
   EXPECT_EQ(s.Count(), 1);
+  // A "/" inside a comment does not end it; "*/" does.
+  for (const char* sheet : {"/* a/b */ p{color:red}", "/* a*b/ */ p{color:red}", "/**/p{color:red}"}) {
+    TStyleList u;
+    ParseStyleSheetText(u, sheet, "");
+    ASSERT_NE(u.Find("p"), nullptr) << sheet;
+    TColor red;
+    ParseColor("red", false, red);
+    EXPECT_EQ(IntOf(u.Find("p")->Props[Color]), red) << sheet;
+  }
   TStyleList t;
   ParseStyleSheetText(t, "@import url(x.css); @media print { p { color: red } b { x: y } } p {color: red} "
                          "ul > li {font-weight: bold} q {font-family: 'Times New Roman'; quotes = none; bogus }",

@@ -282,6 +282,36 @@ TEST_F(Cascade, LinkStateFonts) {
   EXPECT_TRUE(styles.HoverRuleSeen);
 }
 
+// Numeric weights are bold from 600 up: in a link's state records, in plain
+// text and in an element inside a link.
+struct WeightCase {
+  const char* weight;
+  bool bold;
+};
+class Weights : public Cascade, public ::testing::WithParamInterface<WeightCase> {};
+
+TEST_P(Weights, BoldFromSixHundredUp) {
+  const WeightCase& c = GetParam();
+  Sheet(std::string("a:hover {font-weight: ") + c.weight + "} em {font-weight: " + c.weight + "}");
+  TFontInfoArray link;
+  Push("a", "", "", "link").GetFontInfo(link);
+  EXPECT_EQ((link.Ar[2].iStyle & fsBold) != 0, c.bold);
+  EXPECT_FALSE(link.Ar[0].iStyle & fsBold);
+  Pop();
+  EXPECT_EQ(Push("em").GetFont()->bold(), c.bold);
+  Pop();
+  // An element inside a link takes its own rule into every state record.
+  Push("a", "", "", "link");
+  TFontInfoArray inside;
+  Push("em").GetFontInfo(inside);
+  for (const auto& r : inside.Ar) EXPECT_EQ((r.iStyle & fsBold) != 0, c.bold);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cascade, Weights,
+                         ::testing::Values(WeightCase{"599", false}, WeightCase{"600", true}, WeightCase{"700", true},
+                                           WeightCase{"bold", true}, WeightCase{"normal", false},
+                                           WeightCase{"100", false}));
+
 TEST_F(Cascade, AttributeDefaultsLoseToRules) {
   Sheet("td {text-align: right}");
   TProperties& td = Push("td");

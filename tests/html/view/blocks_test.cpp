@@ -122,6 +122,24 @@ TEST_F(BlockFixture, ContentWidthCases) {
   }
 }
 
+// A rule narrower than its space stands at the left, in the middle or at
+// the right of it; the rest of the space is its left margin.
+TEST_F(BlockFixture, RuleAlignment) {
+  struct Case {
+    int align, width, left;
+  } cases[] = {{1, 100, 0}, {2, 100, 250}, {3, 100, 500}, {2, 101, 249}, {2, 900, 0}};
+  for (const auto& c : cases) {
+    doc.Clear();
+    TBlockStyle s = Style("hr");
+    s.Box[piWidth] = Px(c.width);
+    THRBlock* hr = Add<THRBlock>(doc, s, 2);
+    hr->Align = c.align;
+    Layout(600);
+    EXPECT_EQ(hr->NewWidth, std::min(c.width, 600)) << c.align << " " << c.width;
+    EXPECT_EQ(hr->ContentLeft, c.left) << c.align << " " << c.width;
+  }
+}
+
 TEST_F(BlockFixture, FloatTakesNoSpaceAndClearDrops) {
   TBlockStyle f = Style("div");
   f.Float = 5;

@@ -12,6 +12,7 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 namespace {
@@ -78,6 +79,39 @@ TEST(PrintCopy, SharesTheCacheAndCopiesTheItems) {
 
 // The body's background picture is fetched once, on first use, and only
 // when the body names one; SetBackgroundBitmap starts over.
+// Lists nested 20,000 deep: the reader holds the nesting to its cap and
+// puts the rest side by side in the innermost list; laying it out three
+// times and painting finishes, with the text inside on the page. (The fuzz
+// corpus holds the same pages 1,000 deep, slow-deep-*: the page fuzzer's
+// sanitizers make 20,000 too slow for its time limit.)
+TEST(DeepPages, TwentyThousandNestedListsLayOutAndPaint) {
+  for (const char* open : {"<ul><li>", "<dl><dd>"}) {
+    SCOPED_TRACE(open);
+    std::string page;
+    for (int i = 0; i < 20000; ++i) page += open;
+    page += "deep";
+    TModelBuilder model;
+    ReadHtmlDocument(page, model);
+    TSectionList& doc = model.Document();
+    int height = 0;
+    for (int width : {993, 640, 993}) {
+      int w = 0, curs = 0;
+      height = doc.LayoutDocument(0, width, 768, w, curs);
+    }
+    EXPECT_GT(height, 0);
+    const std::vector<TSection*> sections = SectionsIn(doc);
+    const auto deep = std::find_if(sections.begin(), sections.end(),
+                                   [](TSection* s) { return s->BuffS.toStdString().find("deep") != std::string::npos; });
+    ASSERT_NE(deep, sections.end());
+    EXPECT_GE((*deep)->YPos, 0);
+    EXPECT_LT((*deep)->YPos, height);
+    QImage window(993, 768, QImage::Format_RGB32);
+    QPainter p(&window);
+    doc.SetYOffset(height - 768);
+    doc.PaintDocument(p, QRect(0, 0, 993, 768), 993, 0, 0, 0, 0);
+  }
+}
+
 TEST(BackgroundBitmap, FetchedOnceOnFirstUse) {
   testing_support::TempDir dir;
   dir.Write("bg.png", PngBytes(4, 6, Qt::green));

@@ -105,6 +105,18 @@ TEST_F(LayoutFixture, LinesOfTheEdgeCases) {
          f.im.AddFloatIndent(0, fl);
        },
        "drop 50 | 0+5 x0 h15 0/0"},
+      {"a float too wide beside an earlier float waits for a wider place", u"@ab", 100,
+       [](LayoutFixture& f, TSection&) {
+         static TFloatingObj fl = Obj(ALeft, 70, 50);  // leaves 30 beside it for a float of 40
+         f.im.AddFloatIndent(0, fl);
+       },
+       "drop 50 | 0+3 x40 h15 0/0"},
+      {"a float that fits beside an earlier float stays on the line", u"@ab", 100,
+       [](LayoutFixture& f, TSection&) {
+         static TFloatingObj fl = Obj(ALeft, 20, 50);
+         f.im.AddFloatIndent(0, fl);
+       },
+       "0+3 x60 h15 0/0"},
       {"clear both below a left float", u"ab", 100,
        [](LayoutFixture& f, TSection& s) {
          static TFloatingObj fl = Obj(ALeft, 30, 99);  // the left side clears at 100

@@ -76,6 +76,13 @@ TEST(IntroContent, TabsBreaksAndRunOnLines) {
   l = Lay({"aaaa bbbb"}, 90);
   EXPECT_EQ(RunOf(l, "bbbb ")->X, 0);
   EXPECT_EQ(RunOf(l, "bbbb ")->Y, 18);
+  // A column past any screen is held at its edge: the next word wraps.
+  for (const char* line : {"[TAB=2147483647] >", "a [TAB=32768] >"}) {
+    l = Lay({line});
+    ASSERT_NE(RunOf(l, "> "), nullptr) << line;
+    EXPECT_EQ(RunOf(l, "> ")->X, 0) << line;
+    EXPECT_EQ(RunOf(l, "> ")->Y, 18) << line;
+  }
 }
 
 TEST(IntroContent, BoldWordsAndHotSpots) {

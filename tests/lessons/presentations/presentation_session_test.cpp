@@ -87,6 +87,35 @@ TEST(PresentationFile, BadLinesAreSkippedNamingFileAndLineAndTwentyAreKept) {
   EXPECT_EQ(problems[3].rfind("Prezent\\x.txt, wiersz 32:", 0), 0u) << problems[3];
 }
 
+// Positions and sizes past any screen are held at 32767 either way, so
+// that an object's far edge is a number the hit test can reach.
+TEST(PresentationFile, ExtremeNumbersAreHeldToTheScreen) {
+  std::vector<std::string> lines = Head();
+  lines.push_back("===7;=2;=2;=2147483647;=4;=7;=");
+  lines.push_back(ItemLine("b", -2147483647 - 1, 65535, 2147483647, -40000, 2147483647, 32767));
+  std::vector<std::string> problems;
+  const TPresentation p = ParsePresentation(lines, "t.txt", problems);
+  EXPECT_TRUE(problems.empty());
+  ASSERT_EQ(p.Count(), 2);
+  const TPresentationItem& a = p.Items[0];
+  EXPECT_EQ(a.Left, 2);
+  EXPECT_EQ(a.Top, 32767);
+  EXPECT_EQ(a.Width, 4);
+  EXPECT_EQ(a.Height, 7);
+  const TPresentationItem& b = p.Items[1];
+  EXPECT_EQ(b.AnswerX, -32767);
+  EXPECT_EQ(b.AnswerY, 32767);
+  EXPECT_EQ(b.Left, 32767);
+  EXPECT_EQ(b.Top, -32767);
+  EXPECT_EQ(b.Width, 32767);
+  EXPECT_EQ(b.Height, 32767);
+  TPresentationSession s;
+  s.Load(p);
+  EXPECT_EQ(s.HitItem(6, 32767 + 7), 1);
+  EXPECT_EQ(s.HitItem(6, 32767 + 8), 0);
+  EXPECT_EQ(s.HitItem(65534, 0), 2);
+}
+
 TEST(PresentationFile, WordBankLastMatchWinsThenSubstitutions) {
   TempDir dir;
   const std::string saved = ProgramDir;
