@@ -1,6 +1,8 @@
 // A textbook page on screen: read, laid out at the viewer's width (993) and
 // painted into one window's worth of pixels (993 x 768), for the demo
-// course's pages and for generated pages of 10 KB, 100 KB and 1 MB. The peer
+// course's pages, for generated pages of 10 KB, 100 KB and 1 MB, for
+// generated pages of conjugation tables of the same sizes and for the same
+// paragraphs flat and inside tables nested 1 to 5 deep. The peer
 // is Qt's QTextDocument on the same text: setHtml, setTextWidth(993), its
 // full height (which finishes its layout, as a viewer needs it for the
 // scroll bar) and drawContents into an image of the same size.
@@ -28,6 +30,11 @@
 //   scroll 0.53 / 0.54 / 1.43-1.75 (a paint still walks every block of
 //   the page; Qt's finds the first visible one).
 //   time per KB, 1 MB against 10 KB: ours 0.70-0.92, Qt 0.66-0.86.
+// With tables laid out and painted (medians of 3, machine load 20-35):
+//   table pages 0.30 / 0.32 / 0.32 of Qt (10 KB, 100 KB, 1 MB); time per
+//   KB, 1 MB against 10 KB: ours 1.41, Qt 1.33. Demo pages with tables
+//   0.26-0.51, together 0.37. Nested 1..5 deep against flat: 1.65, 1.74,
+//   1.02, 1.02, 1.36 (Qt's own is about 10x its flat page at depth 5).
 // Before the text measurer found fonts by object (it built each font's key
 // string on every call) the demo pages together were 0.71 and the 10 KB
 // page 1.74.
@@ -97,6 +104,54 @@ std::string MakePage(size_t bytes) {
         "Następna linia przykładu, dość długa, by zawinąć się w oknie podręcznika.</p>\n";
     page += "<ol><li><a href=\"Po_past_simple.htm#top\">Past Simple</a><li><a href=\"Po_future.htm\">Future</a></ol>\n";
   }
+  page += "</body></html>\n";
+  return platform::FromUnicode(page, 1250);
+}
+
+// Conjugation tables as the textbook has them (column widths, a caption,
+// spans, a border, background colours), with a heading and a paragraph
+// between them, repeated to the size.
+std::string MakeTablePage(size_t bytes) {
+  QString page = "<html><head><title>Odmiana</title></head>\n<body>\n<h1>Tabele odmiany</h1>\n";
+  const char* verbs[] = {"work", "play", "go", "see", "have", "be", "do", "make", "take", "come"};
+  int n = 0;
+  while (static_cast<size_t>(page.size()) < bytes) {
+    ++n;
+    const QString s = QString::number(n);
+    page += "<h2>Tabela " + s + "</h2>\n<p>Odmiana czasowników w czasie <b>Present Simple</b> i <i>Past "
+            "Simple</i>; porównaj formy w kolumnach.</p>\n";
+    page += "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\" bgcolor=\"#f4f8fc\">\n"
+            "<caption align=\"bottom\">Tabela " + s + "</caption>\n"
+            "<colgroup align=\"left\"><col width=\"20%\"><col width=\"40%\" align=\"center\"><col width=\"40%\">"
+            "</colgroup>\n<tr><th>Osoba<th>Present<th>Past\n";
+    for (int r = 0; r < 10; ++r) {
+      const QString v = verbs[(n + r) % 10];
+      if (r == 4)
+        page += "<tr bgcolor=\"#fff4e0\"><td rowspan=\"2\">he / she<td>" + v + "s<td>" + v + "ed\n<tr><td>it " + v +
+                "s<td><i>it " + v + "ed</i>\n";
+      else if (r == 5)
+        continue;
+      else if (r == 8)
+        page += "<tr><td>we / they<td colspan=\"2\">we " + v + ", they " + v + " &ndash; <b>" + v + "ed</b>\n";
+      else
+        page += "<tr><td>osoba " + QString::number(r + 1) + "<td>I " + v + " every day<td>I " + v + "ed yesterday\n";
+    }
+    page += "</table>\n";
+  }
+  page += "</body></html>\n";
+  return platform::FromUnicode(page, 1250);
+}
+
+// The same paragraphs flat (depth 0) or inside tables nested `depth` deep.
+std::string MakeNestedPage(int depth) {
+  QString text;
+  for (int i = 0; i < 40; ++i)
+    text += "<p>Czasu <b>Present Simple</b> używamy, mówiąc o <i>zwyczajach</i> i faktach: <i>I work, she "
+            "works</i>. W trzeciej osobie dodajemy końcówkę <b>-s</b>.</p>\n";
+  QString page = "<html><body>\n";
+  for (int d = 0; d < depth; ++d) page += "<table border=\"1\" cellpadding=\"2\"><tr><td>\n";
+  page += text;
+  for (int d = 0; d < depth; ++d) page += "</td></tr></table>\n";
   page += "</body></html>\n";
   return platform::FromUnicode(page, 1250);
 }
@@ -213,6 +268,15 @@ void CollectPages() {
     std::string bytes = MakePage(static_cast<size_t>(kb) * 1024);
     g_pages.push_back({"gen" + std::to_string(kb) + "k", "", std::move(bytes), QString(), double(kb)});
   }
+  for (int kb : {10, 100, 1024}) {
+    std::string bytes = MakeTablePage(static_cast<size_t>(kb) * 1024);
+    g_pages.push_back({"gentab" + std::to_string(kb) + "k", "", std::move(bytes), QString(), double(kb)});
+  }
+  for (int depth = 0; depth <= 5; ++depth) {
+    std::string bytes = MakeNestedPage(depth);
+    const double kb = bytes.size() / 1024.0;
+    g_pages.push_back({"gennest" + std::to_string(depth), "", std::move(bytes), QString(), kb});
+  }
 }
 
 void SaveSnapshots(const QString& folder) {
@@ -277,11 +341,18 @@ int main(int argc, char** argv) {
   if (demoQt > 0)
     std::printf("demo pages together, load+layout+paint: ours %.2f ms, Qt %.2f ms, ratio %.2f\n", demoOurs, demoQt,
                 demoOurs / demoQt);
-  for (const char* side : {"Ours", "Qt"}) {
-    const double small = time(std::string("Load_") + side + "/gen10k"), large = time(std::string("Load_") + side + "/gen1024k");
-    if (small > 0 && large > 0)
-      std::printf("%s: time per KB, 1 MB page / 10 KB page (load+layout+paint): %.2f (%.4f vs %.4f ms/KB)\n", side,
-                  (large / 1024) / (small / 10), large / 1024, small / 10);
+  for (const char* kind : {"gen", "gentab"})
+    for (const char* side : {"Ours", "Qt"}) {
+      const std::string prefix = std::string("Load_") + side + "/" + kind;
+      const double small = time(prefix + "10k"), large = time(prefix + "1024k");
+      if (small > 0 && large > 0)
+        std::printf("%s %s: time per KB, 1 MB page / 10 KB page (load+layout+paint): %.2f (%.4f vs %.4f ms/KB)\n",
+                    kind, side, (large / 1024) / (small / 10), large / 1024, small / 10);
+    }
+  const double flat = time("Load_Ours/gennest0");
+  for (int depth = 1; depth <= 5 && flat > 0; ++depth) {
+    const double t = time("Load_Ours/gennest" + std::to_string(depth));
+    if (t > 0) std::printf("tables nested %d deep / flat (load+layout+paint): %.2f\n", depth, t / flat);
   }
   return 0;
 }

@@ -131,7 +131,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
         if (const TAttribute* a = FindAttr(T.Attributes, sy::Align))
           Top().SetPropertyDefault(TextAlign, LowerAscii(a->Text));
         rowVAlign = RowVAlign(T.Attributes, 0);
-        row = D.NewRow(Top(), rowVAlign);
+        row = D.NewRow(T.Attributes, Top(), rowVAlign);
         T.NextSymbol();
         break;
       case sy::TD:
@@ -142,7 +142,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
         if (row == NoNode) {
           PushElementProperties("tr", TElementAttrs(), std::string());
           rowVAlign = 0;
-          row = D.NewRow(Top(), 0);
+          row = D.NewRow(TAttributeList(), Top(), 0);
         } else {
           closeCell();
           PopTo(depth + 1);

@@ -139,7 +139,9 @@ class TDocBuilder {
   virtual void AddColumnSpec(TNode table, const TColumnSpec& colSpec) = 0;
   virtual int ColumnSpecCount(TNode table) = 0;
   virtual int RowCount(TNode table) = 0;
-  virtual TNode NewRow(const TProperties& props, int valign) = 0;
+  // A row: `attributes` are the TR's (empty for a row the reader makes
+  // itself).
+  virtual TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) = 0;
   virtual TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) = 0;
   virtual int CellSpan(TNode cell, bool rows) = 0;
   virtual void SetColSpan(TNode cell, int span) = 0;

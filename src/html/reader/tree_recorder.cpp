@@ -287,7 +287,7 @@ int TTreeRecorder::ColumnSpecCount(TNode table) { return N(table).specs; }
 
 int TTreeRecorder::RowCount(TNode table) { return N(table).count; }
 
-TNode TTreeRecorder::NewRow(const TProperties& props, int valign) {
+TNode TTreeRecorder::NewRow(const TAttributeList&, const TProperties& props, int valign) {
   return Make("row" + PropWords(props) + (valign ? " valign=" + std::to_string(valign) : std::string()));
 }
 

@@ -67,7 +67,7 @@ class TTreeRecorder : public TDocBuilder {
   void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
   int ColumnSpecCount(TNode table) override;
   int RowCount(TNode table) override;
-  TNode NewRow(const TProperties& props, int valign) override;
+  TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
   TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
   int CellSpan(TNode cell, bool rows) override;
   void SetColSpan(TNode cell, int span) override;

@@ -4,6 +4,7 @@
 #include "html/view/document.h"
 #include "html/view/line_breaks.h"
 #include "html/view/section.h"
+#include "html/view/tables.h"
 
 #include <algorithm>
 #include <array>
@@ -114,18 +115,23 @@ std::unique_ptr<TSectionBase> TBlock::CreateCopy(TSectionList* doc) const {
   return std::unique_ptr<TSectionBase>(new TBlock(*this, doc));
 }
 
-void TBlock::FetchBackground() {
-  if (BGImage || BackgroundName.empty() || !Document || !Document->ShowImages) return;
-  BGImage = TImageObj::CreateByName(Document, BackgroundName);
-  BGImage->IsBackground = true;
-  BGImage->Layout(*Document, 100, false);
-  if (BGImage->ErrorImage) {
+std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string& name) {
+  if (name.empty() || !doc || !doc->ShowImages) return nullptr;
+  auto image = TImageObj::CreateByName(doc, name);
+  image->IsBackground = true;
+  image->Layout(*doc, 100, false);
+  if (image->ErrorImage) {
     // A picture that cannot be had is no background; not asked again.
-    BGImage.reset();
-    BackgroundName.clear();
-    return;
+    name.clear();
+    return nullptr;
   }
-  NeedsTile = true;
+  return image;
+}
+
+void TBlock::FetchBackground() {
+  if (BGImage) return;
+  BGImage = FetchBackgroundPicture(Document, BackgroundName);
+  if (BGImage) NeedsTile = true;
 }
 
 void TBlock::CollapseMargins() {
@@ -546,7 +552,8 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
           WidthPercent = true;
           WidthAttr = std::clamp(std::abs(a.Value), 1, 100) * 10;
         } else {
-          WidthAttr = std::abs(a.Value);
+          // No screen holds more: a larger width would overflow the layout.
+          WidthAttr = std::min(std::abs(a.Value), MaxTableExtent);
         }
         break;
       case sy::BgColor: {
@@ -559,7 +566,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
         break;
       case sy::Height:
         if (IsEmpty(MargArrayO[piHeight]) || (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
-          MargArrayO[piHeight] = std::int32_t(std::max(0, a.Value));
+          MargArrayO[piHeight] = std::int32_t(std::clamp(a.Value, 0, MaxTableExtent));
         break;
       case sy::HSpace: HSpace = std::min(40, std::abs(a.Value)); break;
       case sy::VSpace: VSpace = std::min(200, std::abs(a.Value)); break;
@@ -572,6 +579,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     if (IsNumber(MargArrayO[i]) ? IntOf(MargArrayO[i]) != 0 && IntOf(MargArrayO[i]) != NotSetValue
                                 : IsText(MargArrayO[i]))
       noCssBorder = false;
+  tableBorder = std::min(tableBorder, 100);
   if (tableBorder > 0 && noCssBorder) {
     for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(tableBorder);
     for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(3);
@@ -589,14 +597,62 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     if (px != AutoValue) {
       WidthGiven = true;
       WidthPercent = false;
-      WidthAttr = std::max(0, px);
+      WidthAttr = std::clamp(px, 0, MaxTableExtent);
     }
   } else if (IsInt(w) && IntOf(w) != NotSetValue && IntOf(w) != AutoValue) {
     WidthGiven = true;
     WidthPercent = false;
-    WidthAttr = std::max(0, IntOf(w));
+    WidthAttr = std::clamp(IntOf(w), 0, MaxTableExtent);
   }
+  // BGCOLOR is the block's background unless the style gives one.
+  const PropValue& bg = MargArrayO[BackgroundColor];
+  if (BgColor != ColorNone && !(IsNumber(bg) && IntOf(bg) != ColorNone)) MargArrayO[BackgroundColor] = std::int32_t(BgColor);
   if (FloatLR && ZOrder == 0) ZOrder = 1;
+}
+
+void TTableBlock::SetTable(std::unique_ptr<ThtmlTable> table) {
+  if (!table) return;
+  Table = table.get();
+  const PropValue& bg = MargArrayO[BackgroundColor];
+  if (BackgroundName.empty() && IsNumber(bg) && IntOf(bg) != ColorNone) {
+    table->HasBgColor = true;
+    table->BgColor = IntOf(bg);
+  }
+  MyCell->AddItem(std::move(table));
+}
+
+int TTableBlock::PixelWidthSpec() const {
+  if (!WidthGiven || WidthPercent) return 0;
+  TMarginArray m{};
+  int autoCount = 0;
+  ConvertMarginArray(MargArrayO, 400, 400, EmSize, ExSize, m, autoCount);
+  return std::max(0, WidthAttr - m[BorderLeftWidth] - m[BorderRightWidth] - m[PaddingLeft] - m[PaddingRight]);
+}
+
+int TTableBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+                        int& curs) {
+  if (Table) {
+    // The table's own height: the block's height less its borders and
+    // paddings.
+    TMarginArray m{};
+    int autoCount = 0;
+    ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, m, autoCount);
+    const int h = m[piHeight];
+    Table->HeightSpec =
+        h == AutoValue || h == NotSetValue || h <= 0
+            ? 0
+            : std::clamp(h - m[BorderTopWidth] - m[BorderBottomWidth] - m[PaddingTop] - m[PaddingBottom], 0,
+                         MaxTableExtent);
+  }
+  if (!FloatLR && Positioning == 0 && !HasCaption) {
+    const int left = std::max(x, im.LeftIndent(y));
+    const int right = std::min(x + width, im.RightSide(y));
+    if (right > left && (left != x || right != x + width)) {
+      width = right - left;
+      x = left;
+    }
+  }
+  return TBlock::Layout(x, y, xRef, yRef, width, height, im, maxWidth, curs);
 }
 
 TTableBlock::TTableBlock(const TTableBlock& source, TSectionList* doc)
@@ -609,13 +665,20 @@ TTableBlock::TTableBlock(const TTableBlock& source, TSectionList* doc)
       HSpace(source.HSpace),
       VSpace(source.VSpace),
       TableBorder(source.TableBorder),
-      HasCaption(source.HasCaption) {}
+      HasCaption(source.HasCaption),
+      TableWidthSpec(source.TableWidthSpec) {
+  for (auto& item : MyCell->Items)
+    if (auto* t = dynamic_cast<ThtmlTable*>(item.get())) Table = t;
+}
 
 std::unique_ptr<TSectionBase> TTableBlock::CreateCopy(TSectionList* doc) const {
   return std::unique_ptr<TSectionBase>(new TTableBlock(*this, doc));
 }
 
-void TTableBlock::TableMinMax(int& min, int& max) { MyCell->MinMaxWidth(min, max); }
+void TTableBlock::TableMinMax(int& min, int& max) {
+  if (Table) Table->WidthSpec = PixelWidthSpec();
+  MyCell->MinMaxWidth(min, max);
+}
 
 int TTableBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
@@ -646,6 +709,8 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
   else width = std::max(WidthAttr - bp, min);
   width = std::max(0, width);
   TableWidthSpec = width;
+  // A table of automatic width shares the width its block chose.
+  if (Table) Table->WidthSpec = WidthGiven ? width : 0;
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
     if (Justify == 2) M[MarginLeft] = (space - width) / 2;
     else if (Justify == 3) M[MarginLeft] = space - width;
@@ -655,17 +720,10 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
 }
 
 void TTableBlock::MinMaxWidth(int& min, int& max) {
+  TableWidthSpec = PixelWidthSpec();
+  if (Table) Table->WidthSpec = TableWidthSpec;
   TBlock::MinMaxWidth(min, max);
-  if (WidthGiven && !WidthPercent) {
-    TMarginArray m{};
-    int autoCount = 0;
-    ConvertMarginArray(MargArrayO, 400, 400, EmSize, ExSize, m, autoCount);
-    TableWidthSpec =
-        std::max(0, WidthAttr - m[BorderLeftWidth] - m[BorderRightWidth] - m[PaddingLeft] - m[PaddingRight]);
-    if (TableWidthSpec > 0) min = max = std::max(min, TableWidthSpec);
-  } else {
-    TableWidthSpec = 0;
-  }
+  if (TableWidthSpec > 0) min = max = std::max(min, TableWidthSpec);
 }
 
 TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,

@@ -11,6 +11,7 @@
 
 class TImageObj;
 class QImage;
+class ThtmlTable;
 
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
@@ -169,9 +170,7 @@ class THRBlock : public TBlock {
   THRBlock(const THRBlock& source, TSectionList* doc) : TBlock(source, doc) {}
 };
 
-// The block round a table. The table itself is the content cell's item
-// once tables are modelled; until then the content is empty and its
-// minimum and maximum widths are 0.
+// The block round a table: the table is its content cell's one item.
 class TTableBlock : public TBlock {
  public:
   TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, const TAttributeList& attributes,
@@ -186,15 +185,28 @@ class TTableBlock : public TBlock {
   bool TableBorder = false;  // the block draws the table's border
   bool HasCaption = false;
   int TableWidthSpec = 0;    // the width the table is to take
+  ThtmlTable* Table = nullptr;  // owned by the content cell
+  // Puts the table in the content cell; it takes the block's background
+  // colour unless the block has a background picture.
+  void SetTable(std::unique_ptr<ThtmlTable> table);
   int ContentWidth(int availableWidth, int autoCount) override;
   void MinMaxWidth(int& min, int& max) override;
+  // In the flow the block keeps clear of floats at its top: it starts at
+  // the left edge free there and ends at the right edge free there.
+  int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
+             int& curs) override;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
-  // The table's minimum and maximum (0 and 0 until tables exist).
+  // The table's minimum and maximum, its width spec set from a width in
+  // pixels (or cleared).
   void TableMinMax(int& min, int& max);
 
  protected:
   TTableBlock(const TTableBlock& source, TSectionList* doc);
   bool IsTableBlock() const override { return true; }
+
+ private:
+  // A width in pixels less the side borders and paddings; 0 for none.
+  int PixelWidthSpec() const;
 };
 
 // A table block and its caption in one block: the caption first when it
@@ -218,6 +230,11 @@ class TTableAndCaptionBlock : public TBlock {
   TTableAndCaptionBlock(const TTableAndCaptionBlock& source, TSectionList* doc);
   bool IsTableBlock() const override { return true; }
 };
+
+// A background picture fetched by name (when the document shows pictures);
+// nullptr when there is none, and a picture that cannot be had clears the
+// name so that it is not asked for again.
+std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string& name);
 
 // The text of a list marker: decimal, letters or roman numerals, at most 7
 // characters, with "." when there is room.

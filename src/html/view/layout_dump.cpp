@@ -2,6 +2,7 @@
 
 #include "html/view/blocks.h"
 #include "html/view/section.h"
+#include "html/view/tables.h"
 
 #include <cstdio>
 
@@ -38,6 +39,25 @@ void DumpSection(std::string& out, int depth, const TSection& s) {
   }
 }
 
+void DumpCell(std::string& out, int depth, const TCellBasic& cell);
+
+// Column widths and row heights, then each cell with its place in the grid,
+// its size and the offset of its content.
+void DumpTable(std::string& out, int depth, const ThtmlTable& t) {
+  std::string widths, heights;
+  for (int w : t.Widths) widths += " " + std::to_string(w);
+  for (int h : t.Heights) heights += " " + std::to_string(h);
+  Append(out, depth, "columns%s rows%s", widths.c_str(), heights.c_str());
+  for (size_t r = 0; r < t.Rows.size(); ++r)
+    for (size_t c = 0; c < t.Rows[r]->Cells.size(); ++c) {
+      const TCellObj* cell = t.Rows[r]->Cells[c].get();
+      if (!cell || !cell->Cell) continue;
+      Append(out, depth, "cell %d,%d w=%d h=%d content=%d indent=%d", static_cast<int>(r), static_cast<int>(c),
+             cell->CellWidth, cell->SpannedHt, cell->CellHeight, cell->YIndent);
+      DumpCell(out, depth + 1, *cell->Cell);
+    }
+}
+
 void DumpCell(std::string& out, int depth, const TCellBasic& cell) {
   for (const auto& item : cell.Items) {
     Append(out, depth, "%s y=%d h=%d draw=%d..%d content=%d..%d", item->Kind().c_str(), item->YPos,
@@ -45,6 +65,7 @@ void DumpCell(std::string& out, int depth, const TCellBasic& cell) {
     if (const auto* s = dynamic_cast<const TSection*>(item.get())) DumpSection(out, depth + 1, *s);
     if (const auto* b = dynamic_cast<const TBlock*>(item.get()))
       if (b->MyCell) DumpCell(out, depth + 1, *b->MyCell);
+    if (const auto* t = dynamic_cast<const ThtmlTable*>(item.get())) DumpTable(out, depth + 1, *t);
   }
 }
 

@@ -3,6 +3,7 @@
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
 #include "html/view/controls.h"
+#include "html/view/tables.h"
 
 #include <algorithm>
 #include <functional>
@@ -12,11 +13,17 @@ struct TModelBuilder::Entry {
   TSectionBase* item = nullptr;
   TCellBasic* cell = nullptr;
   std::string head;
-  // A table, until its rows are modelled: its style and attributes, which
-  // its block takes.
+  // A table: its style and attributes, which its block takes; the table
+  // until its block holds it; a row until its table holds it, a cell until
+  // its row does.
   std::unique_ptr<TBlockStyle> tableStyle;
   std::unique_ptr<TAttributeList> tableAttributes;
   int tableBorder = 0;
+  std::unique_ptr<ThtmlTable> table;
+  ThtmlTable* tablePtr = nullptr;
+  std::unique_ptr<TCellList> row;
+  std::unique_ptr<TCellObj> cellObj;
+  TCellObj* cellPtr = nullptr;
 };
 
 // The reader's state the sections ask for while text arrives.
@@ -52,7 +59,6 @@ TModelBuilder::TModelBuilder(int charset) : doc_(std::make_unique<TSectionList>(
 TModelBuilder::~TModelBuilder() {
   // Pending items may refer to the document's lists: free them first.
   entries_.clear();
-  detached_.clear();
 }
 
 TModelBuilder::Entry& TModelBuilder::E(TNode n) {
@@ -63,6 +69,8 @@ TModelBuilder::Entry& TModelBuilder::E(TNode n) {
 TSection* TModelBuilder::SectionOf(TNode n) { return dynamic_cast<TSection*>(E(n).item); }
 
 TCellBasic* TModelBuilder::CellAt(TNode n) { return E(n).cell; }
+
+ThtmlTable* TModelBuilder::TableOf(TNode n) { return E(n).tablePtr; }
 
 TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head) {
   auto e = std::make_unique<Entry>();
@@ -246,8 +254,10 @@ TNode TModelBuilder::NewTable(const TAttributeList& attributes, const TPropertie
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = *attributes[i];
     e->tableAttributes->Add(std::make_unique<TAttribute>(a.Which, a.Value, a.Name, a.Text));
-    if (a.Which == sy::Border) e->tableBorder = a.Text.empty() ? 1 : std::max(0, a.Value);
   }
+  e->table = std::make_unique<ThtmlTable>(doc_.get(), attributes);
+  e->tablePtr = e->table.get();
+  e->tableBorder = e->tablePtr->BorderWidth;
   entries_.push_back(std::move(e));
   return static_cast<TNode>(entries_.size() - 1);
 }
@@ -256,6 +266,10 @@ TNode TModelBuilder::NewTableBlock(int depth, const TAttributeList& attributes, 
   Entry& t = E(table);
   if (!t.tableStyle) return NoNode;
   auto b = std::make_unique<TTableBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, t.tableBorder);
+  if (t.table) {
+    t.table->Depth = std::max(1, depth);
+    b->SetTable(std::move(t.table));
+  }
   TCellBasic* cell = b->MyCell.get();
   const TNode n = Make(std::move(b), cell, "table block depth=" + std::to_string(depth));
   E(n).tableAttributes = std::move(t.tableAttributes);
@@ -309,12 +323,55 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
   release();
 }
 
-TNode TModelBuilder::NewCell(const TAttributeList&, const TProperties&, int, bool) {
-  detached_.push_back(std::make_unique<TCell>(doc_.get()));
+void TModelBuilder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
+  if (ThtmlTable* t = TableOf(table)) t->AddColumnSpec(colSpec.width, colSpec.percent, colSpec.align, colSpec.valign);
+}
+
+int TModelBuilder::ColumnSpecCount(TNode table) {
+  ThtmlTable* t = TableOf(table);
+  return t ? static_cast<int>(t->ColSpecs.size()) : 0;
+}
+
+int TModelBuilder::RowCount(TNode table) {
+  ThtmlTable* t = TableOf(table);
+  return t ? static_cast<int>(t->Rows.size()) : 0;
+}
+
+TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, int) {
   auto e = std::make_unique<Entry>();
-  e->cell = detached_.back().get();
+  e->row = std::make_unique<TCellList>(attributes, props);
   entries_.push_back(std::move(e));
   return static_cast<TNode>(entries_.size() - 1);
+}
+
+TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool) {
+  auto e = std::make_unique<Entry>();
+  e->cellObj = std::make_unique<TCellObj>(doc_.get(), props, attributes, valign);
+  e->cellPtr = e->cellObj.get();
+  e->cell = e->cellPtr->Cell.get();
+  entries_.push_back(std::move(e));
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+int TModelBuilder::CellSpan(TNode cell, bool rows) {
+  const TCellObj* c = E(cell).cellPtr;
+  return c ? (rows ? c->RowSpan : c->ColSpan) : 1;
+}
+
+void TModelBuilder::SetColSpan(TNode cell, int span) {
+  if (TCellObj* c = E(cell).cellPtr) c->ColSpan = std::clamp(span, 1, 1000);
+}
+
+void TModelBuilder::AddCell(TNode row, TNode cell) {
+  Entry& r = E(row);
+  Entry& c = E(cell);
+  if (r.row && c.cellObj) r.row->AddCell(std::move(c.cellObj));
+}
+
+void TModelBuilder::AddRow(TNode table, TNode row) {
+  ThtmlTable* t = TableOf(table);
+  Entry& r = E(row);
+  if (t && r.row) t->AddRow(std::move(r.row));
 }
 
 namespace {

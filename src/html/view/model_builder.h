@@ -1,12 +1,13 @@
 // Builds a real document (TSectionList) from what the reader asks for:
-// blocks, list items, rules, text sections with fonts, links and images.
-// Tables and form controls arrive later: their cells collect their content
-// apart from the document, and controls place nothing yet.
+// blocks, list items, rules, text sections with fonts, links and images,
+// and tables with their rows and cells. Form controls arrive later and
+// place nothing yet.
 #pragma once
 #include "html/reader/doc_builder.h"
 #include "html/view/document.h"
 
 #include <memory>
+class ThtmlTable;
 #include <string>
 #include <vector>
 
@@ -66,15 +67,15 @@ class TModelBuilder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode, const TColumnSpec&) override {}
-  int ColumnSpecCount(TNode) override { return 0; }
-  int RowCount(TNode) override { return 0; }
-  TNode NewRow(const TProperties&, int) override { return NoNode; }
+  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
+  int ColumnSpecCount(TNode table) override;
+  int RowCount(TNode table) override;
+  TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
   TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
-  int CellSpan(TNode, bool) override { return 1; }
-  void SetColSpan(TNode, int) override {}
-  void AddCell(TNode, TNode) override {}
-  void AddRow(TNode, TNode) override {}
+  int CellSpan(TNode cell, bool rows) override;
+  void SetColSpan(TNode cell, int span) override;
+  void AddCell(TNode row, TNode cell) override;
+  void AddRow(TNode table, TNode row) override;
   void FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) override;
 
  private:
@@ -83,11 +84,11 @@ class TModelBuilder : public TDocBuilder {
   Entry& E(TNode n);
   TSection* SectionOf(TNode n);
   TCellBasic* CellAt(TNode n);
+  ThtmlTable* TableOf(TNode n);
   TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head);
 
   std::unique_ptr<TSectionList> doc_;
   std::vector<std::unique_ptr<Entry>> entries_;
-  std::vector<std::unique_ptr<TCell>> detached_;  // table cells, until tables arrive
   std::vector<std::unique_ptr<TMapItem>> maps_;
   std::unique_ptr<State> state_;
   std::vector<size_t> pendingAnchors_;  // named anchors waiting for their first character

@@ -346,9 +346,11 @@ class TSection : public TSectionBase {
   // in its font, inline objects with their spaces, floats and placeholders
   // 0, and the justification's extra pixels on the line's blanks.
   std::vector<int> LineAdvances(int line);
-  // The X that floats are placed from: the document's left edge at its
-  // last paint.
+  // The X that floats are placed from: the left edge of the cell the
+  // section was last painted in (a table cell's own), else the document's.
   int LeftEdge() const;
+  int PaintedLeftEdge = 0;
+  bool LeftEdgePainted = false;
 
  private:
   struct LineState;

@@ -69,7 +69,10 @@ QString Folded(const QString& s, bool matchCase) {
 
 }  // namespace
 
-int TSection::LeftEdge() const { return Document ? Document->OwnIndent.LfEdge : 0; }
+int TSection::LeftEdge() const {
+  if (LeftEdgePainted) return PaintedLeftEdge;
+  return Document ? Document->OwnIndent.LfEdge : 0;
+}
 
 std::vector<int> TSection::LineAdvances(int lineIndex) {
   const LineRec& line = Lines[static_cast<size_t>(lineIndex)];

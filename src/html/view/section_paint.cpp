@@ -438,6 +438,8 @@ int TSection::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, in
   if (!Document || Len <= 0 || Lines.empty()) return bottom;
   const int yOff = Document->YOff;
   if (DrawTop - yOff > clip.bottom() || std::max(DrawBot, bottom) - yOff <= clip.top()) return bottom;
+  PaintedLeftEdge = im.LfEdge;
+  LeftEdgePainted = true;
   p.save();
   SectionPainter painter(*this, *Document, p, im);
   painter.Paint(clip, x);
