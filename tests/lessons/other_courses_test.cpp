@@ -161,6 +161,18 @@ TEST_P(OtherCoursesTest, StartUpLoadersReadTheCourse) {
   EXPECT_GE(ExerciseInfoTable.Count, 7);
   for (int id = 12; id <= 28; ++id) EXPECT_GT(IndexOfItemId(id), 0) << id;
 
+  // A word's alternatives and its note hold words, never a stray number:
+  // the note shows under every answer, and an alternative is taken as
+  // right when typed.
+  auto bareNumber = [](const std::string& f) {
+    return !f.empty() && f.find_first_not_of("0123456789") == std::string::npos;
+  };
+  for (int i = 1; i <= CourseItemTable.Count; ++i) {
+    const TCourseItem& it = CourseItemTable[i];
+    EXPECT_FALSE(bareNumber(it.Field3.str())) << it.Id << " alternatives " << it.Field3.str();
+    EXPECT_FALSE(bareNumber(it.Field4.str())) << it.Id << " note " << it.Field4.str();
+  }
+
   ASSERT_GE(DialogueTable[1].LineCount, 1);
   EXPECT_EQ(DialogueTable[1].Texts[1].rfind(c.dialogueStart, 0), 0u) << DialogueTable[1].Texts[1];
 }
