@@ -46,6 +46,8 @@
 #include "ratio_reporter.h"
 
 #include <QDir>
+#include <QDirIterator>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -54,8 +56,10 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -67,10 +71,13 @@ constexpr int kWidth = 993, kHeight = 768, kLine = 16;
 struct Page {
   std::string name;    // the benchmark's name part
   std::string folder;  // pictures and style sheets are relative to it ("" for none)
-  std::string bytes;   // the page in the course code page
+  std::string bytes;   // the page in the course code page (or in UTF-8)
   QString styleSheet;  // the linked sheet, for the peer (it does not follow LINK)
   double kb = 0;
+  bool utf8 = false;   // a page of the real-page sample
 };
+
+bool IsReal(const Page& p) { return p.name.rfind("real/", 0) == 0; }
 
 std::vector<Page> g_pages;
 
@@ -167,7 +174,37 @@ struct Ours {
     model = std::make_unique<TModelBuilder>(238);
     model->Document().ImageFolder = page.folder;
     THtmlEvents ev;
-    if (!page.folder.empty()) ev.StyleSheet = StyleSheetsUnder(page.folder);
+    // Linked sheets are parsed once and kept, as the viewer keeps them
+    // while a reader opens one page after another.
+    const std::string folder = page.folder;
+    if (!folder.empty())
+      ev.ParsedStyleSheet = [folder](const std::string& href) -> std::shared_ptr<const TParsedSheet> {
+        static std::map<std::string, std::shared_ptr<const TParsedSheet>> kept;
+        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
+        auto& slot = kept[path.toStdString()];
+        if (!slot) {
+          auto bytes = platform::ReadFileBytes(path.toStdString());
+          if (!bytes) return nullptr;
+          slot = std::make_shared<TParsedSheet>(
+              ParseStyleSheetRules(NormalizeSheetText(*bytes), path.section('/', 0, -2).toStdString() + "/"));
+        }
+        return slot;
+      };
+    if (IsReal(page)) {
+      // Sheets of real pages are named relative to the page, "../" and all,
+      // as the viewer finds them.
+      const std::string folder = page.folder;
+      ev.StyleSheet = [folder](const std::string& href, std::string& text, std::string& base) {
+        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
+        auto bytes = platform::ReadFileBytes(path.toStdString());
+        if (!bytes) return false;
+        text = std::move(*bytes);
+        base = path.section('/', 0, -2).toStdString() + "/";
+        return true;
+      };
+    } else if (!page.folder.empty()) {
+      ev.StyleSheet = StyleSheetsUnder(page.folder);
+    }
     ReadHtmlDocument(page.bytes, *model, ev);
   }
   void Layout(int width) {
@@ -194,7 +231,7 @@ struct Peer {
       doc->setMetaInformation(QTextDocument::DocumentUrl,
                               QUrl::fromLocalFile(QString::fromStdString(page.folder)).toString());
     doc->setDefaultStyleSheet(page.styleSheet);
-    doc->setHtml(platform::ToUnicode(page.bytes, 1250));
+    doc->setHtml(page.utf8 ? QString::fromUtf8(page.bytes) : platform::ToUnicode(page.bytes, 1250));
   }
   void Layout(int width) {
     doc->setTextWidth(width);
@@ -254,6 +291,38 @@ std::string ProgramFolder() {
   return exe.substr(0, exe.find_last_of('/') + 1) + "../program/";
 }
 
+// The real-page sample: LEXAVO_BENCH_REAL=<folder> takes every .html or
+// .htm page over 2 KB under the folder (at most LEXAVO_BENCH_REAL_MAX, 80 by
+// default, spread evenly over the sorted list), for example the HTML
+// documentation that packages install under /usr/share/doc.
+void CollectRealPages() {
+  const QString root = qEnvironmentVariable("LEXAVO_BENCH_REAL");
+  if (root.isEmpty()) return;
+  QStringList files;
+  QDirIterator it(root, {"*.html", "*.htm"}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
+  while (it.hasNext()) {
+    const QString f = it.next();
+    if (QFileInfo(f).size() > 2048) files << f;
+  }
+  files.sort();
+  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
+                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
+  const double step = files.size() > max ? double(files.size()) / max : 1.0;
+  for (double i = 0; i < files.size() && int(i) < files.size(); i += step) {
+    const QString f = files[int(i)];
+    auto bytes = platform::ReadFileBytes(f.toStdString());
+    if (!bytes) continue;
+    const std::string head = QString::fromLatin1(QByteArray::fromStdString(bytes->substr(0, 2048))).toLower().toStdString();
+    Page p;
+    p.name = "real/" + QDir(root).relativeFilePath(f).toStdString();
+    p.folder = QFileInfo(f).absolutePath().toStdString() + "/";
+    p.kb = bytes->size() / 1024.0;
+    p.utf8 = head.find("utf-8") != std::string::npos || head.find("utf8") != std::string::npos;
+    p.bytes = std::move(*bytes);
+    g_pages.push_back(std::move(p));
+  }
+}
+
 void CollectPages() {
   const std::string folder = ProgramFolder() + "Podrecz/";
   const QString css = platform::ToUnicode(platform::ReadFileBytes(folder + "podrecznik.css").value_or(""), 1250);
@@ -277,12 +346,13 @@ void CollectPages() {
     const double kb = bytes.size() / 1024.0;
     g_pages.push_back({"gennest" + std::to_string(depth), "", std::move(bytes), QString(), kb});
   }
+  CollectRealPages();
 }
 
 void SaveSnapshots(const QString& folder) {
   QDir().mkpath(folder);
   for (const Page& p : g_pages) {
-    if (p.name.rfind("gen", 0) == 0) continue;
+    if (p.name.rfind("gen", 0) == 0 || IsReal(p)) continue;
     const QString stem = folder + "/" + QString::fromStdString(p.name).section('.', 0, 0);
     Ours ours;
     ours.Read(p);
@@ -327,13 +397,17 @@ int main(int argc, char** argv) {
   };
   std::printf("\nratios ours / Qt (CPU time)         load+layout+paint  re-layout  one-line scroll\n");
   double demoOurs = 0, demoQt = 0;
+  std::vector<double> realLoads, realScrolls;
   for (const Page& p : g_pages) {
     const double load = reporter.Ratio("Load_Ours/" + p.name, "Load_Qt/" + p.name);
     const double layout = reporter.Ratio("Layout_Ours/" + p.name, "Layout_Qt/" + p.name);
     const double scroll = reporter.Ratio("Scroll_Ours/" + p.name, "Scroll_Qt/" + p.name);
     if (load < 0 && layout < 0 && scroll < 0) continue;
     std::printf("  %-32s %17.2f  %9.2f  %15.2f\n", p.name.c_str(), load, layout, scroll);
-    if (p.name.rfind("gen", 0) != 0 && load > 0) {
+    if (IsReal(p)) {
+      if (load > 0) realLoads.push_back(load);
+      if (scroll > 0) realScrolls.push_back(scroll);
+    } else if (p.name.rfind("gen", 0) != 0 && load > 0) {
       demoOurs += time("Load_Ours/" + p.name);
       demoQt += time("Load_Qt/" + p.name);
     }
@@ -341,6 +415,15 @@ int main(int argc, char** argv) {
   if (demoQt > 0)
     std::printf("demo pages together, load+layout+paint: ours %.2f ms, Qt %.2f ms, ratio %.2f\n", demoOurs, demoQt,
                 demoOurs / demoQt);
+  const auto quantile = [](std::vector<double> v, double q) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? -1.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * double(v.size())))];
+  };
+  if (!realLoads.empty())
+    std::printf("real pages (%zu), load+layout+paint: median %.2f, p90 %.2f, worst %.2f; one-line scroll: median %.2f, "
+                "worst %.2f\n",
+                realLoads.size(), quantile(realLoads, 0.5), quantile(realLoads, 0.9), quantile(realLoads, 1.0),
+                quantile(realScrolls, 0.5), quantile(realScrolls, 1.0));
   for (const char* kind : {"gen", "gentab"})
     for (const char* side : {"Ours", "Qt"}) {
       const std::string prefix = std::string("Load_") + side + "/" + kind;

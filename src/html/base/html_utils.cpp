@@ -6,6 +6,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 
 // ---------------------------------------------------------------------------
@@ -553,7 +554,11 @@ std::string FileUrlToPath(const std::string& url) {
   if (s.find('/') != std::string::npos) {
     size_t p = FindNoCase(s, "file:///");
     if (p != std::string::npos) {
-      s.erase(p, 8);
+      // "file:///c|/..." names a drive; "file:///home/..." a path from the
+      // root, which keeps its leading separator.
+      const bool drive = s.size() >= p + 10 && std::isalpha(static_cast<unsigned char>(s[p + 8])) &&
+                         (s[p + 9] == ':' || s[p + 9] == '|');
+      s.erase(p, drive ? 8 : 7);
     } else if ((p = FindNoCase(s, "file://")) != std::string::npos) {
       s.erase(p, 7);
     }

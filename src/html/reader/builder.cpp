@@ -99,13 +99,7 @@ bool THtmlBuilder::PushElementProperties(const std::string& tag, const TElementA
     ++overflow_[tag];
     return false;
   }
-  std::unique_ptr<TProperties> p;
-  if (spareProps_.empty()) {
-    p = std::make_unique<TProperties>();
-  } else {
-    p = std::move(spareProps_.back());
-    spareProps_.pop_back();
-  }
+  std::unique_ptr<TProperties> p = spareProps_.Take();
   p->Inherit(*stack_.Last());
   stack_.Add(std::move(p));
   styleKeep_.push_back(e.style);
@@ -113,13 +107,7 @@ bool THtmlBuilder::PushElementProperties(const std::string& tag, const TElementA
   return true;
 }
 
-void THtmlBuilder::RecycleProperties(int index) {
-  std::unique_ptr<TProperties> p = stack_.Extract(index);
-  // What it held goes now, as if it were freed; the object starts over.
-  std::destroy_at(p.get());
-  std::construct_at(p.get());
-  spareProps_.push_back(std::move(p));
-}
+void THtmlBuilder::RecycleProperties(int index) { spareProps_.Recycle(stack_, index); }
 
 void THtmlBuilder::PopElementProperties(const std::string& tag) {
   auto over = overflow_.find(tag);
@@ -311,6 +299,7 @@ void THtmlBuilder::BodyLoop(const SymbolSet& S) {
       case sy::Base:
         results_.BaseUrl = AttrText(T.Attributes, sy::Href);
         results_.BaseTarget = AttrText(T.Attributes, sy::Target);
+        if (ev_.Base) ev_.Base(results_.BaseUrl, results_.BaseTarget);
         T.NextSymbol();
         break;
       case sy::Link:
@@ -751,24 +740,31 @@ void THtmlBuilder::MetaHandler() {
   T.NextSymbol();
 }
 
+std::string NormalizeSheetText(const std::string& text) {
+  std::string sheet;
+  sheet.reserve(text.size());
+  for (size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '\n') {
+      if (i == 0 || text[i - 1] != '\r') sheet += '\r';
+    } else {
+      sheet += c == '\t' ? ' ' : c;
+    }
+  }
+  return sheet;
+}
+
 void THtmlBuilder::LinkHandler() {
   const std::string href = AttrText(T.Attributes, sy::Href);
   const std::string rel = AttrText(T.Attributes, sy::Rel);
   const std::string rev = AttrText(T.Attributes, sy::Rev);
-  std::string text, base;
-  if (Lower(rel) == "stylesheet" && !href.empty() && ev_.StyleSheet && ev_.StyleSheet(href, text, base) &&
-      !text.empty()) {
-    std::string sheet;
-    sheet.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i) {
-      const char c = text[i];
-      if (c == '\n') {
-        if (i == 0 || text[i - 1] != '\r') sheet += '\r';
-      } else {
-        sheet += c == '\t' ? ' ' : c;
-      }
-    }
-    ParseStyleSheetText(D.Styles(), sheet, base);
+  if (Lower(rel) == "stylesheet" && !href.empty()) {
+    std::shared_ptr<const TParsedSheet> parsed;
+    if (ev_.ParsedStyleSheet) parsed = ev_.ParsedStyleSheet(href);
+    std::string text, base;
+    if (parsed) ApplyStyleSheet(D.Styles(), *parsed);
+    else if (ev_.StyleSheet && ev_.StyleSheet(href, text, base) && !text.empty())
+      ParseStyleSheetText(D.Styles(), NormalizeSheetText(text), base);
   }
   if (ev_.Link) ev_.Link(rel, rev, href);
   T.NextSymbol();
@@ -826,13 +822,22 @@ void THtmlBuilder::PreReader() {
   TCharCollection pending;
   TNode paraOwner = NoNode, formOwner = NoNode;
   bool inPara = false, inForm = false;
+  // Whether text went into the current line's section; a line that holds
+  // no text and no object may be dropped at a P.
+  bool lineUsed = false;
   auto flush = [&] {
     if (pending.Size > 0) buf.AddString(pending, T.CodePage());
     pending.Clear();
-    if (buf.Leng > 0 && section_ != NoNode) D.AddText(section_, buf, noBreak_);
+    if (buf.Leng > 0 && section_ != NoNode) {
+      D.AddText(section_, buf, noBreak_);
+      lineUsed = true;
+    }
     buf.Clear();
   };
-  auto newLine = [&] { section_ = D.NewSection(Top(), nullptr, true); };
+  auto newLine = [&] {
+    section_ = D.NewSection(Top(), nullptr, true);
+    lineUsed = false;
+  };
   auto endLine = [&] {
     flush();
     FinishSection();
@@ -914,7 +919,7 @@ void THtmlBuilder::PreReader() {
       case sy::P:
         if (inPara) {
           endPara();
-        } else if (buf.Leng > 0) {
+        } else if (lineUsed || (section_ != NoNode && !D.SectionIsBlank(section_))) {
           FinishSection();
         } else if (section_ != NoNode) {
           D.DropItem(section_);

@@ -97,10 +97,8 @@ class THtmlBuilder {
   THtmlEvents ev_;
   TPropStack stack_;
   std::vector<std::shared_ptr<TProperties>> styleKeep_;  // beside each stack entry
-  // Popped stack entries, each already made fresh again, for the next push:
-  // an element's properties are large, and allocating them per element
-  // fragments the heap of a long page.
-  std::vector<std::unique_ptr<TProperties>> spareProps_;
+  // Popped stack entries, made fresh again, for the next push.
+  TPropertiesPool spareProps_;
   std::map<std::string, int> overflow_;                   // pushes refused at the cap, by tag
 
   TNode cell_ = NoNode;

@@ -3,10 +3,12 @@
 #pragma once
 #include "html/reader/doc_builder.h"
 #include "html/reader/tokenizer.h"
+#include "html/style/css_parser.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,6 +24,12 @@ struct THtmlEvents {
   // The text of a linked style sheet and the folder or URL its url()
   // references are relative to; false when it is missing or unreadable.
   std::function<bool(const std::string& href, std::string& text, std::string& base)> StyleSheet;
+  // A linked style sheet already read: asked first; nullptr sends the
+  // reader to StyleSheet.
+  std::function<std::shared_ptr<const TParsedSheet>(const std::string& href)> ParsedStyleSheet;
+  // A BASE element: its HREF and TARGET, as soon as it is read (linked
+  // sheets and pictures after it are found from there).
+  std::function<void(const std::string& href, const std::string& target)> Base;
   std::function<void(int percent)> Progress;
   int ProgressBase = 75;
 };
@@ -38,6 +46,10 @@ struct THtmlResults {
 THtmlResults ReadHtmlDocument(const std::string& text, TDocBuilder& doc, const THtmlEvents& events = {});
 // Puts a plain text into preformatted sections, one per line.
 void ReadPlainTextDocument(const std::string& text, TDocBuilder& doc);
+
+// A linked sheet's text as the parser reads it: line ends as CR, tabs as
+// blanks.
+std::string NormalizeSheetText(const std::string& text);
 
 // A style-sheet service that reads linked sheets from files under a folder
 // (names relative to it, with "\" or "/", any letter case).

@@ -293,7 +293,8 @@ class SheetReader {
   bool hasPushed_;
 };
 
-std::string SelectorKey(const std::string& selector, TStyleList& styles) {
+// A selector split into its simple selectors, subject last.
+std::vector<std::string> SelectorParts(const std::string& selector) {
   std::vector<std::string> parts;
   std::string cur;
   for (char c : selector) {
@@ -305,6 +306,12 @@ std::string SelectorKey(const std::string& selector, TStyleList& styles) {
     }
   }
   if (!cur.empty()) parts.push_back(cur);
+  return parts;
+}
+
+// The style list's key of a selector; a contextual one takes the list's
+// next sequence number.
+std::string SelectorKey(const std::vector<std::string>& parts, TStyleList& styles) {
   if (parts.size() <= 1) return parts.empty() ? std::string() : parts[0];
   std::string key = parts.back() + " " + std::to_string(parts.size() - 1) + styles.NextSeqNo();
   for (size_t i = parts.size() - 1; i-- > 0;) key += parts[i] + " ";
@@ -326,8 +333,9 @@ void SkipAtRule(SheetReader& r) {
   if (r.ch == ';') r.Next();
 }
 
-void ReadRule(SheetReader& r, TStyleList& styles, const std::string& base) {
-  std::vector<std::string> keys;
+// Reads one rule: its selectors and its declarations, shorthands expanded.
+TParsedSheet::Rule ReadRule(SheetReader& r, const std::string& base) {
+  TParsedSheet::Rule rule;
   for (;;) {
     r.SkipBlanks();
     std::string sel;
@@ -335,17 +343,15 @@ void ReadRule(SheetReader& r, TStyleList& styles, const std::string& base) {
       sel += r.ch;
       r.Next();
     }
-    const std::string key = SelectorKey(LowerAscii(TrimCtl(sel)), styles);
-    if (!key.empty()) keys.push_back(key);
+    std::vector<std::string> parts = SelectorParts(LowerAscii(TrimCtl(sel)));
+    if (!parts.empty()) rule.Selectors.push_back(std::move(parts));
     if (r.ch != ',') break;
     r.Next();
   }
   while (r.ch != '{' && !r.AtEnd()) r.Next();
-  if (r.ch != '{') return;
+  if (r.ch != '{') return rule;  // selectors without declarations
   r.Next();
-  const Sink sink = [&](const std::string& name, const std::string& value) {
-    for (const std::string& k : keys) styles.AddStyleProperty(k, name, value);
-  };
+  const Sink sink = [&](const std::string& name, const std::string& value) { rule.Properties.emplace_back(name, value); };
   for (;;) {
     r.SkipBlanks();
     std::string name;
@@ -371,27 +377,51 @@ void ReadRule(SheetReader& r, TStyleList& styles, const std::string& base) {
     if (r.ch == '}' || r.AtEnd()) break;
   }
   if (r.ch == '}') r.Next();
+  return rule;
+}
+
+// Reads rules up to the end (or "<"), handing each to `take`.
+void ReadRules(SheetReader& r, const std::string& base, const std::function<void(TParsedSheet::Rule&&)>& take) {
+  // A leading "<!--" is passed over.
+  while (IsBlank(r.ch) || r.ch == '!' || r.ch == '-' || r.ch == '<' || r.ch == '>') r.Next();
+  while (!r.AtEnd()) {
+    if (r.ch == '@') SkipAtRule(r);
+    else take(ReadRule(r, base));
+    while (IsBlank(r.ch) || r.ch == '-' || r.ch == '>') r.Next();
+  }
+}
+
+void ApplyRule(TStyleList& styles, const TParsedSheet::Rule& rule) {
+  std::vector<std::string> keys;
+  for (const std::vector<std::string>& parts : rule.Selectors) keys.push_back(SelectorKey(parts, styles));
+  for (const auto& [name, value] : rule.Properties)
+    for (const std::string& k : keys) styles.AddStyleProperty(k, name, value);
 }
 
 }  // namespace
 
 void ParseStyleSheet(TStyleList& styles, char& ch, const std::function<char()>& getChar, const std::string& base) {
   SheetReader r(getChar, ch);
-  // A leading "<!--" is passed over.
-  while (IsBlank(r.ch) || r.ch == '!' || r.ch == '-' || r.ch == '<' || r.ch == '>') r.Next();
-  while (!r.AtEnd()) {
-    if (r.ch == '@') SkipAtRule(r);
-    else ReadRule(r, styles, base);
-    while (IsBlank(r.ch) || r.ch == '-' || r.ch == '>') r.Next();
-  }
+  ReadRules(r, base, [&](TParsedSheet::Rule&& rule) { ApplyRule(styles, rule); });
   ch = (r.ch >= 'a' && r.ch <= 'z') ? static_cast<char>(r.ch - 32) : r.ch;
 }
 
-void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base) {
+TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& base) {
   size_t pos = 0;
   const std::function<char()> get = [&]() -> char { return pos < text.size() ? text[pos++] : EofChar; };
   char ch = get();
-  ParseStyleSheet(styles, ch, get, base);
+  SheetReader r(get, ch);
+  TParsedSheet sheet;
+  ReadRules(r, base, [&](TParsedSheet::Rule&& rule) { sheet.Rules.push_back(std::move(rule)); });
+  return sheet;
+}
+
+void ApplyStyleSheet(TStyleList& styles, const TParsedSheet& sheet) {
+  for (const TParsedSheet::Rule& rule : sheet.Rules) ApplyRule(styles, rule);
+}
+
+void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base) {
+  ApplyStyleSheet(styles, ParseStyleSheetRules(text, base));
 }
 
 void ParseInlineStyle(const std::string& text, TProperties& props) {

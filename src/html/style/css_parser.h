@@ -6,6 +6,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 class TStyleList;
@@ -24,6 +25,20 @@ void ParseStyleSheet(TStyleList& styles, char& ch, const std::function<char()>& 
 // The same over a whole text (a linked style sheet): character 26 follows
 // the last character.
 void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base);
+
+// A sheet read once and applied to any number of style lists, as if it
+// were parsed into each: its rules in order, each with its selectors (split
+// into simple selectors, subject last) and its declarations (shorthands
+// expanded, url() references resolved).
+struct TParsedSheet {
+  struct Rule {
+    std::vector<std::vector<std::string>> Selectors;
+    std::vector<std::pair<std::string, std::string>> Properties;
+  };
+  std::vector<Rule> Rules;
+};
+TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& base);
+void ApplyStyleSheet(TStyleList& styles, const TParsedSheet& sheet);
 
 // Reads the declarations of a STYLE attribute into `props`.
 void ParseInlineStyle(const std::string& text, TProperties& props);

@@ -451,6 +451,33 @@ void FillFontInfo(const TProperties& props, ThtFontInfo& info) {
   if (!face.empty()) info.iName = face;
 }
 
+namespace {
+
+// The metrics of a font, found once per family, size and style: a page
+// makes a font for every element, and asking Qt for metrics each time is
+// slow.
+struct FontMetricsRec {
+  int height = 0, descent = 0, leading = 0, maxWidth = 0;
+};
+
+const FontMetricsRec& MetricsOf(const QFont& font, const std::string& family, int px, int style) {
+  static std::unordered_map<std::string, FontMetricsRec> known;
+  std::string key = family;
+  key += '\x01';
+  key += std::to_string(px);
+  key += '\x01';
+  key += std::to_string(style);
+  auto it = known.find(key);
+  if (it == known.end()) {
+    const QFontMetrics fm(font);
+    it = known.emplace(std::move(key), FontMetricsRec{fm.height(), fm.descent(), std::max(0, fm.leading()), fm.maxWidth()})
+             .first;
+  }
+  return it->second;
+}
+
+}  // namespace
+
 std::unique_ptr<TMyFont> TProperties::GetFont() {
   if (!TheFont) {
     ThtFontInfo fi;
@@ -473,13 +500,13 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     f->Color = fi.iColor;
     f->Charset = fi.iCharSet;
     if (!family.empty() && IsSymbolFamily(QString::fromStdString(family))) f->Charset = 2;
-    const QFontMetrics fm(*f);
-    f->tmHeight = fm.height();
-    f->tmDescent = fm.descent();
-    f->tmExternalLeading = std::max(0, fm.leading());
-    f->tmMaxCharWidth = fm.maxWidth();
+    const FontMetricsRec& fm = MetricsOf(*f, family, px, fi.iStyle & (fsBold | fsItalic));
+    f->tmHeight = fm.height;
+    f->tmDescent = fm.descent;
+    f->tmExternalLeading = fm.leading;
+    f->tmMaxCharWidth = fm.maxWidth;
     f->tmCharset = f->Charset;
-    EmSize = std::min(px, fm.height());
+    EmSize = std::min(px, fm.height);
     ExSize = EmSize / 2;
     TheFont = std::move(f);
   }

@@ -1,6 +1,7 @@
 #include "html/style/style_properties.h"
 
 #include <algorithm>
+#include <memory>
 #include <cmath>
 #include <unordered_map>
 
@@ -135,6 +136,21 @@ void TProperties::CopyDefaults(const TProperties& source) {
   Props = source.Props;
   SetCharsetCodePage(*this, source.CharSet);
   PropTag = "default";
+}
+
+std::unique_ptr<TProperties> TPropertiesPool::Take() {
+  if (spare_.empty()) return std::make_unique<TProperties>();
+  std::unique_ptr<TProperties> p = std::move(spare_.back());
+  spare_.pop_back();
+  return p;
+}
+
+void TPropertiesPool::Recycle(TPropStack& stack, int index) {
+  std::unique_ptr<TProperties> p = stack.Extract(index);
+  // What it held goes now, as if it were freed; the object starts over.
+  std::destroy_at(p.get());
+  std::construct_at(p.get());
+  spare_.push_back(std::move(p));
 }
 
 void TProperties::Inherit(const TProperties& parent) {
@@ -645,8 +661,11 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
   el.SetFontBG();
   FillFontInfo(el, el.FIArray->Ar[0]);
 
+  // The three passes borrow entries that are kept between links: a page
+  // has many links.
+  static TPropertiesPool pool;
   auto pass = [&](int at, const TProperties& parent, const char* state, ThtFontInfo& record) {
-    auto tmp = std::make_unique<TProperties>();
+    std::unique_ptr<TProperties> tmp = pool.Take();
     tmp->Inherit(parent);
     TProperties* t = stack.Insert(at, std::move(tmp));
     CascadeStyles(stack, at, styles, el.PropTag, std::string(), state, el.PropID, el.PropClass, nullptr);
@@ -654,15 +673,16 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles) {
     FillFontInfo(*t, record);
     return t;
   };
+  auto giveBack = [&](int at) { pool.Recycle(stack, at); };
   ThtFontInfo& visited = el.FIArray->Ar[1];
   ThtFontInfo& hover = el.FIArray->Ar[2];
   ThtFontInfo& visitedHover = el.FIArray->Ar[3];
   TProperties* v = pass(level + 1, el, "visited", visited);
   pass(level + 2, *v, "hover", visitedHover);
-  stack.Delete(level + 2);
-  stack.Delete(level + 1);
+  giveBack(level + 2);
+  giveBack(level + 1);
   pass(level + 1, el, "hover", hover);
-  stack.Delete(level + 1);
+  giveBack(level + 1);
 }
 
 }  // namespace

@@ -144,6 +144,19 @@ class TProperties {
 // properties.
 class TPropStack : public TFreeList<TProperties> {};
 
+// Property entries handed back instead of freed, each made fresh, for the
+// next element: an entry is large, and allocating one per element
+// fragments the heap of a long page.
+class TPropertiesPool {
+ public:
+  std::unique_ptr<TProperties> Take();
+  // Takes the entry at `index` out of the stack into the pool.
+  void Recycle(TPropStack& stack, int index);
+
+ private:
+  std::vector<std::unique_ptr<TProperties>> spare_;
+};
+
 // The style rules of one document: a selector key for each rule, found by a
 // case-insensitive bisection search. Simple keys ("p", "p.x", "::link") are
 // kept sorted; contextual keys ("li 210ul div ": subject, ancestor count and

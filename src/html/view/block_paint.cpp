@@ -74,7 +74,7 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     if (bg != ColorNone && printingOk && visHeight > 0 && pad.width() > 0)
       FillGdiRect(p, TGdiRect{pad.left(), visTop, pad.left() + pad.width(), visTop + visHeight}, ToQColor(bg));
     if (BGImage && !BGImage->ErrorImage && (!Document || Document->ShowImages))
-      PaintBackgroundPicture(p, pad, visTop, visHeight, BGImage->Picture, BGPosX, BGPosY);
+      PaintBackgroundPicture(p, pad, visTop, visHeight, BGImage->DrawnPicture(), BGPosX, BGPosY);
     NeedsTile = false;
     if (BorderStyle != 0) {
       const htColorArray colours = {M[BorderLeftColor], M[BorderTopColor], M[BorderRightColor], M[BorderBottomColor]};
@@ -96,7 +96,8 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     rx = bLeft + M[BorderLeftWidth];
     ry = y + M[MarginTop] + M[BorderTopWidth];
   }
-  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, rx, ry);
+  for (TSectionBase* item : DrawList)
+    if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, rx, ry);
   im.CurrentID = saved;
 }
 
@@ -114,8 +115,7 @@ void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
     // The picture stands on the baseline, 16 pixels left of the text; its
     // transparent parts show what is under it.
     const QRect box(left - 16, b - MarkerImage->ImageHeight, MarkerImage->ImageWidth, MarkerImage->ImageHeight);
-    if (MarkerImage->Mask.isNull()) p.drawImage(box, MarkerImage->Picture);
-    else DrawImageWithMask(p, MarkerImage->Picture, MarkerImage->Mask, box.x(), box.y(), box.width(), box.height());
+    p.drawImage(box, MarkerImage->DrawnPicture());
     return;
   }
   if (ListKind == 3) return;

@@ -498,7 +498,8 @@ int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, 
 
 int TBodyBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
   // The document paints the background; the body only its content.
-  for (TSectionBase* item : DrawList) item->Paint(p, clip, im, x, xRef, yRef);
+  for (TSectionBase* item : DrawList)
+    if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, xRef, yRef);
   return YPos + SectionHeight;
 }
 

@@ -71,6 +71,7 @@ class TBlock : public TSectionBase {
 
   bool IsBlock() const override { return true; }
   bool IsAbsoluteBlock() const override { return Positioning == 1; }
+  bool PaintsOffFlow() const override { return Positioning != 0; }
   std::string Kind() const override { return "block " + TagKey; }
   // Fields, box and tag as the source's, the content copied item by item, a
   // draw list of its own; the background picture only when the print

@@ -155,10 +155,13 @@ const QImage* TSectionList::GetBackgroundBitmap() {
     TTransparency transp = NotTransp;
     QImage mask;
     bool fromCache = false;
-    if (TImageObject* im = FetchImage(BackgroundName, transp, mask, fromCache)) {
+    bool delayed = false;
+    if (TImageObject* im = FetchImage(BackgroundName, transp, mask, fromCache, delayed)) {
       // An animated picture gives its current frame.
       BackgroundImage = im->IsGif() ? im->Gif->GetBitmap() : im->Bitmap;
       BackgroundMaskImage = im->IsGif() ? im->Gif->GetMask() : mask;
+    } else if (delayed) {
+      MissingImages.emplace_back(UpperAscii(BackgroundName), nullptr);
     }
   }
   return BackgroundImage.isNull() ? nullptr : &BackgroundImage;
@@ -211,6 +214,7 @@ void TSectionList::Clear() {
   PositionList.clear();
   AnimList.clear();
   PanelList.clear();
+  MissingImages.clear();
   BackgroundImage = QImage();
   BackgroundMaskImage = QImage();
   BackgroundName.clear();
@@ -234,6 +238,26 @@ void TSectionList::MovePageBottom(int y) {
   }
 }
 
+namespace {
+
+// A GIF that animates stays one; a still one becomes a bitmap with its
+// mask (the GIF's own, or, when asked, one made from its corner colour).
+std::unique_ptr<TImageObject> GifPicture(std::unique_ptr<TGIFImage> gif, bool still, TTransparency& transp,
+                                         QImage& mask) {
+  if (!still) return std::make_unique<TImageObject>(std::move(gif));
+  QImage bitmap = gif->GetBitmap();
+  if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
+  if (gif->Transparent()) {
+    mask = gif->GetMask();
+    transp = TrGif;
+  } else if (transp == LLCorner) {
+    mask = MakeImageMask(bitmap);
+  }
+  return std::make_unique<TImageObject>(std::move(bitmap));
+}
+
+}  // namespace
+
 std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fileName, TTransparency& transp,
                                                           QImage& mask) {
   std::string ext;
@@ -244,16 +268,7 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
       bool still = false;
       std::unique_ptr<TGIFImage> gif = LoadGifImage(fileName, &still);
       if (!gif) return nullptr;
-      if (!still) return std::make_unique<TImageObject>(std::move(gif));
-      QImage bitmap = gif->GetBitmap();
-      if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
-      if (gif->Transparent()) {
-        mask = gif->GetMask();
-        transp = TrGif;
-      } else if (transp == LLCorner) {
-        mask = MakeImageMask(bitmap);
-      }
-      return std::make_unique<TImageObject>(std::move(bitmap));
+      return GifPicture(std::move(gif), still, transp, mask);
     }
     QImage bitmap = ReadImageFile(fileName, transp, mask);
     if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
@@ -266,9 +281,59 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
 
 TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask,
                                        bool& fromCache) {
+  bool delayed = false;
+  return FetchImage(name, transp, mask, fromCache, delayed);
+}
+
+std::string TSectionList::ImageFileName(const std::string& name) const {
+  if (ExpandName) return ExpandName(name);
+  const std::string n = TrimCtl(name);
+  if (!ImageFolder.empty() && !n.empty() && n[0] != '/') return ImageFolder + n;
+  return n;
+}
+
+bool TSectionList::IsMissing(const std::string& name) const {
+  const std::string key = UpperAscii(name);
+  for (const auto& m : MissingImages)
+    if (m.first == key) return true;
+  return false;
+}
+
+namespace {
+
+// A picture from the bytes an image request gave: a GIF that animates stays
+// one, any other becomes a still bitmap.
+std::unique_ptr<TImageObject> ImageFromBytes(const std::string& data, TTransparency& transp, QImage& mask) {
+  try {
+    const TImageType kind = GetImageKind(data.data(), data.size());
+    if (kind == Gif || kind == Gif89) {
+      bool still = false;
+      if (std::unique_ptr<TGIFImage> gif = BuildGifImage(data.data(), data.size(), &still))
+        return GifPicture(std::move(gif), still, transp, mask);
+    }
+  } catch (const std::exception&) {
+    // Not a GIF after all: the other decoders try.
+  }
+  try {
+    QImage bitmap = LoadImageBytes(data.data(), data.size(), transp, mask);
+    if (bitmap.isNull() || bitmap.width() < 1 || bitmap.height() < 1) return nullptr;
+    return std::make_unique<TImageObject>(std::move(bitmap));
+  } catch (const std::exception&) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask,
+                                       bool& fromCache, bool& delayed) {
   fromCache = false;
+  delayed = false;
   if (name.empty()) return nullptr;
-  const std::string key = ImageCacheKey(name);
+  // Without a request event the name stands for a file, found as a link
+  // from this page would be (and cached under that file's name).
+  const std::string source = RequestsImages() ? name : ImageFileName(name);
+  const std::string key = ImageCacheKey(source);
   TStringBitmapList& cache = Cache();
   const int i = cache.IndexOf(key);
   if (i >= 0) {
@@ -279,10 +344,33 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
     usedImages_.push_back(key);
     return cache.GetImage(i);
   }
-  std::string file = name;
-  if (!ImageFolder.empty() && !name.empty() && name[0] != '/') file = ImageFolder + name;
   QImage m;
-  std::unique_ptr<TImageObject> image = LoadImageFile(file, transp, m);
+  std::unique_ptr<TImageObject> image;
+  if (BitmapRequest) {
+    QImage bitmap;
+    TColor colour = -1;
+    BitmapRequest(name, bitmap, colour);
+    if (!bitmap.isNull() && bitmap.width() > 0 && bitmap.height() > 0) {
+      if (colour != -1) {
+        m = MakeImageMask(bitmap, true, ColorToRgb(colour));
+        transp = TrGif;
+      } else if (transp == LLCorner) {
+        m = MakeImageMask(bitmap);
+      }
+      image = std::make_unique<TImageObject>(std::move(bitmap));
+    }
+  } else if (ImageRequest) {
+    TImageStream stream;
+    ImageRequest(name, stream);
+    if (stream.Kind == TImageStream::Wait) {
+      delayed = true;
+      return nullptr;
+    }
+    if (stream.Kind == TImageStream::None) image = LoadImageFile(ImageFileName(name), transp, m);
+    else if (!stream.Data.empty()) image = ImageFromBytes(stream.Data, transp, m);
+  } else {
+    image = LoadImageFile(source, transp, m);
+  }
   if (!image) return nullptr;
   mask = m;
   const int at = cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));

@@ -44,6 +44,17 @@ struct TImageRec {
   TFontObj* Font = nullptr;
 };
 
+// What an image request answers: nothing (the picture comes from its
+// file), a wait (the picture comes later), or the picture's bytes.
+struct TImageStream {
+  enum TKind : std::uint8_t { None, Wait, Bytes } Kind = None;
+  std::string Data;
+};
+using TGetImageEvent = std::function<void(const std::string& src, TImageStream& stream)>;
+// A bitmap request answers with a picture (null: none) and the colour that
+// is transparent in it (-1: none).
+using TGetBitmapEvent = std::function<void(const std::string& src, QImage& bitmap, TColor& colour)>;
+
 class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
  public:
   TSectionList();
@@ -153,6 +164,22 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // when it cannot be had. Never throws: a picture that fails to decode is
   // simply not there.
   TImageObject* FetchImage(const std::string& name, TTransparency& transp, QImage& mask, bool& fromCache);
+  // The same; `delayed` tells that an image request asked to wait for it.
+  TImageObject* FetchImage(const std::string& name, TTransparency& transp, QImage& mask, bool& fromCache,
+                           bool& delayed);
+  // The viewer's picture sources: its request events (unset: pictures are
+  // read from files) and its link expansion of a picture name (unset: the
+  // name under ImageFolder).
+  TGetBitmapEvent BitmapRequest;
+  TGetImageEvent ImageRequest;
+  std::function<std::string(const std::string&)> ExpandName;
+  bool RequestsImages() const { return BitmapRequest || ImageRequest; }
+  // The file name a picture name stands for when no request event is set.
+  std::string ImageFileName(const std::string& name) const;
+  // Pictures an image request asked to wait for: the name in upper case and
+  // the object waiting (nullptr for the body's background).
+  std::vector<std::pair<std::string, TImageObj*>> MissingImages;
+  bool IsMissing(const std::string& name) const;
   static std::unique_ptr<TImageObject> LoadImageFile(const std::string& fileName, TTransparency& transp,
                                                      QImage& mask);
   int DocLength() const { return Len; }

@@ -141,9 +141,28 @@ void TCellBasic::MinMaxWidth(int& min, int& max) {
   }
 }
 
+bool TSectionBase::OutOfClip(const QRect& clip, int yOff) const {
+  if (PaintsOffFlow() || YPos == UnlaidY) return false;
+  const int top = std::min(DrawTop, YPos) - yOff;
+  const int bottom = std::max(DrawBot, YPos + SectionHeight) - yOff;
+  return bottom <= clip.top() || top > clip.bottom();
+}
+
+bool TCellBasic::Skips(const TSectionBase& item, const QRect& clip) const {
+  // A scroll paints a strip of a long page: items wholly outside it are
+  // not visited. Printing visits every item (each may move the page end).
+  return Document && !Document->Printing && item.OutOfClip(clip, Document->YOff);
+}
+
 int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef, int yRef) {
   int result = y;
-  for (auto& item : Items) result = item->Paint(p, clip, *IMgr, x, xRef, yRef);
+  const size_t n = Items.size();
+  for (size_t i = 0; i < n; ++i) {
+    TSectionBase& item = *Items[i];
+    // The last item's answer is the cell's: it is always asked.
+    if (i + 1 < n && Skips(item, clip)) continue;
+    result = item.Paint(p, clip, *IMgr, x, xRef, yRef);
+  }
   return result;
 }
 

@@ -105,6 +105,12 @@ class TSectionBase : public TIDObject {
   }
   virtual bool IsAbsoluteBlock() const { return false; }
   virtual bool IsBlock() const { return false; }
+  // A positioned item paints away from where the flow put it.
+  virtual bool PaintsOffFlow() const { return false; }
+  // Whether a screen paint of `clip` (canvas coordinates, the document
+  // scrolled by yOff) can draw nothing of the item: everything it paints
+  // lies wholly above or below the clip.
+  bool OutOfClip(const QRect& clip, int yOff) const;
   // Section-like items that finish themselves when added to a cell; an
   // empty one is dropped.
   virtual void FinishItem() {}
@@ -167,6 +173,8 @@ class TCellBasic {
   // The items that meet the document's selection hand over their text.
   void CollectSelectedText(TSelectionCollector& out);
   virtual int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
+  // Whether a paint of `clip` passes the item by (see OutOfClip).
+  bool Skips(const TSectionBase& item, const QRect& clip) const;
   // Items whose draw range holds y, first to last.
   std::vector<TSectionBase*> ItemsAtY(int y) const;
 };

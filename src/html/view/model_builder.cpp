@@ -29,15 +29,49 @@ struct TModelBuilder::Entry {
 // The reader's state the sections ask for while text arrives.
 class TModelBuilder::State : public TTextState {
  public:
+  explicit State(TStyleList& styles) : styles_(styles) {}
   int transform = 0;
+  bool smallCaps = false;
   bool noBreak = false;
+  // The next section made starts a block (its first line takes text-indent).
+  bool blockStart = false;
   int TextTransform() const override { return transform; }
-  bool SmallCaps() const override { return false; }
+  bool SmallCaps() const override { return smallCaps; }
   bool NoBreak() const override { return noBreak; }
-  const TProperties& PushSmall() override { return none_; }
-  const TProperties& PopSmall() override { return none_; }
+  // The properties text arrives with (the reader's top entry, alive while
+  // its element is open).
+  void Take(const TProperties& props) {
+    current_ = &props;
+    transform = props.GetTextTransform();
+    smallCaps = LowerAscii(props.GetFontVariant()) == "small-caps";
+  }
+  // Small capitals: a "small" element inside the current one.
+  const TProperties& PushSmall() override {
+    if (!current_) return none_;
+    small_.Clear();
+    auto parent = std::make_unique<TProperties>();
+    parent->Copy(*current_);
+    parent->PropTag = current_->PropTag;
+    parent->PropClass = current_->PropClass;
+    parent->PropID = current_->PropID;
+    parent->CharSet = current_->CharSet;
+    parent->CodePage = current_->CodePage;
+    auto small = std::make_unique<TProperties>();
+    small->Inherit(*parent);
+    small->CharSet = current_->CharSet;
+    small->CodePage = current_->CodePage;
+    small_.Add(std::move(parent));
+    small_.Add(std::move(small));
+    CascadeStyles(small_, 1, styles_, "small", current_->PropTitle, std::string(), std::string(), std::string(),
+                  nullptr);
+    return *small_.Last();
+  }
+  const TProperties& PopSmall() override { return current_ ? *current_ : none_; }
 
  private:
+  TStyleList& styles_;
+  const TProperties* current_ = nullptr;
+  TPropStack small_;
   TProperties none_;
 };
 
@@ -47,7 +81,8 @@ TProperties& Mutable(const TProperties& p) { return const_cast<TProperties&>(p);
 
 }  // namespace
 
-TModelBuilder::TModelBuilder(int charset) : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>()) {
+TModelBuilder::TModelBuilder(int charset)
+    : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>(doc_->Styles)) {
   doc_->Styles.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0,
                                   12);
   entries_.push_back(std::make_unique<Entry>());  // 0: no item
@@ -124,6 +159,7 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
   }
   TCellBasic* cell = b->MyCell.get();
   if (kind == TBlockKind::Body) cell->OwnersTag = "body";
+  state_->blockStart = true;
   return Make(std::move(b), cell, std::string(BlockKindName(kind)) + " " + props.PropTag);
 }
 
@@ -186,9 +222,11 @@ TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList&) {
 TNode TModelBuilder::NewPageBreak() { return Make(std::make_unique<TPage>(doc_.get()), nullptr, "page"); }
 
 TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
-  auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, false, state_.get());
+  const bool beginsBlock = state_->blockStart && !preformatted;
+  state_->blockStart = false;
+  auto s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, beginsBlock, state_.get());
   s->Preformatted = preformatted;
-  state_->transform = props.GetTextTransform();
+  state_->Take(props);
   return Make(std::move(s), nullptr, "section");
 }
 
@@ -218,7 +256,7 @@ void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool no
 
 void TModelBuilder::ChangeFont(TNode section, const TProperties& props) {
   if (TSection* s = SectionOf(section)) {
-    state_->transform = props.GetTextTransform();
+    state_->Take(props);
     s->ChangeFont(Mutable(props));
   }
 }

@@ -4,6 +4,7 @@
 #include "html/reader/symbols.h"
 #include "html/view/controls.h"
 #include "html/view/document.h"
+#include "html/images/image_loading.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -95,6 +96,7 @@ void TFontObj::CreateLinkFocusControl(TSectionOwner& doc, int tabIndex) {
   for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget.ID == UrlTarget.ID; ++it)
     if (*it != this && (*it)->HasFocusHolder) return;
   HasFocusHolder = true;
+  TabIndex = std::max(0, tabIndex);
   ++doc.FocusHolders;
   if (tabIndex > 0) {
     char key[32];
@@ -282,11 +284,16 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
 }
 
 void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
-  if (Picture.isNull() && !ErrorImage && doc.ShowImages) {
+  if (Picture.isNull() && !ErrorImage && !Delayed && doc.ShowImages) {
     TTransparency transp = Transparent ? LLCorner : NotTransp;
     QImage mask;
-    bool fromCache = false;
-    if (TImageObject* im = doc.FetchImage(Source, transp, mask, fromCache)) {
+    bool fromCache = false, delayed = doc.IsMissing(Source);
+    TImageObject* im = delayed ? nullptr : doc.FetchImage(Source, transp, mask, fromCache, delayed);
+    if (delayed) {
+      Delayed = true;
+      doc.MissingImages.emplace_back(UpperAscii(Source), this);
+    }
+    if (im) {
       if (im->IsGif()) {
         // Each use animates by itself, on the document's clock.
         Gif = TGIFImage::CreateCopy(*im->Gif);
@@ -303,6 +310,46 @@ void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
     }
   }
   SizeFor(Picture.width(), Picture.height(), availableWidth, inLink);
+  if (ErrorImage && !Sized) {
+    const TMyFont& f = AltFont();
+    TTextMeasurer& m = doc.Measurer();
+    const QString alt = MultibyteToWide(0, Alt);
+    FitAltBox(m.TextWidth(f, std::u16string_view(reinterpret_cast<const char16_t*>(alt.utf16()),
+                                                 static_cast<size_t>(alt.size()))),
+              m.Metrics(f).Height, inLink);
+  }
+}
+
+const TMyFont& TImageObj::AltFont() {
+  static const TMyFont font = [] {
+    TMyFont f;
+    f.setFamily(QString::fromStdString(FirstInstalledFont("Arial")));
+    f.setPixelSize(11);  // 8 points at 96 dpi
+    f.setKerning(false);
+    return f;
+  }();
+  return font;
+}
+
+void TImageObj::FitAltBox(int altWidth, int altHeight, bool inLink) {
+  // Only a box the page did not size itself: wide enough for the icon and
+  // the text beside it, at least as high as the icon.
+  if (SpecWidth > 0 && SpecHeight > 0 && !PercentWidth) return;
+  ImageWidth = std::max(ImageWidth, std::min(altWidth + 2 + 24, MaxImageExtent));
+  ImageHeight = std::max({ImageHeight, 24, std::min(altHeight, MaxImageExtent)});
+  const int border = inLink && !NoBorder ? 2 : 0;
+  ObjWidth = ImageWidth + border;
+  ObjHeight = ImageHeight + border;
+}
+
+const QImage& TImageObj::DrawnPicture() const {
+  if (Mask.isNull() || Picture.isNull()) return Picture;
+  if (masked_.isNull() || maskedKey_ != Picture.cacheKey() || maskedMaskKey_ != Mask.cacheKey()) {
+    masked_ = ApplyMask(Picture, Mask);
+    maskedKey_ = Picture.cacheKey();
+    maskedMaskKey_ = Mask.cacheKey();
+  }
+  return masked_;
 }
 
 void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink) {
@@ -459,8 +506,9 @@ void TSection::AddTokenObj(const TokenObj& token) {
   if (n <= 0) return;
   if (Len + n + 1 > XPCapacity) {
     // Grows geometrically so that text added a character at a time costs
-    // amortised constant time per character.
-    XPCapacity = std::max(Len + n + 500, XPCapacity * 2);
+    // amortised constant time per character; a short section keeps a short
+    // array (a page has thousands of them, each freed at Finish).
+    XPCapacity = std::max(Len + n + 16, XPCapacity * 2);
     XP.reserve(static_cast<size_t>(XPCapacity));
   }
   const int transform = State ? State->TextTransform() : 0;

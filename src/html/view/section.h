@@ -88,6 +88,7 @@ class TFontObj {
   std::string Title;
   int SScript = 0;  // 0, or ASub / ASuper
   bool HasFocusHolder = false;
+  int TabIndex = 0;  // the link's TABINDEX (0 when none) for its focus holder
   bool InLinkList = false;
   bool Visited = false, Hover = false, Focused = false;
   std::unique_ptr<TFontInfoArray> FIArray;  // the four link looks
@@ -159,9 +160,15 @@ class TImageObj : public TFloatingObj {
   std::string MapName;
   // Size once the picture is known; natural size 0 or less means failed.
   bool ImageKnown = false, ErrorImage = false, Sized = false;
+  // An image request asked to wait for the picture: the waiting picture
+  // stands in for it.
+  bool Delayed = false;
   int ImageWidth = 0, ImageHeight = 0;
   QImage Picture;  // the fetched picture (a GIF's current frame)
   QImage Mask;     // white where the picture is transparent; null when none
+  // The picture as it is drawn: see-through where the mask says (made once
+  // per picture and kept).
+  const QImage& DrawnPicture() const;
   // An animated GIF: this use's own copy, so that each use animates by
   // itself; Picture follows its current frame.
   std::unique_ptr<TGIFImage> Gif;
@@ -196,6 +203,15 @@ class TImageObj : public TFloatingObj {
   // Sizes for the available width from the picture's natural size; a
   // picture under 1 pixel either way is the error image.
   void SizeFor(int naturalWidth, int naturalHeight, int availableWidth, bool inLink);
+  // The alternative box (error or waiting picture, images off) widens to
+  // hold the ALT text, `altWidth` wide and `altHeight` high in its font.
+  void FitAltBox(int altWidth, int altHeight, bool inLink);
+  // The ALT text's font: Arial at 8 points.
+  static const TMyFont& AltFont();
+
+ private:
+  mutable QImage masked_;
+  mutable qint64 maskedKey_ = 0, maskedMaskKey_ = 0;
 };
 
 class TImageObjList : public TFreeList<TFloatingObj> {

@@ -9,6 +9,8 @@
 #include "html/view/document.h"
 #include "html/view/section.h"
 
+#include "html/view/controls.h"
+
 #include <QFontMetrics>
 #include <QGlyphRun>
 #include <QPainter>
@@ -172,6 +174,13 @@ class SectionPainter {
   void BuildBorders(LineRec& line);
   void NoteText(LineRec& line, int pos, int x, int baseY, const TTextMetrics& tm, int off, const TMyFont& font);
   void NoteObject(LineRec& line, int pos, int left, int right, int top, int bottom);
+  // A panel the host shows moves to its place (its widget follows once the
+  // paint is over); without a host it is a rectangle with its ALT text.
+  void ShowPanel(TPanelObj& panel, int x, int y) {
+    if (!panel.Panel.ShowIt) return;
+    panel.Place(x, y);
+    if (!doc_.PanelHost) panel.PrintPaint(p_, x, y);
+  }
   bool IsPieceEdge(const LineRec& line, int pos) const;
   void DrawTextChunk(TFontObj* run, const TMyFont& font, const TTextMetrics& tm, int from, int count,
                      const int* adv, int x, int baseY, bool selected);
@@ -316,20 +325,31 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
       if (obj && obj->Floats()) {
         // Drawn over the text once the whole document is painted, at the
         // place layout gave it.
-        if (draw)
+        if (draw) {
           if (auto* img = dynamic_cast<TImageObj*>(obj))
             doc_.DrawList.push_back(
                 TImageRec{img, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff, 0, run});
+          else if (auto* panel = dynamic_cast<TPanelObj*>(obj))
+            ShowPanel(*panel, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff);
+        }
       } else if (obj) {
         const int left = x + obj->HSpaceL;
-        auto* img = dynamic_cast<TImageObj*>(obj);
-        if (img) {
+        if (auto* img = dynamic_cast<TImageObj*>(obj)) {
           const int top = img->PlacedTop(textTop, baseY, tm.Height, tm.Descent, doc_.YOff);
           if (draw) {
             img->Paint(p_, doc_, left, textTop, baseY, run);
           } else {
             NoteObject(line, i, left, left + obj->ObjWidth, top, top + obj->ObjHeight);
           }
+        } else if (auto* panel = dynamic_cast<TPanelObj*>(obj)) {
+          // A panel stands on the baseline, or at the line's top or middle
+          // as its ALIGN says.
+          int top = baseY - obj->ObjHeight - obj->VSpaceB;
+          if (obj->ObjAlign == ATop) top = textTop + obj->VSpaceT;
+          else if (obj->ObjAlign == AMiddle)
+            top = baseY + tm.Descent - tm.Height / 2 - (obj->ObjHeight - obj->VSpaceT + obj->VSpaceB) / 2;
+          if (draw) ShowPanel(*panel, left, top);
+          else NoteObject(line, i, left, left + obj->ObjWidth, top, top + obj->ObjHeight);
         }
         x += obj->HSpaceL + obj->ObjWidth + obj->HSpaceR;
       }
@@ -479,7 +499,7 @@ void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int baseY
   p.save();
   if (!altBox) {
     MarkShown();  // the animation timer steps only pictures a paint showed
-    QImage frame = Picture;
+    QImage frame = DrawnPicture();
     if (Active && FrameCount > 1 && CurrentFrame > 1) {
       // The hover or pressed frame of an ACTIVE picture.
       TTransparency transp = NotTransp;
@@ -508,14 +528,11 @@ void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int baseY
     p.save();
     p.setClipRect(picture, Qt::IntersectClip);
     if (ImageWidth >= 24 && ImageHeight >= 24) {
-      const QImage& icon = ErrorImage ? MaskedErrorBitmap() : WaitBitmap();
+      const QImage& icon = ErrorImage && !Delayed && doc.ShowImages ? MaskedErrorBitmap() : WaitBitmap();
       if (!icon.isNull()) p.drawImage(QPoint(picture.x() + 4, picture.y() + 4), icon);
     }
     if (!Alt.empty()) {
-      QFont f(QString::fromStdString(FirstInstalledFont("Arial")));
-      f.setPixelSize(11);  // 8 points
-      f.setKerning(false);
-      p.setFont(f);
+      p.setFont(AltFont());
       p.setPen(inLink ? linkColour : (font && font->TheFont ? ToQColor(font->TheFont->Color) : QColor(Qt::black)));
       const QRect textRect(picture.x() + 24, picture.y() + 4, std::max(0, picture.width() - 24),
                            std::max(0, picture.height() - 4));

@@ -71,8 +71,7 @@ class ScreenMeasurer : public TTextMeasurer {
     if (last_ && lastObject_ == &font && last_->requested == asked) return *last_;
     const auto known = byObject_.find(&font);
     if (known != byObject_.end() && known->second->requested == asked) return Remember(font, *known->second);
-    const QString key = font.key();
-    auto& slot = caches_[key];
+    auto& slot = caches_[FontKey::Of(font)];
     if (!slot) {
       slot = std::make_unique<FontCache>();
       slot->requested = asked;
@@ -96,8 +95,43 @@ class ScreenMeasurer : public TTextMeasurer {
     return c;
   }
 
+  // What a font's advances depend on, read from its attributes (QFont::key
+  // builds a long text, too slow for a look-up per font run).
+  struct FontKey {
+    QStringList families;
+    int pixelSize = 0;
+    double pointSize = 0;
+    int weight = 0, style = 0, stretch = 0, caps = 0, hint = 0, strategy = 0;
+    double letterSpacing = 0, wordSpacing = 0;
+    int spacingType = 0;
+    static FontKey Of(const QFont& f) {
+      FontKey k;
+      k.families = f.families();
+      if (k.families.isEmpty()) k.families << f.family();
+      k.pixelSize = f.pixelSize();
+      k.pointSize = f.pointSizeF();
+      k.weight = f.weight();
+      k.style = f.style();
+      k.stretch = f.stretch();
+      k.caps = f.capitalization();
+      k.hint = f.styleHint();
+      k.strategy = f.styleStrategy();
+      k.letterSpacing = f.letterSpacing();
+      k.wordSpacing = f.wordSpacing();
+      k.spacingType = f.letterSpacingType();
+      return k;
+    }
+    bool operator==(const FontKey& o) const = default;
+  };
+  struct FontKeyHash {
+    size_t operator()(const FontKey& k) const {
+      return qHashMulti(0, k.families, k.pixelSize, k.pointSize, k.weight, k.style, k.stretch, k.caps, k.hint,
+                        k.strategy, k.letterSpacing, k.wordSpacing, k.spacingType);
+    }
+  };
+
   QImage device_;
-  std::unordered_map<QString, std::unique_ptr<FontCache>> caches_;
+  std::unordered_map<FontKey, std::unique_ptr<FontCache>, FontKeyHash> caches_;
   std::unordered_map<const TMyFont*, FontCache*> byObject_;
   const TMyFont* lastObject_ = nullptr;
   FontCache* last_ = nullptr;
@@ -106,10 +140,19 @@ class ScreenMeasurer : public TTextMeasurer {
 }  // namespace
 
 int TTextMeasurer::TextWidth(const TMyFont& font, std::u16string_view text) {
-  std::vector<int> adv(text.size());
-  Advances(font, text, adv.data());
+  // Measured a chunk at a time into a buffer on the stack; a surrogate pair
+  // stays in one chunk.
+  constexpr size_t Chunk = 128;
+  int adv[Chunk];
   int w = 0;
-  for (int a : adv) w += a;
+  size_t i = 0;
+  while (i < text.size()) {
+    size_t n = std::min(Chunk, text.size() - i);
+    if (n > 1 && i + n < text.size() && HighSurrogate(text[i + n - 1])) --n;
+    Advances(font, text.substr(i, n), adv);
+    for (size_t k = 0; k < n; ++k) w += adv[k];
+    i += n;
+  }
   return w;
 }
 

@@ -1,8 +1,10 @@
 #include "html/view/viewer.h"
 
 #include "html/base/html_utils.h"
+#include "html/images/image_loading.h"
 #include "html/reader/html_reader.h"
 #include "html/view/blocks.h"
+#include "html/view/controls.h"
 #include "html/view/document.h"
 #include "html/view/model_builder.h"
 #include "html/view/viewer_layout.h"
@@ -12,6 +14,9 @@
 #include "platform/textfile.h"
 
 #include <QApplication>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QFrame>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -58,7 +63,56 @@ void ForEachItem(TCellBasic& cell, F&& f) {
 
 }  // namespace
 
-THTMLViewer::THTMLViewer(QWidget* parent, TViewerTimerFactory timers) : QAbstractScrollArea(parent) {
+// Each panel gets a white, framed widget on the paint panel, parked out of
+// sight until a paint places it; the viewer's panel events fill it, free it
+// and print it.
+class THTMLViewer::TViewerPanelHost : public TPanelHost {
+ public:
+  explicit TViewerPanelHost(THTMLViewer& viewer) : viewer_(viewer) {}
+  void PanelCreate(const std::string& name, ThvPanel& panel, const std::string& source,
+                   const std::string& type) override {
+    auto* w = new QFrame(viewer_.viewport());
+    w->setObjectName(QString::fromStdString(name));
+    w->setFrameStyle(QFrame::Box | QFrame::Plain);
+    w->setLineWidth(1);
+    w->setAutoFillBackground(true);
+    QPalette pal = w->palette();
+    pal.setColor(QPalette::Window, QColor::fromRgb(ColorToRgb(panel.Color)));
+    w->setPalette(pal);
+    w->setGeometry(panel.Bounds);
+    w->hide();
+    panel.Widget = w;
+    if (viewer_.OnPanelCreate) viewer_.OnPanelCreate(name, type, source, panel);
+    // The host may have resized the widget: the panel takes its size.
+    panel.Bounds.setSize(w->size());
+  }
+  void PanelFree(ThvPanel& panel) override {
+    if (viewer_.OnPanelDestroy) viewer_.OnPanelDestroy(panel);
+    delete static_cast<QWidget*>(panel.Widget);
+    panel.Widget = nullptr;
+  }
+  void PanelChanged(ThvPanel& panel) override {
+    auto* w = static_cast<QWidget*>(panel.Widget);
+    if (!w) return;
+    if (w->geometry() != panel.Bounds) w->setGeometry(panel.Bounds);
+    w->setVisible(panel.Visible && panel.ShowIt);
+  }
+  bool PanelPrint(const ThvPanel& sourcePanel, QImage& into) override {
+    if (!viewer_.OnPanelPrint) return false;
+    viewer_.OnPanelPrint(sourcePanel, into);
+    return true;
+  }
+
+ private:
+  THTMLViewer& viewer_;
+};
+
+TPanelHost* THTMLViewer::PanelHostOf() const { return panelHost_.get(); }
+
+QWidget* THTMLViewer::PanelWidget(const ThvPanel& panel) { return static_cast<QWidget*>(panel.Widget); }
+
+THTMLViewer::THTMLViewer(QWidget* parent, TViewerTimerFactory timers)
+    : QAbstractScrollArea(parent), panelHost_(std::make_unique<TViewerPanelHost>(*this)) {
   if (!timers) timers = [] { return std::make_unique<QtViewerTimer>(); };
   hoverTimer_ = timers();
   autoTimer_ = timers();
@@ -107,6 +161,8 @@ void THTMLViewer::NewDocument() {
   doc.ShowImages = props_.ViewImages;
   HookDocument();
   bgImage_ = nullptr;
+  bgPicture_ = QImage();
+  focusedLink_ = nullptr;
   fixedBackground_ = false;
   docHeight_ = maxWidth_ = 0;
 }
@@ -177,6 +233,9 @@ std::string THTMLViewer::StartDocument(const std::string& full, TDocKind kind) {
   currentFile_ = full;
   currentKind_ = kind;
   source_.clear();
+  // The new page's links are not found from the old page's BASE.
+  base_.clear();
+  baseTarget_.clear();
   return previous;
 }
 
@@ -213,7 +272,21 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
   if (OnLink) ev.Link = OnLink;
   if (OnScript) ev.Script = OnScript;
   if (OnSoundRequest) ev.Sound = [this](const std::string& src, int loop, bool t) { OnSoundRequest(src, loop, t); };
-  ev.StyleSheet = StyleSheetsUnder(doc.ImageFolder.empty() ? std::string("./") : doc.ImageFolder);
+  if (OnInclude)
+    ev.Include = [this](const std::string& command, const std::vector<std::string>& params) {
+      return OnInclude ? OnInclude(command, params) : std::string();
+    };
+  // Sheets and pictures after a BASE element are found from its HREF.
+  ev.Base = [this](const std::string& href, const std::string& target) {
+    base_ = href;
+    baseTarget_ = target;
+  };
+  ev.StyleSheet = [this](const std::string& href, std::string& text, std::string& base) {
+    return LinkedStyleSheet(href, text, base);
+  };
+  // Sheets the host does not give are read from their files once.
+  if (!OnhtStreamRequest)
+    ev.ParsedStyleSheet = [this](const std::string& href) { return CachedStyleSheet(href); };
   ev.Progress = [this](int percent) { Progress(psRunning, percent); };
   THtmlResults results;
   try {
@@ -237,6 +310,8 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
   FetchBackground();
   LayoutAndScrollBars();
   MarkVisitedLinks();
+  // A page with links is reached by Tab like a row of link controls.
+  setFocusPolicy(doc.FocusHolders > 0 ? Qt::StrongFocus : Qt::ClickFocus);
   if (!(anchor.empty() ? false : ScrollToAnchor(anchor)) && full != previous) {
     ScrollToY(0);
     horizontalScrollBar()->setValue(0);
@@ -295,7 +370,43 @@ std::string THTMLViewer::LoadWithHistory(const std::string& name, TDocKind kind)
 
 std::string THTMLViewer::LoadHtmlFile(const std::string& name) { return LoadWithHistory(name, dkHtml); }
 
+std::string THTMLViewer::LoadPlainTextFile(const std::string& name) { return LoadWithHistory(name, dkText); }
+
 std::string THTMLViewer::LoadPictureFile(const std::string& name) { return LoadWithHistory(name, dkPicture); }
+
+std::shared_ptr<const TParsedSheet> THTMLViewer::CachedStyleSheet(const std::string& href) {
+  const std::string file = ExpandLinkFileName(href);
+  const std::string real = platform::Resolve(file);
+  if (real.empty()) return nullptr;
+  const QFileInfo info(QString::fromStdString(real));
+  const long long size = info.size(), time = info.lastModified().toMSecsSinceEpoch();
+  auto known = sheetCache_.find(real);
+  if (known != sheetCache_.end() && known->second.Size == size && known->second.Time == time) return known->second.Sheet;
+  std::optional<std::string> bytes = platform::ReadFileBytes(real);
+  if (!bytes) return nullptr;
+  auto sheet = std::make_shared<TParsedSheet>(ParseStyleSheetRules(NormalizeSheetText(*bytes), FolderWithSlash(file)));
+  if (sheetCache_.size() >= 64) sheetCache_.clear();
+  sheetCache_[real] = TSheetEntry{size, time, sheet};
+  return sheet;
+}
+
+bool THTMLViewer::LinkedStyleSheet(const std::string& href, std::string& text, std::string& base) {
+  if (OnhtStreamRequest) {
+    std::optional<std::string> stream;
+    OnhtStreamRequest(href, stream);
+    if (stream) {
+      text = std::move(*stream);
+      base.clear();
+      return true;
+    }
+  }
+  const std::string file = ExpandLinkFileName(href);
+  std::optional<std::string> bytes = platform::ReadFileBytes(file);
+  if (!bytes) return false;
+  text = std::move(*bytes);
+  base = FolderWithSlash(file);
+  return true;
+}
 
 std::string THTMLViewer::ReloadDocument() {
   if (currentFile_.empty() || processing_) return {};
@@ -338,8 +449,11 @@ void THTMLViewer::FetchBackground() {
   if (doc.BackgroundName.empty() || !doc.ShowImages) return;
   TTransparency t = NotTransp;
   QImage mask;
-  bool fromCache = false;
-  bgImage_ = doc.FetchImage(doc.BackgroundName, t, mask, fromCache);
+  bool fromCache = false, delayed = false;
+  bgImage_ = doc.FetchImage(doc.BackgroundName, t, mask, fromCache, delayed);
+  if (delayed) doc.MissingImages.emplace_back(UpperAscii(doc.BackgroundName), nullptr);
+  bgPicture_ = QImage();
+  if (bgImage_ && !bgImage_->IsGif()) bgPicture_ = mask.isNull() ? bgImage_->Bitmap : ApplyMask(bgImage_->Bitmap, mask);
 }
 
 // ---------------------------------------------------------------------------

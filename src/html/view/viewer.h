@@ -15,7 +15,9 @@
 #include <QAbstractScrollArea>
 
 #include <functional>
+#include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,6 +27,11 @@ class TStringBitmapList;
 class TImageObject;
 class TFormControlObj;
 class TFloatingObj;
+class ThvPanel;
+class TFontObj;
+struct TImageStream;
+struct TParsedSheet;
+class QImage;
 class QPainter;
 
 // A timer the viewer runs (hover, automatic scroll, picture animation).
@@ -61,6 +68,7 @@ class THTMLViewer : public QAbstractScrollArea {
   // other failure leaves an empty document). A call while a load runs, or
   // with an empty name, does nothing and returns "".
   std::string LoadHtmlFile(const std::string& name);  // name may end in "#anchor"
+  std::string LoadPlainTextFile(const std::string& name);  // shown as preformatted text
   std::string LoadPictureFile(const std::string& name);
   std::string LoadHtmlString(const std::string& html, const std::string& refName = {});
   std::string LoadDocumentString(const std::string& text, const std::string& refName, TDocKind kind);
@@ -160,6 +168,14 @@ class THTMLViewer : public QAbstractScrollArea {
   TViewerTimer& HoverTimer() const { return *hoverTimer_; }
   TViewerTimer& AutoScrollTimer() const { return *autoTimer_; }
   TViewerTimer& AnimationTimer() const { return *animTimer_; }
+  // Keyboard focus on the page's links: Tab and Shift+Tab move it through
+  // the links that hold focus (those with a positive TABINDEX first, by
+  // that number), Enter follows the focused one. The focused link's runs
+  // draw a focus rectangle.
+  TFontObj* FocusedLink() const { return focusedLink_; }
+  // Moves the focus to the next (step 1) or previous (-1) link; false when
+  // there is none that way (the focus then leaves the viewer).
+  bool FocusNextLink(int step);
   // Brings the view to a focused control or link whose top is `itemY`.
   void ScrollFocusedIntoView(bool formControl, int itemY);
   // The word at a panel point, and its bounds (one before its first
@@ -176,6 +192,30 @@ class THTMLViewer : public QAbstractScrollArea {
   std::function<void(const std::string& rel, const std::string& rev, const std::string& href)> OnLink;
   std::function<void(const std::string& src, int loop, bool terminate)> OnSoundRequest;
   std::function<void(const std::string& name, const std::string& language, const std::string& script)> OnScript;
+  // Pictures of the page, asked for by name as written. A bitmap request
+  // answers with a picture and its transparent colour (-1: none); an image
+  // request with the picture's bytes, with a wait (the picture comes later:
+  // the page shows a waiting picture and lists it in the document's missing
+  // images), or with nothing (the picture is read from its file). Unset:
+  // pictures are read from files.
+  std::function<void(const std::string& src, QImage& bitmap, TColor& color)> OnBitmapRequest;
+  std::function<void(const std::string& src, TImageStream& stream)> OnImageRequest;
+  // An include directive "<!--#command name=value ...-->": the text to
+  // read in its place.
+  std::function<std::string(const std::string& command, const std::vector<std::string>& params)> OnInclude;
+  // A linked style sheet, asked for by its HREF: the handler may give its
+  // text; without one the sheet is read from its file.
+  std::function<void(const std::string& src, std::optional<std::string>& stream)> OnhtStreamRequest;
+  // Embedded panels: the viewer makes each panel's widget (a white framed
+  // panel on the paint panel) and hands it to the host, which fills it and
+  // may clear its show flag; it is destroyed after OnPanelDestroy. For
+  // printing the host draws the panel's picture into a bitmap of its size.
+  std::function<void(const std::string& name, const std::string& type, const std::string& src, ThvPanel& panel)>
+      OnPanelCreate;
+  std::function<void(ThvPanel& panel)> OnPanelDestroy;
+  std::function<void(const ThvPanel& panel, QImage& bitmap)> OnPanelPrint;
+  // The widget the viewer made for a panel (nullptr when none).
+  static QWidget* PanelWidget(const ThvPanel& panel);
   std::function<void(std::string& source)> OnParseBegin;
   std::function<void()> OnParseEnd;
   std::function<void()> OnHistoryChange;
@@ -232,6 +272,7 @@ class THTMLViewer : public QAbstractScrollArea {
   void focusInEvent(QFocusEvent* e) override;
   void focusOutEvent(QFocusEvent* e) override;
   bool viewportEvent(QEvent* e) override;
+  bool focusNextPrevChild(bool next) override;
 
  private:
   std::string LoadDocumentFile(const std::string& name, TDocKind kind);
@@ -249,6 +290,18 @@ class THTMLViewer : public QAbstractScrollArea {
   void ApplyScrollBars();
   void RelayoutKeepPosition();
   void FetchBackground();
+  // The text of a linked style sheet (the stream request's or its file's)
+  // and the folder its url() names are relative to.
+  bool LinkedStyleSheet(const std::string& href, std::string& text, std::string& base);
+  // A linked sheet's file read and parsed once while its size and time stay
+  // (pages one after another link the same sheets); nullptr when it cannot
+  // be read.
+  std::shared_ptr<const TParsedSheet> CachedStyleSheet(const std::string& href);
+  struct TSheetEntry {
+    long long Size = -1, Time = 0;
+    std::shared_ptr<const TParsedSheet> Sheet;
+  };
+  std::map<std::string, TSheetEntry> sheetCache_;
   void MarkVisitedLinks();
   void AddVisitedLink(const std::string& name);
   void Progress(TProgressStage stage, int percent);
@@ -265,8 +318,15 @@ class THTMLViewer : public QAbstractScrollArea {
   void UpdateBorder();
   void ReportError(const std::string& message);
   void UpdateAnimationTimer();
+  // The links that take keyboard focus, in Tab order.
+  std::vector<TFontObj*> FocusOrder() const;
+  void SetFocusedLink(TFontObj* run);
 
   viewprops::TViewerProperties props_;
+  // Makes and places the panels' widgets (outlives every document).
+  class TViewerPanelHost;
+  std::unique_ptr<TViewerPanelHost> panelHost_;
+  class TPanelHost* PanelHostOf() const;
   // Pictures by name across the documents this viewer shows (declared
   // before the builder: the document goes first).
   std::unique_ptr<TStringBitmapList> imageCache_;
@@ -290,6 +350,7 @@ class THTMLViewer : public QAbstractScrollArea {
 
   // Background picture and whether it stays put while the page scrolls.
   const TImageObject* bgImage_ = nullptr;
+  QImage bgPicture_;  // a still background as drawn (through its mask)
   bool fixedBackground_ = false;
 
   // Mouse state.
@@ -300,6 +361,7 @@ class THTMLViewer : public QAbstractScrollArea {
   int caretPos_ = 0, selStart_ = -1;
   int panelCursor_ = 0;
   QPoint lastMouse_;
+  TFontObj* focusedLink_ = nullptr;
   bool mouseInPanel_ = false;
   QSize lastSize_;
 

@@ -19,6 +19,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 namespace {
@@ -124,6 +125,17 @@ void THTMLViewer::keyPressEvent(QKeyEvent* e) {
   }
   viewscroll::TScrollKey key;
   switch (e->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+      if (focusedLink_) {
+        // The focused link is followed once this handler has returned.
+        hoverUrl_ = focusedLink_->UrlTarget.Url;
+        hoverTarget_ = focusedLink_->UrlTarget.Target;
+        PostFollowLink();
+        return;
+      }
+      QAbstractScrollArea::keyPressEvent(e);
+      return;
     case Qt::Key_PageUp: key = viewscroll::skPageUp; break;
     case Qt::Key_PageDown: key = viewscroll::skPageDown; break;
     case Qt::Key_End: key = viewscroll::skEnd; break;
@@ -186,12 +198,70 @@ void THTMLViewer::UpdateBorder() {
 
 void THTMLViewer::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
+  // Tabbing into the page focuses its first link (backwards: its last).
+  if (!focusedLink_ && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
+    FocusNextLink(e->reason() == Qt::TabFocusReason ? 1 : -1);
   UpdateBorder();
 }
 
 void THTMLViewer::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
+  // A popup or another window keeps the link focused for when it returns.
+  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) SetFocusedLink(nullptr);
   UpdateBorder();
+}
+
+bool THTMLViewer::focusNextPrevChild(bool next) {
+  if (hasFocus() && FocusNextLink(next ? 1 : -1)) return true;
+  SetFocusedLink(nullptr);
+  return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+std::vector<TFontObj*> THTMLViewer::FocusOrder() const {
+  // Links with a positive TABINDEX first, by that number, then the others
+  // in page order.
+  std::vector<TFontObj*> order;
+  for (TFontObj* run : Document().LinkList)
+    if (run->HasFocusHolder) order.push_back(run);
+  std::stable_sort(order.begin(), order.end(), [](const TFontObj* a, const TFontObj* b) {
+    const int ka = a->TabIndex > 0 ? a->TabIndex : INT_MAX, kb = b->TabIndex > 0 ? b->TabIndex : INT_MAX;
+    return ka < kb;
+  });
+  return order;
+}
+
+bool THTMLViewer::FocusNextLink(int step) {
+  const std::vector<TFontObj*> order = FocusOrder();
+  if (order.empty()) return false;
+  long at = -1;
+  if (focusedLink_) {
+    const auto it = std::find(order.begin(), order.end(), focusedLink_);
+    if (it != order.end()) at = it - order.begin();
+  }
+  long next;
+  if (at < 0) next = step > 0 ? 0 : static_cast<long>(order.size()) - 1;
+  else next = at + step;
+  if (next < 0 || next >= static_cast<long>(order.size())) return false;
+  SetFocusedLink(order[static_cast<size_t>(next)]);
+  return true;
+}
+
+void THTMLViewer::SetFocusedLink(TFontObj* run) {
+  if (run == focusedLink_) return;
+  // Every run of a link shows the focus: the holder and the runs after it
+  // that carry the same link.
+  auto mark = [this](TFontObj* holder, bool on) {
+    if (!holder) return;
+    const std::vector<TFontObj*>& links = Document().LinkList;
+    auto it = std::find(links.begin(), links.end(), holder);
+    for (; it != links.end() && (*it)->UrlTarget.ID == holder->UrlTarget.ID; ++it) (*it)->Focused = on;
+    holder->Focused = on;
+  };
+  mark(focusedLink_, false);
+  focusedLink_ = run;
+  mark(focusedLink_, true);
+  if (focusedLink_) ScrollFocusedIntoView(false, focusedLink_->YValue);
+  viewport()->update();
 }
 
 void THTMLViewer::paintEvent(QPaintEvent* e) {
@@ -205,7 +275,8 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
         p.fillRect(clip, QColor::fromRgb(ColorToRgb(colour)));
         fixedBackground_ = false;
         if (bgImage_ && doc.ShowImages) {
-          const QImage picture = bgImage_->IsGif() ? bgImage_->Gif->GetBitmap() : bgImage_->Bitmap;
+          const QImage picture =
+              bgImage_->IsGif() ? ApplyMask(bgImage_->Gif->GetBitmap(), bgImage_->Gif->GetMask()) : bgPicture_;
           // Where and how the body's picture repeats (background-position
           // and background-repeat).
           const PositionRec& px = doc.BackgroundPosX;
@@ -240,7 +311,8 @@ void THTMLViewer::paintEvent(QPaintEvent* e) {
       });
   UpdateAnimationTimer();
   // Controls and panels move once the paint is over, never inside it.
-  if (Document().ControlsNeedPlacing)
+  // Panels the paint placed move their widgets too.
+  if (Document().ControlsNeedPlacing || !Document().PanelList.empty())
     QTimer::singleShot(0, this, [this] {
       if (!layoutBusy_) Document().PlaceControls();
     });
@@ -276,6 +348,20 @@ void THTMLViewer::HookDocument() {
   doc.ProgressBase = 75;
   doc.OnProgress = [this](int percent) { Progress(psRunning, percent); };
   doc.LinkHoverEnabled = (props_.htOptions & htOverLinksActive) != 0;
+  // Pictures come through the request events while one is set, else from
+  // files found as links from this page are.
+  doc.ExpandName = [this](const std::string& name) { return ExpandLinkFileName(name); };
+  doc.BitmapRequest = nullptr;
+  doc.ImageRequest = nullptr;
+  if (OnBitmapRequest)
+    doc.BitmapRequest = [this](const std::string& src, QImage& bitmap, TColor& colour) {
+      if (OnBitmapRequest) OnBitmapRequest(src, bitmap, colour);
+    };
+  else if (OnImageRequest)
+    doc.ImageRequest = [this](const std::string& src, TImageStream& stream) {
+      if (OnImageRequest) OnImageRequest(src, stream);
+    };
+  doc.PanelHost = PanelHostOf();
 }
 
 THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {

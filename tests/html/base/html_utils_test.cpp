@@ -19,6 +19,8 @@ TEST(FileUrlToPath, DecodesAndTurnsSlashes) {
   } cases[] = {
       {"file:///c|/My%20Pages/a.htm", "c:\\My Pages\\a.htm"},
       {"FILE://c:/a/b.htm", "c:\\a\\b.htm"},
+      // A path from the root keeps its root.
+      {"file:///home/me/Pages/", "\\home\\me\\Pages\\"},
       // An escaped "%" followed by two hex digits is decoded again.
       {"a%2541.htm", "aA.htm"},
       // A text that begins with an escape is not decoded at all.

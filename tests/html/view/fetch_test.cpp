@@ -31,7 +31,8 @@ TEST(FetchImage, BadPicturesGiveTheErrorImageAndGoodOnesAreCached) {
     }
   }
   EXPECT_EQ(doc.ImageCache.Count(), 1);
-  EXPECT_EQ(doc.ImageCache.Strings(0), "GOOD.PNG");
+  // Cached under the file the name stands for.
+  EXPECT_EQ(doc.ImageCache.Strings(0), ImageCacheKey(dir.path() + "good.png"));
   TTransparency t = NotTransp;
   QImage mask;
   bool fromCache = false;
