@@ -96,6 +96,8 @@ struct CourseCase {
   int charset;
   std::vector<WordCase> words;
   std::string dialogueStart;  // the start of the first line of the first dialogue
+  int dialogue, line;         // a dialogue line whose translation is checked
+  const char* translation;    // UTF-8, with its Polish letters
 };
 
 std::string CourseFolder(const char* name) {
@@ -161,8 +163,22 @@ TEST_P(OtherCoursesTest, StartUpLoadersReadTheCourse) {
   EXPECT_GE(ExerciseInfoTable.Count, 7);
   for (int id = 12; id <= 28; ++id) EXPECT_GT(IndexOfItemId(id), 0) << id;
 
+  // A word's alternatives and its note hold words, never a stray number:
+  // the note shows under every answer, and an alternative is taken as
+  // right when typed.
+  auto bareNumber = [](const std::string& f) {
+    return !f.empty() && f.find_first_not_of("0123456789") == std::string::npos;
+  };
+  for (int i = 1; i <= CourseItemTable.Count; ++i) {
+    const TCourseItem& it = CourseItemTable[i];
+    EXPECT_FALSE(bareNumber(it.Field3.str())) << it.Id << " alternatives " << it.Field3.str();
+    EXPECT_FALSE(bareNumber(it.Field4.str())) << it.Id << " note " << it.Field4.str();
+  }
+
   ASSERT_GE(DialogueTable[1].LineCount, 1);
   EXPECT_EQ(DialogueTable[1].Texts[1].rfind(c.dialogueStart, 0), 0u) << DialogueTable[1].Texts[1];
+  EXPECT_EQ(DialogueTable[static_cast<size_t>(c.dialogue)].Translations[static_cast<size_t>(c.line)],
+            testing_support::Cp1250(c.translation));
 }
 
 // Word bank lines hold escapes ("caf^e", "#l#j#v") or letters that code
@@ -177,13 +193,15 @@ INSTANTIATE_TEST_SUITE_P(
                     {"000029", "l'\xE9t\xE9"},
                     {"000036", "le gar\xE7on"},
                     {"000039", "le th\xE9\xE2tre"}},
-                   "Marie: Bonjour ! Un billet pour Lyon, s'il vous pla\xEEt."},
+                   "Marie: Bonjour ! Un billet pour Lyon, s'il vous pla\xEEt.", 1, 2,
+                   "W jedną stronę czy powrotny?"},
         CourseCase{"Russian", "program-ru", 6, 204,
                    {{"000001", "\xE4\xEE\xEC"},
                     {"000023", "\xF1\xE0\xEC\xEE\xEB\xB8\xF2"},
                     {"000042", "\xA8\xEB\xEA\xE0 \xF3 \xC1\xEE\xEB\xFC\xF8\xEE\xE3\xEE \xF2\xE5\xE0\xF2\xF0\xE0"},
                     {"000043", "\xD5\xEE\xF0\xEE\xF8\xEE! \xDD\xF2\xEE \xDE\xEB\xFF \xE8 \xC6\xE0\xED\xED\xE0."}},
-                   "\xCE\xEB\xFC\xE3\xE0: \xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\xF2\xE5!"}),
+                   "\xCE\xEB\xFC\xE3\xE0: \xC7\xE4\xF0\xE0\xE2\xF1\xF2\xE2\xF3\xE9\xF2\xE5!", 2, 1,
+                   "Dzień dobry! Co podać?"}),
     [](const ::testing::TestParamInfo<CourseCase>& info) {
       return std::string(info.param.name);
     });

@@ -295,7 +295,7 @@ TWprow_Dialog_Form::TWprow_Dialog_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz = new QLabel(this);
   lbl_tlumacz->setGeometry(70, 610, 880, 30);
   lbl_tlumacz->hide();
-  btn_playAll = Button(this, "btn_playAll", u8"Odtwórz dialog", 60, 660, 160);
+  btn_playAll = Button(this, "btn_playAll", u8"Odtwórz dialog", 60, 680, 160);
   connect(btn_playAll, &QPushButton::clicked, this, [this] { btn_playAllClick(); });
 }
 

@@ -2,6 +2,9 @@
 // course, with a player that only logs.
 #include "lessons/intro/wprow_forms.h"
 
+#include "lessons/intro/intro_content.h"
+#include "platform/textfile.h"
+
 #include "frame/controls/image_controls.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
@@ -14,6 +17,7 @@
 #include "lessons/dialogues/step_player.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QTest>
 
@@ -153,6 +157,33 @@ TEST_F(IntroScreens, LessonTextDrawsTagsAndPlaysHotSpots) {
   const auto before = form.TextLines();
   form.LoadIntroText("no_such_id");
   EXPECT_EQ(form.TextLines(), before);
+}
+
+// The lesson texts of the three demo courses: every tag stands apart from
+// its words, so the screen draws none of them as text.
+TEST(IntroTexts, DemoTextsDrawNoMarkup) {
+  const std::string english = testing_support::ProgramDir();
+  const std::string tail = "program/";
+  ASSERT_GE(english.size(), tail.size());
+  const std::string base = english.substr(0, english.size() - tail.size());
+  int files = 0;
+  for (const char* course : {"program/", "program-fr/", "program-ru/"}) {
+    const QDir dir(QString::fromStdString(base + course + "Teksty"));
+    for (const QString& name : dir.entryList({QStringLiteral("*.txt")}, QDir::Files)) {
+      SCOPED_TRACE(std::string(course) + name.toStdString());
+      const auto lines = platform::ReadLines(dir.filePath(name).toStdString());
+      ASSERT_TRUE(lines.has_value());
+      ++files;
+      const TIntroTextLayout l =
+          LayoutIntroText(*lines, 900, 16, 16, [](std::string_view t, const TTextStyle&) { return 8 * int(t.size()); });
+      ASSERT_FALSE(l.Runs.empty());
+      for (const TTextRun& r : l.Runs) {
+        EXPECT_EQ(r.Text.find('<'), std::string::npos) << r.Text;
+        EXPECT_EQ(r.Text.find('['), std::string::npos) << r.Text;
+      }
+    }
+  }
+  EXPECT_GE(files, 5);
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "support/scripted_random.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QLineEdit>
@@ -156,6 +157,28 @@ TEST_F(PrezentacjeFormTest, DraggingDropsOnObjectsAndTheTabsReportOnce) {
   Tab(2 - 1);
   Tab(2 + 0);
   EXPECT_EQ(scores.shown.size(), 1u);
+}
+
+// Every demo presentation that shows question marks: a word let go on the
+// question mark of its own object lands there, as on the object itself.
+TEST_F(PrezentacjeFormTest, AWordDroppedOnItsQuestionMarkLands) {
+  const QDir dir(QString::fromStdString(ProgramDir + "Prezent"));
+  int checked = 0;
+  for (const QString& name : dir.entryList(QDir::Files)) {
+    SCOPED_TRACE(name.toStdString());
+    ASSERT_TRUE(form->OpenPresentation(name.toStdString()));
+    Tab(1);
+    Tab(2);
+    if (!form->Icons[1]->isVisible()) continue;  // no question marks
+    for (int k = 1; k <= form->Session().Count(); ++k) {
+      form->WordDragStart(k);
+      form->WordDrop(k, form->Icons[static_cast<size_t>(k)]->geometry().center());
+      EXPECT_TRUE(form->Session().Item(k).Done) << "word " << k;
+    }
+    EXPECT_TRUE(form->Session().Finished());
+    ++checked;
+  }
+  EXPECT_GE(checked, 10);
 }
 
 // A word dragged with the mouse follows it centred and lands where it is

@@ -4,15 +4,19 @@
 #include "app/dispatch.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
+#include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/navigation.h"
 #include "lessons/choice/c_def_form.h"
+#include "lessons/choice/c_mc_form.h"
 #include "lessons/grammar/wpisywanie_form.h"
+#include "lessons/intro/wprow_forms.h"
 #include "lessons/intro_course_fixture.h"
 #include "lessons/sentences/zdania_form.h"
 
 #include <QImage>
 #include <QLabel>
+#include <QPushButton>
 
 namespace {
 
@@ -30,6 +34,10 @@ double Contrast(QColor a, QColor b) {
   const double x = lum(a), y = lum(b);
   return (std::max(x, y) + 0.05) / (std::min(x, y) + 0.05);
 }
+
+// Whether a screen pixel belongs to a step's light panel rather than to the
+// darker background around it.
+bool OnPanel(const QImage& shot, QPoint p) { return qGray(shot.pixel(p)) > 190; }
 
 QString Where(int lesson, int step) { return QStringLiteral("lesson %1 step %2").arg(lesson).arg(step); }
 
@@ -130,6 +138,42 @@ TEST_F(IntroStrip, PanelsHoldTheirPartsWhole) {
   GoToScreen(1, 8);
   ASSERT_EQ(CW_Wpisywanie1Form->Mode(), TGapMode::Typing);
   EXPECT_TRUE(CW_Wpisywanie1Form->img_pasek->isVisible());
+}
+
+// On every step of every lesson the check and play buttons stand wholly on
+// the panel or wholly off it, and the definitions' drop slots lie on it.
+TEST_F(IntroStrip, ButtonsAndSlotsDoNotStraddleThePanelEdge) {
+  int looked = 0;
+  for (int l = 1; l <= IntroLessonTable.Count; ++l) {
+    ResetNavigationTabs(l);
+    for (int s = 1; s <= IntroLessonTable.Lessons[static_cast<size_t>(l)].StepCount; ++s) {
+      SCOPED_TRACE(Where(l, s).toStdString());
+      GoToScreen(l, s);
+      ASSERT_NE(CurrentScreen, nullptr);
+      CurrentScreen->grab();  // the definitions' painting places the slots
+      const QImage shot = CurrentScreen->grab().toImage();
+      std::vector<QWidget*> buttons;
+      if (CurrentScreen == C_MC_Form) buttons.push_back(C_MC_Form->btn_OK);
+      if (CurrentScreen == C_DefForm) buttons.push_back(C_DefForm->btn_sprawdz);
+      if (CurrentScreen == Wprow_Dialog_Form) buttons.push_back(Wprow_Dialog_Form->btn_playAll);
+      for (QWidget* b : buttons) {
+        if (!b->isVisible()) continue;
+        const QRect r(b->mapTo(CurrentScreen, QPoint(0, 0)), b->size());
+        const QPoint above(r.center().x(), r.top() - 3), below(r.center().x(), r.bottom() + 3);
+        EXPECT_EQ(OnPanel(shot, above), OnPanel(shot, below)) << b->objectName().toStdString() << " at " << r.y();
+        ++looked;
+      }
+      if (CurrentScreen != C_DefForm) continue;
+      for (int k = 1; k <= DefinitionCapacity; ++k) {
+        QWidget* slot = C_DefForm->podkl[static_cast<size_t>(k)];
+        if (!slot->isVisible()) continue;
+        const QRect r(slot->mapTo(CurrentScreen, QPoint(0, 0)), slot->size());
+        EXPECT_TRUE(OnPanel(shot, QPoint(r.left() - 3, r.center().y()))) << "slot " << k << " at " << r.x();
+        ++looked;
+      }
+    }
+  }
+  EXPECT_GE(looked, 10);
 }
 
 }  // namespace
