@@ -197,7 +197,7 @@ class TTableBlock : public TBlock {
   int Layout(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,
              int& curs) override;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
-  // The table's minimum and maximum, its width spec set from a width in
+  // The table's minimum and maximum, its given width set from a width in
   // pixels (or cleared).
   void TableMinMax(int& min, int& max);
 

@@ -128,7 +128,7 @@ class TFormControlObj {
   // change event with ONCHANGE.
   virtual void CheckChange() {}
   virtual void SaveContents() {}
-  // Spaces, size specs and vertical alignment from the element's style.
+  // Spaces, sizes and vertical alignment from the element's style.
   void SetSizeProperties(const TProperties& props);
   // Draws the control on a printer canvas at (x, y).
   virtual void PrintPaint(QPainter& /*p*/, int /*x*/, int /*y*/) {}

@@ -47,8 +47,8 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
         }
         break;
       case sy::Height:
-        if (HasPercent(a.Text)) SpecHtPercent = std::clamp(a.Value, 0, 100);
-        else SpecHt = ClampExtent(a.Value);
+        if (HasPercent(a.Text)) GivenHtPercent = std::clamp(a.Value, 0, 100);
+        else GivenHt = ClampExtent(a.Value);
         break;
       case sy::RowSpan:
         if (a.Value > 1) RowSpan = std::min(a.Value, 65534);
@@ -93,7 +93,7 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
     Wd = ClampExtent(size[piWidth]);
     AsPercent = false;
   }
-  if (size[piHeight] != AutoValue && size[piHeight] > 0) SpecHt = ClampExtent(size[piHeight]);
+  if (size[piHeight] != AutoValue && size[piHeight] > 0) GivenHt = ClampExtent(size[piHeight]);
   const TColor bg = props.GetBackgroundColor();
   if (bg != ColorNone) OwnBgColor = bg;
   std::string image;
@@ -116,8 +116,8 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
 }
 
 TCellObj::TCellObj(const TCellObj& s, TSectionList* doc)
-    : ColSpan(s.ColSpan), RowSpan(s.RowSpan), Wd(s.Wd), AsPercent(s.AsPercent), SpecHt(s.SpecHt),
-      SpecHtPercent(s.SpecHtPercent), VAlign(s.VAlign), Padding(s.Padding), Border(s.Border),
+    : ColSpan(s.ColSpan), RowSpan(s.RowSpan), Wd(s.Wd), AsPercent(s.AsPercent), GivenHt(s.GivenHt),
+      GivenHtPercent(s.GivenHtPercent), VAlign(s.VAlign), Padding(s.Padding), Border(s.Border),
       BorderColor(s.BorderColor), BorderStyles(s.BorderStyles), BorderStyle(s.BorderStyle), HzSpace(s.HzSpace),
       VrSpace(s.VrSpace), BgColor(s.BgColor), OwnBgColor(s.OwnBgColor), BGPosX(s.BGPosX), BGPosY(s.BGPosY),
       Breaks(s.Breaks), CellWidth(s.CellWidth), CellHeight(s.CellHeight), SpannedHt(s.SpannedHt),
@@ -200,8 +200,8 @@ void TCellList::AddCell(std::unique_ptr<TCellObj> cell) {
     Breaks.Before |= cell->Breaks.Before;
     Breaks.After |= cell->Breaks.After;
     Breaks.AvoidInside |= cell->Breaks.AvoidInside;
-    if (SpecRowHeight > 0) cell->SpecHt = std::max(cell->SpecHt, SpecRowHeight);
-    else if (SpecRowPercent > 0) cell->SpecHtPercent = std::max(cell->SpecHtPercent, SpecRowPercent);
+    if (SpecRowHeight > 0) cell->GivenHt = std::max(cell->GivenHt, SpecRowHeight);
+    else if (SpecRowPercent > 0) cell->GivenHtPercent = std::max(cell->GivenHtPercent, SpecRowPercent);
   }
   Cells.push_back(std::move(cell));
 }
@@ -528,19 +528,19 @@ void ThtmlTable::RowHeights(int y, int availableHeight, int curs) {
         TCellObj* cell = row.Cells[c].get();
         if (!cell || !cell->Cell || cell->RowSpan != s) continue;
         cell->CellWidth = SumRange(Widths, static_cast<int>(c), cell->ColSpan);
-        const int spec = cell->SpecHt > 0 ? cell->SpecHt
-                         : cell->SpecHtPercent > 0
-                             ? static_cast<int>(std::int64_t(cell->SpecHtPercent) * std::max(0, availableHeight) / 100)
+        const int given = cell->GivenHt > 0 ? cell->GivenHt
+                         : cell->GivenHtPercent > 0
+                             ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * std::max(0, availableHeight) / 100)
                              : 0;
         const int top = rowTop + cs + cell->Padding[0] + cell->Border[0];
         const int h = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),
-                                          std::max(0, spec - cell->VrSpace), curs);
+                                          std::max(0, given - cell->VrSpace), curs);
         cell->CellHeight = h;
         int cellMin = h + cell->VrSpace;
-        if (cell->SpecHt > 0) cellMin = std::max(cellMin, cell->SpecHt);
+        if (cell->GivenHt > 0) cellMin = std::max(cellMin, cell->GivenHt);
         int cellDes = cellMin;
-        if (cell->SpecHtPercent > 0) cellDes = std::max(cellMin, spec);
-        if (cell->SpecHt > 0 || cell->SpecHtPercent > 0)
+        if (cell->GivenHtPercent > 0) cellDes = std::max(cellMin, given);
+        if (cell->GivenHt > 0 || cell->GivenHtPercent > 0)
           for (int k = r; k < r + s; ++k) marked[static_cast<size_t>(k)] = 1;
         cellMin += cs;
         cellDes += cs;
@@ -600,13 +600,13 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
       const int free = cell->SpannedHt - cell->CellHeight - cell->VrSpace - cs;
       cell->YIndent = cell->VAlign == 2 ? free / 2 : cell->VAlign >= 3 ? free : 0;
       cell->YIndent = std::max(0, cell->YIndent);
-      const int spec = cell->SpecHt > 0 ? cell->SpecHt
-                       : cell->SpecHtPercent > 0 && HeightSpec > 0
-                           ? static_cast<int>(std::int64_t(cell->SpecHtPercent) * HeightSpec / 100)
+      const int given = cell->GivenHt > 0 ? cell->GivenHt
+                       : cell->GivenHtPercent > 0 && HeightSpec > 0
+                           ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * HeightSpec / 100)
                            : 0;
       const int top = rowTop + cs + cell->Padding[0] + cell->Border[0] + cell->YIndent;
       cell->CellHeight = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),
-                                             std::max(0, spec - cell->VrSpace), curs);
+                                             std::max(0, given - cell->VrSpace), curs);
       if (!cell->BGImage) {
         cell->BGImage = FetchBackgroundPicture(Document, cell->BackgroundName);
         if (cell->BGImage) cell->NeedsTile = true;

@@ -44,10 +44,10 @@ class TCellObj {
 
   int ColSpan = 1, RowSpan = 1;
   std::unique_ptr<TCell> Cell;  // nullptr for a placeholder
-  int Wd = 0;               // width spec: pixels, or tenths of a percent when AsPercent
+  int Wd = 0;               // given width: pixels, or tenths of a percent when AsPercent
   bool AsPercent = false;
-  int SpecHt = 0;           // height spec in pixels
-  int SpecHtPercent = 0;    // height spec in percent, 0..100
+  int GivenHt = 0;           // given height in pixels
+  int GivenHtPercent = 0;    // given height in percent, 0..100
   int VAlign = 2;           // 1 top, 2 middle, 3 bottom, 4 baseline (laid out as bottom)
   std::array<int, 4> Padding{-1, -1, -1, -1};  // top, right, bottom, left; -1 until set up
   std::array<int, 4> Border{0, 0, 0, 0};       // top, right, bottom, left

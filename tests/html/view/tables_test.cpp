@@ -318,8 +318,8 @@ TEST(Tables, PercentRowsTakeTheirShareOfTheTableHeight) {
   // A row with a percent height gives each cell the larger of the two.
   Page larger("<table><tr height=20%><td height=40%>a<td>b</table>");
   ThtmlTable& l = larger.Table();
-  EXPECT_EQ(l.Rows[0]->Cells[0]->SpecHtPercent, 40);
-  EXPECT_EQ(l.Rows[0]->Cells[1]->SpecHtPercent, 20);
+  EXPECT_EQ(l.Rows[0]->Cells[0]->GivenHtPercent, 40);
+  EXPECT_EQ(l.Rows[0]->Cells[1]->GivenHtPercent, 20);
 }
 
 TEST(Tables, EmptyTablesAreAnEmptyBox) {
