@@ -190,21 +190,10 @@ struct Ours {
         }
         return slot;
       };
-    if (IsReal(page)) {
-      // Sheets of real pages are named relative to the page, "../" and all,
-      // as the viewer finds them.
-      const std::string folder = page.folder;
-      ev.StyleSheet = [folder](const std::string& href, std::string& text, std::string& base) {
-        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
-        auto bytes = platform::ReadFileBytes(path.toStdString());
-        if (!bytes) return false;
-        text = std::move(*bytes);
-        base = path.section('/', 0, -2).toStdString() + "/";
-        return true;
-      };
-    } else if (!page.folder.empty()) {
-      ev.StyleSheet = StyleSheetsUnder(page.folder);
-    }
+    // Sheets of real pages are named relative to the page, "../" and all,
+    // as the viewer finds them; like the viewer, a missing sheet is looked
+    // for once.
+    if (!IsReal(page) && !page.folder.empty()) ev.StyleSheet = StyleSheetsUnder(page.folder);
     ReadHtmlDocument(page.bytes, *model, ev);
   }
   void Layout(int width) {

@@ -378,12 +378,19 @@ bool TStyleList::ContextLess::operator()(const ContextKey& a, const ContextKey& 
   return a.lowerKey < b.lowerKey;
 }
 
+// Keyed by tag, class, id and pseudo-class joined with a byte no name
+// holds. Ids are mostly unique, so the cache is emptied when it grows large.
+struct TStyleList::PlanCache {
+  std::unordered_map<std::string, Plan> plans;
+};
+
 TStyleList::TStyleList() = default;
 TStyleList::~TStyleList() = default;
 
 void TStyleList::Clear() {
   simple_.clear();
   contextual_.clear();
+  plans_.reset();
   SeqNo = 10;
   DefProp = nullptr;
   HoverRuleSeen = false;
@@ -408,6 +415,7 @@ std::vector<std::string> TStyleList::Keys() const {
 }
 
 TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProperties> rule) {
+  plans_.reset();
   rule->PropTag = key;
   TProperties* p = rule.get();
   if (IsContextualKey(key))
@@ -457,31 +465,70 @@ std::string TStyleList::NextSeqNo() {
   return s;
 }
 
-void TStyleList::MergeRule(TProperties& element, const std::string& key) const {
+void TStyleList::CollectRule(Plan& plan, const std::string& key) const {
   const std::string lower = LowerAscii(key);
   auto it = simple_.lower_bound(lower);
   if (it == simple_.end() || it->first != lower) return;
   const std::string& first = it->second.key;
-  MergeProperties(element, *it->second.props);
-  for (++it; it != simple_.end() && it->second.key == first; ++it) MergeProperties(element, *it->second.props);
+  plan.simple.push_back(it->second.props.get());
+  for (++it; it != simple_.end() && it->second.key == first; ++it) plan.simple.push_back(it->second.props.get());
 }
 
-void TStyleList::MergeContextual(TPropStack& stack, int level, const std::string& subject, bool prefixOnly,
-                                 const std::string& tag, const std::string& cls, const std::string& id,
-                                 const std::string& pseudo) const {
-  TProperties& el = *stack[level];
+void TStyleList::CollectContextual(Plan& plan, const std::string& subject, bool prefixOnly, const std::string& tag,
+                                   const std::string& cls, const std::string& id, const std::string& pseudo) const {
   for (auto it = contextual_.lower_bound(ContextKey::First(subject)); it != contextual_.end(); ++it) {
     const std::string& s = it->first.subject;
     if (prefixOnly ? s.compare(0, subject.size(), subject) != 0 : s != subject) break;
     const auto& pieces = it->second.pieces;
-    if (pieces.size() < 2 || !Agrees(pieces[0], tag, cls, id, pseudo)) continue;
-    size_t part = 1;
-    for (int k = level - 1; k >= 1 && part < pieces.size(); --k) {
-      const TProperties& a = *stack[k];
-      if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
-    }
-    if (part == pieces.size()) MergeProperties(el, *it->second.props);
+    if (pieces.size() >= 2 && Agrees(pieces[0], tag, cls, id, pseudo)) plan.contextual.push_back(&it->second);
   }
+}
+
+const TStyleList::Plan& TStyleList::PlanFor(const std::string& T, const std::string& C, const std::string& I,
+                                            const std::string& P) const {
+  if (!plans_) plans_ = std::make_unique<PlanCache>();
+  std::string key;
+  key.reserve(T.size() + C.size() + I.size() + P.size() + 3);
+  key.append(T).append(1, '\x01').append(C).append(1, '\x01').append(I).append(1, '\x01').append(P);
+  if (auto it = plans_->plans.find(key); it != plans_->plans.end()) return it->second;
+  if (plans_->plans.size() >= 4096) plans_->plans.clear();
+  Plan& plan = plans_->plans[key];
+
+  const bool plain = !(P == "hover" || P == "visited");
+  auto M = [&](const std::string& k) { CollectRule(plan, k); };
+  if (T == "a" && !P.empty()) M("::" + P);
+  if (plain && !T.empty()) M(T);
+  if (!P.empty()) M(":" + P);
+  if (plain && !C.empty()) M("." + C);
+  if (plain && !C.empty()) M(T + "." + C);
+  if (!P.empty()) M(T + ":" + P);
+  if (!C.empty() && !P.empty()) M("." + C + ":" + P);
+  if (!C.empty() && !P.empty()) M(T + "." + C + ":" + P);
+  if (!I.empty()) {
+    M("#" + I);
+    M(T + "#" + I);
+    if (!C.empty()) M("." + C + "#" + I);
+    if (!P.empty()) M("#" + I + ":" + P);
+    if (!P.empty()) M(T + "#" + I + ":" + P);
+    if (!C.empty()) M(T + "." + C + "#" + I);
+    M("." + C + "#" + I + ":" + P);
+    M(T + "." + C + "#" + I + ":" + P);
+  }
+
+  // Contextual rules whose subject names the tag, then the class, then the
+  // pseudo-class, each in list order.
+  if (!T.empty()) {
+    const std::string t = LowerAscii(T);
+    CollectContextual(plan, t, false, T, C, I, P);
+    for (const char* sep : {"#", ".", ":"}) CollectContextual(plan, t + sep, true, T, C, I, P);
+  }
+  if (!C.empty()) {
+    const std::string c = "." + LowerAscii(C);
+    CollectContextual(plan, c, false, T, C, I, P);
+    for (const char* sep : {"#", ":"}) CollectContextual(plan, c + sep, true, T, C, I, P);
+  }
+  if (!P.empty()) CollectContextual(plan, ":" + LowerAscii(P), false, T, C, I, P);
+  return plan;
 }
 
 void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
@@ -595,45 +642,21 @@ void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::
   TProperties& el = *stack[level];
   const PropValue& fs = el.Props[FontSize];
   const double parentSize = (IsDouble(fs) && std::get<double>(fs) > 0) ? std::get<double>(fs) : DefPointSize;
-  const bool plain = !(pseudo == "hover" || pseudo == "visited");
   const std::string& T = tag;
   const std::string& C = cls;
   const std::string& I = id;
   const std::string& P = pseudo;
-  auto M = [&](const std::string& key) { styles.MergeRule(el, key); };
-
-  if (T == "a" && !P.empty()) M("::" + P);
-  if (plain && !T.empty()) M(T);
-  if (!P.empty()) M(":" + P);
-  if (plain && !C.empty()) M("." + C);
-  if (plain && !C.empty()) M(T + "." + C);
-  if (!P.empty()) M(T + ":" + P);
-  if (!C.empty() && !P.empty()) M("." + C + ":" + P);
-  if (!C.empty() && !P.empty()) M(T + "." + C + ":" + P);
-  if (!I.empty()) {
-    M("#" + I);
-    M(T + "#" + I);
-    if (!C.empty()) M("." + C + "#" + I);
-    if (!P.empty()) M("#" + I + ":" + P);
-    if (!P.empty()) M(T + "#" + I + ":" + P);
-    if (!C.empty()) M(T + "." + C + "#" + I);
-    M("." + C + "#" + I + ":" + P);
-    M(T + "." + C + "#" + I + ":" + P);
+  const TStyleList::Plan& plan = styles.PlanFor(T, C, I, P);
+  for (const TProperties* rule : plan.simple) MergeProperties(el, *rule);
+  for (const TStyleList::ContextRule* rule : plan.contextual) {
+    const auto& pieces = rule->pieces;
+    size_t part = 1;
+    for (int k = level - 1; k >= 1 && part < pieces.size(); --k) {
+      const TProperties& a = *stack[k];
+      if (Agrees(pieces[part], a.PropTag, a.PropClass, a.PropID, a.PropPseudo)) ++part;
+    }
+    if (part == pieces.size()) MergeProperties(el, *rule->props);
   }
-
-  // Contextual rules whose subject names the tag, then the class, then the
-  // pseudo-class, each in list order.
-  if (!T.empty()) {
-    const std::string t = LowerAscii(T);
-    styles.MergeContextual(stack, level, t, false, T, C, I, P);
-    for (const char* sep : {"#", ".", ":"}) styles.MergeContextual(stack, level, t + sep, true, T, C, I, P);
-  }
-  if (!C.empty()) {
-    const std::string c = "." + LowerAscii(C);
-    styles.MergeContextual(stack, level, c, false, T, C, I, P);
-    for (const char* sep : {"#", ":"}) styles.MergeContextual(stack, level, c + sep, true, T, C, I, P);
-  }
-  if (!P.empty()) styles.MergeContextual(stack, level, ":" + LowerAscii(P), false, T, C, I, P);
 
   if (style) MergeProperties(el, *style);
 

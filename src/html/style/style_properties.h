@@ -233,16 +233,28 @@ class TStyleList {
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first
     std::unique_ptr<TProperties> props;
   };
-  void MergeRule(TProperties& element, const std::string& key) const;
-  // Merges the contextual rules whose subject is `subject` (or, with
-  // `prefixOnly`, begins with it) and that match the element at `level`.
-  void MergeContextual(TPropStack& stack, int level, const std::string& subject, bool prefixOnly,
-                       const std::string& tag, const std::string& cls, const std::string& id,
-                       const std::string& pseudo) const;
+  // The rules that may apply to an element of one tag, class, id and
+  // pseudo-class, in the order they are merged: the simple ones apply as
+  // they are, a contextual one when the element's ancestors agree too.
+  struct Plan {
+    std::vector<const TProperties*> simple;
+    std::vector<const ContextRule*> contextual;
+  };
+  struct PlanCache;
+  const Plan& PlanFor(const std::string& tag, const std::string& cls, const std::string& id,
+                      const std::string& pseudo) const;
+  // Adds the rules of a key (the first and its duplicates) to a plan.
+  void CollectRule(Plan& plan, const std::string& key) const;
+  // Adds the contextual rules whose subject is `subject` (or, with
+  // `prefixOnly`, begins with it) and whose subject selector agrees.
+  void CollectContextual(Plan& plan, const std::string& subject, bool prefixOnly, const std::string& tag,
+                         const std::string& cls, const std::string& id, const std::string& pseudo) const;
   // Keyed by the lower-case key; rules with equal keys stay in the order
   // they were added.
   std::multimap<std::string, SimpleRule> simple_;
   std::multimap<ContextKey, ContextRule, ContextLess> contextual_;
+  // Plans worked out so far; emptied whenever a rule is added.
+  mutable std::unique_ptr<PlanCache> plans_;
 };
 
 // Splits a key into its simple selectors (at most 10 pieces, the tenth

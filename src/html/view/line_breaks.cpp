@@ -180,12 +180,42 @@ TMinMax MinMaxText(TTextMeasurer& measurer, const TText& t, std::span<const TFon
   TMinMax mm;
   const int n = t.Size();
   if (n == 0) return mm;
-  // Maximum: stretch by stretch.
+  // Every character is measured once, a font run at a time (an object
+  // counts its width); a stretch or a word is then the difference of two
+  // running sums.
+  std::vector<long long> upTo(static_cast<size_t>(n) + 1, 0);
+  {
+    static const TMyFont kNoFont;
+    std::vector<int> adv(static_cast<size_t>(n), 0);
+    size_t run = RunAt(runs, 0);
+    int i = 0;
+    while (i < n) {
+      const char16_t c = t.At(i);
+      if (c == FormControl || c == Image) {
+        adv[i] = objectWidth ? objectWidth(i) : 0;
+        ++i;
+        continue;
+      }
+      while (run + 1 < runs.size() && runs[run + 1].Pos <= i) ++run;
+      int stop = n;
+      if (run + 1 < runs.size()) stop = std::min(stop, runs[run + 1].Pos);
+      int j = i;
+      while (j < stop && t.At(j) != FormControl && t.At(j) != Image) ++j;
+      const TMyFont* f = runs.empty() ? nullptr : runs[run].Font;
+      measurer.Advances(f ? *f : kNoFont, t.text.substr(i, j - i), adv.data() + i);
+      i = j;
+    }
+    for (int k = 0; k < n; ++k) upTo[k + 1] = upTo[k] + adv[k];
+  }
+  const auto width = [&](int s, int e) { return std::clamp<long long>(upTo[e] - upTo[s], -(1 << 30), 1 << 30); };
+  // Maximum: stretch by stretch, without the blanks that end it.
   bool first = true;
   for (int s = 0; s <= n;) {
     int e = s;
     while (e < n && t.At(e) != ForcedBreak) ++e;
-    long long w = TextWidth(measurer, t, runs, s, e - s, true, objectWidth);
+    int end = e;
+    while (end > s && (t.At(end - 1) == Blank || t.At(end - 1) == ForcedBreak)) --end;
+    long long w = width(s, end);
     if (first) {
       if (indentPercent > 0 && indentPercent < 100) w = w * 100 / (100 - indentPercent);
       else w += firstLineIndent;
@@ -222,7 +252,7 @@ TMinMax MinMaxText(TTextMeasurer& measurer, const TText& t, std::span<const TFon
         break;
       }
     }
-    if (e > s) mm.Min = std::max(mm.Min, TextWidth(measurer, t, runs, s, e - s, false, objectWidth));
+    if (e > s) mm.Min = std::max(mm.Min, static_cast<int>(width(s, e)));
     i = next + BlanksFrom(t, next);
   }
   return mm;

@@ -68,9 +68,12 @@ class ScreenMeasurer : public TTextMeasurer {
   // address be reused); only a miss builds the font's key, which is slow.
   FontCache& Cache(const TMyFont& font) {
     const QFont& asked = font;
-    if (last_ && lastObject_ == &font && last_->requested == asked) return *last_;
+    // A font that shares its data with the one a cache was made for is that
+    // font (a change detaches it); only then is comparing skipped.
+    const auto same = [&](const FontCache& c) { return c.requested.isCopyOf(asked) || c.requested == asked; };
+    if (last_ && lastObject_ == &font && same(*last_)) return *last_;
     const auto known = byObject_.find(&font);
-    if (known != byObject_.end() && known->second->requested == asked) return Remember(font, *known->second);
+    if (known != byObject_.end() && same(*known->second)) return Remember(font, *known->second);
     auto& slot = caches_[FontKey::Of(font)];
     if (!slot) {
       slot = std::make_unique<FontCache>();
@@ -83,7 +86,7 @@ class ScreenMeasurer : public TTextMeasurer {
       slot->tm.ExternalLeading = std::max(0, slot->metrics->leading());
       slot->tm.MaxCharWidth = slot->metrics->maxWidth();
     }
-    if (!(slot->requested == asked)) slot->requested = asked;  // same key, told apart no further
+    if (!slot->requested.isCopyOf(asked)) slot->requested = asked;  // same key, told apart no further
     if (byObject_.size() >= 4096) byObject_.clear();
     byObject_[&font] = slot.get();
     return Remember(font, *slot);

@@ -281,11 +281,13 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
     base_ = href;
     baseTarget_ = target;
   };
-  ev.StyleSheet = [this](const std::string& href, std::string& text, std::string& base) {
-    return LinkedStyleSheet(href, text, base);
-  };
-  // Sheets the host does not give are read from their files once.
-  if (!OnhtStreamRequest)
+  // Without a host that hands out sheets, a sheet is parsed once from its
+  // file and kept; a missing file is looked for once per link.
+  if (OnhtStreamRequest)
+    ev.StyleSheet = [this](const std::string& href, std::string& text, std::string& base) {
+      return LinkedStyleSheet(href, text, base);
+    };
+  else
     ev.ParsedStyleSheet = [this](const std::string& href) { return CachedStyleSheet(href); };
   ev.Progress = [this](int percent) { Progress(psRunning, percent); };
   THtmlResults results;

@@ -95,6 +95,28 @@ TEST_F(Cascade, IdAndPseudoRulesInOrder) {
   EXPECT_EQ(p.PropClass, "c");
 }
 
+// A STYLE element in the body adds rules after elements of the same kind
+// were styled: the elements after it take the new rules, those before keep
+// what they had.
+TEST_F(Cascade, RulesAddedLaterReachLaterElements) {
+  Sheet("p {color: #010101} .c {font-weight: bold}");
+  Push("div");
+  EXPECT_EQ(IntOf(Push("p", "c").Props[Color]), Rgb(1, 1, 1) | PaletteBit);
+  Pop();
+  Sheet("p {color: #020202} div p.c {font-style: italic} p.c {text-align: center}");
+  TProperties& later = Push("p", "c");
+  EXPECT_EQ(IntOf(later.Props[Color]), Rgb(2, 2, 2) | PaletteBit);
+  EXPECT_EQ(TextOf(later.Props[FontWeight]), "bold");
+  EXPECT_EQ(TextOf(later.Props[FontStyle]), "italic");
+  EXPECT_EQ(TextOf(later.Props[TextAlign]), "center");
+  Pop();
+  Pop();
+  // Outside the DIV the contextual rule does not apply.
+  TProperties& outside = Push("p", "c");
+  EXPECT_EQ(TextOf(outside.Props[FontStyle]), "none");
+  EXPECT_EQ(TextOf(outside.Props[TextAlign]), "center");
+}
+
 TEST_F(Cascade, InheritanceFromSpanAndDiv) {
   Sheet("span {margin-left: 7px; border-style: solid} div {margin-left: 9px; border-style: solid}");
   Push("span");
