@@ -460,20 +460,38 @@ struct FontMetricsRec {
   int height = 0, descent = 0, leading = 0, maxWidth = 0;
 };
 
-const FontMetricsRec& MetricsOf(const QFont& font, const std::string& family, int px, int style) {
-  static std::unordered_map<std::string, FontMetricsRec> known;
+// A font built once per family, pixel size and style, with its metrics;
+// elements get copies that share its data, so measuring finds them at once.
+struct BuiltFont {
+  QFont font;
+  FontMetricsRec metrics;
+  bool symbol = false;
+};
+
+const BuiltFont& FontOf(const std::string& family, int px, int style) {
+  static std::unordered_map<std::string, BuiltFont> known;
   std::string key = family;
   key += '\x01';
   key += std::to_string(px);
   key += '\x01';
   key += std::to_string(style);
   auto it = known.find(key);
-  if (it == known.end()) {
-    const QFontMetrics fm(font);
-    it = known.emplace(std::move(key), FontMetricsRec{fm.height(), fm.descent(), std::max(0, fm.leading()), fm.maxWidth()})
-             .first;
-  }
-  return it->second;
+  if (it != known.end()) return it->second;
+  if (known.size() >= 4096) known.clear();
+  BuiltFont b;
+  if (!family.empty()) b.font.setFamily(QString::fromStdString(family));
+  b.font.setPixelSize(px);
+  b.font.setBold(style & fsBold);
+  b.font.setItalic(style & fsItalic);
+  b.font.setUnderline(style & fsUnderline);
+  b.font.setStrikeOut(style & fsStrikeOut);
+  // Layout measures run by run with kerning off; the metrics must agree.
+  b.font.setKerning(false);
+  b.font.setHintingPreference(QFont::PreferFullHinting);
+  const QFontMetrics fm(b.font);
+  b.metrics = FontMetricsRec{fm.height(), fm.descent(), std::max(0, fm.leading()), fm.maxWidth()};
+  b.symbol = !family.empty() && IsSymbolFamily(QString::fromStdString(family));
+  return known.emplace(std::move(key), std::move(b)).first->second;
 }
 
 }  // namespace
@@ -485,22 +503,16 @@ std::unique_ptr<TMyFont> TProperties::GetFont() {
     auto f = std::make_unique<TMyFont>();
     std::string family = fi.iName;
     if (family.empty()) family = FirstInstalledFont("serif");
-    if (!family.empty()) f->setFamily(QString::fromStdString(family));
     const double size = std::clamp(fi.iSize, 0.0, MaxFontPoints);
     const int px = std::max(1, static_cast<int>(std::lround(ScreenPixelsPerInch * size / 72.0)));
-    f->setPixelSize(px);
-    f->setBold(fi.iStyle & fsBold);
-    f->setItalic(fi.iStyle & fsItalic);
-    f->setUnderline(fi.iStyle & fsUnderline);
-    f->setStrikeOut(fi.iStyle & fsStrikeOut);
-    // Layout measures run by run with kerning off; the metrics must agree.
-    f->setKerning(false);
-    f->setHintingPreference(QFont::PreferFullHinting);
+    const BuiltFont& built =
+        FontOf(family, px, fi.iStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+    static_cast<QFont&>(*f) = built.font;
     f->bgColor = FontBG;
     f->Color = fi.iColor;
     f->Charset = fi.iCharSet;
-    if (!family.empty() && IsSymbolFamily(QString::fromStdString(family))) f->Charset = 2;
-    const FontMetricsRec& fm = MetricsOf(*f, family, px, fi.iStyle & (fsBold | fsItalic));
+    if (built.symbol) f->Charset = 2;
+    const FontMetricsRec& fm = built.metrics;
     f->tmHeight = fm.height;
     f->tmDescent = fm.descent;
     f->tmExternalLeading = fm.leading;

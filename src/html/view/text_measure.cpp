@@ -87,7 +87,7 @@ class ScreenMeasurer : public TTextMeasurer {
       slot->tm.MaxCharWidth = slot->metrics->maxWidth();
     }
     if (!slot->requested.isCopyOf(asked)) slot->requested = asked;  // same key, told apart no further
-    if (byObject_.size() >= 4096) byObject_.clear();
+    if (byObject_.size() >= 65536) byObject_.clear();
     byObject_[&font] = slot.get();
     return Remember(font, *slot);
   }
