@@ -295,8 +295,17 @@ std::string FlatList() {
   return page + "deep";
 }
 
+// DIVs side by side, as many as the list has items: the DIV page with the
+// list's number of blocks.
+std::string SiblingDivs() {
+  std::string page = "<div>";
+  for (int i = 1; i < kDeep; ++i) page += "</div><div>";
+  return page + "deep";
+}
+
 void Deep(benchmark::State& state, const char* open) {
-  const Page page{"deep", "", open ? DeepPage(open) : FlatList(), QString(), 0};
+  const std::string kind = open ? open : "";
+  const Page page{"deep", "", kind == "flat" ? FlatList() : kind == "divs" ? SiblingDivs() : DeepPage(open), QString(), 0};
   for (auto _ : state) {
     Ours s;
     s.Read(page);
@@ -408,7 +417,8 @@ void Register() {
   }
   for (const char* open : {"<div>", "<ul><li>", "<dl><dd>", "<ol><li>"})
     benchmark::RegisterBenchmark(("Deep_Ours/" + std::string(open)).c_str(), Deep, open)->Unit(benchmark::kMillisecond);
-  benchmark::RegisterBenchmark("Deep_Ours/flat", Deep, nullptr)->Unit(benchmark::kMillisecond);
+  for (const char* kind : {"flat", "divs"})
+    benchmark::RegisterBenchmark((std::string("Deep_Ours/") + kind).c_str(), Deep, kind)->Unit(benchmark::kMillisecond);
 }
 
 }  // namespace
@@ -445,13 +455,15 @@ int main(int argc, char** argv) {
   if (demoQt > 0)
     std::printf("demo pages together, load+layout+paint: ours %.2f ms, Qt %.2f ms, ratio %.2f\n", demoOurs, demoQt,
                 demoOurs / demoQt);
-  const double div = time("Deep_Ours/<div>"), flatList = time("Deep_Ours/flat");
+  const double div = time("Deep_Ours/<div>"), flatList = time("Deep_Ours/flat"), divs = time("Deep_Ours/divs");
   for (const char* open : {"<ul><li>", "<dl><dd>", "<ol><li>"}) {
     const double list = time(std::string("Deep_Ours/") + open);
-    if (div > 0 && flatList > 0 && list > 0)
-      std::printf("%s x %d (read, three layouts, paint) %.1f ms: against <div> x %d %.1f ms, ratio %.2f; against "
-                  "%d items in one list %.1f ms, ratio %.2f\n",
-                  open, kDeep, list, kDeep, div, list / div, kDeep, flatList, list / flatList);
+    if (div > 0 && flatList > 0 && divs > 0 && list > 0)
+      std::printf("%s x %d (read, three layouts, paint) %.1f ms: against <div> x %d nested %.1f ms, ratio %.2f; "
+                  "against %d DIVs side by side %.1f ms, ratio %.2f; against %d items in one list %.1f ms, "
+                  "ratio %.2f\n",
+                  open, kDeep, list, kDeep, div, list / div, kDeep, divs, list / divs, kDeep, flatList,
+                  list / flatList);
   }
   const auto quantile = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());

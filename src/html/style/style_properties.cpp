@@ -4,6 +4,7 @@
 #include <memory>
 #include <cmath>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -380,8 +381,11 @@ bool TStyleList::ContextLess::operator()(const ContextKey& a, const ContextKey& 
 
 // Keyed by tag, class, id and pseudo-class joined with a byte no name
 // holds. Ids are mostly unique, so the cache is emptied when it grows large.
+// An id that no selector names changes nothing, so such an element takes
+// the plan of its tag, class and state alone.
 struct TStyleList::PlanCache {
   std::unordered_map<std::string, Plan> plans;
+  std::unordered_set<std::string> ids;  // every id a selector names, in lower case
 };
 
 TStyleList::TStyleList() = default;
@@ -486,7 +490,19 @@ void TStyleList::CollectContextual(Plan& plan, const std::string& subject, bool 
 
 const TStyleList::Plan& TStyleList::PlanFor(const std::string& T, const std::string& C, const std::string& I,
                                             const std::string& P) const {
-  if (!plans_) plans_ = std::make_unique<PlanCache>();
+  if (!plans_) {
+    plans_ = std::make_unique<PlanCache>();
+    for (const auto& r : simple_) {
+      const std::string& k = r.first;
+      for (size_t h = k.find('#'); h != std::string::npos; h = k.find('#', h + 1))
+        plans_->ids.insert(k.substr(h + 1, k.find_first_of(".:#", h + 1) - (h + 1)));
+    }
+    for (const auto& r : contextual_)
+      if (!r.second.pieces.empty() && !r.second.pieces[0].id.empty())
+        plans_->ids.insert(LowerAscii(r.second.pieces[0].id));
+  }
+  if (!I.empty() && I.find_first_of(".:#") == std::string::npos && !plans_->ids.count(LowerAscii(I)))
+    return PlanFor(T, C, std::string(), P);
   std::string key;
   key.reserve(T.size() + C.size() + I.size() + P.size() + 3);
   key.append(T).append(1, '\x01').append(C).append(1, '\x01').append(I).append(1, '\x01').append(P);

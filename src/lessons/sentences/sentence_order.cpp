@@ -40,12 +40,14 @@ std::string Lower(const std::string& s) { return platform::ToLower(Trim(s), Cour
 }  // namespace
 
 std::vector<std::string> SplitSentenceWords(const std::string& sentence) {
+  // Views into the sentence: a long one costs no copy of what is left.
   std::vector<std::string> words;
-  std::string rest = Trim(sentence);
+  std::string_view rest = TrimView(sentence);
   while (!rest.empty()) {
-    const std::string w = FirstWord(rest);
-    rest = Trim(rest.size() > w.size() ? rest.substr(w.size() + 1) : std::string());
-    if (!w.empty()) words.push_back(w);
+    const size_t blank = rest.find(' ');
+    const std::string_view w = blank == std::string_view::npos ? rest : rest.substr(0, blank);
+    rest = TrimView(rest.size() > w.size() ? rest.substr(w.size() + 1) : std::string_view());
+    if (!w.empty()) words.emplace_back(w);
   }
   return words;
 }

@@ -117,6 +117,27 @@ TEST_F(Cascade, RulesAddedLaterReachLaterElements) {
   EXPECT_EQ(TextOf(outside.Props[TextAlign]), "center");
 }
 
+// Ids reach their rules however a selector names them, also after an
+// element with an id no rule names was styled; a simple selector's id in
+// any letter case.
+TEST_F(Cascade, IdsNamedByAnyKindOfSelector) {
+  Sheet("p {color: #010101} p#Top {color: #020202} .c#mid {color: #030303} #hov:hover {color: #050505}");
+  const struct {
+    const char *cls, *id, *pseudo;
+    TColor colour;
+  } cases[] = {
+      {"", "nobody", "", Rgb(1, 1, 1)},   {"", "top", "", Rgb(2, 2, 2)}, {"", "TOP", "", Rgb(2, 2, 2)},
+      {"c", "mid", "", Rgb(3, 3, 3)},     {"", "mid", "", Rgb(1, 1, 1)}, {"", "hov", "hover", Rgb(5, 5, 5)},
+      {"", "hov", "", Rgb(1, 1, 1)},      {"", "x.y", "", Rgb(1, 1, 1)},
+  };
+  Push("div");
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.id) + " " + c.cls + " " + c.pseudo);
+    EXPECT_EQ(IntOf(Push("p", c.cls, c.id, c.pseudo).Props[Color]) & 0xFFFFFF, c.colour & 0xFFFFFF);
+    Pop();
+  }
+}
+
 TEST_F(Cascade, InheritanceFromSpanAndDiv) {
   Sheet("span {margin-left: 7px; border-style: solid} div {margin-left: 9px; border-style: solid}");
   Push("span");
