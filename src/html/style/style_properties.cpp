@@ -382,10 +382,12 @@ bool TStyleList::ContextLess::operator()(const ContextKey& a, const ContextKey& 
 // Keyed by tag, class, id and pseudo-class joined with a byte no name
 // holds. Ids are mostly unique, so the cache is emptied when it grows large.
 // An id that no selector names changes nothing, so such an element takes
-// the plan of its tag, class and state alone.
+// the plan of its tag, class and state alone; likewise a class no selector
+// names, when the element has no id.
 struct TStyleList::PlanCache {
   std::unordered_map<std::string, Plan> plans;
-  std::unordered_set<std::string> ids;  // every id a selector names, in lower case
+  // Every id and class a selector names, in lower case.
+  std::unordered_set<std::string> ids, classes;
 };
 
 TStyleList::TStyleList() = default;
@@ -494,15 +496,21 @@ const TStyleList::Plan& TStyleList::PlanFor(const std::string& T, const std::str
     plans_ = std::make_unique<PlanCache>();
     for (const auto& r : simple_) {
       const std::string& k = r.first;
-      for (size_t h = k.find('#'); h != std::string::npos; h = k.find('#', h + 1))
-        plans_->ids.insert(k.substr(h + 1, k.find_first_of(".:#", h + 1) - (h + 1)));
+      for (size_t h = k.find_first_of(".#"); h != std::string::npos; h = k.find_first_of(".#", h + 1))
+        (k[h] == '#' ? plans_->ids : plans_->classes)
+            .insert(k.substr(h + 1, k.find_first_of(".:#", h + 1) - (h + 1)));
     }
-    for (const auto& r : contextual_)
-      if (!r.second.pieces.empty() && !r.second.pieces[0].id.empty())
-        plans_->ids.insert(LowerAscii(r.second.pieces[0].id));
+    for (const auto& r : contextual_) {
+      if (r.second.pieces.empty()) continue;
+      const SimpleSel& subject = r.second.pieces[0];
+      if (!subject.id.empty()) plans_->ids.insert(LowerAscii(subject.id));
+      if (!subject.cls.empty()) plans_->classes.insert(LowerAscii(subject.cls));
+    }
   }
-  if (!I.empty() && I.find_first_of(".:#") == std::string::npos && !plans_->ids.count(LowerAscii(I)))
-    return PlanFor(T, C, std::string(), P);
+  const auto simpleName = [](const std::string& name) { return name.find_first_of(".:#") == std::string::npos; };
+  if (!I.empty() && simpleName(I) && !plans_->ids.count(LowerAscii(I))) return PlanFor(T, C, std::string(), P);
+  if (I.empty() && !C.empty() && simpleName(C) && !plans_->classes.count(LowerAscii(C)))
+    return PlanFor(T, std::string(), std::string(), P);
   std::string key;
   key.reserve(T.size() + C.size() + I.size() + P.size() + 3);
   key.append(T).append(1, '\x01').append(C).append(1, '\x01').append(I).append(1, '\x01').append(P);

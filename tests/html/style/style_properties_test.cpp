@@ -117,18 +117,21 @@ TEST_F(Cascade, RulesAddedLaterReachLaterElements) {
   EXPECT_EQ(TextOf(outside.Props[TextAlign]), "center");
 }
 
-// Ids reach their rules however a selector names them, also after an
-// element with an id no rule names was styled; a simple selector's id in
-// any letter case.
-TEST_F(Cascade, IdsNamedByAnyKindOfSelector) {
-  Sheet("p {color: #010101} p#Top {color: #020202} .c#mid {color: #030303} #hov:hover {color: #050505}");
+// Ids and classes reach their rules however a selector names them, also
+// after elements with names no rule has were styled; a simple selector's
+// names in any letter case.
+TEST_F(Cascade, IdsAndClassesNamedByAnyKindOfSelector) {
+  Sheet("p {color: #010101} p#Top {color: #020202} .c#mid {color: #030303} #hov:hover {color: #050505} "
+        "p.Warm {color: #060606} .cold:hover {color: #070707} div p.deep {color: #080808}");
   const struct {
     const char *cls, *id, *pseudo;
     TColor colour;
   } cases[] = {
       {"", "nobody", "", Rgb(1, 1, 1)},   {"", "top", "", Rgb(2, 2, 2)}, {"", "TOP", "", Rgb(2, 2, 2)},
       {"c", "mid", "", Rgb(3, 3, 3)},     {"", "mid", "", Rgb(1, 1, 1)}, {"", "hov", "hover", Rgb(5, 5, 5)},
-      {"", "hov", "", Rgb(1, 1, 1)},      {"", "x.y", "", Rgb(1, 1, 1)},
+      {"", "hov", "", Rgb(1, 1, 1)},      {"", "x.y", "", Rgb(1, 1, 1)}, {"warm", "", "", Rgb(6, 6, 6)},
+      {"WARM", "", "", Rgb(6, 6, 6)},     {"cold", "", "hover", Rgb(7, 7, 7)}, {"cold", "", "", Rgb(1, 1, 1)},
+      {"deep", "", "", Rgb(8, 8, 8)},     {"other", "", "", Rgb(1, 1, 1)}, {"a.b", "", "", Rgb(1, 1, 1)},
   };
   Push("div");
   for (const auto& c : cases) {
