@@ -37,6 +37,23 @@ std::pair<int, int> TwoDifferent(int n) {
 
 std::string Lower(const std::string& s) { return platform::ToLower(Trim(s), CourseCodePage()); }
 
+// Whether the words in this order, joined with blanks and trimmed, are the
+// model text (the words and the model in lower case).
+bool ReadsAs(const std::vector<std::string>& lowered, const std::vector<int>& order, std::string_view model) {
+  size_t at = 0;
+  for (size_t k = 0; k < order.size(); ++k) {
+    std::string_view w = lowered[static_cast<size_t>(order[k])];
+    if (k + 1 == order.size()) w = TrimView(w);
+    if (k > 0) {
+      if (at >= model.size() || model[at] != ' ') return false;
+      ++at;
+    }
+    if (model.compare(at, w.size(), w) != 0) return false;
+    at += w.size();
+  }
+  return at == model.size();
+}
+
 }  // namespace
 
 std::vector<std::string> SplitSentenceWords(const std::string& sentence) {
@@ -84,14 +101,25 @@ void TSentenceOrdering::ShowSentence(int i) {
   if (static_cast<int>(words_.size()) > SentenceWordCapacity - 1) words_.resize(SentenceWordCapacity - 1);
   const int n = static_cast<int>(words_.size());
   if (n > 2) {
+    // The words are shuffled as positions, and each order is compared with
+    // the sentence word by word, without joining them into a new text.
     const std::string model = Lower(sentence);
+    std::vector<std::string> lowered;
+    lowered.reserve(static_cast<size_t>(n));
+    for (const std::string& w : words_) lowered.push_back(platform::ToLower(w, CourseCodePage()));
+    std::vector<int> order(static_cast<size_t>(n));
+    for (int k = 0; k < n; ++k) order[static_cast<size_t>(k)] = k;
     int tries = 0;
     do {
       for (int s = 0; s < n; ++s) {
         const auto [a, b] = TwoDifferent(n);
-        std::swap(words_[static_cast<size_t>(a)], words_[static_cast<size_t>(b)]);
+        std::swap(order[static_cast<size_t>(a)], order[static_cast<size_t>(b)]);
       }
-    } while (Lower(JoinTrimmed(words_)) == model && ++tries < kShuffleTries);
+    } while (ReadsAs(lowered, order, model) && ++tries < kShuffleTries);
+    std::vector<std::string> shuffled;
+    shuffled.reserve(words_.size() + 1);
+    for (int k : order) shuffled.push_back(std::move(words_[static_cast<size_t>(k)]));
+    words_ = std::move(shuffled);
   }
   words_.push_back(SentencePlaceholder);
 }
