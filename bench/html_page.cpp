@@ -38,6 +38,20 @@
 // Before the text measurer found fonts by object (it built each font's key
 // string on every call) the demo pages together were 0.71 and the 10 KB
 // page 1.74.
+// With the rules a tag, class, id and state may meet worked out once per
+// style list, fonts shared per family, size and style, and each section
+// measured once for its narrowest and widest width (medians of 3, CPU time,
+// bench pinned to a core of its own while fuzzers ran on others):
+//   generated pages 0.41 / 0.39 / 0.28 (10 KB, 100 KB, 1 MB); tables 0.24 /
+//   0.22 / 0.23; one-line scroll at 1 MB 0.54; time per KB, 1 MB against
+//   10 KB, ours 0.95 (Qt 1.36); demo pages together 0.33 (0.24 .. 0.62).
+//   81 real pages from /usr/share/doc: load median 0.43, p90 0.66, worst
+//   0.93 (the nodejs index, before 1.44: its 17 KB sheet has many rules
+//   for links, and every link has a class of its own); scroll median 0.43.
+//   Deep lists (Deep_Ours): 20,000 nested items 76 ms, 1.09x the same
+//   items in one list and 1.30x 20,000 DIVs side by side; nested DIVs
+//   past the reader's cap are dropped, so DIV x 20,000 nested holds about
+//   a hundred blocks and takes 2.8 ms.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"
