@@ -3,6 +3,9 @@
 # and runs each over its corpus.
 #   tools/fuzz.sh short        a few seconds each (part of the test run)
 #   tools/fuzz.sh SECONDS [N]  SECONDS each, or only fuzzer N
+# Inputs too slow for a fuzzer's one-second time-out under the sanitizers
+# (a page with lists nested 20,000 deep) lie in fuzz/slow/N/; each fuzzer
+# runs its own once, with a time-out of a minute.
 # A fuzzer's dictionary is fuzz/N.dict with the dictionaries its options
 # file fuzz/N.options names ("dict=FILE", FILE under fuzz/); the other
 # lines of that file ("max_len=65536") are libFuzzer options. Blank lines
@@ -43,4 +46,10 @@ for t in $targets; do
   "build-fuzz/fuzz/$t" -max_total_time="$SECS" -timeout=1 -rss_limit_mb=2048 $DICT $OPTS -artifact_prefix="build-fuzz/work/$n/" \
     "build-fuzz/work/$n" "fuzz/corpus/$n" > "build-fuzz/work/$n.log" 2>&1 || { tail -50 "build-fuzz/work/$n.log"; exit 1; }
   tail -1 "build-fuzz/work/$n.log"
+  if [ -d "fuzz/slow/$n" ]; then
+    echo "fuzz: $n, the slow inputs once each"
+    "build-fuzz/fuzz/$t" -timeout=60 -rss_limit_mb=2048 $OPTS fuzz/slow/$n/* > "build-fuzz/work/$n.slow.log" 2>&1 ||
+      { tail -50 "build-fuzz/work/$n.slow.log"; exit 1; }
+    grep -h '^Executed' "build-fuzz/work/$n.slow.log"
+  fi
 done

@@ -82,8 +82,9 @@ TEST(PrintCopy, SharesTheCacheAndCopiesTheItems) {
 // Lists nested 20,000 deep: the reader holds the nesting to its cap and
 // puts the rest side by side in the innermost list; laying it out three
 // times and painting finishes, with the text inside on the page. (The fuzz
-// corpus holds the same pages 1,000 deep, slow-deep-*: the page fuzzer's
-// sanitizers make 20,000 too slow for its time limit.)
+// corpus holds the same pages 1,000 deep, slow-deep-*; the 20,000-deep ones
+// lie in fuzz/slow/html_reader/, run once each under the sanitizers, as
+// the page fuzzer takes about 5 s over each.)
 TEST(DeepPages, TwentyThousandNestedListsLayOutAndPaint) {
   for (const char* open : {"<ul><li>", "<dl><dd>"}) {
     SCOPED_TRACE(open);
