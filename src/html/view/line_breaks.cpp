@@ -137,21 +137,18 @@ int FindCountThatFits(TTextMeasurer& measurer, const TFitRequest& r) {
   return i - r.Start;
 }
 
-int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun> runs, int start, int count,
-              bool dropTrailing, const std::function<int(int pos)>& objectWidth) {
-  count = std::clamp(count, 0, std::max(0, t.Size() - start));
-  if (dropTrailing) {
-    while (count > 0 && (t.At(start + count - 1) == Blank || t.At(start + count - 1) == ForcedBreak)) --count;
-  }
+// Walks [start, end) a piece at a time: each object alone (onObject(pos)),
+// text in pieces of one font that hold no object (onText(font, pos, text)).
+template <class OnObject, class OnText>
+void ForEachPiece(const TText& t, std::span<const TFontRun> runs, int start, int end, OnObject onObject,
+                  OnText onText) {
   static const TMyFont kNoFont;
-  int w = 0;
   size_t run = RunAt(runs, start);
   int i = start;
-  const int end = start + count;
   while (i < end) {
     const char16_t c = t.At(i);
     if (c == FormControl || c == Image) {
-      w += objectWidth ? objectWidth(i) : 0;
+      onObject(i);
       ++i;
       continue;
     }
@@ -161,9 +158,21 @@ int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun>
     int j = i;
     while (j < stop && t.At(j) != FormControl && t.At(j) != Image) ++j;
     const TMyFont* f = runs.empty() ? nullptr : runs[run].Font;
-    w += measurer.TextWidth(f ? *f : kNoFont, t.text.substr(i, j - i));
+    onText(f ? *f : kNoFont, i, t.text.substr(i, j - i));
     i = j;
   }
+}
+
+int TextWidth(TTextMeasurer& measurer, const TText& t, std::span<const TFontRun> runs, int start, int count,
+              bool dropTrailing, const std::function<int(int pos)>& objectWidth) {
+  count = std::clamp(count, 0, std::max(0, t.Size() - start));
+  if (dropTrailing) {
+    while (count > 0 && (t.At(start + count - 1) == Blank || t.At(start + count - 1) == ForcedBreak)) --count;
+  }
+  int w = 0;
+  ForEachPiece(
+      t, runs, start, start + count, [&](int pos) { w += objectWidth ? objectWidth(pos) : 0; },
+      [&](const TMyFont& font, int, std::u16string_view text) { w += measurer.TextWidth(font, text); });
   return w;
 }
 
@@ -185,26 +194,10 @@ TMinMax MinMaxText(TTextMeasurer& measurer, const TText& t, std::span<const TFon
   // running sums.
   std::vector<long long> upTo(static_cast<size_t>(n) + 1, 0);
   {
-    static const TMyFont kNoFont;
     std::vector<int> adv(static_cast<size_t>(n), 0);
-    size_t run = RunAt(runs, 0);
-    int i = 0;
-    while (i < n) {
-      const char16_t c = t.At(i);
-      if (c == FormControl || c == Image) {
-        adv[i] = objectWidth ? objectWidth(i) : 0;
-        ++i;
-        continue;
-      }
-      while (run + 1 < runs.size() && runs[run + 1].Pos <= i) ++run;
-      int stop = n;
-      if (run + 1 < runs.size()) stop = std::min(stop, runs[run + 1].Pos);
-      int j = i;
-      while (j < stop && t.At(j) != FormControl && t.At(j) != Image) ++j;
-      const TMyFont* f = runs.empty() ? nullptr : runs[run].Font;
-      measurer.Advances(f ? *f : kNoFont, t.text.substr(i, j - i), adv.data() + i);
-      i = j;
-    }
+    ForEachPiece(
+        t, runs, 0, n, [&](int pos) { adv[pos] = objectWidth ? objectWidth(pos) : 0; },
+        [&](const TMyFont& font, int pos, std::u16string_view text) { measurer.Advances(font, text, adv.data() + pos); });
     for (int k = 0; k < n; ++k) upTo[k + 1] = upTo[k] + adv[k];
   }
   const auto width = [&](int s, int e) { return std::clamp<long long>(upTo[e] - upTo[s], -(1 << 30), 1 << 30); };
