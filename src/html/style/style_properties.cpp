@@ -379,11 +379,12 @@ bool TStyleList::ContextLess::operator()(const ContextKey& a, const ContextKey& 
   return a.lowerKey < b.lowerKey;
 }
 
-// Keyed by tag, class, id and pseudo-class joined with a byte no name
-// holds. Ids are mostly unique, so the cache is emptied when it grows large.
-// An id that no selector names changes nothing, so such an element takes
-// the plan of its tag, class and state alone; likewise a class no selector
-// names, when the element has no id.
+// Plans keyed by tag, class, id and pseudo-class joined with a byte no name
+// holds; emptied when they grow large. An id that no selector names changes
+// nothing, so such an element takes the plan of its tag, class and state
+// alone; likewise a class no selector names, when the element has no id.
+// That keeps pages whose every element has an id or class of its own from
+// working out a plan per element.
 struct TStyleList::PlanCache {
   std::unordered_map<std::string, Plan> plans;
   // Every id and class a selector names, in lower case.
