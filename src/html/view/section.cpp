@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // Document side
@@ -28,13 +29,32 @@ void TSectionOwner::RemoveLink(TFontObj* run) {
 }
 
 // ---------------------------------------------------------------------------
+// Fonts
+
+bool TFontPool::Less::Before(const TMyFont& a, const TMyFont& b) {
+  const auto extra = [](const TMyFont& f) {
+    return std::tie(f.Color, f.bgColor, f.Charset, f.tmHeight, f.tmDescent, f.tmExternalLeading, f.tmMaxCharWidth,
+                    f.tmCharset);
+  };
+  if (extra(a) != extra(b)) return extra(a) < extra(b);
+  return static_cast<const QFont&>(a) < static_cast<const QFont&>(b);
+}
+
+std::shared_ptr<TMyFont> TFontPool::Share(std::unique_ptr<TMyFont> font) {
+  if (!font) return nullptr;
+  auto it = fonts_.find(*font);
+  if (it == fonts_.end()) it = fonts_.insert(std::shared_ptr<TMyFont>(std::move(font))).first;
+  return *it;
+}
+
+// ---------------------------------------------------------------------------
 // Font runs
 
-TFontObj::TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos)
+TFontObj::TFontObj(TSection* section, std::shared_ptr<TMyFont> font, int pos)
     : Section(section), TheFont(std::move(font)), Pos(pos) {}
 
 TFontObj::TFontObj(const TFontObj& source, TSection* section)
-    : Section(section), TheFont(std::make_unique<TMyFont>(*source.TheFont)), Pos(source.Pos), Title(source.Title),
+    : Section(section), TheFont(source.TheFont), Pos(source.Pos), Title(source.Title),
       SScript(source.SScript) {
   UrlTarget.Copy(source.UrlTarget);
   if (source.FIArray) {
@@ -60,7 +80,7 @@ void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
   f->tmDescent = fm.descent();
   f->tmExternalLeading = std::max(0, fm.leading());
   f->tmMaxCharWidth = fm.maxWidth();
-  TheFont = std::move(f);
+  TheFont = Section ? Section->Shared(std::move(f)) : std::shared_ptr<TMyFont>(std::move(f));
 }
 
 void TFontObj::ApplyLook() {
@@ -457,7 +477,7 @@ void TImageObjList::Decrement(int pos) {
 TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
                    bool beginsBlock, TTextState* state)
     : TSectionBase(nullptr), Owner(doc), State(state) {
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), 0));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), 0));
   run->Title = props.PropTitle;
   if (link && !link->Url.empty()) {
     run->UrlTarget.Copy(*link);
@@ -554,12 +574,16 @@ void TSection::AddTokenObj(const TokenObj& token) {
 TFontObj* TSection::NewRun(TProperties& props) {
   TFontObj* last = Fonts.Last();
   if (last->Pos == Len) {
-    last->TheFont = props.GetFont();
+    last->TheFont = Shared(props.GetFont());
     return last;
   }
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), Len));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), Len));
   run->UrlTarget.Copy(last->UrlTarget);
   return run;
+}
+
+std::shared_ptr<TMyFont> TSection::Shared(std::unique_ptr<TMyFont> font) {
+  return Owner ? Owner->FontPool.Share(std::move(font)) : std::shared_ptr<TMyFont>(std::move(font));
 }
 
 static int SScriptOf(const TProperties& props) {

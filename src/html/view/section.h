@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,28 @@ constexpr int MaxImageExtent = 32767;
 // Links beyond this many get no keyboard focus holders.
 constexpr int MaxFocusLinks = 400;
 
+// The fonts of a document's runs: equal fonts are held once and shared, so
+// a run costs a pointer, not a font. A font handed out is never changed; a
+// run that needs another look takes another font.
+class TFontPool {
+ public:
+  std::shared_ptr<TMyFont> Share(std::unique_ptr<TMyFont> font);
+  int Count() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TMyFont& Of(const std::shared_ptr<TMyFont>& f) { return *f; }
+    static const TMyFont& Of(const TMyFont& f) { return f; }
+    static bool Before(const TMyFont& a, const TMyFont& b);
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Before(Of(a), Of(b));
+    }
+  };
+  std::set<std::shared_ptr<TMyFont>, Less> fonts_;
+};
+
 // What a section needs of the document it belongs to.
 class TSectionOwner {
  public:
@@ -46,6 +69,7 @@ class TSectionOwner {
   TSectionOwner(const TSectionOwner&) = delete;
   TSectionOwner& operator=(const TSectionOwner&) = delete;
   std::vector<TFontObj*> LinkList;  // every link run, in the order added
+  TFontPool FontPool;               // the runs' fonts
   int SectionCount = 0;             // numbers the finished sections
   bool ManyLinks = false;           // more than MaxFocusLinks links
   int FocusHolders = 0;             // link runs holding keyboard focus
@@ -96,11 +120,13 @@ class TTextState {
 // One font run: from Pos on, this font (and this link, when it has a URL).
 class TFontObj {
  public:
-  TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos);
+  TFontObj(TSection* section, std::shared_ptr<TMyFont> font, int pos);
   TFontObj(const TFontObj& source, TSection* section);  // print copy
 
   TSection* Section;
-  std::unique_ptr<TMyFont> TheFont;
+  // Shared with the document's other runs of the same font: never changed
+  // in place.
+  std::shared_ptr<TMyFont> TheFont;
   int Pos;
   TUrlTarget UrlTarget;
   std::string Title;
@@ -351,6 +377,9 @@ class TSection : public TSectionBase {
                                   int index, ThtmlForm* form = nullptr);
   void Finish();
   void FinishItem() override { Finish(); }
+  // The font shared through the document's pool (a section without a
+  // document keeps its own).
+  std::shared_ptr<TMyFont> Shared(std::unique_ptr<TMyFont> font);
   bool DropWhenEmpty() const override;
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();
