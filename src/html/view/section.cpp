@@ -54,13 +54,47 @@ TFontObj::TFontObj(TSection* section, std::shared_ptr<TMyFont> font, int pos)
     : Section(section), TheFont(std::move(font)), Pos(pos) {}
 
 TFontObj::TFontObj(const TFontObj& source, TSection* section)
-    : Section(section), TheFont(source.TheFont), Pos(source.Pos), Title(source.Title),
-      SScript(source.SScript) {
-  UrlTarget.Copy(source.UrlTarget);
-  if (source.FIArray) {
-    FIArray = std::make_unique<TFontInfoArray>(*source.FIArray);
-    ApplyFontInfo(FIArray->Ar[0]);
+    : Section(section), TheFont(source.TheFont), Pos(source.Pos), SScript(source.SScript) {
+  SetTitle(source.Title());
+  SetUrlTarget(source.UrlTarget());
+  if (const TFontInfoArray* looks = source.LinkLooks()) {
+    SetLinkLooks(looks);
+    ApplyFontInfo(looks->Ar[0]);
   }
+}
+
+TFontObj::TExtra& TFontObj::Extra() {
+  if (!extra_) extra_ = std::make_unique<TExtra>();
+  return *extra_;
+}
+
+const TUrlTarget& TFontObj::UrlTarget() const {
+  static const TUrlTarget none;
+  return extra_ ? extra_->Target : none;
+}
+
+void TFontObj::SetUrlTarget(const TUrlTarget& target) {
+  const bool none = target.Url.empty() && target.Target.empty() && target.ID == 0 && target.TabIndex == 0;
+  if (none && !extra_) return;
+  Extra().Target.Copy(target);
+}
+
+const std::string& TFontObj::Title() const {
+  static const std::string none;
+  return extra_ ? extra_->Title : none;
+}
+
+void TFontObj::SetTitle(const std::string& title) {
+  if (title.empty() && !extra_) return;
+  Extra().Title = title;
+}
+
+void TFontObj::SetLinkLooks(const TFontInfoArray* looks) {
+  if (!looks) {
+    if (extra_) extra_->Looks.reset();
+    return;
+  }
+  Extra().Looks = std::make_unique<TFontInfoArray>(*looks);
 }
 
 void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
@@ -84,10 +118,11 @@ void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
 }
 
 void TFontObj::ApplyLook() {
-  if (!FIArray) return;
+  const TFontInfoArray* looks = LinkLooks();
+  if (!looks) return;
   // Records: 0 link, 1 visited, 2 hover, 3 hovered visited.
   const int i = (Visited ? 1 : 0) + (Hover ? 2 : 0);
-  ApplyFontInfo(FIArray->Ar[static_cast<size_t>(i)]);
+  ApplyFontInfo(looks->Ar[static_cast<size_t>(i)]);
 }
 
 void TFontObj::SetVisited(bool v) {
@@ -106,15 +141,16 @@ void TFontObj::SetLinkHover(std::vector<TFontObj*>& links, bool v) {
   SetHover(v);
   auto it = std::find(links.begin(), links.end(), this);
   if (it == links.end()) return;
-  for (auto f = it + 1; f != links.end() && (*f)->UrlTarget.ID == UrlTarget.ID; ++f) (*f)->SetHover(v);
-  for (auto b = it; b != links.begin() && (*(b - 1))->UrlTarget.ID == UrlTarget.ID; --b) (*(b - 1))->SetHover(v);
+  const int id = UrlTarget().ID;
+  for (auto f = it + 1; f != links.end() && (*f)->UrlTarget().ID == id; ++f) (*f)->SetHover(v);
+  for (auto b = it; b != links.begin() && (*(b - 1))->UrlTarget().ID == id; --b) (*(b - 1))->SetHover(v);
 }
 
 void TFontObj::CreateLinkFocusControl(TSectionOwner& doc, int tabIndex) {
   if (HasFocusHolder) return;
   // An earlier run of the same link holds the focus already; the runs of
   // one link stand together at the end of the list while it is read.
-  for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget.ID == UrlTarget.ID; ++it)
+  for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget().ID == UrlTarget().ID; ++it)
     if (*it != this && (*it)->HasFocusHolder) return;
   HasFocusHolder = true;
   TabIndex = std::max(0, tabIndex);
@@ -478,9 +514,9 @@ TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProper
                    bool beginsBlock, TTextState* state)
     : TSectionBase(nullptr), Owner(doc), State(state) {
   TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), 0));
-  run->Title = props.PropTitle;
+  run->SetTitle(props.PropTitle);
   if (link && !link->Url.empty()) {
-    run->UrlTarget.Copy(*link);
+    run->SetUrlTarget(*link);
     MakeLinkRun(run, props, link->TabIndex, true);
   }
   LineHeight = props.GetLineHeight(std::abs(run->TheFont->tmHeight));
@@ -505,8 +541,8 @@ TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProper
 
 void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus) {
   if (props.FIArray) {
-    run->FIArray = std::make_unique<TFontInfoArray>(*props.FIArray);
-    run->ApplyFontInfo(run->FIArray->Ar[0]);
+    run->SetLinkLooks(props.FIArray.get());
+    run->ApplyFontInfo(props.FIArray->Ar[0]);
   }
   if (!Owner) return;
   if (!run->InLinkList) {
@@ -578,7 +614,7 @@ TFontObj* TSection::NewRun(TProperties& props) {
     return last;
   }
   TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), Len));
-  run->UrlTarget.Copy(last->UrlTarget);
+  run->SetUrlTarget(last->UrlTarget());
   return run;
 }
 
@@ -594,19 +630,18 @@ static int SScriptOf(const TProperties& props) {
 
 void TSection::ChangeFont(TProperties& props) {
   TFontObj* run = NewRun(props);
-  run->Title = props.PropTitle;
-  if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget.TabIndex, false);
+  run->SetTitle(props.PropTitle);
+  if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget().TabIndex, false);
   run->SScript = SScriptOf(props);
 }
 
 void TSection::SetLink(TSymbol which, TProperties& props, const TUrlTarget* link) {
   TFontObj* run = NewRun(props);
-  if (link) run->UrlTarget.Copy(*link);
-  else run->UrlTarget.Clear();
+  run->SetUrlTarget(link ? *link : TUrlTarget());
   if (which == sy::Href && run->IsLink()) {
-    MakeLinkRun(run, props, run->UrlTarget.TabIndex, true);
+    MakeLinkRun(run, props, run->UrlTarget().TabIndex, true);
   } else {
-    run->FIArray.reset();
+    run->SetLinkLooks(nullptr);
     if (Owner) Owner->RemoveLink(run);
   }
   run->SScript = SScriptOf(props);

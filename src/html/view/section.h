@@ -128,17 +128,24 @@ class TFontObj {
   // in place.
   std::shared_ptr<TMyFont> TheFont;
   int Pos;
-  TUrlTarget UrlTarget;
-  std::string Title;
   int SScript = 0;  // 0, or ASub / ASuper
-  bool HasFocusHolder = false;
   int TabIndex = 0;  // the link's TABINDEX (0 when none) for its focus holder
+  int YValue = 0;
+  bool HasFocusHolder = false;
   bool InLinkList = false;
   bool Visited = false, Hover = false, Focused = false;
-  std::unique_ptr<TFontInfoArray> FIArray;  // the four link looks
-  int YValue = 0;
 
-  bool IsLink() const { return !UrlTarget.Url.empty(); }
+  // The link the run is in (an empty target when none) and the title over
+  // it (empty when none). Most runs have neither, so they are kept apart.
+  const TUrlTarget& UrlTarget() const;
+  void SetUrlTarget(const TUrlTarget& target);
+  const std::string& Title() const;
+  void SetTitle(const std::string& title);
+  // The four link looks (nullptr when the run has none).
+  const TFontInfoArray* LinkLooks() const { return extra_ ? extra_->Looks.get() : nullptr; }
+  void SetLinkLooks(const TFontInfoArray* looks);
+
+  bool IsLink() const { return !UrlTarget().Url.empty(); }
   void ApplyFontInfo(const ThtFontInfo& info);
   void SetVisited(bool v);
   void SetHover(bool v);
@@ -148,6 +155,13 @@ class TFontObj {
 
  private:
   void ApplyLook();
+  struct TExtra {
+    TUrlTarget Target;
+    std::string Title;
+    std::unique_ptr<TFontInfoArray> Looks;
+  };
+  TExtra& Extra();
+  std::unique_ptr<TExtra> extra_;
 };
 
 class TFontList : public TFreeList<TFontObj> {
