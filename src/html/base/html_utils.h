@@ -89,6 +89,8 @@ class TFreeList {
     for (auto& p : items_) p.reset();
     items_.clear();
   }
+  // Gives back the room kept for items not added.
+  void Squeeze() { items_.shrink_to_fit(); }
 
  private:
   std::vector<std::unique_ptr<T>> items_;

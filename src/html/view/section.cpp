@@ -561,12 +561,13 @@ void TSection::AddChar(char16_t ch, int index) {
 void TSection::AddTokenObj(const TokenObj& token) {
   const int n = token.Leng;
   if (n <= 0) return;
-  if (Len + n + 1 > XPCapacity) {
+  if (!XP) XP = std::make_unique<std::vector<std::int32_t>>();
+  if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // flags kept short by Finish
+  if (static_cast<size_t>(Len + n + 1) > XP->capacity()) {
     // Grows geometrically so that text added a character at a time costs
     // amortised constant time per character; a short section keeps a short
     // array (a page has thousands of them, each freed at Finish).
-    XPCapacity = std::max(Len + n + 16, XPCapacity * 2);
-    XP.reserve(static_cast<size_t>(XPCapacity));
+    XP->reserve(std::max(static_cast<size_t>(Len + n + 16), XP->capacity() * 2));
   }
   const int transform = State ? State->TextTransform() : 0;
   QString text;
@@ -579,8 +580,8 @@ void TSection::AddTokenObj(const TokenObj& token) {
     else if (transform == 2) c = c.toLower();
     text.append(c);
   }
-  XP.resize(static_cast<size_t>(Len));
-  for (int i = 0; i < n; ++i) XP.push_back(token.I[static_cast<size_t>(i)]);
+  XP->resize(static_cast<size_t>(Len));
+  for (int i = 0; i < n; ++i) XP->push_back(token.I[static_cast<size_t>(i)]);
   const bool noBreak = Preformatted || (State && State->NoBreak());
   Brk.append(static_cast<size_t>(n), noBreak ? 'n' : 'y');
   if (!State || !State->SmallCaps()) {
@@ -706,8 +707,8 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
 
 void TSection::DeleteAt(int pos) {
   BuffS.remove(pos, 1);
-  if (pos < static_cast<int>(XP.size())) XP.erase(XP.begin() + pos);
-  Brk.erase(static_cast<size_t>(pos), 1);
+  if (XP && pos < static_cast<int>(XP->size())) XP->erase(XP->begin() + pos);
+  if (static_cast<size_t>(pos) < Brk.size()) Brk.erase(static_cast<size_t>(pos), 1);
   Fonts.Decrement(pos, Owner);
   Images.Decrement(pos);
   FormControls.Decrement(pos);
@@ -715,7 +716,8 @@ void TSection::DeleteAt(int pos) {
 }
 
 void TSection::Finish() {
-  XP.resize(static_cast<size_t>(Len));
+  if (XP) XP->resize(static_cast<size_t>(Len));
+  if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // finished before
   // Preformatted text keeps its blanks as written.
   if (!Preformatted) {
     while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
@@ -747,15 +749,35 @@ void TSection::Finish() {
   }
   Len = static_cast<int>(BuffS.size());
   Brk.push_back('y');
-  if (Len >= 1 && !XP.empty()) {
+  if (Len >= 1 && XP && !XP->empty()) {
+    const std::vector<std::int32_t>& xp = *XP;
+    const auto runStarts = [&xp](int i) { return i == 0 || xp[static_cast<size_t>(i)] != xp[static_cast<size_t>(i - 1)] + 1; };
+    int runs = 0;
+    for (int i = 0; i < Len; ++i) runs += runStarts(i);
     SIndexList.clear();
+    SIndexList.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < Len; ++i)
-      if (i == 0 || XP[static_cast<size_t>(i)] != XP[static_cast<size_t>(i - 1)] + 1)
-        SIndexList.push_back({i, XP[static_cast<size_t>(i)]});
-    std::vector<std::int32_t>().swap(XP);
-    XPCapacity = 0;
+      if (runStarts(i)) SIndexList.push_back({i, xp[static_cast<size_t>(i)]});
   }
+  XP.reset();
+  // What stays for the life of the page holds no room to grow: the text
+  // at its length, the runs at their count, and no flags where every
+  // character may break.
+  if (Brk.find('n') == std::string::npos) std::string().swap(Brk);
+  if (BuffS.capacity() > BuffS.size()) BuffS.squeeze();
+  Fonts.Squeeze();
   if (Len >= 1 && Owner) SectionNumber = ++Owner->SectionCount;
+}
+
+std::string TSection::BreakFlags() const {
+  std::string flags = Brk;
+  flags.resize(static_cast<size_t>(std::max(Len, 0)) + 1, 'y');
+  return flags;
+}
+
+void TSection::SetBreakFlags(int from, int to, char flag) {
+  Brk = BreakFlags();
+  for (int i = std::max(from, 0); i < to && i < Len; ++i) Brk[static_cast<size_t>(i)] = flag;
 }
 
 TSection::~TSection() = default;
@@ -794,7 +816,6 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->Len = Len;
   c->BuffS = BuffS;
   c->Brk = Brk;
-  c->XPCapacity = XPCapacity;
   c->SIndexList = SIndexList;
   c->Fonts.Clear();
   for (int i = 0; i < Fonts.Count(); ++i) c->Fonts.Add(std::make_unique<TFontObj>(*Fonts[i], c.get()));

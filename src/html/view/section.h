@@ -350,9 +350,13 @@ class TSection : public TSectionBase {
   TTextState* State;
   int SectionNumber = 0;
   QString BuffS;
+  // Break flags, one per character and a closing 'y': 'n' where no line may
+  // break. A finished section in which every flag is 'y' keeps none (flags
+  // past the end count as 'y').
   std::string Brk;
-  std::vector<std::int32_t> XP;  // source index per character while building
-  int XPCapacity = 0;
+  // The source index of each character while the section is built; Finish
+  // turns them into source runs and frees them.
+  std::unique_ptr<std::vector<std::int32_t>> XP;
   TFontList Fonts;
   TImageObjList Images;
   std::vector<IndexObj> SIndexList;
@@ -391,6 +395,10 @@ class TSection : public TSectionBase {
                                   int index, ThtmlForm* form = nullptr);
   void Finish();
   void FinishItem() override { Finish(); }
+  // The break flags written out, one per character and the closing 'y'.
+  std::string BreakFlags() const;
+  // Flags characters from..to-1 with `flag` ('y' or 'n').
+  void SetBreakFlags(int from, int to, char flag);
   // The font shared through the document's pool (a section without a
   // document keeps its own).
   std::shared_ptr<TMyFont> Shared(std::unique_ptr<TMyFont> font);

@@ -290,7 +290,7 @@ TEST(Controls, FormControlPlaceholdersInTheSection) {
   ASSERT_EQ(sections.size(), 2u);
   TSection& s = *sections[0];
   EXPECT_EQ(s.BuffS, QString::fromUtf16(u"\u0002 \u0002\u0002\u0004"));
-  EXPECT_EQ(s.Brk.substr(2, 2), "nn");
+  EXPECT_EQ(s.BreakFlags().substr(2, 2), "nn");
   ASSERT_EQ(s.FormControls.size(), 3u);
   for (TFormControlObj* c : s.FormControls) EXPECT_EQ(s.BuffS[c->Pos], QChar(FormControlChar)) << c->Name;
   EXPECT_EQ(s.FormControls[1]->Partner, s.FormControls[2]);
