@@ -552,14 +552,13 @@ void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool
   if (focus && !Owner->ManyLinks) run->CreateLinkFocusControl(*Owner, tabIndex);
 }
 
-void TSection::AddChar(char16_t ch, int index) {
-  TokenObj t;
-  t.AddChar(ch, index);
-  AddTokenObj(t);
-}
+void TSection::AddChar(char16_t ch, int index) { AddChars(&ch, &index, 1); }
 
 void TSection::AddTokenObj(const TokenObj& token) {
-  const int n = token.Leng;
+  if (token.Leng > 0) AddChars(token.C.data(), token.I.data(), token.Leng);
+}
+
+void TSection::AddChars(const char16_t* chars, const std::int32_t* indexes, int n) {
   if (n <= 0) return;
   if (!XP) XP = std::make_unique<std::vector<std::int32_t>>();
   if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // flags kept short by Finish
@@ -569,29 +568,27 @@ void TSection::AddTokenObj(const TokenObj& token) {
     // array (a page has thousands of them, each freed at Finish).
     XP->reserve(std::max(static_cast<size_t>(Len + n + 16), XP->capacity() * 2));
   }
-  const int transform = State ? State->TextTransform() : 0;
-  QString text;
-  text.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    QChar c(token.C[static_cast<size_t>(i)]);
-    // One 16-bit unit maps to one: a case form that needs more units (or a
-    // surrogate) is left as it is.
-    if (transform == 1) c = c.toUpper();
-    else if (transform == 2) c = c.toLower();
-    text.append(c);
-  }
   XP->resize(static_cast<size_t>(Len));
-  for (int i = 0; i < n; ++i) XP->push_back(token.I[static_cast<size_t>(i)]);
+  XP->insert(XP->end(), indexes, indexes + n);
   const bool noBreak = Preformatted || (State && State->NoBreak());
   Brk.append(static_cast<size_t>(n), noBreak ? 'n' : 'y');
+  const int transform = State ? State->TextTransform() : 0;
+  // One 16-bit unit maps to one: a case form that needs more units (or a
+  // surrogate) is left as it is.
+  const auto transformed = [transform](char16_t ch) {
+    QChar c(ch);
+    if (transform == 1) c = c.toUpper();
+    else if (transform == 2) c = c.toLower();
+    return c;
+  };
   if (!State || !State->SmallCaps()) {
-    BuffS.append(text);
+    for (int i = 0; i < n; ++i) BuffS.append(transformed(chars[i]));
     Len += n;
     return;
   }
   bool inSmall = false;
   for (int i = 0; i < n; ++i) {
-    const QChar c = text[i];
+    const QChar c = transformed(chars[i]);
     const QChar up = c.toUpper();
     if (c != BlankChar && !c.isDigit()) {
       if (c != up && !inSmall) {

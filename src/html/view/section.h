@@ -460,6 +460,8 @@ class TSection : public TSectionBase {
   void AddSpacer(LineState& st, int drop);
   int MinCache = 0, MaxCache = 0;
   TFontObj* NewRun(TProperties& props);
+  // Appends `n` characters with their source indexes.
+  void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
   void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
 };
