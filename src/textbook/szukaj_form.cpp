@@ -165,11 +165,8 @@ void TSzukaj_Form::ListBox2DblClick() {
   TextbookFolderPrefix = ProgramDir + "Podrecz\\" + SearchHitFolders[static_cast<size_t>(i)];
   PushTextbookHistory(platform::FromUnicode(ListBox3->item(i)->text(), 1250));
   if (Podrecznik_Form) {
-    Podrecznik_Form->ShowEntry(Trim(PageHistoryEntry(TextbookHistory, TextbookHistoryCount, TextbookHistoryCount)));
-    if (!Podrecznik_Form->isVisible()) {
-      Podrecznik_Form->show();
-      Podrecznik_Form->raise();
-    }
+    Podrecznik_Form->ShowEntry(Trim(TextbookHistory.Current()));
+    Podrecznik_Form->Present();
   }
   close();
 }

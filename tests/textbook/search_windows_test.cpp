@@ -118,7 +118,7 @@ TEST_F(SearchWindow, ADoubleClickOpensThePageOfItsSubFolderInTheTextbookWindow) 
   form.ListBox2->setCurrentRow(2);
   form.btn_OkClick();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(TextbookHistoryCount, 2);
+  EXPECT_EQ(TextbookHistory.Count(), 2);
   EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_c.htm");
   EXPECT_TRUE(QFileInfo(QString::fromStdString(textbook.FrameViewer1->GetCurrentFileName())).path().endsWith("Dodatki"));
   // Back returns to the page shown before.
@@ -190,12 +190,12 @@ TEST_F(SmallWindow, BackShowsAfterALinkAndWalksBackToTheFirstLinkedPage) {
   EXPECT_TRUE(form.btn_back->isVisible());
   form.btn_backClick();
   EXPECT_FALSE(form.btn_back->isVisible());
-  EXPECT_EQ(GrammarPopupHistoryCount, 1);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 1);
 
   // Three links: Back loads the second, then the first link's page.
   form.OpenPage(ProgramDir + "Podrecz\\Mg_czasowniki.htm");
   for (const char* link : {"Mg_przeczenia.htm", "Mg_pytania.htm", "Mg_czasowniki.htm"}) Click(link);
-  EXPECT_EQ(GrammarPopupHistoryCount, 3);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 3);
   form.btn_backClick();
   EXPECT_EQ(FileOf(*form.FrameViewer1), "Mg_pytania.htm");
   EXPECT_TRUE(form.btn_back->isVisible());
@@ -211,10 +211,12 @@ TEST_F(SmallWindow, SoundLinksPlayAndTheHistoryKeepsItsLastFiftyPages) {
   EXPECT_TRUE(Click("..\\podrecznik_wav\\mg_do.wav"));
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(QFileInfo(QString::fromStdString(played[0])).fileName(), QStringLiteral("mg_do.wav"));
-  EXPECT_EQ(GrammarPopupHistoryCount, 0);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 0);
 
-  for (int i = 1; i <= 60; ++i) Click("Mg_" + std::to_string(i) + ".htm");
-  EXPECT_EQ(GrammarPopupHistoryCount, 50);
-  EXPECT_EQ(GrammarPopupHistory[0], ProgramDir + "Podrecz\\Mg_11.htm");
-  EXPECT_EQ(GrammarPopupHistory[49], ProgramDir + "Podrecz\\Mg_60.htm");
+  for (int i = 1; i <= 60; ++i) {
+    Click("Mg_" + std::to_string(i) + ".htm");
+    ASSERT_EQ(GrammarPopupHistory.Count(), std::min(i, 50)) << i;
+  }
+  EXPECT_EQ(GrammarPopupHistory.Entry(1), ProgramDir + "Podrecz\\Mg_11.htm");
+  EXPECT_EQ(GrammarPopupHistory.Entry(50), ProgramDir + "Podrecz\\Mg_60.htm");
 }
