@@ -65,14 +65,14 @@ class SearchWindow : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SearchWindow, AnUntitledPageKeepsTheThreeListsInStep) {
+TEST_F(SearchWindow, AnUntitledPageIsListedByItsFileName) {
   form.show();
   Search("present");
   EXPECT_EQ(Lines(form.ListBox2), (std::vector<QString>{QStringLiteral("Czas Present Simple"), QStringLiteral("po_bez.htm"),
                                                         QStringLiteral("Dodatek: present")}));
-  EXPECT_EQ(form.ListBox1->count(), 3);
-  EXPECT_EQ(form.ListBox3->count(), 3);
-  EXPECT_EQ(form.ListBox1->item(2)->text(), QStringLiteral("\\Dodatki\\po_c.htm"));
+  ASSERT_EQ(form.Hits().size(), 3u);
+  EXPECT_EQ(form.Hits()[2].Folder, "\\Dodatki\\");
+  EXPECT_EQ(form.Hits()[2].Name, "Po_c.htm");
   EXPECT_FALSE(form.btn_Ok->isVisible());
   form.ListBox2->setCurrentRow(1);
   form.ListBox2Click();
@@ -90,7 +90,7 @@ TEST_F(SearchWindow, NoHitSaysSoWithABeepAndABlankWordSearchesNothing) {
   form.show();
   Search("futur");
   EXPECT_EQ(Lines(form.ListBox2), std::vector<QString>{QStringLiteral("Nie znaleziono.")});
-  EXPECT_EQ(form.ListBox1->count(), 0);
+  EXPECT_TRUE(form.Hits().empty());
   EXPECT_EQ(beeps, 1);
   form.ListBox2->setCurrentRow(0);
   form.ListBox2Click();
@@ -127,6 +127,25 @@ TEST_F(SearchWindow, ADoubleClickOpensThePageOfItsSubFolderInTheTextbookWindow) 
   EXPECT_TRUE(catcher.messages.empty());
 }
 
+TEST_F(SearchWindow, FileNamesShowTheirLettersAndOpenTheirPages) {
+  // Untitled pages whose names the file system keeps in UTF-8: one the
+  // code page holds, one it does not.
+  dir.Write("Podrecz/Po_źródła.htm", "<p>czasownik");
+  dir.Write("Podrecz/Nowe/Po_日本.htm", "<p>czasownik");
+  form.show();
+  Search("czasownik");
+  EXPECT_EQ(Lines(form.ListBox2), (std::vector<QString>{QStringLiteral("po_źródła.htm"), QStringLiteral("po_??.htm")}));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "search_window_names.png")));
+  for (int row : {0, 1}) {
+    form.show();
+    form.ListBox2->setCurrentRow(row);
+    form.ListBox2DblClick();
+    EXPECT_EQ(FileOf(*textbook.FrameViewer1), row == 0 ? "Po_źródła.htm" : "Po_日本.htm");
+    EXPECT_TRUE(textbook.isVisible());
+  }
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
 TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   PointAtDemoCourse();
   TSzukaj_Form demo;
@@ -136,7 +155,7 @@ TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   demo.btn_szukajClick();
   const std::vector<QString> lines = Lines(demo.ListBox2);
   EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")), lines.end());
-  EXPECT_EQ(demo.ListBox1->count(), demo.ListBox2->count());
+  EXPECT_EQ(static_cast<int>(demo.Hits().size()), demo.ListBox2->count());
   EXPECT_FALSE(demo.Image1->Picture().isNull());
   const int row = static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
   demo.ListBox2->setCurrentRow(row);
