@@ -171,14 +171,14 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.SetSizes(13, 10);
   EXPECT_TRUE(ff.Execute(root));
   EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", "a.htm", "c.txt", "dir root\\Sub1\\", "dir root\\sub2\\"}));
-  ff.SetSizes(0, 2147483647);
+  ff.SetSizes(0, FinderMaxSize);
 
   // Dates: a file from 1975 counts as 1980-01-01.
   struct utimbuf old {};
   old.actime = old.modtime = 160000000;  // 1975
   ASSERT_EQ(::utime((root + "/a.htm").c_str(), &old), 0);
   events.clear();
-  ff.SetDates(FinderEarliestDate + 1, 2147483647.0);
+  ff.SetDates(FinderEarliestDate + 1, FinderMaxDate);
   EXPECT_EQ(ff.EarliestDate(), FinderEarliestDate + 1);
   EXPECT_EQ(ff.LatestDate(), FinderLatestDate);
   ff.SetMask("a.htm");
@@ -188,7 +188,7 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.SetDates(0, FinderEarliestDate);
   EXPECT_TRUE(ff.Execute(root));
   EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", "a.htm", "dir root\\Sub1\\", "dir root\\sub2\\"}));
-  ff.SetDates(0, 2147483647.0);
+  ff.SetDates(0, FinderMaxDate);
 
   // Read-only files need their attribute.
   ::chmod((root + "/B.htm").c_str(), 0444);
