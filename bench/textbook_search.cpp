@@ -31,16 +31,17 @@ constexpr const char* kWord = "Czasownik";
 constexpr int kFolders = 10;
 constexpr int kSmall = 1000, kLarge = 4000;  // hits
 
-std::string g_root;                   // holds one program folder per size
-std::map<int, std::string> g_dirs;    // hits -> program folder, with "/"
+std::string g_root;                 // holds one program folder per size
+std::map<int, std::string> g_dirs;  // hits -> program folder, with "/"
 
 // A program folder whose textbook has `hits` pages with the word and as
 // many without it.
 std::string GenerateTextbook(int hits) {
   const std::string dir = g_root + "/hits_" + std::to_string(hits) + "/";
-  const char* words[] = {"czas",   "present", "simple",  "zdanie", "pytanie", "przeczenie", "forma",
-                         "osoba",  "liczba",  "mnoga",   "przyk\xB3""ad", "regu\xB3""a", "\xBF""ycie", "dom",
-                         "szko\xB3""a", "praca",   "jutro",   "wczoraj", "zawsze", "cz\xEA""sto",  "nigdy"};
+  // Polish letters as cp1250 bytes (octal: \263 is "ł", \277 "ż", \352 "ę").
+  const char* words[] = {"czas",      "present", "simple", "zdanie",      "pytanie",   "przeczenie", "forma",
+                         "osoba",     "liczba",  "mnoga",  "przyk\263ad", "regu\263a", "\277ycie",   "dom",
+                         "szko\263a", "praca",   "jutro",  "wczoraj",     "zawsze",    "cz\352sto",  "nigdy"};
   std::mt19937 rnd(7);
   const int pagesPerFolder = 2 * hits / kFolders;
   for (int folder = 0; folder < kFolders; ++folder) {

@@ -27,7 +27,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int at = search.SetText(page); at != 0; at = search.FindNext()) found.push_back(at);
   const std::string foldedWord = platform::ToLower(word, 1250), foldedPage = platform::ToLower(page, 1250);
   if (!foldedWord.empty())
-    for (size_t at = foldedPage.find(foldedWord); at != std::string::npos; at = foldedPage.find(foldedWord, at + foldedWord.size()))
+    for (size_t at = foldedPage.find(foldedWord); at != std::string::npos;
+         at = foldedPage.find(foldedWord, at + foldedWord.size()))
       expected.push_back(static_cast<int>(at) + 1);
   if (found != expected) __builtin_trap();
 

@@ -100,10 +100,8 @@ std::vector<std::string> ParseMasks(std::string_view masks) {
   for (size_t semi = s.find(';'); semi != std::string::npos; start = semi + 1, semi = s.find(';', start)) {
     std::string piece = platform::ToLower(TrimView(std::string_view(s).substr(start, semi - start)), 1250);
     const bool star = piece.find('*') != std::string::npos, dot = piece.find('.') != std::string::npos;
-    if (!star && !dot)
-      piece = "*" + piece + "*";
-    else if (!dot && star && piece.back() != '*')
-      piece += '*';
+    if (!star && !dot) piece = "*" + piece + "*";
+    else if (!dot && star && piece.back() != '*') piece += '*';
     out.push_back(std::move(piece));
   }
   return out;

@@ -55,10 +55,10 @@ enum TFileAttr : int {
 
 // One entry the walk found.
 struct TFoundFile {
-  std::string Name;       // the name as on disk
-  int Attr = 0;           // TFileAttr bits
+  std::string Name;  // the name as on disk
+  int Attr = 0;      // TFileAttr bits
   std::uint64_t Size = 0;
-  double Time = 0;        // modification time, days since 1899-12-30, local
+  double Time = 0;  // modification time, days since 1899-12-30, local
 };
 
 // The smallest and largest dates the finder stores: 1980-01-01 and

@@ -39,11 +39,13 @@ TEST(Masks, StarsAndQuestionMarksMatchAsTheFinderDoes) {
     bool match;
   };
   const Case cases[] = {
-      {"a*b*c", "axbyc", true}, {"a*b*c", "abc", true},     {"a*b*c", "abcd", false},
-      {"*", "", true},          {"*", "po_to_be.htm", true}, {"*.*", "po_to_be.htm", true},
-      {"*.*", "makefile", false}, {"abc", "abc", true},      {"abc", "abcd", false},
-      {"a?c", "abc", true},     {"a?c", "ac", false},        {"*.htm", "a.html", false},
-      {"*.htm*", "a.html", true}, {"*czas*", "po_czasy.htm", true},
+      {"a*b*c", "axbyc", true},    {"a*b*c", "abc", true},
+      {"a*b*c", "abcd", false},    {"*", "", true},
+      {"*", "po_to_be.htm", true}, {"*.*", "po_to_be.htm", true},
+      {"*.*", "makefile", false},  {"abc", "abc", true},
+      {"abc", "abcd", false},      {"a?c", "abc", true},
+      {"a?c", "ac", false},        {"*.htm", "a.html", false},
+      {"*.htm*", "a.html", true},  {"*czas*", "po_czasy.htm", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchMask(c.mask, c.name), c.match) << c.mask << " " << c.name;
   EXPECT_TRUE(MatchMasks(ParseMasks("*.txt;*.htm"), "a.htm"));
@@ -59,9 +61,9 @@ TEST(WordSearch, FindsEveryPageThatHoldsTheWord) {
     int at;
   };
   const Case cases[] = {
-      {"mama", "aamama", 3},        {"tata", " atata", 3},      {"anna", " nnanna", 4},
-      {"have", "h a avehave", 8},   {"czas", "azasczas", 5},    {"is", "This is", 3},
-      {" is ", "This is it", 5},    {"x", "abc", 0},            {"abcd", "abc", 0},
+      {"mama", "aamama", 3},      {"tata", " atata", 3},   {"anna", " nnanna", 4},
+      {"have", "h a avehave", 8}, {"czas", "azasczas", 5}, {"is", "This is", 3},
+      {" is ", "This is it", 5},  {"x", "abc", 0},         {"abcd", "abc", 0},
   };
   TTISearch s;
   for (const Case& c : cases) {
@@ -204,8 +206,8 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.Attributes = 39;
   ff.SetFindString("Czas");
   EXPECT_TRUE(ff.Execute(root));
-  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\", "y.htm",
-                                              "dir root\\sub2\\"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\",
+                                              "y.htm", "dir root\\sub2\\"}));
   EXPECT_EQ(scans, 5);
 }
 
@@ -245,8 +247,8 @@ TEST_F(FolderWalk, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt) {
   ff.Attributes = 39;
   ff.SetMask("*.htm");
   EXPECT_TRUE(ff.Execute(root));
-  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\", "y.htm",
-                                              "dir root\\sub2\\", "x.htm", "dir root\\zewn\\", "z.htm"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\",
+                                              "y.htm", "dir root\\sub2\\", "x.htm", "dir root\\zewn\\", "z.htm"}));
   // A second walk starts afresh.
   events.clear();
   EXPECT_TRUE(ff.Execute(root + "\\Sub1"));
@@ -328,8 +330,9 @@ TEST_F(TextbookSearch, PagesNamedAlikeShareTheFirstOnesTitleInTheOrderOfTheWalk)
   EXPECT_EQ(Titles(RunTextbookSearch("present")),
             (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek", "Dodatek", "Jeszcze inny"}));
   InstallLanguage = 2;
-  EXPECT_EQ(Titles(RunTextbookSearch("present")),
-            (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek", "Dodatek", "Czas Present & Past"}));
+  EXPECT_EQ(
+      Titles(RunTextbookSearch("present")),
+      (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek", "Dodatek", "Czas Present & Past"}));
 }
 
 TEST_F(TextbookSearch, FileNamesShowInTheCodePageAndOpenAsOnDisk) {
@@ -339,8 +342,8 @@ TEST_F(TextbookSearch, FileNamesShowInTheCodePageAndOpenAsOnDisk) {
   };
   const Case cases[] = {
       {"Po_źródła.htm", ts::Cp1250("po_źródła.htm")},
-      {"Po_日本.htm", "po_??.htm"},                      // letters 1250 lacks
-      {"Po_\xBF" "aba.htm", ts::Cp1250("po_żaba.htm")},  // 1250 bytes on disk
+      {"Po_日本.htm", "po_??.htm"},                   // letters 1250 lacks
+      {"Po_\277aba.htm", ts::Cp1250("po_żaba.htm")},  // 1250 bytes on disk ("\277" is "ż")
       {"PO_PLAIN.HTM", "po_plain.htm"},
   };
   for (const Case& c : cases) {

@@ -236,12 +236,14 @@ TEST_F(TextbookWindow, ThePageShownTakesTheKeysWhicheverWindowOpenedIt) {
   };
   const Step steps[] = {
       {"a page from the topic list", [&] { form.OpenTextbookPage("Po_dlugi.htm"); }},
-      {"the help page (F1)", [&] {
+      {"the help page (F1)",
+       [&] {
          form.OpenHelp();
          FollowLink(viewer, "../../Podrecz/Po_o_podreczniku.htm");
          form.OpenTextbookPage("Po_dlugi.htm");
        }},
-      {"Back from a linked page", [&] {
+      {"Back from a linked page",
+       [&] {
          form.OpenTextbookPage("Po_dlugi.htm");
          FollowLink(viewer, "Po_krotki.htm");
          form.btn_backClick();
@@ -276,19 +278,19 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
   struct Case {
     const char* link;
     bool handled;
-    int pushed;          // pages added to the history
+    int pushed;  // pages added to the history
     size_t played, opened, started;
   };
   const Case cases[] = {
-      {"to_be_odmiana.wav", true, 0, 1, 0, 0},      // the test is on the upper-case form
+      {"to_be_odmiana.wav", true, 0, 1, 0, 0},  // the test is on the upper-case form
       {"TO_BE_PYTANIA.WAV", true, 0, 1, 0, 0},
-      {"brak_nagrania.wav", true, 0, 0, 0, 0},      // a missing sound plays nothing
+      {"brak_nagrania.wav", true, 0, 0, 0, 0},                      // a missing sound plays nothing
       {"..\\podrecznik_wav\\to_be_odmiana.wav", true, 0, 0, 0, 0},  // leaves the sound folder
       {"../../Podrecz/Po_to_be.htm.wav", true, 0, 0, 0, 0},
-      {"Prezentacja.EXE", true, 0, 0, 0, 1},        // only the presentation program, no push
+      {"Prezentacja.EXE", true, 0, 0, 0, 1},  // only the presentation program, no push
       {"rm -rf x.exe", true, 0, 0, 0, 1},
       {"Katalog_index", false, 0, 0, 1, 0},
-      {"Po_brak.htm", false, 0, 0, 0, 0},           // a missing page is not pushed
+      {"Po_brak.htm", false, 0, 0, 0, 0},  // a missing page is not pushed
       {"Po_have_got.htm", false, 1, 0, 0, 0},
       {"Po_present_simple.htm#przyslowki", false, 1, 0, 0, 0},
   };

@@ -68,8 +68,9 @@ class SearchWindow : public ::testing::Test {
 TEST_F(SearchWindow, AnUntitledPageIsListedByItsFileName) {
   form.show();
   Search("present");
-  EXPECT_EQ(Lines(form.ListBox2), (std::vector<QString>{QStringLiteral("Czas Present Simple"), QStringLiteral("po_bez.htm"),
-                                                        QStringLiteral("Dodatek: present")}));
+  EXPECT_EQ(Lines(form.ListBox2),
+            (std::vector<QString>{QStringLiteral("Czas Present Simple"), QStringLiteral("po_bez.htm"),
+                                  QStringLiteral("Dodatek: present")}));
   ASSERT_EQ(form.Hits().size(), 3u);
   EXPECT_EQ(form.Hits()[2].Folder, "\\Dodatki\\");
   EXPECT_EQ(form.Hits()[2].Name, "Po_c.htm");
@@ -120,7 +121,8 @@ TEST_F(SearchWindow, ADoubleClickOpensThePageOfItsSubFolderInTheTextbookWindow) 
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(TextbookHistory.Count(), 2);
   EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_c.htm");
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(textbook.FrameViewer1->GetCurrentFileName())).path().endsWith("Dodatki"));
+  EXPECT_TRUE(
+      QFileInfo(QString::fromStdString(textbook.FrameViewer1->GetCurrentFileName())).path().endsWith("Dodatki"));
   // Back returns to the page shown before.
   textbook.btn_backClick();
   EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_a.htm");
@@ -157,7 +159,8 @@ TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")), lines.end());
   EXPECT_EQ(static_cast<int>(demo.Hits().size()), demo.ListBox2->count());
   EXPECT_FALSE(demo.Image1->Picture().isNull());
-  const int row = static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
+  const int row =
+      static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
   demo.ListBox2->setCurrentRow(row);
   demo.ListBox2Click();
   EXPECT_TRUE(demo.grab().save(QString::fromStdString(ts::OutputDir() + "search_window.png")));
