@@ -60,6 +60,20 @@ TEST(CommentEditorTest, ConfirmsOnlyAFilledCommentAndCancelKeepsTheOldOne) {
     QTest::keyClick(form.Edit1, Qt::Key_Escape);
   });
   EXPECT_EQ(EditItemComment("kept"), "kept");
+  // The comment keeps the letters the learner typed, whatever the course's
+  // code page (the demo course's, 1252, has no "ą" or "ł").
+  const QString typed = QStringLiteral("xpociąg łóżko");
+  QTimer::singleShot(0, [&] {
+    form.Edit1->setText(typed);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+  });
+  const std::string kept = EditItemComment("");
+  EXPECT_EQ(QString::fromStdString(kept), typed);
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(form.Edit1->text(), typed);  // shown again as typed
+    QTest::keyClick(form.Edit1, Qt::Key_Escape);
+  });
+  EXPECT_EQ(EditItemComment(kept), kept);
   Form27 = nullptr;
 }
 
