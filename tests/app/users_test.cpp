@@ -101,8 +101,9 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
       {"500 lines", many, {1, 50, 51, 500}, 50, "usr.t, line 51: the list holds more than 50 users", 0},
       {"empty name", "1=Ala\r\n3=\r\n", {1, 3}, 2, "", 4},
       {"a folder beyond the largest id", "1=Ala\r\n2=Ola", {1, 2, 3, 4}, 2, "", 5},
-      // The largest id, not the last one: Ola keeps her folder.
-      {"ids out of order", "2=Ala\r\n1=Ola\r\n", {1, 2}, 2, "", 3},
+      // The largest id, not the last one: Ala, who has not signed in yet
+      // (no folder), keeps her id.
+      {"ids out of order", "2=Ala\r\n1=Ola\r\n", {1}, 2, "", 3},
       // No id after the largest an int holds: the lowest that is neither
       // listed nor a folder already.
       {"the largest id an int holds", "1=Ala\r\n2147483647=Ola\r\n", {1, 2, 2147483647}, 2, "", 3},

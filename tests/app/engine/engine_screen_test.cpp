@@ -359,9 +359,14 @@ TEST_F(EngineScreen, ALongMarkedQuestionIsDrawnInItsFrame) {
 }
 
 // The comment line after an answer: the translation and the note are
-// Polish whatever the course's code page (the demo course's is 1252, which
-// has no "ą"), and the learner's own comment is shown as it was typed.
+// Polish whatever the course's code page (here 1252, a French course's,
+// which has no "ą"), and the learner's own comment is shown as it was typed.
 TEST_F(EngineScreen, TheCommentLineShowsPolishAndTheLearnersCommentWhole) {
+  struct KeptCharset {
+    int saved = CourseCharset;
+    ~KeptCharset() { CourseCharset = saved; }
+  } kept;
+  CourseCharset = 0;
   OpenWords();
   Form4->zakClick(4);  // kind 5: typing
   ASSERT_EQ(Form4->Session().Question().kind, 5);

@@ -61,7 +61,12 @@ TEST(CommentEditorTest, ConfirmsOnlyAFilledCommentAndCancelKeepsTheOldOne) {
   });
   EXPECT_EQ(EditItemComment("kept"), "kept");
   // The comment keeps the letters the learner typed, whatever the course's
-  // code page (the demo course's, 1252, has no "ą" or "ł").
+  // code page (here 1252, a French course's, which has no "ą" or "ł").
+  struct KeptCharset {
+    int saved = CourseCharset;
+    ~KeptCharset() { CourseCharset = saved; }
+  } charset;
+  CourseCharset = 0;
   const QString typed = QStringLiteral("xpociąg łóżko");
   QTimer::singleShot(0, [&] {
     form.Edit1->setText(typed);
