@@ -77,6 +77,20 @@ TEST_F(Users, AMissingListIsEmptyAndGrowsFromIdOne) {
   EXPECT_EQ(dir_.Read("usr.t"), "1=Ala\r\n2=Ola\r\n");
 }
 
+// A list that cannot be written says so in Polish with the system's reason,
+// and the new user is not added.
+TEST_F(Users, AListThatCannotBeWrittenSaysWhy) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir_.path() + "usr.t")));  // a folder in its place
+  LoadUserList();
+  int id = 0;
+  std::string error;
+  EXPECT_FALSE(AddUser("Ala", id, &error));
+  EXPECT_EQ(UserTable.Count, 0);
+  const QString text = platform::Ui(error);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się zapisać listy użytkowników: "))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("usr.t: pod tą nazwą jest katalog."))) << text.toStdString();
+}
+
 // A user list that was not read whole is never written back: adding a user
 // says which line is at fault and changes nothing, and every line and every
 // user folder stays. A list read whole (an empty name is a user all the
