@@ -228,7 +228,8 @@ bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
   text += IntToStr(*free) + "=" + (g_listUtf8 ? platform::Ui(name).toStdString() : name) + "\r\n";
   std::string why;
   if (!platform::WriteFileAtomic(ExeDir + "usr.t", text, &why)) {
-    if (error) *error = platform::UiBytes(u8"Nie udało się zapisać listy użytkowników: ") + platform::UiBytes(why);
+    if (error)
+      *error = platform::UiBytes(u8"Nie udało się zapisać listy użytkowników: ") + platform::UiBytes(why) + ".";
     return false;
   }
   g_listBytes = std::move(text);
