@@ -24,17 +24,20 @@ TEST(CommentLabelTest, EachLineIsDrawnInItsOwnScript) {
   };
   const Case cases[] = {
       {204, "\xEC\xE0\xF8\xE8\xED\xE0", QStringLiteral(u"машина")},  // Russian, 1251
-      {0, "gar\xE7on", QStringLiteral(u"garçon")},                     // French, 1252
+      {0, "gar\xE7on", QStringLiteral(u"garçon")},                   // French, 1252
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.charset);
     CourseCharset = c.charset;
     const TCommentLines lines = {{TCommentScript::Polish, "poci\xB9g"},
                                  {TCommentScript::Course, c.foreign},
-                                 {TCommentScript::Polish, "samoch\xF3" "d\n\rl\xB9" "d"},
+                                 {TCommentScript::Polish,
+                                  "samoch\xF3"
+                                  "d\n\rl\xB9"
+                                  "d"},
                                  {TCommentScript::Typed, typed}};
-    EXPECT_EQ(CommentLabelText(lines), QStringLiteral(u"pociąg\n") + c.shownForeign +
-                                           QStringLiteral(u"\nsamochód\nląd\nxpociąg łóżko"));
+    EXPECT_EQ(CommentLabelText(lines),
+              QStringLiteral(u"pociąg\n") + c.shownForeign + QStringLiteral(u"\nsamochód\nląd\nxpociąg łóżko"));
   }
   EXPECT_EQ(CommentLabelText({}), QString());
 }
