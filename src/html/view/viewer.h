@@ -294,6 +294,8 @@ class THTMLViewer : public QAbstractScrollArea {
   std::string LoadWithHistory(const std::string& name, TDocKind kind);
   std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);
   void NewDocument();
+  // Frees the document shown (the builder that holds it).
+  void ReleaseDocument();
   void SetProcessing(bool on);
   void LayoutAndScrollBars();
   void ApplyScrollBars();
@@ -340,6 +342,9 @@ class THTMLViewer : public QAbstractScrollArea {
   // before the builder: the document goes first).
   std::unique_ptr<TStringBitmapList> imageCache_;
   std::unique_ptr<TModelBuilder> builder_;
+  // Set while the document is freed (a new page, Clear, the destructor):
+  // there is none to work on.
+  bool documentGoing_ = false;
   std::string source_;
   std::string currentFile_;
   TDocKind currentKind_ = dkHtml;

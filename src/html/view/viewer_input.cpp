@@ -200,21 +200,26 @@ void THTMLViewer::UpdateBorder() {
 void THTMLViewer::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   // Tabbing into the page focuses its first link (backwards: its last).
-  if (!focusedLink_ && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
-    FocusNextLink(e->reason() == Qt::TabFocusReason ? 1 : -1);
+  // While the page goes, the focus Qt moves here from one of its controls
+  // focuses no link.
+  const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  if (!documentGoing_ && !focusedLink_ && tab) FocusNextLink(e->reason() == Qt::TabFocusReason ? 1 : -1);
   UpdateBorder();
 }
 
 void THTMLViewer::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
   // A popup or another window keeps the link focused for when it returns.
-  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) SetFocusedLink(nullptr);
+  const bool away = e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+  if (!documentGoing_ && away) SetFocusedLink(nullptr);
   UpdateBorder();
 }
 
 bool THTMLViewer::focusNextPrevChild(bool next) {
-  if (hasFocus() && FocusNextLink(next ? 1 : -1)) return true;
-  SetFocusedLink(nullptr);
+  if (!documentGoing_) {
+    if (hasFocus() && FocusNextLink(next ? 1 : -1)) return true;
+    SetFocusedLink(nullptr);
+  }
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
