@@ -92,8 +92,12 @@ bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
 void ReleaseControlWidget(QWidget* widget) {
   if (!widget) return;
   // It may be in the middle of reporting (a click whose event loads another
-  // page): it stops reporting now and goes once the event is over.
-  QObject::disconnect(widget, nullptr, nullptr, nullptr);
+  // page): it stops reporting now and goes once the event is over. Only the
+  // control's own connections go (the widget is their context): Qt's
+  // watchers of the widget, such as the accessibility cache waiting for its
+  // destroyed signal, must still hear of its end, or what they keep for it
+  // stays for good.
+  QObject::disconnect(widget, nullptr, widget, nullptr);
   const QObjectList children = widget->children();
   for (QObject* child : children) {
     auto* events = dynamic_cast<TControlEvents*>(child);

@@ -7,6 +7,8 @@
 #include "html/view/form_controls.h"
 #include "support/testsupport.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QLineEdit>
 #include <QPointer>
@@ -15,6 +17,7 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
@@ -122,6 +125,71 @@ TEST(ViewerSwap, DestroyingTheViewerWhileAFieldHasTheFocus) {
   w.after->setFocus();
   QTest::keyClick(w.after, Qt::Key_Tab);
   EXPECT_TRUE(w.window.isVisible());
+}
+
+// The accessibility interfaces Qt keeps for the window controls on one
+// viewer's panel, counted while they live: Qt frees one when its widget's
+// destroyed signal reaches the accessibility cache.
+QWidget* countedPanel = nullptr;
+int liveInterfaces = 0;
+
+class TCountedInterface : public QAccessibleWidget {
+ public:
+  explicit TCountedInterface(QWidget* w) : QAccessibleWidget(w) { ++liveInterfaces; }
+  ~TCountedInterface() override { --liveInterfaces; }
+};
+
+QAccessibleInterface* CountingFactory(const QString&, QObject* object) {
+  auto* w = qobject_cast<QWidget*>(object);
+  if (!w || !countedPanel || w->parentWidget() != countedPanel) return nullptr;
+  return new TCountedInterface(w);
+}
+
+// A form of `n` controls of every kind.
+std::string ManyControls(int n) {
+  const char* const kinds[] = {"<input name=e%d value=v>", "<input type=checkbox name=c%d checked>",
+                               "<input type=radio name=r value=%d>", "<select name=s%d><option>a<option>b</select>",
+                               "<select name=m%d multiple><option>a<option>b</select>",
+                               "<textarea name=t%d>text</textarea>", "<input type=submit name=b%d value=Send>",
+                               "<input type=password name=p%d>"};
+  std::string page = "<p><a href=\"x.htm\">link</a></p><form>";
+  for (int i = 0; i < n; ++i) {
+    char one[96];
+    std::snprintf(one, sizeof one, kinds[i % 8], i);
+    page += one;
+    page += ' ';
+  }
+  return page + "</form>";
+}
+
+// A page with many controls shown and left, again and again: what each
+// showing made for its controls goes with it, Qt's share included.
+TEST(ViewerSwap, ControlsOfPagesShownAgainAndAgainAreGivenBack) {
+  THTMLViewer viewer;
+  viewer.resize(800, 600);
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  countedPanel = viewer.viewport();
+  QAccessible::installFactory(CountingFactory);
+  const std::string page = ManyControls(160);
+  const qsizetype objectsWithoutPage = viewer.findChildren<QObject*>().size();
+  auto showAndLeave = [&](int round) {
+    ASSERT_EQ(viewer.LoadHtmlString(page), "");
+    viewer.viewport()->repaint();
+    QApplication::processEvents();
+    // What an assistive tool reading the page asks for.
+    for (TFormControlObj* c : viewer.Document().FormControlList)
+      if (c->Widget) ASSERT_NE(QAccessible::queryAccessibleInterface(c->Widget), nullptr);
+    ASSERT_EQ(liveInterfaces, 160) << "round " << round;
+    ASSERT_EQ(viewer.LoadHtmlString("<p>none</p>"), "");
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(liveInterfaces, 0) << "round " << round;
+    EXPECT_EQ(viewer.findChildren<QObject*>().size(), objectsWithoutPage) << "round " << round;
+  };
+  for (int round = 0; round < 100 && !HasFailure(); ++round) showAndLeave(round);
+  QAccessible::removeFactory(CountingFactory);
+  countedPanel = nullptr;
 }
 
 }  // namespace
