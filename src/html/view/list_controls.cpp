@@ -21,6 +21,11 @@ std::u16string_view View(const QString& s) {
 // The width of a vertical scroll bar.
 constexpr int ScrollBarWidth = 17;
 
+// The most rows a list box or a text area is made for (SIZE, ROWS), and
+// the most columns of a text area (COLS): a page asking for more gets these.
+constexpr int MaxControlRows = 500;
+constexpr int MaxControlCols = 1000;
+
 // The value of an OPTION: its VALUE when present and not empty.
 std::string OptionValue(const std::vector<std::string>& attributes, const std::string& text) {
   for (const std::string& line : attributes) {
@@ -67,7 +72,7 @@ TListBoxFormControlObj::TListBoxFormControlObj(TSectionOwner* owner, TSymbol whi
                                                const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
-  if (attributes.Find(sy::Size, a)) LBSize = a->Value;
+  if (attributes.Find(sy::Size, a)) LBSize = std::min(a->Value, MaxControlRows);
   Multiple = attributes.Find(sy::Multiple, a);
 }
 
@@ -231,8 +236,8 @@ TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionOwner* owner, TSymbol w
                                                  const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
-  if (attributes.Find(sy::Rows, a) && a->Value > 0) Rows = std::min(a->Value, 500);
-  if (attributes.Find(sy::Cols, a) && a->Value > 0) Cols = std::min(a->Value, 1000);
+  if (attributes.Find(sy::Rows, a) && a->Value > 0) Rows = std::min(a->Value, MaxControlRows);
+  if (attributes.Find(sy::Cols, a) && a->Value > 0) Cols = std::min(a->Value, MaxControlCols);
   if (attributes.Find(sy::Wrap, a)) {
     const std::string w = LowerAscii(a->Text);
     Wrap = w == "off" ? 0 : w == "hard" ? 2 : 1;

@@ -207,7 +207,8 @@ TEST(FormControls, TabOrderTiesKeepTheirOrder) {
   EXPECT_EQ(page.Doc().ControlTabOrder[0].first, "00001001");
 }
 
-// List boxes show min(8, options) rows, at least 1; SIZE gives its own.
+// List boxes show min(8, options) rows, at least 1; SIZE gives its own, up
+// to 500 rows (a page may ask for any number).
 TEST(FormControls, SelectRows) {
   auto options = [](int n) {
     std::string s;
@@ -218,7 +219,9 @@ TEST(FormControls, SelectRows) {
     std::string attrs;
     int options, rows;
   };
-  const Case cases[] = {{"multiple", 12, 8}, {"multiple", 1, 1}, {"multiple", 0, 1}, {"size=3", 12, 3}};
+  const Case cases[] = {{"multiple", 12, 8},           {"multiple", 1, 1},      {"multiple", 0, 1},
+                        {"size=3", 12, 3},              {"size=500", 2, 500},    {"size=100000", 2, 500},
+                        {"size=2147483647 multiple", 2, 500}};
   for (const Case& c : cases) {
     Page page("<form><select name=s " + c.attrs + ">" + options(c.options) + "</select></form>");
     TFixedMeasurer m(10, 10, {15, 3, 0, 10});
