@@ -105,20 +105,22 @@ TEST(FormSubmission, SubmitLeavesOutDisabledAndAddsTheButton) {
       "<form method=POSTAL><input name=c value=3></form>");
   EXPECT_EQ(page.Form().CollectData(), (Strings{"a=1", "b=2"}));  // the data of the form, disabled or not
   page.Control<TButtonFormControlObj>("ok")->ButtonClick();
+  page.Control<TButtonFormControlObj>("")->ButtonClick();  // a button without a name adds no pair
   page.Form().Submit("");
   ASSERT_TRUE(page.Form().ControlKeyPress(page.Control("b"), 13));
   EXPECT_FALSE(page.Form().ControlKeyPress(page.Control("b"), 65));
-  ASSERT_EQ(page.sent.size(), 3u);
+  ASSERT_EQ(page.sent.size(), 4u);
   EXPECT_EQ(page.sent[0], (Strings{"b=2", "ok=Send"}));
   EXPECT_EQ(page.sent[1], (Strings{"b=2"}));
   EXPECT_EQ(page.sent[2], (Strings{"b=2"}));
+  EXPECT_EQ(page.sent[3], (Strings{"b=2"}));
   EXPECT_EQ(page.methods[0], "get");  // no METHOD
   EXPECT_EQ(page.Form().Action, "go.htm");
   EXPECT_EQ(page.Form(1).Method, "POST");  // four characters at most
 
   page.Doc().SubmitForm = nullptr;
   page.Form().Submit("");
-  EXPECT_EQ(page.sent.size(), 3u);
+  EXPECT_EQ(page.sent.size(), 4u);
 }
 
 // An image input sends its click point once; a hidden input outside any
@@ -287,23 +289,34 @@ TEST(FormControls, PrintCopyDrawsTheControls) {
   EXPECT_GT(black, 3);
 }
 
-// A hard-wrapped text area sends the lines as the memo shows them.
-TEST(FormWidgets, HardWrapSendsTheShownLines) {
-  QWidget panel;
-  panel.resize(400, 300);
-  Page page("<form><textarea name=t wrap=hard cols=6>aaaa bbbb cccc\nd</textarea></form>");
-  page.Doc().ControlParent = &panel;
-  page.Layout();
-  auto* area = page.Control<TTextAreaFormControlObj>("t");
-  ASSERT_NE(qobject_cast<QPlainTextEdit*>(area->Widget), nullptr);
-  area->Widget->show();
-  panel.show();
-  QApplication::processEvents();
-  std::string text;
-  ASSERT_TRUE(area->GetSubmission(0, text));
-  EXPECT_NE(text.find("\r\n"), std::string::npos);
-  EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 1) << text;  // wrapped, not just the one line end
-  EXPECT_EQ(text.substr(text.size() - 3), "\r\nd");
+// A hard-wrapped text area sends the lines as the memo shows them; a
+// soft-wrapped one (the default) and one that does not wrap send the text
+// as typed, its wrapped lines joined.
+TEST(FormWidgets, OnlyHardWrapSendsTheShownLines) {
+  struct Case {
+    const char* wrap;
+    bool shownLines;
+  };
+  for (const Case& c : {Case{"wrap=hard", true}, Case{"wrap=soft", false}, Case{"", false}, Case{"wrap=off", false}}) {
+    QWidget panel;
+    panel.resize(400, 300);
+    Page page(std::string("<form><textarea name=t cols=6 ") + c.wrap + ">aaaa bbbb cccc\nd</textarea></form>");
+    page.Doc().ControlParent = &panel;
+    page.Layout();
+    auto* area = page.Control<TTextAreaFormControlObj>("t");
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(area->Widget), nullptr);
+    area->Widget->show();
+    panel.show();
+    QApplication::processEvents();
+    std::string text;
+    ASSERT_TRUE(area->GetSubmission(0, text));
+    if (c.shownLines) {
+      EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 1) << text;  // wrapped, not just the one line end
+      EXPECT_EQ(text.substr(text.size() - 3), "\r\nd");
+    } else {
+      EXPECT_EQ(text, "t=aaaa bbbb cccc\r\nd") << c.wrap;
+    }
+  }
 }
 
 // The window controls mirror the state and report the learner's changes.
