@@ -67,7 +67,7 @@ void ThtmlForm::DoRadios(TFormControlObj* radio) {
 }
 
 bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
-  if (key < 37 || key > 40 || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
+  if (key < fkLeft || key > fkDown || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
   std::vector<TFormControlObj*> group;
   for (auto& c : Controls)
     if (dynamic_cast<TRadioButtonFormControlObj*>(c.get()) && EqualNoCase(c->Name, sender->Name))
@@ -76,8 +76,8 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
   if (it == group.end()) return true;
   const size_t i = static_cast<size_t>(it - group.begin());
   TFormControlObj* next = nullptr;
-  if ((key == 37 || key == 38) && i > 0) next = group[i - 1];
-  if ((key == 39 || key == 40) && i + 1 < group.size()) next = group[i + 1];
+  if ((key == fkLeft || key == fkUp) && i > 0) next = group[i - 1];
+  if ((key == fkRight || key == fkDown) && i + 1 < group.size()) next = group[i + 1];
   if (next) {
     if (next->Widget) next->Widget->setFocus(Qt::TabFocusReason);
     else {
@@ -89,7 +89,7 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
 }
 
 bool ThtmlForm::ControlKeyPress(TFormControlObj* sender, int key) {
-  if (key != 13 || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
+  if (key != fkEnter || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
   Submit(std::string());
   return true;
 }
@@ -281,7 +281,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, co
     const std::string& t = a->Text;
     char* end = nullptr;
     const long n = std::strtol(t.c_str(), &end, 10);
-    if (end != t.c_str() && n > 0 && n <= 1000) EditSize = static_cast<int>(n);
+    if (end != t.c_str() && n > 0 && n <= MaxControlColumns) EditSize = static_cast<int>(n);
     else if (end == t.c_str()) EditSize = 20;
   }
   Text = MultibyteToWide(CodePage, Value);
@@ -315,7 +315,7 @@ void TEditFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int boxHeight = std::max(20, tm.Height + 6);
   int w = 0;
   if (PercentWidth) {
-    Bounds.moveLeft(-4000);
+    Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else if (WidthSpec >= 10) {
     w = WidthSpec;

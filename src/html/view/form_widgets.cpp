@@ -46,12 +46,12 @@ class TControlEvents : public QObject {
         if (!control_->MyForm) break;
         int key = 0;
         switch (k->key()) {
-          case Qt::Key_Left: key = 37; break;
-          case Qt::Key_Up: key = 38; break;
-          case Qt::Key_Right: key = 39; break;
-          case Qt::Key_Down: key = 40; break;
+          case Qt::Key_Left: key = fkLeft; break;
+          case Qt::Key_Up: key = fkUp; break;
+          case Qt::Key_Right: key = fkRight; break;
+          case Qt::Key_Down: key = fkDown; break;
           case Qt::Key_Return: case Qt::Key_Enter:
-            if (control_->MyForm->ControlKeyPress(control_, 13)) return true;
+            if (control_->MyForm->ControlKeyPress(control_, fkEnter)) return true;
             break;
           default: break;
         }
@@ -204,10 +204,10 @@ void TComboFormControlObj::ToWidget() {
 
 QWidget* TTextAreaFormControlObj::MakeWidget(QWidget* parent) {
   auto* w = Prepare(new QPlainTextEdit(parent), this);
-  w->setLineWrapMode(Wrap == 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  w->setLineWrapMode(Wrap == TWrap::Off ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   w->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  w->setHorizontalScrollBarPolicy(Wrap == 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  w->setHorizontalScrollBarPolicy(Wrap == TWrap::Off ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, w] { TextEdited(w->toPlainText()); });
   // Hard wrap sends the lines as the memo shows them.
   WrappedLines = [w] {

@@ -163,6 +163,8 @@ class THTMLViewer : public QAbstractScrollArea {
   bool PanMode() const { return panMode_; }
   bool AutoScrolling() const { return autoScroll_; }
   const std::string& HoverUrl() const { return hoverUrl_; }
+  // The paint panel's cursor by number (ScreenCursor's numbers; 0 the arrow).
+  enum TPanelCursor : int { pcArrow = 0, pcLink = 1, pcText = 2, pcPan = 3, pcPanUp = 4, pcPanDown = 5 };
   int PanelCursor() const { return panelCursor_; }
   int CaretPos() const { return caretPos_; }
   TViewerTimer& HoverTimer() const { return *hoverTimer_; }

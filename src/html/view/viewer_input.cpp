@@ -38,6 +38,10 @@ void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
   }
 }
 
+// The hover timer's and the automatic scroll's steps, in milliseconds.
+constexpr int HoverInterval = 200;
+constexpr int AutoScrollInterval = 100;
+
 bool IsWordChar(char16_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192;
 }
@@ -470,7 +474,7 @@ QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
 
 void THTMLViewer::SetPanelCursor(int number) {
   panelCursor_ = number;
-  if (number == 0) viewport()->setCursor(Qt::ArrowCursor);
+  if (number == pcArrow) viewport()->setCursor(Qt::ArrowCursor);
   else viewport()->setCursor(ScreenCursor(number));
 }
 
@@ -478,12 +482,12 @@ void THTMLViewer::LeavePanMode() {
   panMode_ = false;
   autoScroll_ = false;
   autoTimer_->Stop();
-  SetPanelCursor(0);
+  SetPanelCursor(pcArrow);
 }
 
 void THTMLViewer::StartAutoScroll() {
   autoScroll_ = true;
-  autoTimer_->Start(100);
+  autoTimer_->Start(AutoScrollInterval);
 }
 
 void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
@@ -496,7 +500,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   if (button == Qt::MiddleButton) {
     panMode_ = true;
     panOriginY_ = y;
-    SetPanelCursor(3);
+    SetPanelCursor(pcPan);
     return;
   }
   if (button != Qt::LeftButton) return;
@@ -528,20 +532,20 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   }
   // X as on the panel (the paint placed the lines there), Y in the document.
   const int hitX = x, docY = y + VScrollPos();
-  int cursor = 0;
+  int cursor = pcArrow;
   const THit hit = LinkAt(hitX, docY, true);
-  if (hit.Link || hit.Control) cursor = 1;
+  if (hit.Link || hit.Control) cursor = pcLink;
   int ix = 0, iy = 0;
   TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(hitX, docY, ix, iy) : nullptr;
   if (image) {
     if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
-  } else if (cursor != 1) {
+  } else if (cursor != pcLink) {
     bool onText = false;
-    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = 2;
+    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = pcText;
   }
   SetPanelCursor(cursor);
-  if (cursor == 1 || Document().HoverImage != nullptr) {
-    if (!hoverTimer_->Active()) hoverTimer_->Start(200);
+  if (cursor == pcLink || Document().HoverImage != nullptr) {
+    if (!hoverTimer_->Active()) hoverTimer_->Start(HoverInterval);
   } else {
     hoverTimer_->Stop();
   }
@@ -593,7 +597,7 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
       const bool hovering = hoverTimer_->Active();
       hoverTimer_->Stop();
       OnRightClick(hit.Url, hit.Target, image ? ix : 0, image ? iy : 0, word);
-      if (hovering) hoverTimer_->Start(200);
+      if (hovering) hoverTimer_->Start(HoverInterval);
     }
   }
   if (button != Qt::LeftButton || (mods & Qt::ShiftModifier)) return;
@@ -621,7 +625,7 @@ void THTMLViewer::AutoScrollTick() {
   if (!runs) {
     autoScroll_ = false;
     autoTimer_->Stop();
-    if (panMode_) SetPanelCursor(3);
+    if (panMode_) SetPanelCursor(pcPan);
     return;
   }
   int delta = 0;
@@ -629,7 +633,7 @@ void THTMLViewer::AutoScrollTick() {
     delta = viewscroll::SelectionAutoScrollDelta(y, height(), viewscroll::VSmallChange);
   } else {
     delta = viewscroll::PanAutoScrollDelta(y - panOriginY_);
-    SetPanelCursor(delta < 0 ? 4 : 5);
+    SetPanelCursor(delta < 0 ? pcPanUp : pcPanDown);
   }
   ScrollToY(VScrollPos() + delta);
   ExtendSelection(lastMouse_.x(), y);
