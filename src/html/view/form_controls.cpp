@@ -176,8 +176,7 @@ TFormControlObj::~TFormControlObj() {
   auto& list = Owner->FormControlList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   auto& tabs = Owner->ControlTabOrder;
-  tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [this](const auto& e) { return e.second == this; }),
-             tabs.end());
+  tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [this](const auto& e) { return e.second == this; }), tabs.end());
 }
 
 void TFormControlObj::SetSizeProperties(const TProperties& props) {
@@ -270,8 +269,8 @@ void TImageFormControlObj::ImageClick(int x, int y) {
 // ---------------------------------------------------------------------------
 // Text and password boxes
 
-TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
-                                         int pos, ThtmlForm* form, const TProperties* props)
+TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
+                                         ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   Password = TypeName == "password";
   const TAttribute* a = nullptr;
@@ -403,9 +402,8 @@ void TButtonFormControlObj::PrintPaint(QPainter& p, int x, int y) {
 // ---------------------------------------------------------------------------
 // Check boxes and radio buttons
 
-TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionOwner* owner, TSymbol which,
-                                                 const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                                 const TProperties* props)
+TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                                 int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   if (Value.empty()) Value = "on";
   const TAttribute* a = nullptr;
@@ -525,12 +523,9 @@ std::unique_ptr<TFormControlObj> MakeFormControl(TSectionOwner* owner, TSymbol w
       c = std::make_unique<TRadioButtonFormControlObj>(owner, which, attributes, pos, form, &props);
     else if (type == "checkbox")
       c = std::make_unique<TCheckBoxFormControlObj>(owner, which, attributes, pos, form, &props);
-    else if (type == "hidden")
-      c = std::make_unique<THiddenFormControlObj>(owner, which, attributes, pos, form, &props);
-    else if (type == "image")
-      c = std::make_unique<TImageFormControlObj>(owner, which, attributes, pos, form, &props);
-    else
-      c = std::make_unique<TEditFormControlObj>(owner, which, attributes, pos, form, &props);
+    else if (type == "hidden") c = std::make_unique<THiddenFormControlObj>(owner, which, attributes, pos, form, &props);
+    else if (type == "image") c = std::make_unique<TImageFormControlObj>(owner, which, attributes, pos, form, &props);
+    else c = std::make_unique<TEditFormControlObj>(owner, which, attributes, pos, form, &props);
   }
   c->SetSizeProperties(props);
   return c;

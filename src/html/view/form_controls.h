@@ -89,8 +89,8 @@ class TImageFormControlObj : public TFormControlObj {
 // Text and password boxes.
 class TEditFormControlObj : public TFormControlObj {
  public:
-  TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
-                      ThtmlForm* form, const TProperties* props);
+  TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos, ThtmlForm* form,
+                      const TProperties* props);
   QString Text, Saved;
   int MaxLength = 0;  // 0: no limit
   int EditSize = 15;  // SIZE in characters
@@ -111,8 +111,8 @@ class TEditFormControlObj : public TFormControlObj {
 // Submit, reset, file-browse and plain buttons.
 class TButtonFormControlObj : public TFormControlObj {
  public:
-  TButtonFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
-                        ThtmlForm* form, const TProperties* props);
+  TButtonFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos, ThtmlForm* form,
+                        const TProperties* props);
   enum Kind { Submit = 0, ResetKind = 1, Plain = 2, Browse = 3 };
   Kind ButtonKind = Plain;
   QString Caption;
@@ -237,7 +237,7 @@ class TTextAreaFormControlObj : public TFormControlObj {
                           ThtmlForm* form, const TProperties* props);
   TWrap Wrap = TWrap::Soft;
   int Rows = 5, Cols = 30;
-  QString TheText;  // the initial text as read (CR LF line ends)
+  QString TheText;      // the initial text as read (CR LF line ends)
   QString Text, Saved;  // the memo's text ("\n" line ends)
   // The memo's lines as it wraps them (hard wrap submits these); set by
   // the window control, else the text's own lines.

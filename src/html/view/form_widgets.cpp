@@ -29,7 +29,8 @@ class TControlEvents : public QObject {
     widget->installEventFilter(this);
     // The text boxes have no click of their own: the mouse tells.
     clicks_ = dynamic_cast<TEditFormControlObj*>(control) || dynamic_cast<TTextAreaFormControlObj*>(control);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && clicks_) area->viewport()->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && clicks_)
+      area->viewport()->installEventFilter(this);
   }
 
  protected:
@@ -50,7 +51,8 @@ class TControlEvents : public QObject {
           case Qt::Key_Up: key = fkUp; break;
           case Qt::Key_Right: key = fkRight; break;
           case Qt::Key_Down: key = fkDown; break;
-          case Qt::Key_Return: case Qt::Key_Enter:
+          case Qt::Key_Return:
+          case Qt::Key_Enter:
             if (control_->MyForm->ControlKeyPress(control_, fkEnter)) return true;
             break;
           default: break;
@@ -182,7 +184,8 @@ void TListBoxFormControlObj::ToWidget() {
     w->item(i)->setSelected(static_cast<size_t>(i) < Selected.size() && Selected[static_cast<size_t>(i)]);
   const int current = ItemIndex();
   if (current >= 0) w->setCurrentRow(current, QItemSelectionModel::NoUpdate);
-  if (w->count() > 0) w->scrollToItem(w->item(std::clamp(TopIndex, 0, w->count() - 1)), QAbstractItemView::PositionAtTop);
+  if (w->count() > 0)
+    w->scrollToItem(w->item(std::clamp(TopIndex, 0, w->count() - 1)), QAbstractItemView::PositionAtTop);
 }
 
 QWidget* TComboFormControlObj::MakeWidget(QWidget* parent) {

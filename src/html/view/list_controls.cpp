@@ -35,7 +35,8 @@ std::string OptionValue(const std::vector<std::string>& attributes, const std::s
   return text;
 }
 
-void PrintLines(QPainter& p, const TMyFont& font, int x, int y, int w, int h, int lineHeight, const QStringList& lines) {
+void PrintLines(QPainter& p, const TMyFont& font, int x, int y, int w, int h, int lineHeight,
+                const QStringList& lines) {
   DrawFormControlRect(p, x, y, x + w, y + h, false, false, false);
   p.save();
   p.setFont(font);
@@ -66,9 +67,8 @@ bool ThtOptionStringList::GetSelected(int index) const {
 // ---------------------------------------------------------------------------
 // List boxes
 
-TListBoxFormControlObj::TListBoxFormControlObj(TSectionOwner* owner, TSymbol which,
-                                               const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                               const TProperties* props)
+TListBoxFormControlObj::TListBoxFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                               int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Size, a)) LBSize = std::min(a->Value, MaxControlRows);
@@ -230,9 +230,8 @@ void TComboFormControlObj::PrintPaint(QPainter& p, int x, int y) {
 // ---------------------------------------------------------------------------
 // Text areas
 
-TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionOwner* owner, TSymbol which,
-                                                 const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                                 const TProperties* props)
+TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                                 int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Rows, a) && a->Value > 0) Rows = std::min(a->Value, MaxControlRows);

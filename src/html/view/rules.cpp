@@ -80,7 +80,8 @@ int THorzLine::Paint(QPainter& p, const QRect& clip, IndentManager&, int x, int,
     if (Color != ColorNone) {
       p.fillRect(QRect(left, top, Width, VSize), ToQColor(Color & ~PaletteBit));
     } else {
-      const bool whiteBack = !doc || doc->Background == ColorNone || (ColorToRgb(doc->Background) & 0xFFFFFF) == 0xFFFFFF;
+      const bool whiteBack =
+          !doc || doc->Background == ColorNone || (ColorToRgb(doc->Background) & 0xFFFFFF) == 0xFFFFFF;
       QColor light = whiteBack || printing ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white);
       QColor dark(0x80, 0x80, 0x80);
       if (NoShade || (printing && doc && doc->MonochromePrinter)) light = dark = Qt::black;

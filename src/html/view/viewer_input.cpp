@@ -155,13 +155,10 @@ void THTMLViewer::keyPressEvent(QKeyEvent* e) {
       viewport()->update();
       return;
     }
-    default:
-      QAbstractScrollArea::keyPressEvent(e);
-      return;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
   }
-  const viewscroll::TKeyScroll k = viewscroll::KeyScrollTarget(key, VScrollPos(), viewscroll::VSmallChange,
-                                                               bars_.V.LargeChange, docHeight_, PanelHeight(),
-                                                               fixedBackground_);
+  const viewscroll::TKeyScroll k = viewscroll::KeyScrollTarget(
+      key, VScrollPos(), viewscroll::VSmallChange, bars_.V.LargeChange, docHeight_, PanelHeight(), fixedBackground_);
   verticalScrollBar()->setValue(k.Pos);
   Document().SetYOffset(k.Pos);
   if (k.RepaintAll) viewport()->update();
@@ -402,7 +399,8 @@ THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
   TFormControlObj* control = nullptr;
   std::string title;
   TSectionList& doc = Document();
-  const int r = trackHover ? doc.TrackMouseOver(x, docY, url, control, title) : doc.GetURL(x, docY, url, control, title);
+  const int r =
+      trackHover ? doc.TrackMouseOver(x, docY, url, control, title) : doc.GetURL(x, docY, url, control, title);
   if ((r & HitLink) && url) {
     hit.Link = true;
     hit.Url = url->Url;

@@ -126,8 +126,9 @@ TEST(FormSubmission, SubmitLeavesOutDisabledAndAddsTheButton) {
 // An image input sends its click point once; a hidden input outside any
 // form still submits, in a form of its own.
 TEST(FormSubmission, ImageInputSendsTheClickOnce) {
-  Page page("<p>x <input type=image name=map src=x.png> <input type=hidden name=h value=1></p>"
-            "<form><input type=image src=y.png></form>");
+  Page page(
+      "<p>x <input type=image name=map src=x.png> <input type=hidden name=h value=1></p>"
+      "<form><input type=image src=y.png></form>");
   ASSERT_EQ(page.Doc().Forms.size(), 2u);
   EXPECT_TRUE(page.Form().Action.empty());
   auto* map = page.Control<TImageFormControlObj>("map");
@@ -145,11 +146,12 @@ TEST(FormSubmission, ImageInputSendsTheClickOnce) {
 
 // Reset brings every kind back to what the page gave it.
 TEST(FormSubmission, ResetRestoresThePage) {
-  Page page("<form><input name=t value=a><input type=checkbox name=c checked>"
-            "<input type=radio name=r value=1 checked><input type=radio name=r value=2>"
-            "<select name=s><option>x<option selected>y</select>"
-            "<select name=m multiple><option>p<option selected>q</select>"
-            "<textarea name=ta>hi</textarea><input type=reset></form>");
+  Page page(
+      "<form><input name=t value=a><input type=checkbox name=c checked>"
+      "<input type=radio name=r value=1 checked><input type=radio name=r value=2>"
+      "<select name=s><option>x<option selected>y</select>"
+      "<select name=m multiple><option>p<option selected>q</select>"
+      "<textarea name=ta>hi</textarea><input type=reset></form>");
   page.Control<TEditFormControlObj>("t")->TextEdited("zzz");
   page.Control<TCheckBoxFormControlObj>("c")->ClearChecked();
   dynamic_cast<TRadioButtonFormControlObj*>(page.Form().Controls[3].get())->RadioClick();
@@ -163,8 +165,9 @@ TEST(FormSubmission, ResetRestoresThePage) {
 
 // Radio buttons whose names differ in case are one group.
 TEST(FormControls, RadioGroupsIgnoreCase) {
-  Page page("<form><input type=radio name=Colour value=r checked><input type=radio name=colour value=g>"
-            "<input type=radio name=other value=o checked></form>");
+  Page page(
+      "<form><input type=radio name=Colour value=r checked><input type=radio name=colour value=g>"
+      "<input type=radio name=other value=o checked></form>");
   auto radio = [&](int i) { return dynamic_cast<TRadioButtonFormControlObj*>(page.Form().Controls[i].get()); };
   radio(1)->RadioClick();
   EXPECT_FALSE(radio(0)->Checked);
@@ -177,8 +180,9 @@ TEST(FormControls, RadioGroupsIgnoreCase) {
 // The arrow keys move among the radio buttons of one name, without
 // wrapping; other keys and other controls are not the form's.
 TEST(FormControls, ArrowKeysMoveAmongRadios) {
-  Page page("<form><input type=radio name=a value=1><input name=t><input type=radio name=A value=2>"
-            "<input type=radio name=b value=3><input type=radio name=a value=4></form>");
+  Page page(
+      "<form><input type=radio name=a value=1><input name=t><input type=radio name=A value=2>"
+      "<input type=radio name=b value=3><input type=radio name=a value=4></form>");
   ThtmlForm& form = page.Form();
   TFormControlObj* r1 = form.Controls[0].get();
   TFormControlObj* r2 = form.Controls[2].get();
@@ -195,14 +199,15 @@ TEST(FormControls, ArrowKeysMoveAmongRadios) {
   EXPECT_TRUE(r4->Focused);  // no wrapping
   EXPECT_TRUE(form.ControlKeyDown(r4, 38));
   EXPECT_TRUE(r2->Focused);
-  EXPECT_FALSE(form.ControlKeyDown(r2, 33));  // page up: the viewer's
+  EXPECT_FALSE(form.ControlKeyDown(r2, 33));                      // page up: the viewer's
   EXPECT_FALSE(form.ControlKeyDown(form.Controls[1].get(), 40));  // not a radio
 }
 
 // TABINDEX orders controls by index; equal indexes keep their order.
 TEST(FormControls, TabOrderTiesKeepTheirOrder) {
-  Page page("<form><input name=a tabindex=2><input name=b tabindex=1><input name=c tabindex=2>"
-            "<input name=d><input name=e tabindex=0></form>");
+  Page page(
+      "<form><input name=a tabindex=2><input name=b tabindex=1><input name=c tabindex=2>"
+      "<input name=d><input name=e tabindex=0></form>");
   Strings order;
   for (const auto& [key, c] : page.Doc().ControlTabOrder) order.push_back(c->Name);
   EXPECT_EQ(order, (Strings{"b", "a", "c"}));
@@ -221,8 +226,12 @@ TEST(FormControls, SelectRows) {
     std::string attrs;
     int options, rows;
   };
-  const Case cases[] = {{"multiple", 12, 8},           {"multiple", 1, 1},      {"multiple", 0, 1},
-                        {"size=3", 12, 3},              {"size=500", 2, 500},    {"size=100000", 2, 500},
+  const Case cases[] = {{"multiple", 12, 8},
+                        {"multiple", 1, 1},
+                        {"multiple", 0, 1},
+                        {"size=3", 12, 3},
+                        {"size=500", 2, 500},
+                        {"size=100000", 2, 500},
                         {"size=2147483647 multiple", 2, 500}};
   for (const Case& c : cases) {
     Page page("<form><select name=s " + c.attrs + ">" + options(c.options) + "</select></form>");
@@ -322,10 +331,11 @@ TEST(FormWidgets, OnlyHardWrapSendsTheShownLines) {
 // The window controls mirror the state and report the learner's changes.
 TEST(FormWidgets, WidgetsFollowTheControls) {
   QWidget panel;
-  Page page("<form><input type=password name=p maxlength=4 value=ab><input type=checkbox name=c>"
-            "<input type=radio name=r value=1 checked><input type=radio name=R value=2>"
-            "<select name=m multiple><option>x<option>y</select><select name=s><option>u<option>v</select>"
-            "<textarea name=t wrap=off>z</textarea></form>");
+  Page page(
+      "<form><input type=password name=p maxlength=4 value=ab><input type=checkbox name=c>"
+      "<input type=radio name=r value=1 checked><input type=radio name=R value=2>"
+      "<select name=m multiple><option>x<option>y</select><select name=s><option>u<option>v</select>"
+      "<textarea name=t wrap=off>z</textarea></form>");
   page.Doc().ControlParent = &panel;
   page.Layout();
   auto* edit = qobject_cast<QLineEdit*>(page.Control("p")->Widget);
@@ -366,9 +376,15 @@ TEST(FormWidgets, ViewerEventsFire) {
   THTMLViewer viewer;
   viewer.resize(600, 400);
   std::vector<std::string> events;
-  viewer.OnObjectClick = [&](TFormControlObj* c, const std::string& s) { events.push_back("click " + c->Name + " " + s); };
-  viewer.OnObjectFocus = [&](TFormControlObj* c, const std::string& s) { events.push_back("focus " + c->Name + " " + s); };
-  viewer.OnObjectBlur = [&](TFormControlObj* c, const std::string& s) { events.push_back("blur " + c->Name + " " + s); };
+  viewer.OnObjectClick = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("click " + c->Name + " " + s);
+  };
+  viewer.OnObjectFocus = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("focus " + c->Name + " " + s);
+  };
+  viewer.OnObjectBlur = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("blur " + c->Name + " " + s);
+  };
   viewer.OnObjectChange = [&](TFormControlObj* c, const std::string& s) {
     events.push_back("change " + c->Name + " " + s);
   };

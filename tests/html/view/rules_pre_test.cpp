@@ -54,8 +54,9 @@ struct Laid {
 };
 
 TEST(Rules, AttributesGiveSizeWidthColourAndAlignment) {
-  Laid page("<body style=\"margin:0\"><hr size=25><hr size=5 width=50%><hr width=100 align=right>"
-            "<hr color=red noshade align=left width=30></body>");
+  Laid page(
+      "<body style=\"margin:0\"><hr size=25><hr size=5 width=50%><hr width=100 align=right>"
+      "<hr color=red noshade align=left width=30></body>");
   const std::vector<THorzLine*> rules = page.Rules();
   ASSERT_EQ(rules.size(), 4u);
   EXPECT_EQ(rules[0]->VSize, 2);  // SIZE above 20 is ignored
@@ -75,8 +76,9 @@ TEST(Rules, AttributesGiveSizeWidthColourAndAlignment) {
 // A rule is a sunken frame: dark above and at the left, light below; with
 // NOSHADE both black; with a colour a bar of it.
 TEST(Rules, PaintShadesAndColours) {
-  Laid page("<body style=\"margin:0\"><hr size=4 width=100 align=left><hr size=4 width=100 align=left noshade>"
-            "<hr size=4 width=100 align=left color=#00ff00></body>");
+  Laid page(
+      "<body style=\"margin:0\"><hr size=4 width=100 align=left><hr size=4 width=100 align=left noshade>"
+      "<hr size=4 width=100 align=left color=#00ff00></body>");
   const std::vector<THorzLine*> rules = page.Rules();
   ASSERT_EQ(rules.size(), 3u);
   const QImage img = page.Paint();

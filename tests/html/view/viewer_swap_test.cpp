@@ -147,10 +147,13 @@ QAccessibleInterface* CountingFactory(const QString&, QObject* object) {
 
 // A form of `n` controls of every kind.
 std::string ManyControls(int n) {
-  const char* const kinds[] = {"<input name=e%d value=v>", "<input type=checkbox name=c%d checked>",
-                               "<input type=radio name=r value=%d>", "<select name=s%d><option>a<option>b</select>",
+  const char* const kinds[] = {"<input name=e%d value=v>",
+                               "<input type=checkbox name=c%d checked>",
+                               "<input type=radio name=r value=%d>",
+                               "<select name=s%d><option>a<option>b</select>",
                                "<select name=m%d multiple><option>a<option>b</select>",
-                               "<textarea name=t%d>text</textarea>", "<input type=submit name=b%d value=Send>",
+                               "<textarea name=t%d>text</textarea>",
+                               "<input type=submit name=b%d value=Send>",
                                "<input type=password name=p%d>"};
   std::string page = "<p><a href=\"x.htm\">link</a></p><form>";
   for (int i = 0; i < n; ++i) {
