@@ -12,6 +12,7 @@
 class TImageObj;
 class QImage;
 class ThtmlTable;
+struct TRaisedRectDocument;
 
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
@@ -88,6 +89,9 @@ class TBlock : public TSectionBase {
   // Background colour, background picture over the visible rows of the
   // padding box, borders, then the content from the draw list.
   void DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x, int y, int xRef, int yRef);
+  // The borders between the border box and the padding box: the CSS
+  // borders, when the block has a border style.
+  virtual void PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox);
   // The content cell's items by z-order, equal z-orders in document order.
   void BuildDrawList();
   // Page breaks while printing: moves the document's page bottom up.
@@ -200,6 +204,10 @@ class TTableBlock : public TBlock {
   // The table's minimum and maximum, its given width set from a width in
   // pixels (or cleared).
   void TableMinMax(int& min, int& max);
+  // The table's border: a raised frame as wide as the border, in the
+  // system's button colours or the table's BORDERCOLOR ones; else the CSS
+  // borders.
+  void PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox) override;
 
  protected:
   TTableBlock(const TTableBlock& source, TSectionList* doc);
@@ -240,6 +248,9 @@ std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string
 // The text of a list marker: decimal, letters or roman numerals, at most 7
 // characters, with "." when there is room.
 std::string ListMarkerText(int markerStyle, int number);
+
+// What the raised frames of a document's tables take from the document.
+TRaisedRectDocument RaisedRectDocumentOf(const TSectionList* doc);
 
 // Start and end offset of background copies on one axis of a tile.
 struct TileSpan {

@@ -67,14 +67,7 @@ void TCellObj::Paint(QPainter& p, const QRect& clip, TColor light, TColor dark, 
   } else if (tableBorder && !Cell->Items.empty()) {
     // A sunken frame; a cell without content gets none.
     if (defaultColours) {
-      TRaisedRectDocument rd;
-      if (doc) {
-        rd.Printing = doc->Printing;
-        rd.Background = doc->Background;
-        rd.PrintMonochrome = doc->PrintMonoBlack;
-        rd.MonochromePrinter = doc->MonochromePrinter;
-      }
-      DrawRaisedRect(rd, p, left, top, right, bottom, false, 1);
+      DrawRaisedRect(RaisedRectDocumentOf(doc), p, left, top, right, bottom, false, 1);
     } else {
       DrawRaisedRectColored(p, left, top, right, bottom, false, light, dark, 1);
     }

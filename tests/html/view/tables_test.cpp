@@ -2,6 +2,7 @@
 // tables, the cell paint, hit tests and searches inside cells, and the
 // limits that keep hostile sizes from overflowing.
 #include "html/images/image_loading.h"
+#include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
@@ -195,6 +196,18 @@ struct Page {
     };
     walk(Doc());
     return out;
+  }
+  // The block of the first table.
+  TTableBlock* FirstTableBlock() {
+    std::function<TTableBlock*(TCellBasic&)> find = [&](TCellBasic& cell) -> TTableBlock* {
+      for (auto& item : cell.Items) {
+        if (auto* t = dynamic_cast<TTableBlock*>(item.get())) return t;
+        if (auto* b = dynamic_cast<TBlock*>(item.get()))
+          if (TTableBlock* t = find(*b->MyCell)) return t;
+      }
+      return nullptr;
+    };
+    return find(Doc());
   }
   ThtmlTable& Table(size_t i = 0) {
     const auto all = Tables();
@@ -477,6 +490,59 @@ TEST_F(PaintProbe, CellBackgroundsFromCellRowAndTable) {
   EXPECT_EQ(img.pixelColor(origin + QPoint(1, 1)), QColor(0, 255, 0));       // the row's colour
   EXPECT_EQ(img.pixelColor(origin + QPoint(w0 + 1, 1)), QColor(255, 0, 0));  // the cell's own
   EXPECT_EQ(img.pixelColor(origin + QPoint(1, h0 + 1)), QColor(0, 0, 255));  // the table's
+}
+
+TEST_F(PaintProbe, BorderedTableHasARaisedFrameAsWideAsItsBorder) {
+  const QColor silver(0xC0, 0xC0, 0xC0);
+  const QColor shadow = ToQColor(TColor(0x80000010u)), highlight = ToQColor(TColor(0x80000014u));
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* table;
+    QColor light, dark;
+  };
+  const Case cases[] = {
+      {"default colours on a white page", "bgcolor=#FFFFFF", "border=4", silver, shadow},
+      {"default colours on a dark page", "bgcolor=#000080", "border=4", highlight, shadow},
+      {"light and dark given", "", "border=4 bordercolorlight=#FF8080 bordercolordark=#800000", QColor(255, 128, 128),
+       QColor(128, 0, 0)},
+      {"one colour for both", "", "border=4 bordercolor=#00C000", QColor(0, 192, 0), QColor(0, 192, 0)},
+  };
+  for (const Case& c : cases) {
+    Page page(std::string("<body ") + c.body + "><table cellspacing=3 bgcolor=#FFFF00 " + c.table +
+              "><tr><td>abc<td>de</table>");
+    page.Layout();
+    const QImage img = page.Paint();
+    const TTableBlock* block = page.FirstTableBlock();
+    ASSERT_NE(block, nullptr) << c.name;
+    // The border box; the frame starts a pixel left of and above it.
+    const QRect box = block->MyRect;
+    const int left = box.left(), top = box.top(), right = box.left() + box.width(),
+              bottom = box.top() + box.height();
+    const int midX = left + box.width() / 2, midY = top + box.height() / 2;
+    const QColor outside = img.pixelColor(left - 10, midY);
+    EXPECT_EQ(img.pixelColor(left - 2, midY), outside) << c.name;
+    EXPECT_EQ(img.pixelColor(left - 1, midY), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(left + 2, midY), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, top - 1), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, top + 2), c.light) << c.name;
+    const QColor yellow(255, 255, 0);  // the padding box, in the table's colour
+    EXPECT_EQ(img.pixelColor(left + 4, midY), yellow) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 1, midY), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 4, midY), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, bottom - 1), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, bottom - 4), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 5, midY), yellow) << c.name;
+    EXPECT_EQ(img.pixelColor(right, midY), outside) << c.name;
+  }
+  // A CSS border replaces the table's: the block draws it as given.
+  Page css("<table border=4 cellspacing=0 style='border: 2px solid #FF0000'><tr><td>x</table>");
+  css.Layout();
+  const QImage img = css.Paint();
+  ASSERT_NE(css.FirstTableBlock(), nullptr);
+  const QRect box = css.FirstTableBlock()->MyRect;
+  EXPECT_EQ(img.pixelColor(box.left(), box.top() + box.height() / 2), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(box.left() + box.width() - 1, box.top() + box.height() / 2), QColor(255, 0, 0));
 }
 
 TEST_F(PaintProbe, EmptyCellGetsNoFrameItsNeighbourDoes) {
