@@ -134,13 +134,21 @@ TEST(TableRules, AutomaticWidthTakesPercentsWhenTheyFit) {
       {"equal min and max: equal shares, the rest to the first", Cols({10, 10, 10}, {10, 10, 10}), 41,
        {15, 13, 13}},
       {"a percent column keeps its share", Cols({10, 10}, {10, 400}, {250, 0}), 400, {100, 300}},
+      {"percents that fit: the rest of the width goes to the column without",
+       Cols({10, 50}, {20, 90}, {250, 0}), 120, {30, 90}},
+      {"percents that fit: columns without share the rest by their max",
+       Cols({10, 20, 20}, {20, 60, 30}, {250, 0, 0}), 120, {30, 60, 30}},
       {"percents over 100 % skip the percent step", Cols({10, 10}, {110, 10}, {700, 700}), 60, {50, 10}},
       {"a percent column too narrow for its minimum loses its percent", Cols({300, 10}, {300, 100}, {100, 0}),
        400, {300, 100}},
       {"no columns", Cols({}, {}), 100, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tablerules::FitAutoWidth(c.c, c.available), c.widths) << c.name;
+    const std::vector<int> w = tablerules::FitAutoWidth(c.c, c.available);
+    EXPECT_EQ(w, c.widths) << c.name;
+    // Where the minimums fit, no column gets less than its minimum.
+    if (Sum(c.c.Min) <= c.available)
+      for (size_t k = 0; k < w.size(); ++k) EXPECT_GE(w[k], c.c.Min[k]) << c.name << ", column " << k;
   }
 }
 
@@ -610,6 +618,17 @@ TEST(Tables, HitTestsAndSelectionReachIntoCells) {
   const int y = t.YPos + 5;
   const int x = t.PaintedLeft + t.Widths[0] + 5;
   EXPECT_NE(page.Doc().GetURL(x, y, url, control, title) & HitLink, 0);
+  // A cell begins at the first pixel of its column: the link there, the
+  // first cell's text a pixel to the left.
+  const struct {
+    int dx;
+    bool link;
+  } edges[] = {{-1, false}, {0, true}, {1, true}};
+  for (const auto& e : edges) {
+    url.reset();
+    const int ex = t.PaintedLeft + t.Widths[0] + e.dx;
+    EXPECT_EQ((page.Doc().GetURL(ex, y, url, control, title) & HitLink) != 0, e.link) << "x " << e.dx;
+  }
   bool onText = false;
   int lineHeight = 0, lineTop = 0, charX = 0;
   EXPECT_EQ(page.Doc().CharIndexAtXY(t.PaintedLeft + 12, y, onText, lineHeight, lineTop, charX), 1);
