@@ -62,7 +62,7 @@ class THtmlBuilder {
   void FontChanged();
   bool PushInline(const std::string& tag, const std::string& pseudo = std::string());
 
-  // 3.102 handlers.
+  // Body, inline and block handlers.
   void BodyLoop(const SymbolSet& S);
   void Common(const SymbolSet& S);
   bool InlineTag(bool inPre, int preDepth);
@@ -82,9 +82,9 @@ class THtmlBuilder {
   void LineBreak();
   void AddImageOrPanel();
 
-  // 3.103 handlers.
+  // Tables, lists, forms and maps.
   void ReadTable(const SymbolSet& S);
-  void ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSpec>& columns);
+  void ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns);
   void ListHandler(TSymbol list, const SymbolSet& S);
   void ListItem(TSymbol kind, TSymbol item, int number, const SymbolSet& S, bool plain, char type);
   void FormControl(bool advance);

@@ -92,7 +92,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
   int rowVAlign = 0;
   bool below = false, sawCell = false;
   std::unique_ptr<TCellManager> grid;
-  std::vector<TColumnSpec> columns;
+  std::vector<TColumnSetting> columns;
 
   auto closeCell = [&] {
     if (cell_ == NoNode) return;
@@ -157,9 +157,9 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
         if (grid) {
           const int col = grid->FindColumn(D.RowCount(table));
           if (col >= 0 && col < static_cast<int>(columns.size())) {
-            const TColumnSpec& colSpec = columns[static_cast<size_t>(col)];
-            if (!colSpec.align.empty()) p.SetPropertyDefault(TextAlign, colSpec.align);
-            if (colSpec.valign != 0) valign = colSpec.valign;
+            const TColumnSetting& setting = columns[static_cast<size_t>(col)];
+            if (!setting.align.empty()) p.SetPropertyDefault(TextAlign, setting.align);
+            if (setting.valign != 0) valign = setting.valign;
           }
         }
         if (const TAttribute* a = FindAttr(T.Attributes, sy::Align))
@@ -206,7 +206,7 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
       }
       case sy::Col:
       case sy::ColGroup:
-        ReadColumnSpecs(table, !sawCell, columns);
+        ReadColumnSettings(table, !sawCell, columns);
         break;
       case sy::Unknown:
         T.NextSymbol();
@@ -237,22 +237,22 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
   T.NextSymbol();
 }
 
-void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSpec>& columns) {
-  TColumnSpec group;
+void THtmlBuilder::ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns) {
+  TColumnSetting group;
   int groupSpan = 1;
-  auto read = [](const TAttributeList& a, TColumnSpec& colSpec, int& span) {
+  auto read = [](const TAttributeList& a, TColumnSetting& setting, int& span) {
     const std::string align = LowerAttr(a, sy::Align);
     const int ac = ColumnAlignCode(align);
-    if (ac == 2 || ac == 5 || ac == 6 || ac == 7) colSpec.align = ac == 2 ? "center" : align;
+    if (ac == 2 || ac == 5 || ac == 6 || ac == 7) setting.align = ac == 2 ? "center" : align;
     const int vc = ColumnAlignCode(LowerAttr(a, sy::VAlign));
-    if (vc >= 1 && vc <= 4) colSpec.valign = vc;
+    if (vc >= 1 && vc <= 4) setting.valign = vc;
     if (const TAttribute* w = FindAttr(a, sy::Width)) {
       if (!w->Text.empty() && w->Text.back() == '%') {
-        colSpec.percent = true;
-        if (w->Value >= 1 && w->Value <= 100) colSpec.width = w->Value * 10;
+        setting.percent = true;
+        if (w->Value >= 1 && w->Value <= 100) setting.width = w->Value * 10;
       } else {
-        colSpec.percent = false;
-        colSpec.width = w->Value;
+        setting.percent = false;
+        setting.width = w->Value;
       }
     }
     if (const TAttribute* sp = FindAttr(a, sy::Span)) span = std::max(1, sp->Value);
@@ -264,17 +264,17 @@ void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSp
     }
     if (T.Sy != sy::Col && T.Sy != sy::ColGroup) break;
     if (T.Sy == sy::ColGroup) {
-      group = TColumnSpec();
+      group = TColumnSetting();
       groupSpan = 1;
       read(T.Attributes, group, groupSpan);
     } else {
-      TColumnSpec colSpec = group;
+      TColumnSetting setting = group;
       int span = 1;
-      read(T.Attributes, colSpec, span);
+      read(T.Attributes, setting, span);
       const int count = std::min(span, 100);
-      for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSpecs; ++k) {
-        D.AddColumnSpec(table, colSpec);
-        columns.push_back(colSpec);
+      for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSettings; ++k) {
+        D.AddColumnSetting(table, setting);
+        columns.push_back(setting);
       }
     }
     T.NextSymbol();

@@ -56,7 +56,7 @@ struct TListItemArgs {
 };
 
 // One column setting of COL or COLGROUP.
-struct TColumnSpec {
+struct TColumnSetting {
   int width = 0;  // pixels, or tenths of a percent when percent
   bool percent = false;
   std::string align;  // the ALIGN word in lower case
@@ -136,8 +136,8 @@ class TDocBuilder {
   // Whether the table block is centred by its own attributes or floats.
   virtual bool TableBlockPlaced(TNode tableBlock) = 0;
   virtual void AlignTableBlock(TNode tableBlock, const std::string& align) = 0;
-  virtual void AddColumnSpec(TNode table, const TColumnSpec& colSpec) = 0;
-  virtual int ColumnSpecCount(TNode table) = 0;
+  virtual void AddColumnSetting(TNode table, const TColumnSetting& setting) = 0;
+  virtual int ColumnSettingCount(TNode table) = 0;
   virtual int RowCount(TNode table) = 0;
   // A row: `attributes` are the TR's (empty for a row the reader makes
   // itself).

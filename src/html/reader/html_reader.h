@@ -70,4 +70,4 @@ constexpr int kMaxNesting = 120;
 constexpr int kMaxPropDepth = 300;
 constexpr int kMaxTableDepth = 10;
 // Column settings of one table past this many are dropped.
-constexpr int kMaxColumnSpecs = 1000;
+constexpr int kMaxColumnSettings = 1000;

@@ -273,17 +273,17 @@ bool TTreeRecorder::TableBlockPlaced(TNode tableBlock) { return N(tableBlock).pl
 
 void TTreeRecorder::AlignTableBlock(TNode tableBlock, const std::string& align) { N(tableBlock).head += " " + align; }
 
-void TTreeRecorder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
-  ++N(table).specs;
+void TTreeRecorder::AddColumnSetting(TNode table, const TColumnSetting& setting) {
+  ++N(table).settings;
   std::string line = "col width=";
-  if (colSpec.percent) line += std::to_string(colSpec.width / 10) + "." + std::to_string(colSpec.width % 10) + "%";
-  else line += std::to_string(colSpec.width);
-  if (!colSpec.align.empty()) line += " align=" + colSpec.align;
-  if (colSpec.valign != 0) line += " valign=" + std::to_string(colSpec.valign);
+  if (setting.percent) line += std::to_string(setting.width / 10) + "." + std::to_string(setting.width % 10) + "%";
+  else line += std::to_string(setting.width);
+  if (!setting.align.empty()) line += " align=" + setting.align;
+  if (setting.valign != 0) line += " valign=" + std::to_string(setting.valign);
   Line(table, line);
 }
 
-int TTreeRecorder::ColumnSpecCount(TNode table) { return N(table).specs; }
+int TTreeRecorder::ColumnSettingCount(TNode table) { return N(table).settings; }
 
 int TTreeRecorder::RowCount(TNode table) { return N(table).count; }
 

@@ -189,7 +189,7 @@ class TTableBlock : public TBlock {
   int HSpace = 0, VSpace = 0;
   bool TableBorder = false;  // the block draws the table's border
   bool HasCaption = false;
-  int TableWidthSpec = 0;    // the width the table is to take
+  int GivenTableWidth = 0;    // the width the table is to take
   ThtmlTable* Table = nullptr;  // owned by the content cell
   // Puts the table in the content cell; it takes the block's background
   // colour unless the block has a background picture.
@@ -215,7 +215,7 @@ class TTableBlock : public TBlock {
 
  private:
   // A width in pixels less the side borders and paddings; 0 for none.
-  int PixelWidthSpec() const;
+  int GivenPixelWidth() const;
 };
 
 // A table block and its caption in one block: the caption first when it

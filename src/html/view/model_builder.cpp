@@ -407,13 +407,13 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
   release();
 }
 
-void TModelBuilder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
-  if (ThtmlTable* t = TableOf(table)) t->AddColumnSpec(colSpec.width, colSpec.percent, colSpec.align, colSpec.valign);
+void TModelBuilder::AddColumnSetting(TNode table, const TColumnSetting& setting) {
+  if (ThtmlTable* t = TableOf(table)) t->AddColumnSetting(setting.width, setting.percent, setting.align, setting.valign);
 }
 
-int TModelBuilder::ColumnSpecCount(TNode table) {
+int TModelBuilder::ColumnSettingCount(TNode table) {
   ThtmlTable* t = TableOf(table);
-  return t ? static_cast<int>(t->ColSpecs.size()) : 0;
+  return t ? static_cast<int>(t->ColSettings.size()) : 0;
 }
 
 int TModelBuilder::RowCount(TNode table) {

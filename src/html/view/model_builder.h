@@ -67,8 +67,8 @@ class TModelBuilder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
-  int ColumnSpecCount(TNode table) override;
+  void AddColumnSetting(TNode table, const TColumnSetting& setting) override;
+  int ColumnSettingCount(TNode table) override;
   int RowCount(TNode table) override;
   TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
   TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;

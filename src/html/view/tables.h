@@ -88,8 +88,8 @@ class TCellList {
   // nullptr stands for a grid position that a cell above or to the left
   // spans.
   std::vector<std::unique_ptr<TCellObj>> Cells;
-  int SpecRowHeight = 0;     // pixels
-  int SpecRowPercent = 0;    // 0..100
+  int GivenRowHeight = 0;     // pixels
+  int GivenRowPercent = 0;    // 0..100
   TColor BgColor = ColorNone;
   std::string BackgroundName;
   PositionRec BGPosX{}, BGPosY{};
@@ -108,8 +108,8 @@ class ThtmlTable : public TSectionBase {
 
   std::vector<std::unique_ptr<TCellList>> Rows;
   int BorderWidth = 0;   // 0..100
-  int WidthSpec = 0;     // set by the table block; 0 automatic
-  int HeightSpec = 0;    // set by the table block; 0 automatic
+  int GivenWidth = 0;     // set by the table block; 0 automatic
+  int GivenHeight = 0;    // set by the table block; 0 automatic
   bool HasPixelWidths = false;
   bool GridBuilt = false;
   int CellPadding = 1;   // 0..50
@@ -123,14 +123,14 @@ class ThtmlTable : public TSectionBase {
   int TableWidth = 0;
   std::vector<int> Widths, MaxWidths, MinWidths, Percents;
   std::vector<int> Heights;
-  std::vector<TColObj> ColSpecs;
+  std::vector<TColObj> ColSettings;
   int TableLeft = 0;     // x of the last layout
   int PaintedLeft = 0;   // where the last paint put the left edge
   int RowHeightRuns = 0; // row-height computations so far (for tests and benches)
 
   std::string Kind() const override { return "table"; }
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
-  void AddColumnSpec(int width, bool percent, const std::string& align, int valign);
+  void AddColumnSetting(int width, bool percent, const std::string& align, int valign);
   void AddRow(std::unique_ptr<TCellList> row);
   // The grid: spans turned into placeholders, column settings applied.
   void BuildGrid();
@@ -169,8 +169,8 @@ class ThtmlTable : public TSectionBase {
   TCellObj* CellAt(int x, int y);
   template <class F>
   void ForEachCell(F f, bool backwards = false);
-  int minMaxCount_ = -1, minMaxSpec_ = -1, min_ = 0, max_ = 0;
-  int widthsCount_ = -1, widthsAvailable_ = -1, widthsSpec_ = -1;
+  int minMaxCount_ = -1, minMaxGiven_ = -1, min_ = 0, max_ = 0;
+  int widthsCount_ = -1, widthsAvailable_ = -1, widthsGiven_ = -1;
   int heightsCount_ = -1;
   bool floats_ = false;
 };

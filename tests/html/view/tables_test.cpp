@@ -355,7 +355,7 @@ TEST(Tables, EmptyTablesAreAnEmptyBox) {
     page.Layout();
     ThtmlTable& t = page.Table();
     EXPECT_EQ(t.SectionHeight, t.CellSpacing) << html;
-    EXPECT_EQ(t.TableWidth, std::max(t.CellSpacing, t.WidthSpec)) << html;
+    EXPECT_EQ(t.TableWidth, std::max(t.CellSpacing, t.GivenWidth)) << html;
     EXPECT_GE(page.Doc().FindString(QStringLiteral("after"), false, false, 0), 0) << html;
     page.Paint();
   }
