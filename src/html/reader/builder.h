@@ -83,7 +83,14 @@ class THtmlBuilder {
   void AddImageOrPanel();
 
   // Tables, lists, forms and maps.
-  void ReadTable(const SymbolSet& S);
+  // A table with its rows, cells, caption and column settings.
+  void ReadTable();
+  struct TTableRead;
+  void CloseTableCell(TTableRead& t);
+  void CloseTableRow(TTableRead& t);  // and its open cell
+  void ReadTableRow(TTableRead& t);
+  void ReadTableCell(TTableRead& t);   // the cell's content up to the next cell, row or end
+  void ReadCaption(TTableRead& t);
   void ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns);
   void ListHandler(TSymbol list, const SymbolSet& S);
   void ListItem(TSymbol kind, TSymbol item, int number, const SymbolSet& S, bool plain, char type);

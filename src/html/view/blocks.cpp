@@ -542,7 +542,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     switch (a.Which) {
       case sy::Align: {
         const std::string s = UpperAscii(TrimCtl(a.Text));
-        if (s == "CENTER") Justify = 2;
+        if (s == "CENTER") Justify = TTableJustify::Center;
         else if (s == "LEFT" && !FloatLR) FloatLR = 5;
         else if (s == "RIGHT" && !FloatLR) FloatLR = 6;
         break;
@@ -713,8 +713,8 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
   // A table of automatic width shares the width its block chose.
   if (Table) Table->GivenWidth = WidthGiven ? width : 0;
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;
@@ -752,7 +752,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Align, a)) {
     const std::string s = UpperAscii(TrimCtl(a->Text));
-    if (s == "CENTER") Justify = 2;
+    if (s == "CENTER") Justify = TTableJustify::Center;
     else if (s == "LEFT") FloatLR = 5;
     else if (s == "RIGHT") FloatLR = 6;
   }
@@ -760,7 +760,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   if (table) {
     TableBlock = table.get();
     table->FloatLR = 0;
-    table->Justify = 2;
+    table->Justify = TTableJustify::Center;
     table->OwnerCell = MyCell.get();
     MyCell->AddItem(std::move(table));
   }
@@ -821,8 +821,8 @@ int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
     width = std::max(width, cmin);
   }
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;

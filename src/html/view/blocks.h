@@ -5,6 +5,7 @@
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -175,13 +176,17 @@ class THRBlock : public TBlock {
   THRBlock(const THRBlock& source, TSectionList* doc) : TBlock(source, doc) {}
 };
 
+// Where a table block stands in the width it has (ALIGN, or the text
+// alignment around the table); the numbers are the alignment codes.
+enum class TTableJustify : std::uint8_t { None = 0, Center = 2, Right = 3 };
+
 // The block round a table: the table is its content cell's one item.
 class TTableBlock : public TBlock {
  public:
   TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, const TAttributeList& attributes,
               int tableBorder = 0);
   std::string Kind() const override { return "table block"; }
-  int Justify = 0;           // 2 center, 3 right (ALIGN)
+  TTableJustify Justify = TTableJustify::None;
   int WidthAttr = 0;         // pixels, or tenths of a percent when WidthPercent
   bool WidthPercent = false;
   bool WidthGiven = false;
@@ -227,7 +232,7 @@ class TTableAndCaptionBlock : public TBlock {
   std::string Kind() const override { return "table and caption"; }
   TTableBlock* TableBlock = nullptr;
   TBlock* CaptionBlock = nullptr;
-  int Justify = 0;
+  TTableJustify Justify = TTableJustify::None;
   bool CaptionBelow = false;
   // Attaches the caption, above or below the table.
   void SetCaptionBlock(std::unique_ptr<TBlock> caption, bool below);

@@ -70,8 +70,8 @@ class TModelBuilder : public TDocBuilder {
   void AddColumnSetting(TNode table, const TColumnSetting& setting) override;
   int ColumnSettingCount(TNode table) override;
   int RowCount(TNode table) override;
-  TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
-  TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
+  TNode NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign valign) override;
+  TNode NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool header) override;
   int CellSpan(TNode cell, bool rows) override;
   void SetColSpan(TNode cell, int span) override;
   void AddCell(TNode row, TNode cell) override;

@@ -26,12 +26,20 @@ int CurrentLayout(const TSectionList* doc) { return doc ? doc->LayoutCount : 0; 
 // ---------------------------------------------------------------------------
 // Cells
 
-TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, int valign)
-    : Cell(std::make_unique<TCell>(doc)) {
+TCellVAlign CellVAlignOf(TVAlign read) {
+  switch (read) {
+    case TVAlign::Top: return TCellVAlign::Top;
+    case TVAlign::Baseline: return TCellVAlign::Baseline;
+    case TVAlign::Bottom: return TCellVAlign::Bottom;
+    case TVAlign::Middle:
+    case TVAlign::None: break;
+  }
+  return TCellVAlign::Middle;
+}
+
+TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, TCellVAlign valign)
+    : Cell(std::make_unique<TCell>(doc)), VAlign(valign) {
   Cell->OwnersTag = "td";
-  // Without VALIGN on the cell, its row or its column the content is
-  // centred, as browsers show it.
-  VAlign = valign >= 1 && valign <= 4 ? valign : 2;
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = *attributes[i];
     switch (a.Which) {
@@ -71,9 +79,9 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
   }
   AlignmentType va;
   if (props.GetVertAlign(va)) {
-    if (va == ATop) VAlign = 1;
-    else if (va == AMiddle) VAlign = 2;
-    else if (va == ABottom) VAlign = 3;
+    if (va == ATop) VAlign = TCellVAlign::Top;
+    else if (va == AMiddle) VAlign = TCellVAlign::Middle;
+    else if (va == ABottom) VAlign = TCellVAlign::Bottom;
   }
   TBoxArray box;
   props.GetBoxProperties(box);
@@ -256,7 +264,7 @@ ThtmlTable::ThtmlTable(const ThtmlTable& s, TSectionList* doc)
       CellSpacing(s.CellSpacing), BorderColorLight(s.BorderColorLight), BorderColorDark(s.BorderColorDark),
       DefaultColours(s.DefaultColours), Depth(s.Depth), NumCols(s.NumCols), TableWidth(s.TableWidth),
       Widths(s.Widths), MaxWidths(s.MaxWidths), MinWidths(s.MinWidths), Percents(s.Percents), Heights(s.Heights),
-      ColSettings(s.ColSettings), TableLeft(s.TableLeft) {
+      ColumnWidths(s.ColumnWidths), TableLeft(s.TableLeft) {
   SectionHeight = s.SectionHeight;
   ZOrder = s.ZOrder;
   if (doc && doc->PrintTableBackground) {
@@ -270,13 +278,8 @@ std::unique_ptr<TSectionBase> ThtmlTable::CreateCopy(TSectionList* doc) const {
   return std::unique_ptr<TSectionBase>(new ThtmlTable(*this, doc));
 }
 
-void ThtmlTable::AddColumnSetting(int width, bool percent, const std::string& align, int valign) {
-  TColObj c;
-  c.ColWidth = percent ? std::clamp(width, 0, 1000) : ClampExtent(width);
-  c.AsPercent = percent;
-  c.ColAlign = align;
-  c.ColVAlign = valign;
-  ColSettings.push_back(std::move(c));
+void ThtmlTable::AddColumnWidth(int width, bool percent) {
+  ColumnWidths.push_back({percent ? std::clamp(width, 0, 1000) : ClampExtent(width), percent});
 }
 
 void ThtmlTable::AddRow(std::unique_ptr<TCellList> row) {
@@ -386,15 +389,15 @@ void ThtmlTable::BuildGrid() {
       TCellObj* cell = row->Cells[static_cast<size_t>(c)].get();
       if (!cell) continue;
       cell->ColSpan = std::clamp(cell->ColSpan, 1, NumCols - c);
-      if (c < static_cast<int>(ColSettings.size()) && ColSettings[static_cast<size_t>(c)].ColWidth > 0) {
-        cell->Wd = ColSettings[static_cast<size_t>(c)].ColWidth;
-        cell->AsPercent = ColSettings[static_cast<size_t>(c)].AsPercent;
+      if (c < static_cast<int>(ColumnWidths.size()) && ColumnWidths[static_cast<size_t>(c)].Width > 0) {
+        cell->Wd = ColumnWidths[static_cast<size_t>(c)].Width;
+        cell->AsPercent = ColumnWidths[static_cast<size_t>(c)].AsPercent;
       }
       if (cell->Wd > 0 && !cell->AsPercent) HasPixelWidths = true;
     }
   }
-  ColSettings.clear();
-  ColSettings.shrink_to_fit();
+  ColumnWidths.clear();
+  ColumnWidths.shrink_to_fit();
   const size_t n = static_cast<size_t>(NumCols);
   Widths.assign(n, 0);
   MaxWidths.assign(n, 0);
@@ -598,7 +601,12 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
       cell->SpannedHt = SumRange(Heights, static_cast<int>(r), cell->RowSpan);
       row.RowSpanHeight = std::max(row.RowSpanHeight, cell->SpannedHt);
       const int free = cell->SpannedHt - cell->CellHeight - cell->VrSpace - cs;
-      cell->YIndent = cell->VAlign == 2 ? free / 2 : cell->VAlign >= 3 ? free : 0;
+      switch (cell->VAlign) {
+        case TCellVAlign::Top: cell->YIndent = 0; break;
+        case TCellVAlign::Middle: cell->YIndent = free / 2; break;
+        case TCellVAlign::Bottom:
+        case TCellVAlign::Baseline: cell->YIndent = free; break;
+      }
       cell->YIndent = std::max(0, cell->YIndent);
       const int given = cell->GivenHt > 0 ? cell->GivenHt
                        : cell->GivenHtPercent > 0 && GivenHeight > 0

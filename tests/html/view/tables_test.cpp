@@ -372,15 +372,34 @@ TEST(Tables, RowSpansShareTheirHeightOverTheRows) {
 }
 
 TEST(Tables, VerticalAlignmentPlacesTheContent) {
-  Page page("<table cellspacing=0 cellpadding=0><tr><td>a<br>b<br>c<br>d"
-            "<td valign=top>t<td valign=middle>m<td valign=bottom>b<td>none</table>");
-  page.Layout();
-  ThtmlTable& t = page.Table();
-  const auto& cells = t.Rows[0]->Cells;
-  EXPECT_EQ(cells[1]->YIndent, 0);
-  EXPECT_EQ(cells[2]->YIndent, 22);
-  EXPECT_EQ(cells[3]->YIndent, 45);
-  EXPECT_EQ(cells[4]->YIndent, 22);  // no VALIGN: centred
+  // The first cell is four lines high (60 pixels), the second one line:
+  // 45 pixels to spare.
+  struct Case {
+    const char* name;
+    const char* cols;
+    const char* row;
+    const char* cell;
+    int indent;
+  };
+  const Case cases[] = {
+      {"no VALIGN: centred", "", "", "", 22},
+      {"top", "", "", "valign=top", 0},
+      {"middle", "", "", "valign=middle", 22},
+      {"bottom", "", "", "valign=bottom", 45},
+      {"a cell's baseline is its top", "", "", "valign=baseline", 0},
+      {"the row's", "", "valign=bottom", "", 45},
+      {"the cell's before the row's", "", "valign=bottom", "valign=top", 0},
+      {"a column's bottom", "<col><col valign=bottom>", "", "", 45},
+      {"a column's baseline stands at the bottom", "<col><col valign=baseline>", "", "", 45},
+      {"a column's top before the cell's", "<col><col valign=top>", "", "valign=bottom", 0},
+      {"the style's", "", "", "style='vertical-align: bottom'", 45},
+  };
+  for (const Case& c : cases) {
+    Page page(std::string("<table cellspacing=0 cellpadding=0>") + c.cols + "<tr " + c.row +
+              "><td>a<br>b<br>c<br>d<td " + c.cell + ">x</table>");
+    page.Layout();
+    EXPECT_EQ(page.Table().Rows[0]->Cells[1]->YIndent, c.indent) << c.name;
+  }
 }
 
 TEST(Tables, DeeplyNestedTablesKeepTheirFirstRowHeights) {
