@@ -281,7 +281,7 @@ void THtmlBuilder::ReadColumnSettings(TNode table, bool keep, std::vector<TColum
       TColumnSetting setting = group;
       int span = 1;
       read(T.Attributes, setting, span);
-      const int count = std::min(span, 100);
+      const int count = std::min(span, kMaxColumnSettingSpan);
       for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSettings; ++k) {
         D.AddColumnSetting(table, setting);
         columns.push_back(setting);

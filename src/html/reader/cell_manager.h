@@ -2,15 +2,14 @@
 // row, one character per column, "o" free and "x" taken. It tells which
 // column setting a cell gets while row and column spans fill the grid.
 #pragma once
+#include "html/reader/html_reader.h"
+
 #include <cstddef>
 #include <string>
 #include <vector>
 
 class TCellManager {
  public:
-  // Spans past these are read as these.
-  static constexpr int kMaxColSpan = 1000;
-  static constexpr int kMaxRowSpan = 65534;
   // The grid holds at most this many characters; rows past it are not
   // made, and the cells there take no column setting.
   static constexpr size_t kMaxGridChars = size_t(1) << 24;

@@ -580,7 +580,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     if (IsNumber(MargArrayO[i]) ? IntOf(MargArrayO[i]) != 0 && IntOf(MargArrayO[i]) != NotSetValue
                                 : IsText(MargArrayO[i]))
       noCssBorder = false;
-  tableBorder = std::min(tableBorder, 100);
+  tableBorder = std::min(tableBorder, MaxTableBorder);
   if (tableBorder > 0 && noCssBorder) {
     for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(tableBorder);
     for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(3);

@@ -1,5 +1,6 @@
 #include "html/view/tables.h"
 
+#include "html/reader/html_reader.h"
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
@@ -59,12 +60,11 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
         else GivenHt = ClampExtent(a.Value);
         break;
       case sy::RowSpan:
-        if (a.Value > 1) RowSpan = std::min(a.Value, 65534);
+        if (a.Value > 1) RowSpan = std::min(a.Value, kMaxRowSpan);
         break;
       case sy::ColSpan:
-        // The grid gets span - 1 placeholders: no more than the reader's grid
-        // allows.
-        if (a.Value > 1) ColSpan = std::min(a.Value, 1000);
+        // The grid gets span - 1 placeholders.
+        if (a.Value > 1) ColSpan = std::min(a.Value, kMaxColSpan);
         break;
       case sy::BgColor: {
         TColor c;
@@ -225,13 +225,13 @@ ThtmlTable::ThtmlTable(TSectionList* doc, const TAttributeList& attributes)
     switch (a.Which) {
       case sy::Border:
         if (TrimCtl(a.Text).empty()) BorderWidth = 1;
-        else if (a.Value >= 0) BorderWidth = std::min(a.Value, 100);
+        else if (a.Value >= 0) BorderWidth = std::min(a.Value, MaxTableBorder);
         break;
       case sy::CellPadding:
-        if (a.Value >= 0) CellPadding = std::min(a.Value, 50);
+        if (a.Value >= 0) CellPadding = std::min(a.Value, MaxCellPadding);
         break;
       case sy::CellSpacing:
-        if (a.Value >= 0) CellSpacing = std::min(a.Value, 40);
+        if (a.Value >= 0) CellSpacing = std::min(a.Value, MaxCellSpacing);
         break;
       case sy::BorderColor:
         if (ParseColor(a.Text, false, c)) {

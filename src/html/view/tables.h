@@ -23,6 +23,10 @@ class QPainter;
 // The largest width or height in pixels a table, its cells and its
 // attributes take; larger values are read as this.
 constexpr int MaxTableExtent = 32767;
+// BORDER, CELLPADDING and CELLSPACING past these are read as these.
+constexpr int MaxTableBorder = 100;
+constexpr int MaxCellPadding = 50;
+constexpr int MaxCellSpacing = 40;
 
 // The width of a column setting of COL or COLGROUP (the reader gives
 // the cells their alignments).
@@ -116,13 +120,13 @@ class ThtmlTable : public TSectionBase {
   ~ThtmlTable() override;
 
   std::vector<std::unique_ptr<TCellList>> Rows;
-  int BorderWidth = 0;   // 0..100
+  int BorderWidth = 0;   // 0..MaxTableBorder
   int GivenWidth = 0;     // set by the table block; 0 automatic
   int GivenHeight = 0;    // set by the table block; 0 automatic
   bool HasPixelWidths = false;
   bool GridBuilt = false;
-  int CellPadding = 1;   // 0..50
-  int CellSpacing = 2;   // 0..40
+  int CellPadding = 1;   // 0..MaxCellPadding
+  int CellSpacing = 2;   // 0..MaxCellSpacing
   TColor BorderColorLight, BorderColorDark;
   bool DefaultColours = true;
   bool HasBgColor = false;

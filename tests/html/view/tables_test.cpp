@@ -92,6 +92,7 @@ TEST(TableRules, PixelWidthsFitBetweenMinAndMax) {
       {"maximum fits", {10, 20}, {40, 50}, 500, {40, 50}},
       {"in between, by each column's room", {10, 10}, {110, 30}, 100, {77, 23}},
       {"rounding goes to the first column", {0, 0, 0}, {10, 10, 10}, 20, {7, 7, 6}},
+      {"maximums past 32 bits together", {0, 0}, {2000000000, 2000000000}, 100, {50, 50}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tablerules::FitPixelWidths(c.min, c.max, c.available), c.widths) << c.name;
