@@ -43,24 +43,26 @@ const SymbolSet kTableSet = MakeSymbolSet({sy::EndTable, sy::TD, sy::EndTD, sy::
                                            sy::Caption, sy::EndCaption, sy::Col, sy::ColGroup});
 
 const SymbolSet kListInline = MakeSymbolSet(
-    {sy::B, sy::EndB, sy::I, sy::EndI, sy::Br, sy::H, sy::EndH, sy::Em, sy::EndEm, sy::Strong, sy::EndStrong, sy::U,
-     sy::EndU, sy::Cite, sy::EndCite, sy::Var, sy::EndVar, sy::HR, sy::TT, sy::EndTT, sy::Code, sy::EndCode,
-     sy::Kbd, sy::EndKbd, sy::Samp, sy::EndSamp, sy::Pre, sy::Img, sy::A, sy::EndA, sy::Text, sy::Table, sy::Input,
-     sy::TextArea, sy::Select, sy::Font, sy::EndFont, sy::BaseFont, sy::Sub, sy::EndSub, sy::Sup, sy::EndSup,
-     sy::Big, sy::EndBig, sy::Small, sy::EndSmall, sy::Map, sy::Page, sy::Script, sy::S, sy::EndS, sy::Strike,
-     sy::EndStrike, sy::Panel, sy::NoBr, sy::EndNoBr, sy::Wbr, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel});
+    {sy::B,      sy::EndB,     sy::I,         sy::EndI,   sy::Br,        sy::H,        sy::EndH,    sy::Em,
+     sy::EndEm,  sy::Strong,   sy::EndStrong, sy::U,      sy::EndU,      sy::Cite,     sy::EndCite, sy::Var,
+     sy::EndVar, sy::HR,       sy::TT,        sy::EndTT,  sy::Code,      sy::EndCode,  sy::Kbd,     sy::EndKbd,
+     sy::Samp,   sy::EndSamp,  sy::Pre,       sy::Img,    sy::A,         sy::EndA,     sy::Text,    sy::Table,
+     sy::Input,  sy::TextArea, sy::Select,    sy::Font,   sy::EndFont,   sy::BaseFont, sy::Sub,     sy::EndSub,
+     sy::Sup,    sy::EndSup,   sy::Big,       sy::EndBig, sy::Small,     sy::EndSmall, sy::Map,     sy::Page,
+     sy::Script, sy::S,        sy::EndS,      sy::Strike, sy::EndStrike, sy::Panel,    sy::NoBr,    sy::EndNoBr,
+     sy::Wbr,    sy::Span,     sy::EndSpan,   sy::Label,  sy::EndLabel});
 
 const SymbolSet kItemInline = MakeSymbolSet(
-    {sy::B, sy::EndB, sy::I, sy::EndI, sy::Br, sy::H, sy::EndH, sy::Em, sy::EndEm, sy::Strong, sy::EndStrong, sy::U,
-     sy::EndU, sy::Cite, sy::EndCite, sy::Var, sy::EndVar, sy::TT, sy::EndTT, sy::Code, sy::EndCode, sy::Kbd,
-     sy::EndKbd, sy::Samp, sy::EndSamp, sy::Img, sy::A, sy::EndA, sy::Text, sy::Input, sy::TextArea, sy::Select,
-     sy::Font, sy::EndFont, sy::BaseFont, sy::Sub, sy::EndSub, sy::Sup, sy::EndSup, sy::Big, sy::EndBig, sy::Small,
-     sy::EndSmall, sy::Map, sy::Page, sy::Script, sy::EndScript, sy::S, sy::EndS, sy::Strike, sy::EndStrike,
-     sy::Panel, sy::NoBr, sy::EndNoBr, sy::Wbr, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel});
+    {sy::B,       sy::EndB,    sy::I,         sy::EndI,  sy::Br,      sy::H,       sy::EndH,      sy::Em,
+     sy::EndEm,   sy::Strong,  sy::EndStrong, sy::U,     sy::EndU,    sy::Cite,    sy::EndCite,   sy::Var,
+     sy::EndVar,  sy::TT,      sy::EndTT,     sy::Code,  sy::EndCode, sy::Kbd,     sy::EndKbd,    sy::Samp,
+     sy::EndSamp, sy::Img,     sy::A,         sy::EndA,  sy::Text,    sy::Input,   sy::TextArea,  sy::Select,
+     sy::Font,    sy::EndFont, sy::BaseFont,  sy::Sub,   sy::EndSub,  sy::Sup,     sy::EndSup,    sy::Big,
+     sy::EndBig,  sy::Small,   sy::EndSmall,  sy::Map,   sy::Page,    sy::Script,  sy::EndScript, sy::S,
+     sy::EndS,    sy::Strike,  sy::EndStrike, sy::Panel, sy::NoBr,    sy::EndNoBr, sy::Wbr,       sy::Span,
+     sy::EndSpan, sy::Label,   sy::EndLabel});
 
-bool IsListStart(TSymbol s) {
-  return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu || s == sy::DL;
-}
+bool IsListStart(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu || s == sy::DL; }
 
 bool IsMarkedList(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu; }
 
@@ -77,7 +79,7 @@ struct THtmlBuilder::TTableRead {
   TNode row = NoNode, cellObj = NoNode, caption = NoNode;
   TVAlign rowVAlign = TVAlign::None;
   bool captionBelow = false;
-  bool sawCell = false;  // column settings after the first cell are dropped
+  bool sawCell = false;                // column settings after the first cell are dropped
   std::unique_ptr<TCellManager> grid;  // with column settings only
   std::vector<TColumnSetting> columns;
 };
@@ -433,8 +435,8 @@ void THtmlBuilder::ReadOptions(TNode control) {
   noBreak_ = false;
   const int cp = T.CodePage();
   static const SymbolSet kStop =
-      MakeSymbolSet({sy::P, sy::Eof, sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH,
-                     sy::Caption, sy::EndCaption, sy::Input, sy::EndSelect, sy::Col, sy::ColGroup});
+      MakeSymbolSet({sy::P, sy::Eof, sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH, sy::Caption,
+                     sy::EndCaption, sy::Input, sy::EndSelect, sy::Col, sy::ColGroup});
   bool pending = false, selected = false;
   QString text;
   std::vector<std::string> lines;

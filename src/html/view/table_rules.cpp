@@ -181,7 +181,8 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
   auto unfixedPercents = [&] {
     int s = 0;
     for (int k = 0; k < n; ++k)
-      if (c.Percent[static_cast<size_t>(k)] > 0 && !fixed[static_cast<size_t>(k)]) s += c.Percent[static_cast<size_t>(k)];
+      if (c.Percent[static_cast<size_t>(k)] > 0 && !fixed[static_cast<size_t>(k)])
+        s += c.Percent[static_cast<size_t>(k)];
     return s;
   };
   int excess = Sum(w) - available;
