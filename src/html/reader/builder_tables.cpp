@@ -42,25 +42,19 @@ TVAlign RowVAlign(const TAttributeList& a, TVAlign def) {
 const SymbolSet kTableSet = MakeSymbolSet({sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH,
                                            sy::Caption, sy::EndCaption, sy::Col, sy::ColGroup});
 
-const SymbolSet kListInline = MakeSymbolSet(
-    {sy::B,      sy::EndB,     sy::I,         sy::EndI,   sy::Br,        sy::H,        sy::EndH,    sy::Em,
-     sy::EndEm,  sy::Strong,   sy::EndStrong, sy::U,      sy::EndU,      sy::Cite,     sy::EndCite, sy::Var,
-     sy::EndVar, sy::HR,       sy::TT,        sy::EndTT,  sy::Code,      sy::EndCode,  sy::Kbd,     sy::EndKbd,
-     sy::Samp,   sy::EndSamp,  sy::Pre,       sy::Img,    sy::A,         sy::EndA,     sy::Text,    sy::Table,
-     sy::Input,  sy::TextArea, sy::Select,    sy::Font,   sy::EndFont,   sy::BaseFont, sy::Sub,     sy::EndSub,
-     sy::Sup,    sy::EndSup,   sy::Big,       sy::EndBig, sy::Small,     sy::EndSmall, sy::Map,     sy::Page,
-     sy::Script, sy::S,        sy::EndS,      sy::Strike, sy::EndStrike, sy::Panel,    sy::NoBr,    sy::EndNoBr,
-     sy::Wbr,    sy::Span,     sy::EndSpan,   sy::Label,  sy::EndLabel});
-
-const SymbolSet kItemInline = MakeSymbolSet(
-    {sy::B,       sy::EndB,    sy::I,         sy::EndI,  sy::Br,      sy::H,       sy::EndH,      sy::Em,
-     sy::EndEm,   sy::Strong,  sy::EndStrong, sy::U,     sy::EndU,    sy::Cite,    sy::EndCite,   sy::Var,
-     sy::EndVar,  sy::TT,      sy::EndTT,     sy::Code,  sy::EndCode, sy::Kbd,     sy::EndKbd,    sy::Samp,
-     sy::EndSamp, sy::Img,     sy::A,         sy::EndA,  sy::Text,    sy::Input,   sy::TextArea,  sy::Select,
-     sy::Font,    sy::EndFont, sy::BaseFont,  sy::Sub,   sy::EndSub,  sy::Sup,     sy::EndSup,    sy::Big,
-     sy::EndBig,  sy::Small,   sy::EndSmall,  sy::Map,   sy::Page,    sy::Script,  sy::EndScript, sy::S,
-     sy::EndS,    sy::Strike,  sy::EndStrike, sy::Panel, sy::NoBr,    sy::EndNoBr, sy::Wbr,       sy::Span,
-     sy::EndSpan, sy::Label,   sy::EndLabel});
+// The inline symbols that lists and list items both hand to the common
+// handler.
+const SymbolSet kInlineInLists = MakeSymbolSet(
+    {sy::B,       sy::EndB,      sy::I,         sy::EndI, sy::Br,      sy::H,      sy::EndH,     sy::Em,
+     sy::EndEm,   sy::Strong,    sy::EndStrong, sy::U,    sy::EndU,    sy::Cite,   sy::EndCite,  sy::Var,
+     sy::EndVar,  sy::TT,        sy::EndTT,     sy::Code, sy::EndCode, sy::Kbd,    sy::EndKbd,   sy::Samp,
+     sy::EndSamp, sy::Img,       sy::A,         sy::EndA, sy::Text,    sy::Input,  sy::TextArea, sy::Select,
+     sy::Font,    sy::EndFont,   sy::BaseFont,  sy::Sub,  sy::EndSub,  sy::Sup,    sy::EndSup,   sy::Big,
+     sy::EndBig,  sy::Small,     sy::EndSmall,  sy::Map,  sy::Page,    sy::Script, sy::S,        sy::EndS,
+     sy::Strike,  sy::EndStrike, sy::Panel,     sy::NoBr, sy::EndNoBr, sy::Wbr,    sy::Span,     sy::EndSpan,
+     sy::Label,   sy::EndLabel});
+const SymbolSet kListInline = kInlineInLists | MakeSymbolSet({sy::HR, sy::Pre, sy::Table});
+const SymbolSet kItemInline = kInlineInLists | MakeSymbolSet({sy::EndScript});
 
 bool IsListStart(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu || s == sy::DL; }
 
