@@ -568,7 +568,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     switch (a.Which) {
       case sy::Align: {
         const std::string s = UpperAscii(TrimCtl(a.Text));
-        if (s == "CENTER") Justify = 2;
+        if (s == "CENTER") Justify = TTableJustify::Center;
         else if (s == "LEFT" && !FloatLR) FloatLR = 5;
         else if (s == "RIGHT" && !FloatLR) FloatLR = 6;
         break;
@@ -606,7 +606,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     if (IsNumber(MargArrayO[i]) ? IntOf(MargArrayO[i]) != 0 && IntOf(MargArrayO[i]) != NotSetValue
                                 : IsText(MargArrayO[i]))
       noCssBorder = false;
-  tableBorder = std::min(tableBorder, 100);
+  tableBorder = std::min(tableBorder, MaxTableBorder);
   if (tableBorder > 0 && noCssBorder) {
     for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO.Set(i, std::int32_t(tableBorder));
     for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO.Set(i, std::int32_t(3));
@@ -648,7 +648,7 @@ void TTableBlock::SetTable(std::unique_ptr<ThtmlTable> table) {
   MyCell->AddItem(std::move(table));
 }
 
-int TTableBlock::PixelWidthSpec() const {
+int TTableBlock::GivenPixelWidth() const {
   if (!WidthGiven || WidthPercent) return 0;
   TMarginArray m{};
   int autoCount = 0;
@@ -665,7 +665,7 @@ int TTableBlock::Layout(int x, int y, int xRef, int yRef, int width, int height,
     int autoCount = 0;
     ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, m, autoCount);
     const int h = m[piHeight];
-    Table->HeightSpec =
+    Table->GivenHeight =
         h == AutoValue || h == NotSetValue || h <= 0
             ? 0
             : std::clamp(h - m[BorderTopWidth] - m[BorderBottomWidth] - m[PaddingTop] - m[PaddingBottom], 0,
@@ -693,7 +693,7 @@ TTableBlock::TTableBlock(const TTableBlock& source, TSectionList* doc)
       VSpace(source.VSpace),
       TableBorder(source.TableBorder),
       HasCaption(source.HasCaption),
-      TableWidthSpec(source.TableWidthSpec) {
+      GivenTableWidth(source.GivenTableWidth) {
   for (auto& item : MyCell->Items)
     if (auto* t = dynamic_cast<ThtmlTable*>(item.get())) Table = t;
 }
@@ -703,7 +703,7 @@ std::unique_ptr<TSectionBase> TTableBlock::CreateCopy(TSectionList* doc) const {
 }
 
 void TTableBlock::TableMinMax(int& min, int& max) {
-  if (Table) Table->WidthSpec = PixelWidthSpec();
+  if (Table) Table->GivenWidth = GivenPixelWidth();
   MyCell->MinMaxWidth(min, max);
 }
 
@@ -727,7 +727,7 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
   const int bp = M[PaddingLeft] + M[PaddingRight] + M[BorderLeftWidth] + M[BorderRightWidth];
   const int space = avail - M[MarginLeft] - M[MarginRight] - bp;
   int width;
-  if (HasCaption && TableWidthSpec > 0) width = TableWidthSpec;
+  if (HasCaption && GivenTableWidth > 0) width = GivenTableWidth;
   else if (!WidthGiven) width = max <= space ? max : std::max(space, min);
   else if (WidthPercent)
     width = std::max(static_cast<int>(static_cast<long long>(avail) * WidthAttr / 1000) - M[MarginLeft] -
@@ -735,22 +735,22 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
                      min);
   else width = std::max(WidthAttr - bp, min);
   width = std::max(0, width);
-  TableWidthSpec = width;
+  GivenTableWidth = width;
   // A table of automatic width shares the width its block chose.
-  if (Table) Table->WidthSpec = WidthGiven ? width : 0;
+  if (Table) Table->GivenWidth = WidthGiven ? width : 0;
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;
 }
 
 void TTableBlock::MinMaxWidth(int& min, int& max) {
-  TableWidthSpec = PixelWidthSpec();
-  if (Table) Table->WidthSpec = TableWidthSpec;
+  GivenTableWidth = GivenPixelWidth();
+  if (Table) Table->GivenWidth = GivenTableWidth;
   TBlock::MinMaxWidth(min, max);
-  if (TableWidthSpec > 0) min = max = std::max(min, TableWidthSpec);
+  if (GivenTableWidth > 0) min = max = std::max(min, GivenTableWidth);
 }
 
 TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,
@@ -778,7 +778,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Align, a)) {
     const std::string s = UpperAscii(TrimCtl(a->Text));
-    if (s == "CENTER") Justify = 2;
+    if (s == "CENTER") Justify = TTableJustify::Center;
     else if (s == "LEFT") FloatLR = 5;
     else if (s == "RIGHT") FloatLR = 6;
   }
@@ -786,7 +786,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   if (table) {
     TableBlock = table.get();
     table->FloatLR = 0;
-    table->Justify = 2;
+    table->Justify = TTableJustify::Center;
     table->OwnerCell = MyCell.get();
     MyCell->AddItem(std::move(table));
   }
@@ -838,7 +838,7 @@ int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
       w = std::min(static_cast<int>(static_cast<long long>(avail) * t.WidthAttr / 1000), space) - bp;
     else w = t.WidthAttr - bp;
     w = std::max({w, min, 0});
-    t.TableWidthSpec = w;
+    t.GivenTableWidth = w;
     width = w + bp;
   }
   if (CaptionBlock) {
@@ -847,8 +847,8 @@ int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
     width = std::max(width, cmin);
   }
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;

@@ -396,15 +396,15 @@ TNode TModelBuilder::NewTableBlock(int depth, const TAttributeList& attributes, 
 
 bool TModelBuilder::TableBlockPlaced(TNode tableBlock) {
   auto* b = dynamic_cast<TTableBlock*>(E(tableBlock).item);
-  return b && (b->Justify == 2 || b->FloatLR != 0);
+  return b && (b->Justify == TTableJustify::Center || b->FloatLR != 0);
 }
 
 void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) {
   Entry& e = E(tableBlock);
   auto* b = dynamic_cast<TTableBlock*>(e.item);
   if (!b) return;
-  if (align == "center") b->Justify = 2;
-  else if (align == "right") b->Justify = 3;
+  if (align == "center") b->Justify = TTableJustify::Center;
+  else if (align == "right") b->Justify = TTableJustify::Right;
   e.head = HeadIndex(heads_[e.head] + " " + align);
 }
 
@@ -439,13 +439,13 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
   release();
 }
 
-void TModelBuilder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
-  if (ThtmlTable* t = TableOf(table)) t->AddColumnSpec(colSpec.width, colSpec.percent, colSpec.align, colSpec.valign);
+void TModelBuilder::AddColumnSetting(TNode table, const TColumnSetting& setting) {
+  if (ThtmlTable* t = TableOf(table)) t->AddColumnWidth(setting.width, setting.percent);
 }
 
-int TModelBuilder::ColumnSpecCount(TNode table) {
+int TModelBuilder::ColumnSettingCount(TNode table) {
   ThtmlTable* t = TableOf(table);
-  return t ? static_cast<int>(t->ColSpecs.size()) : 0;
+  return t ? static_cast<int>(t->ColumnWidths.size()) : 0;
 }
 
 int TModelBuilder::RowCount(TNode table) {
@@ -453,16 +453,16 @@ int TModelBuilder::RowCount(TNode table) {
   return t ? static_cast<int>(t->Rows.size()) : 0;
 }
 
-TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, int) {
+TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign) {
   const TNode n = NewEntry();
   entries_.back().Hold().row = std::make_unique<TCellList>(attributes, props);
   return n;
 }
 
-TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool) {
+TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool) {
   const TNode n = NewEntry();
   Entry& e = entries_.back();
-  auto cell = std::make_unique<TCellObj>(doc_.get(), props, attributes, valign);
+  auto cell = std::make_unique<TCellObj>(doc_.get(), props, attributes, CellVAlignOf(valign));
   e.object = cell.get();
   e.cell = cell->Cell.get();
   e.Hold().cellObj = std::move(cell);
