@@ -633,7 +633,8 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
   }
   // BGCOLOR is the block's background unless the style gives one.
   const PropValue& bg = MargArrayO[BackgroundColor];
-  if (BgColor != ColorNone && !(IsNumber(bg) && IntOf(bg) != ColorNone)) MargArrayO.Set(BackgroundColor, std::int32_t(BgColor));
+  if (BgColor != ColorNone && !(IsNumber(bg) && IntOf(bg) != ColorNone))
+    MargArrayO.Set(BackgroundColor, std::int32_t(BgColor));
   if (FloatLR && ZOrder == 0) ZOrder = 1;
 }
 

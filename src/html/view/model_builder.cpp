@@ -174,7 +174,7 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
   TBlockStyle style = TBlockStyle::FromProperties(props);
   std::unique_ptr<TBlock> b;
   if (item) {
-    style.MarkerFont = Mutable(props).GetFont();
+    style.MarkerFont = props.GetFont();
     int listKind = 4;
     switch (item->listKind) {
       case sy::OL: listKind = 1; break;
@@ -266,8 +266,8 @@ TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* 
   const bool beginsBlock = state_->blockStart && !preformatted;
   state_->blockStart = false;
   std::unique_ptr<TSection> s;
-  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), Mutable(props), state_.get());
-  else s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, beginsBlock, state_.get());
+  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), props, state_.get());
+  else s = std::make_unique<TSection>(doc_.get(), brAttributes, props, nullptr, beginsBlock, state_.get());
   state_->Take(props);
   return Make(std::move(s), nullptr, "section");
 }
@@ -299,12 +299,12 @@ void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool no
 void TModelBuilder::ChangeFont(TNode section, const TProperties& props) {
   if (TSection* s = SectionOf(section)) {
     state_->Take(props);
-    s->ChangeFont(Mutable(props));
+    s->ChangeFont(props);
   }
 }
 
 void TModelBuilder::SetLink(TNode section, const TProperties& props, const TUrlTarget* target) {
-  if (TSection* s = SectionOf(section)) s->SetLink(target ? sy::Href : sy::Name, Mutable(props), target);
+  if (TSection* s = SectionOf(section)) s->SetLink(target ? sy::Href : sy::Name, props, target);
 }
 
 void TModelBuilder::AddImage(TNode section, const TAttributeList& attributes, const TProperties& props,

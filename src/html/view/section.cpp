@@ -510,8 +510,8 @@ void TImageObjList::Decrement(int pos) {
 // ---------------------------------------------------------------------------
 // Sections
 
-TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
-                   bool beginsBlock, TTextState* state)
+TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, const TProperties& props,
+                   const TUrlTarget* link, bool beginsBlock, TTextState* state)
     : TSectionBase(nullptr), Owner(doc), State(state) {
   TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), 0));
   run->SetTitle(props.PropTitle);
@@ -539,7 +539,7 @@ TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProper
   Justify = align == "right" ? 3 : align == "center" ? 2 : align == "justify" ? 4 : 1;
 }
 
-void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus) {
+void TSection::MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus) {
   if (props.FIArray) {
     run->SetLinkLooks(props.FIArray.get());
     run->ApplyFontInfo(props.FIArray->Ar[0]);
@@ -592,20 +592,20 @@ void TSection::AddChars(const char16_t* chars, const std::int32_t* indexes, int 
     const QChar up = c.toUpper();
     if (c != BlankChar && !c.isDigit()) {
       if (c != up && !inSmall) {
-        ChangeFont(const_cast<TProperties&>(State->PushSmall()));
+        ChangeFont(State->PushSmall());
         inSmall = true;
       } else if (c == up && inSmall) {
-        ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+        ChangeFont(State->PopSmall());
         inSmall = false;
       }
     }
     BuffS.append(up);
     ++Len;
   }
-  if (inSmall) ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+  if (inSmall) ChangeFont(State->PopSmall());
 }
 
-TFontObj* TSection::NewRun(TProperties& props) {
+TFontObj* TSection::NewRun(const TProperties& props) {
   TFontObj* last = Fonts.Last();
   if (last->Pos == Len) {
     last->TheFont = Shared(props.GetFont());
@@ -626,14 +626,14 @@ static int SScriptOf(const TProperties& props) {
   return 0;
 }
 
-void TSection::ChangeFont(TProperties& props) {
+void TSection::ChangeFont(const TProperties& props) {
   TFontObj* run = NewRun(props);
   run->SetTitle(props.PropTitle);
   if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget().TabIndex, false);
   run->SScript = SScriptOf(props);
 }
 
-void TSection::SetLink(TSymbol which, TProperties& props, const TUrlTarget* link) {
+void TSection::SetLink(TSymbol which, const TProperties& props, const TUrlTarget* link) {
   TFontObj* run = NewRun(props);
   run->SetUrlTarget(link ? *link : TUrlTarget());
   if (which == sy::Href && run->IsLink()) {
@@ -748,7 +748,9 @@ void TSection::Finish() {
   Brk.push_back('y');
   if (Len >= 1 && XP && !XP->empty()) {
     const std::vector<std::int32_t>& xp = *XP;
-    const auto runStarts = [&xp](int i) { return i == 0 || xp[static_cast<size_t>(i)] != xp[static_cast<size_t>(i - 1)] + 1; };
+    const auto runStarts = [&xp](int i) {
+      return i == 0 || xp[static_cast<size_t>(i)] != xp[static_cast<size_t>(i - 1)] + 1;
+    };
     int runs = 0;
     for (int i = 0; i < Len; ++i) runs += runStarts(i);
     SIndexList.clear();

@@ -342,7 +342,7 @@ struct IndexObj {
 
 class TSection : public TSectionBase {
  public:
-  TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
+  TSection(TSectionOwner* doc, const TAttributeList* attributes, const TProperties& props, const TUrlTarget* link,
            bool beginsBlock, TTextState* state = nullptr);
   ~TSection() override;
 
@@ -381,8 +381,8 @@ class TSection : public TSectionBase {
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   void AddChar(char16_t ch, int index);
   void AddTokenObj(const TokenObj& token);
-  void ChangeFont(TProperties& props);
-  void SetLink(TSymbol which, TProperties& props, const TUrlTarget* link);
+  void ChangeFont(const TProperties& props);
+  void SetLink(TSymbol which, const TProperties& props, const TUrlTarget* link);
   TImageObj* AddImage(const TAttributeList& attributes, int index);
   // An embedded panel at the current position (placeholder character 4).
   TPanelObj* AddPanel(const TAttributeList& attributes, int index);
@@ -459,10 +459,10 @@ class TSection : public TSectionBase {
   void DoneLine(LineState& st, int n, bool lastLine);
   void AddSpacer(LineState& st, int drop);
   int MinCache = 0, MaxCache = 0;
-  TFontObj* NewRun(TProperties& props);
+  TFontObj* NewRun(const TProperties& props);
   // Appends `n` characters with their source indexes.
   void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
-  void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
+  void MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
 };
 
@@ -471,7 +471,7 @@ class TSection : public TSectionBase {
 // width up to 2000 pixels, and an empty one is one line high.
 class TPreFormated : public TSection {
  public:
-  TPreFormated(TSectionOwner* doc, TProperties& props, TTextState* state = nullptr)
+  TPreFormated(TSectionOwner* doc, const TProperties& props, TTextState* state = nullptr)
       : TSection(doc, nullptr, props, nullptr, false, state) {
     Preformatted = true;
   }
