@@ -8,6 +8,7 @@
 #include "html/images/image_loading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <tuple>
@@ -44,6 +45,22 @@ std::shared_ptr<TMyFont> TFontPool::Share(std::unique_ptr<TMyFont> font) {
   if (!font) return nullptr;
   auto it = fonts_.find(*font);
   if (it == fonts_.end()) it = fonts_.insert(std::shared_ptr<TMyFont>(std::move(font))).first;
+  return *it;
+}
+
+bool TLinkLooksPool::Less::Before(const TFontInfoArray& a, const TFontInfoArray& b) {
+  const auto fields = [](const ThtFontInfo& f) {
+    return std::tie(f.iName, f.iSize, f.iStyle, f.iColor, f.ibgColor, f.iCharSet);
+  };
+  return std::lexicographical_compare(a.Ar.begin(), a.Ar.end(), b.Ar.begin(), b.Ar.end(),
+                                      [&](const ThtFontInfo& x, const ThtFontInfo& y) { return fields(x) < fields(y); });
+}
+
+std::shared_ptr<const TFontInfoArray> TLinkLooksPool::Share(const TFontInfoArray& looks) {
+  for (const ThtFontInfo& f : looks.Ar)
+    if (std::isnan(f.iSize)) return std::make_shared<const TFontInfoArray>(looks);  // cannot be ordered
+  auto it = looks_.find(looks);
+  if (it == looks_.end()) it = looks_.insert(std::make_shared<const TFontInfoArray>(looks)).first;
   return *it;
 }
 
@@ -94,7 +111,8 @@ void TFontObj::SetLinkLooks(const TFontInfoArray* looks) {
     if (extra_) extra_->Looks.reset();
     return;
   }
-  Extra().Looks = std::make_unique<TFontInfoArray>(*looks);
+  TSectionOwner* doc = Section ? Section->Owner : nullptr;
+  Extra().Looks = doc ? doc->LinkLooksPool.Share(*looks) : std::make_shared<const TFontInfoArray>(*looks);
 }
 
 void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {

@@ -61,6 +61,26 @@ class TFontPool {
   std::set<std::shared_ptr<TMyFont>, Less> fonts_;
 };
 
+// The four looks of a document's links, held once for all the links that
+// have the same.
+class TLinkLooksPool {
+ public:
+  std::shared_ptr<const TFontInfoArray> Share(const TFontInfoArray& looks);
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TFontInfoArray& Of(const std::shared_ptr<const TFontInfoArray>& l) { return *l; }
+    static const TFontInfoArray& Of(const TFontInfoArray& l) { return l; }
+    static bool Before(const TFontInfoArray& a, const TFontInfoArray& b);
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Before(Of(a), Of(b));
+    }
+  };
+  std::set<std::shared_ptr<const TFontInfoArray>, Less> looks_;
+};
+
 // What a section needs of the document it belongs to.
 class TSectionOwner {
  public:
@@ -70,6 +90,7 @@ class TSectionOwner {
   TSectionOwner& operator=(const TSectionOwner&) = delete;
   std::vector<TFontObj*> LinkList;  // every link run, in the order added
   TFontPool FontPool;               // the runs' fonts
+  TLinkLooksPool LinkLooksPool;     // the link runs' looks
   int SectionCount = 0;             // numbers the finished sections
   bool ManyLinks = false;           // more than MaxFocusLinks links
   int FocusHolders = 0;             // link runs holding keyboard focus
@@ -158,7 +179,7 @@ class TFontObj {
   struct TExtra {
     TUrlTarget Target;
     std::string Title;
-    std::unique_ptr<TFontInfoArray> Looks;
+    std::shared_ptr<const TFontInfoArray> Looks;  // shared through the document
   };
   TExtra& Extra();
   std::unique_ptr<TExtra> extra_;
