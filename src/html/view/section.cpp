@@ -52,8 +52,8 @@ bool TLinkLooksPool::Less::Before(const TFontInfoArray& a, const TFontInfoArray&
   const auto fields = [](const ThtFontInfo& f) {
     return std::tie(f.iName, f.iSize, f.iStyle, f.iColor, f.ibgColor, f.iCharSet);
   };
-  return std::lexicographical_compare(a.Ar.begin(), a.Ar.end(), b.Ar.begin(), b.Ar.end(),
-                                      [&](const ThtFontInfo& x, const ThtFontInfo& y) { return fields(x) < fields(y); });
+  const auto before = [&](const ThtFontInfo& x, const ThtFontInfo& y) { return fields(x) < fields(y); };
+  return std::lexicographical_compare(a.Ar.begin(), a.Ar.end(), b.Ar.begin(), b.Ar.end(), before);
 }
 
 std::shared_ptr<const TFontInfoArray> TLinkLooksPool::Share(const TFontInfoArray& looks) {

@@ -286,11 +286,9 @@ TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
 // table's border, change their own and no other.
 TEST(ModelBuilder, SharedFontsAndBoxesChangeOnlyForTheirOwner) {
   TModelBuilder model;
-  ReadHtmlDocument("<p>one <b>two</b> three <a href=\"x.htm\">four</a> five <a href=\"y.htm\">six</a><p>seven"
-                   "<table><tr><td>eight</table><table border=3><tr><td>nine</table><p>ten",
-                   model);
-  TSectionList& doc = model.Document();
-  const std::vector<TSection*> sections = SectionsIn(doc);
+  const std::vector<TSection*> sections =
+      ReadSections(model, "<p>one <b>two</b> three <a href=\"x.htm\">four</a> five <a href=\"y.htm\">six</a><p>seven"
+                          "<table><tr><td>eight</table><table border=3><tr><td>nine</table><p>ten");
   ASSERT_EQ(sections.size(), 3u);  // the cells' text is in the tables
   TSection& first = *sections[0];
   ASSERT_GE(first.Fonts.Count(), 6);  // one, two, three, four, five, six
@@ -320,7 +318,7 @@ TEST(ModelBuilder, SharedFontsAndBoxesChangeOnlyForTheirOwner) {
         walk(*b->MyCell);
       }
   };
-  walk(doc);
+  walk(model.Document());
   ASSERT_EQ(paragraphs.size(), 3u);
   ASSERT_EQ(tables.size(), 2u);
   EXPECT_TRUE(paragraphs[0]->MargArrayO.SharesWith(paragraphs[2]->MargArrayO));
