@@ -177,7 +177,11 @@ bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
         copy->PaintDocument(pass, printRect, W, printPage_ < FromPage ? L + 3 * W : L, 0, 0, 0);
       }
       const int pageBottom = copy->PageBottom;
+      // Every page moves on: one that would end at or above its own top
+      // gives way to the next print height.
+      const int nextTop = pageBottom > pageTop ? pageBottom : pageTop + H;
       if (printPage_ >= FromPage) {
+        copy->TextBottom = nextTop;
         // What the page holds, and nothing below its end, reaches the paper.
         const int cutY = std::min(MT + PH + 2, MulDiv(pageBottom - pageTop + T + 2, dpiY, s));
         canvas.save();
@@ -210,9 +214,7 @@ bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
         }
         stop = stopPrinting;
       }
-      // Every page moves on: one that would end at or above its own top
-      // gives way to the next print height.
-      pageTop = pageBottom > pageTop ? pageBottom : pageTop + H;
+      pageTop = nextTop;
       QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
       if (pageTop >= docHeight) stop = true;
       if (!stop && FromPage <= printPage_ && printPage_ < ToPage) printer->NewPage();

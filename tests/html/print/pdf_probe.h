@@ -10,10 +10,12 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -50,6 +52,14 @@ inline std::vector<QString> PageTexts(const std::string& pdf) {
   for (const QString& page : out.split(u'\f')) pages.push_back(page);
   if (!pages.empty() && pages.back().trimmed().isEmpty()) pages.pop_back();
   return pages;
+}
+
+// How often each word (a run without blanks) is written in the whole PDF.
+inline std::map<QString, int> WordCounts(const std::string& pdf) {
+  const QString out = Run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+  std::map<QString, int> counts;
+  for (const QString& word : out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) ++counts[word];
+  return counts;
 }
 
 // The page (from 1) whose text holds `words` (blank runs as one blank); 0

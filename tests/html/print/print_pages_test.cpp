@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -173,6 +174,51 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Row 8")), 1);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Tall row")), 2);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Broken row")), 3);
+}
+
+TEST_F(PrintPages, EveryWordIsWrittenOnceWherePagesCutRowsAndItems) {
+  // Cells whose lines break at other heights (other lengths, other font
+  // sizes) and numbered items of other lengths: wherever a page ends inside
+  // a row or an item, each word and each item number is written on one
+  // page only (not again, clipped, on the next), and none is lost.
+  const int lengths[] = {1, 2, 5, 10, 20, 40};
+  const char* const sizes[] = {"", "5", "1", "", "6", "4"};
+  std::map<QString, int> expected;
+  std::string html = "<table border=1 width=400>";
+  for (int r = 1; r <= 30; ++r) {
+    html += "<tr>";
+    for (int c = 1; c <= 3; ++c) {
+      std::string words;
+      for (int w = 1; w <= lengths[(r * 3 + c * 5) % 6]; ++w) {
+        const std::string word = "r" + std::to_string(r) + "c" + std::to_string(c) + "w" + std::to_string(w);
+        words += word + " ";
+        ++expected[QString::fromStdString(word)];
+      }
+      const std::string size = sizes[(r + c * 2) % 6];
+      html += size.empty() ? "<td>" + words + "</td>" : "<td><font size=" + size + ">" + words + "</font></td>";
+    }
+    html += "</tr>";
+  }
+  html += "</table><ol>";
+  for (int i = 1; i <= 200; ++i) {
+    html += "<li>";
+    for (int w = 1; w <= lengths[(i * 7) % 6]; ++w) {
+      const std::string word = "i" + std::to_string(i) + "w" + std::to_string(w);
+      html += word + " ";
+      ++expected[QString::fromStdString(word)];
+    }
+    ++expected[QString::number(i) + u'.'];
+  }
+  Load(html + "</ol>");
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  const std::map<QString, int> written = pdfprobe::WordCounts(pdf);
+  std::string wrong;
+  for (const auto& [word, count] : expected) {
+    const auto it = written.find(word);
+    const int times = it == written.end() ? 0 : it->second;
+    if (times != count) wrong += " " + word.toStdString() + " x" + std::to_string(times);
+  }
+  EXPECT_EQ(wrong, "") << "in " << pdfprobe::Pages(pdf) << " pages";
 }
 
 TEST_F(PrintPages, ALineTallerThanThePageIsPrintedCut) {
