@@ -5,6 +5,7 @@
 #include "pdf_probe.h"
 #include "support/testsupport.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -58,12 +59,18 @@ TEST_F(PrintPages, AllPagesOfATwoPageDocument) {
   EXPECT_EQ(viewer.PrintPageNumber(), 2);
   EXPECT_EQ(viewer.PrintedFile(), pdf);
   ExpectEveryLineOnce(Texts(), 45);
-  // A page range inside the document.
+  // A page range inside the document: one sheet each.
   ASSERT_TRUE(viewer.PrintPages(2, 2));
   const std::vector<QString> second = Texts();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_FALSE(second[0].contains(QStringLiteral("Line 001")));
   EXPECT_TRUE(second[0].contains(QStringLiteral("Line 045")));
+  ASSERT_TRUE(viewer.PrintPages(1, 1));
+  EXPECT_EQ(pdfprobe::Pages(pdf), 1);
+  const std::vector<QString> first = Texts();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0].contains(QStringLiteral("Line 001")));
+  EXPECT_FALSE(first[0].contains(QStringLiteral("Line 045")));
 }
 
 TEST_F(PrintPages, NothingIsPrintedWhenNoPageOfTheRangeExists) {
@@ -71,10 +78,33 @@ TEST_F(PrintPages, NothingIsPrintedWhenNoPageOfTheRangeExists) {
   EXPECT_FALSE(viewer.PrintPages(3, 5));
   EXPECT_FALSE(Printed());
   EXPECT_EQ(viewer.PrintPageNumber(), 2);
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::NoPageInRange);
   // Nor for an empty page.
   viewer.Clear();
   EXPECT_FALSE(viewer.PrintPages(1, 999));
   EXPECT_FALSE(Printed());
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::NothingToPrint);
+}
+
+TEST_F(PrintPages, APrinterThatFailsLeavesItsReason) {
+  // The PDF's folder does not exist: the system's reason reaches the
+  // screens, and no file is left.
+  pdf = dir.path() + "missing/out.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
+  Load(Lines(3));
+  EXPECT_FALSE(viewer.PrintPages(1, 999));
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::FileNotWritten);
+  EXPECT_NE(viewer.PrintError().Detail.find("No such file or directory"), std::string::npos)
+      << viewer.PrintError().Detail;
+  EXPECT_EQ(viewer.PrintedFile(), "");
+  EXPECT_FALSE(viewer.Processing());
+  EXPECT_EQ(QDir(QString::fromStdString(dir.path() + "jobs")).entryList(QDir::Files).size(), 0);
+  // The next good print forgets it.
+  pdf = dir.path() + "out.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
 }
 
 TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
@@ -111,6 +141,26 @@ TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
   viewer.OnPrintHeader = [](QPainter&, int, int, int, bool& stop) { stop = true; };
   ASSERT_TRUE(viewer.PrintPages(1, 999));
   EXPECT_EQ(pdfprobe::Pages(pdf), 1);
+}
+
+TEST_F(PrintPages, TheHeaderAndTheFooterFillTheMarginsNotTheText) {
+  // A page of one short line; the header paints its whole height black,
+  // the footer its whole height grey. Down the middle of the sheet (A4 at
+  // 96 pixels per inch, 1123 rows, 2 cm margins: 76 rows): black above
+  // the print rectangle, white over it, grey below it.
+  Load("<p>Short</p>");
+  viewer.OnPrintHeader = [](QPainter& canvas, int, int w, int h, bool&) { canvas.fillRect(0, 0, w, h, Qt::black); };
+  viewer.OnPrintFooter = [](QPainter& canvas, int, int w, int h, bool&) { canvas.fillRect(0, 0, w, h, Qt::gray); };
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "margins");
+  ASSERT_EQ(page.height(), 1123);
+  const int x = page.width() / 2;
+  struct Row {
+    int y, grey;
+  };
+  for (const Row& r : {Row{4, 0}, Row{70, 0}, Row{82, 255}, Row{560, 255}, Row{1040, 255}, Row{1053, 160},
+                       Row{1118, 160}})
+    EXPECT_NEAR(qGray(page.pixel(x, r.y)), r.grey, 10) << "row " << r.y;
 }
 
 TEST_F(PrintPages, TheDocumentTitleNamesTheJob) {
@@ -174,6 +224,27 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Row 8")), 1);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Tall row")), 2);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Broken row")), 3);
+}
+
+TEST_F(PrintPages, ARowThatStartsAboveTwoThirdsOfThePageIsSplit) {
+  // A row as tall as two thirds of the page, after a block that ends at
+  // about half or three quarters of it: the first row is split (its first
+  // lines on page 1), the second moves whole to page 2.
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "Cell line " + std::to_string(i) + "<br>";
+  struct Case {
+    int above;  // pixels before the table
+    int firstPage, lastPage;
+  };
+  for (const Case& c : {Case{450, 1, 2}, Case{700, 2, 2}}) {
+    SCOPED_TRACE(c.above);
+    Load("<body style=\"margin:0\"><div style=\"height:" + std::to_string(c.above) +
+         "px\">A</div><table><tr><td>" + lines + "</td></tr></table></body>");
+    ASSERT_TRUE(viewer.PrintPages(1, 999));
+    const std::vector<QString> pages = Texts();
+    EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Cell line 1 ")), c.firstPage);
+    EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Cell line 30")), c.lastPage);
+  }
 }
 
 TEST_F(PrintPages, EveryWordIsWrittenOnceWherePagesCutRowsAndItems) {
@@ -279,6 +350,23 @@ TEST_F(PrintPages, ZeroMarginsStartAtThePrintableArea) {
   EXPECT_FALSE(dark(page.width() - 36, 60));
 }
 
+TEST_F(PrintPages, MarginsAreMeasuredFromThePapersEdge) {
+  // A printer that cannot print the outer centimetre, and 2 cm margins:
+  // the text starts 2 cm (76 pixels) from the paper's edges, not 3.
+  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);
+  Load("<body style=\"margin:0\"><div style=\"background:black;height:50px\"></div></body>");
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m2");
+  ASSERT_FALSE(page.isNull());
+  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
+  EXPECT_FALSE(dark(72, 100));
+  EXPECT_TRUE(dark(80, 100));
+  EXPECT_FALSE(dark(300, 72));
+  EXPECT_TRUE(dark(300, 80));
+  EXPECT_TRUE(dark(page.width() - 80, 100));
+  EXPECT_FALSE(dark(page.width() - 72, 100));
+}
+
 TEST_F(PrintPages, GreyTextPrintsBlackOnAOneColourPrinter) {
   Load("<p style=\"font-size:40px;color:#909090\">GREY</p>");
   auto darkest = [&](const char* stem) {
@@ -305,9 +393,12 @@ TEST_F(PrintPages, NothingCanLoadOrPrintWhilePrinting) {
     viewer.Clear();
     viewer.ReloadDocument();
     EXPECT_FALSE(viewer.PrintPages(1, 999));
+    EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::Busy);
   };
   ASSERT_TRUE(viewer.PrintPages(1, 999));
   EXPECT_EQ(calls, 3);
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
+  EXPECT_EQ(viewer.PrintedFile(), pdf);
   ExpectEveryLineOnce(Texts(), 80);
   EXPECT_FALSE(viewer.Processing());
   // Once it has returned, the viewer takes a new page again.
