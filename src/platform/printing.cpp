@@ -163,8 +163,10 @@ namespace {
 std::string Utf8(std::u8string_view text) { return std::string(reinterpret_cast<const char*>(text.data()), text.size()); }
 
 // "<what> (<detail>).", or "<what>." without a detail; then the advice.
-std::string Sentence(const std::string& what, const std::string& detail, std::u8string_view advice = {}) {
+std::string Sentence(const std::string& what, std::string detail, std::u8string_view advice = {}) {
   std::string out = what;
+  // The print service ends its own sentences with a full stop.
+  if (!detail.empty() && detail.back() == '.') detail.pop_back();
   if (!detail.empty()) out += " (" + detail + ")";
   out += '.';
   if (!advice.empty()) out += " " + Utf8(advice);

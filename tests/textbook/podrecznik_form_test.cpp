@@ -213,7 +213,7 @@ TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMadeAndSaysWhyNot) {
       // The reason, with the system's own words.
       {{false, "", {TPrintFailure::JobRefused, "Biuro", "Destination \"Biuro\" is not accepting jobs."}},
        platform::Text(u8"Nie udało się wydrukować strony. Drukarka „Biuro” nie przyjęła wydruku (Destination "
-                      u8"\"Biuro\" is not accepting jobs.). Sprawdź, czy drukarka przyjmuje wydruki, i spróbuj "
+                      u8"\"Biuro\" is not accepting jobs). Sprawdź, czy drukarka przyjmuje wydruki, i spróbuj "
                       u8"jeszcze raz.")},
       {{false, "", {TPrintFailure::FileNotWritten, "", "cannot write /home/uczen/wydruk.pdf: Permission denied"}},
        platform::Text(u8"Nie udało się wydrukować strony. Nie udało się zapisać wydruku w pliku PDF (cannot write "
