@@ -55,7 +55,7 @@ TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
 
   ComboBox1 = new QListWidget(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(24, 52, 402, 176);
+  ComboBox1->setGeometry(24, 72, 402, 160);
   ComboBox1->setFrameShape(QFrame::NoFrame);
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(14);
