@@ -217,8 +217,8 @@ TEST(DemoTextbook, NoPageOffersASubmissionAndOneFormShowsEveryControl) {
       if (c.compare(0, start.size(), start) == 0 && c.find(inside) != std::string::npos) return true;
     return false;
   };
-  for (const char* kind : {"input type=\"text\"", "input type=\"radio\"", "input type=\"checkbox\"",
-                           "input type=\"reset\"", "textarea"})
+  for (const char* kind :
+       {"input type=\"text\"", "input type=\"radio\"", "input type=\"checkbox\"", "input type=\"reset\"", "textarea"})
     EXPECT_TRUE(has(kind)) << kind;
   EXPECT_TRUE(has("select", " multiple")) << "a list box";
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const std::string& c) {
