@@ -31,13 +31,6 @@ namespace ts = testing_support;
 
 namespace {
 
-// The program folder of a demo course: "" English, "-fr", "-ru".
-std::string CourseFolder(const std::string& suffix) {
-  std::string dir = ts::ProgramDir();
-  if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  return dir + suffix + "/";
-}
-
 const char* const kCourses[] = {"", "-fr", "-ru"};
 
 // ---- Ways into the textbook ---------------------------------------------------
@@ -51,8 +44,9 @@ const char* const kCourses[] = {"", "-fr", "-ru"};
 // Lower-case path under the program folder, "/" separated: the key of a page.
 std::string Key(const QString& rel) { return QDir::cleanPath(rel).toLower().toStdString(); }
 
-// The links of a page as the reader finds them.
-std::vector<std::string> LinksOf(const std::string& path) {
+// What follows `prefix` on each line of a page's tree as the reader builds
+// it ("link \"", "control ").
+std::vector<std::string> TreeLines(const std::string& path, const std::string& prefix) {
   std::vector<std::string> out;
   const auto text = platform::ReadFileBytes(path);
   if (!text) return out;
@@ -62,10 +56,17 @@ std::vector<std::string> LinksOf(const std::string& path) {
   std::string line;
   while (std::getline(in, line)) {
     const size_t at = line.find_first_not_of(' ');
-    if (at == std::string::npos || line.compare(at, 6, "link \"") != 0) continue;
-    const size_t e = line.rfind('"');
-    if (e > at + 6) out.push_back(line.substr(at + 6, e - at - 6));
+    if (at != std::string::npos && line.compare(at, prefix.size(), prefix) == 0)
+      out.push_back(line.substr(at + prefix.size()));
   }
+  return out;
+}
+
+// The links of a page.
+std::vector<std::string> LinksOf(const std::string& path) {
+  std::vector<std::string> out;
+  for (const std::string& rest : TreeLines(path, "link \""))
+    if (rest.rfind('"') != std::string::npos) out.push_back(rest.substr(0, rest.rfind('"')));
   return out;
 }
 
@@ -167,7 +168,7 @@ TEST(DemoTextbook, AWayInIsARowOfAnExerciseListTheHelpPageOrALinkFromAPageReache
 
 TEST(DemoTextbook, EveryPageOfEachCourseHasAWayIn) {
   for (const char* course : kCourses) {
-    const std::string folder = CourseFolder(course);
+    const std::string folder = ts::CourseProgramDir(course);
     ASSERT_TRUE(QDir(QString::fromStdString(folder + "Podrecz")).exists()) << folder;
     EXPECT_EQ(Joined(PagesWithoutAWayIn(folder)), "") << "course" << course;
   }
@@ -181,25 +182,12 @@ TEST(DemoTextbook, EveryPageOfEachCourseHasAWayIn) {
 
 // The controls of a page as the reader lists them ("input type=... ",
 // "select ...", "textarea ...").
-std::vector<std::string> ControlsOf(const std::string& path) {
-  std::vector<std::string> out;
-  const auto text = platform::ReadFileBytes(path);
-  if (!text) return out;
-  TTreeRecorder doc(238);
-  ReadHtmlDocument(*text, doc);
-  std::istringstream in(doc.Dump());
-  std::string line;
-  while (std::getline(in, line)) {
-    const size_t at = line.find_first_not_of(' ');
-    if (at != std::string::npos && line.compare(at, 8, "control ") == 0) out.push_back(line.substr(at + 8));
-  }
-  return out;
-}
+std::vector<std::string> ControlsOf(const std::string& path) { return TreeLines(path, "control "); }
 
 TEST(DemoTextbook, NoPageOffersASubmissionAndOneFormShowsEveryControl) {
   int pages = 0;
   for (const char* course : kCourses) {
-    const QDir root(QDir(QString::fromStdString(CourseFolder(course))).absolutePath());
+    const QDir root(QDir(QString::fromStdString(ts::CourseProgramDir(course))).absolutePath());
     QDirIterator it(root.path(), {"*.htm", "*.html"}, QDir::Files, QDirIterator::Subdirectories);
     while (it.hasNext()) {
       const std::string path = it.next().toStdString();
@@ -211,7 +199,7 @@ TEST(DemoTextbook, NoPageOffersASubmissionAndOneFormShowsEveryControl) {
     }
   }
   EXPECT_GT(pages, 0);
-  const std::vector<std::string> all = ControlsOf(CourseFolder("") + "Podrecz/Po_present_continuous.htm");
+  const std::vector<std::string> all = ControlsOf(ts::CourseProgramDir("") + "Podrecz/Po_present_continuous.htm");
   auto has = [&](const std::string& start, const std::string& inside = "") {
     for (const std::string& c : all)
       if (c.compare(0, start.size(), start) == 0 && c.find(inside) != std::string::npos) return true;
@@ -228,27 +216,20 @@ TEST(DemoTextbook, NoPageOffersASubmissionAndOneFormShowsEveryControl) {
 
 // ---- The grammar menu -----------------------------------------------------------
 
-// The menu's lists in the font they are painted in: Verdana, 10 points,
-// the chapters bold.
+// The menu's lists measured in the font they are painted in.
 class MenuFont : public TTextMeasurer {
  public:
-  explicit MenuFont(bool bold) : m_(Font(bold)) {}
+  explicit MenuFont(bool bold) : m_(GrammarListFont(bold)) {}
   int Width(const std::string& text) const override { return m_.horizontalAdvance(platform::Ui(text)); }
   int Height() const override { return m_.height(); }
 
  private:
-  static QFont Font(bool bold) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(10);
-    f.setBold(bold);
-    return f;
-  }
   QFontMetrics m_;
 };
 
 TEST(DemoTextbook, GrammarMenuTitlesFitTheirColumns) {
   for (const char* course : kCourses) {
-    const std::string folder = CourseFolder(course);
+    const std::string folder = ts::CourseProgramDir(course);
     const auto chapters = ReadGrammarList(folder + "Sterujace\\15_podrecznik.txt", GrammarChapterCapacity);
     const auto exercises = ReadGrammarList(folder + "Sterujace\\16_gramatyka.txt", GrammarExerciseCapacity);
     // The boxes the menu paints its lists in.

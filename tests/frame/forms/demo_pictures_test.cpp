@@ -28,20 +28,13 @@ namespace ts = testing_support;
 
 namespace {
 
-// The program folder of a demo course: "" English, "-fr", "-ru".
-std::string CourseFolder(const std::string& suffix) {
-  std::string dir = ts::ProgramDir();
-  if (!dir.empty() && dir.back() == '/') dir.pop_back();
-  return dir + suffix + "/";
-}
-
 const char* const kCourses[] = {"", "-fr", "-ru"};
 
 // Points the frame's folders at a course for the test's life.
 class AtCourse {
  public:
   explicit AtCourse(const std::string& course) : saved_{ExeDir, ProgramDir, DataDir, LangDir} {
-    ExeDir = ProgramDir = CourseFolder(course);
+    ExeDir = ProgramDir = ts::CourseProgramDir(course);
     DataDir = ExeDir + "On_CD\\";
     LangDir = "Lang_lum\\0\\";
   }
@@ -61,7 +54,7 @@ TEST(DemoPictures, ButtonStripsLeaveNoFringeOfTheirTransparentColour) {
   const QRgb key = qRgb(0xFF, 0x00, 0xFF);
   int strips = 0;
   for (const char* course : kCourses) {
-    const QString root = QString::fromStdString(CourseFolder(course));
+    const QString root = QString::fromStdString(ts::CourseProgramDir(course));
     for (const char* folder : {"Ikony", "but", "Lang_lum/0/but", "On_CD/Gfx/navi"}) {
       QDirIterator it(root + folder, {"*.bmp"}, QDir::Files);
       while (it.hasNext()) {
@@ -90,7 +83,7 @@ TEST(DemoPictures, DialogBackgroundsAreFramedToTheirSquareCorners) {
   // leave the corners outside it showing.
   for (const char* course : kCourses)
     for (const char* name : {"logowanie.bmp", "nowy_uzytkownik.bmp", "informacja.bmp", "pytanie.bmp"}) {
-      const std::string file = CourseFolder(course) + "On_CD/Gfx/" + name;
+      const std::string file = ts::CourseProgramDir(course) + "On_CD/Gfx/" + name;
       const QImage img = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
       ASSERT_FALSE(img.isNull()) << file;
       const QRgb edge = img.pixel(img.width() / 2, 0);
@@ -126,29 +119,29 @@ void ExpectFramedWithPrompt(const QImage& shot, const QRect& g, int bandTop, con
 
 TEST(DemoPictures, SignInWindowsShowAPromptAndAFrameAroundTheirControls) {
   ts::MessageCatcher quiet;
+  const TUserTable savedUsers = UserTable;
   for (const char* course : kCourses) {
     AtCourse at(course);
     LoadTextCatalogue();
     TForm10 user;
-    user.FormCreate();
-    user.show();
-    const QImage userShot = user.grab().toImage();
-    userShot.save(QString::fromStdString(ts::OutputDir() + "demo_new_user" + course + ".png"));
-    ExpectFramedWithPrompt(userShot, user.Edit1->geometry(), user.img_nag->geometry().bottom() + 2,
-                           std::string("new user") + course);
-    user.close();
-
-    const TUserTable savedUsers = UserTable;
-    TForm9 signIn;
-    signIn.FormCreate();
-    signIn.show();
-    const QImage signInShot = signIn.grab().toImage();
-    signInShot.save(QString::fromStdString(ts::OutputDir() + "demo_sign_in" + course + ".png"));
-    ExpectFramedWithPrompt(signInShot, signIn.ComboBox1->geometry(), signIn.img_nag->geometry().bottom() + 2,
-                           std::string("sign in") + course);
-    signIn.close();
-    UserTable = savedUsers;
+    TForm9 signIn;  // reads the course's user list
+    const struct {
+      TForm* form;
+      QWidget* control;
+      QWidget* header;
+      std::string name;
+    } dialogs[] = {{&user, user.Edit1, user.img_nag, "new_user"},
+                   {&signIn, signIn.ComboBox1, signIn.img_nag, "sign_in"}};
+    for (const auto& d : dialogs) {
+      d.form->FormCreate();
+      d.form->show();
+      const QImage shot = d.form->grab().toImage();
+      shot.save(QString::fromStdString(ts::OutputDir() + "demo_" + d.name + course + ".png"));
+      ExpectFramedWithPrompt(shot, d.control->geometry(), d.header->geometry().bottom() + 2, d.name + course);
+      d.form->close();
+    }
   }
+  UserTable = savedUsers;
 }
 
 TEST(DemoPictures, StepTabsHoldTheirNumbersInTheMiddle) {
@@ -162,7 +155,7 @@ TEST(DemoPictures, StepTabsHoldTheirNumbersInTheMiddle) {
     back.setPalette(pal);
     TnaviPanelLum4 panel(&back);
     panel.setGeometry(0, 0, 420, 44);
-    ASSERT_TRUE(LoadNaviPictures(panel, CourseFolder(course) + "On_CD\\Gfx\\navi\\"));
+    ASSERT_TRUE(LoadNaviPictures(panel, ts::CourseProgramDir(course) + "On_CD\\Gfx\\navi\\"));
     for (int i = 0; i < 5; ++i) panel.DodajZakladke(1);
     panel.SetIle_zakl_wysw(10);
     panel.SelectTab(1);
