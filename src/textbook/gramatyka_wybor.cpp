@@ -65,7 +65,7 @@ std::vector<TTopicRow> ReadListOrSayWhy(const std::string& name, int capacity) {
 
 }  // namespace
 
-TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
+TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent), resultsStrip_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("GramatykaWybor"));
   setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
@@ -115,7 +115,6 @@ TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
   lbl_exit->move(988, 745);
   lbl_exit->OnClick = [this](QObject*) { lbl_exitClick(); };
 
-  resultsStrip_ = new TMyImageList;
   btn_wyniki = new TTransparentButton(this);
   btn_wyniki->setObjectName(QStringLiteral("btn_wyniki"));
   btn_wyniki->move(39, 709);
@@ -123,19 +122,13 @@ TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
   btn_wyniki->OnMouseEnter = [this](QObject*) { btn_wynikiMouseEnter(); };
 }
 
-TGramatykaWybor::~TGramatykaWybor() { delete resultsStrip_; }
+TGramatykaWybor::~TGramatykaWybor() = default;
 
 void TGramatykaWybor::FormCreate() {
   lbl_exit->SetHandCursor();
   btn_wyniki->SetHandCursor();
   // The results button wears the main menu's "Wyniki" strip.
-  try {
-    resultsStrip_->AddFromFile(ProgramDir + "Ikony\\b_wyniki.bmp", 2, 0, 0);
-    btn_wyniki->SetImageList(resultsStrip_);
-    btn_wyniki->SetBitmapNormal(0);
-  } catch (const std::exception&) {
-    // Without its strip the button stays empty but keeps working.
-  }
+  WearIconStrip(*btn_wyniki, *resultsStrip_, "Ikony\\b_wyniki.bmp");
   GrammarChapterTable = ReadListOrSayWhy("Sterujace\\15_podrecznik.txt", GrammarChapterCapacity);
   GrammarExerciseTable = ReadListOrSayWhy("Sterujace\\16_gramatyka.txt", GrammarExerciseCapacity);
   // The results screen's grammar tab lists the same exercises.

@@ -7,6 +7,7 @@
 #include "frame/forms/tform.h"
 #include "frame/data/topic_rows.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -63,7 +64,7 @@ class TGramatykaWybor : public TForm {
   void FormClose() override;
 
  private:
-  TMyImageList* resultsStrip_ = nullptr;
+  std::unique_ptr<TMyImageList> resultsStrip_;
 };
 
 extern TGramatykaWybor* GramatykaWybor;

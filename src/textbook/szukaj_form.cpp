@@ -3,6 +3,7 @@
 #include "frame/accent_keys.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/forms/button_strips.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
@@ -90,14 +91,7 @@ void TSzukaj_Form::FormCreate() {
   const char* strips[] = {"Ikony\\P_szuk.bmp", "Ikony\\Sz_Ok.bmp", "Ikony\\Sz_Exit.bmp"};
   TTransparentButton* owners[] = {btn_szukaj, btn_Ok, btn_exit};
   for (int i = 0; i < 3; ++i) {
-    int index = -1;
-    try {
-      index = icons_->AddFromFile(ProgramDir + strips[i], 2, 0, 0);
-    } catch (const std::exception&) {
-      index = icons_->AddPlaceholder();  // the button stays empty but works
-    }
-    owners[i]->SetImageList(icons_.get());
-    owners[i]->SetBitmapNormal(index);
+    WearIconStrip(*owners[i], *icons_, strips[i]);
     owners[i]->SetHandCursor();
   }
   // The buttons stand in the column right of the list, flush with the
