@@ -10,6 +10,7 @@
 #include "frame/forms/topic_lists.h"
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
+#include "html/view/viewer.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 #include "support/testsupport.h"
@@ -19,6 +20,7 @@
 #include <QFileInfo>
 #include <QFont>
 #include <QFontMetrics>
+#include <QImage>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -212,6 +214,35 @@ TEST(DemoTextbook, NoPageOffersASubmissionAndOneFormShowsEveryControl) {
   EXPECT_TRUE(std::any_of(all.begin(), all.end(), [](const std::string& c) {
     return c.compare(0, 6, "select") == 0 && c.find(" multiple") == std::string::npos;
   })) << "a drop-down list";
+}
+
+// ---- Pictures on the pages ----------------------------------------------------------
+
+// The pictures drawn for the course leave magenta where they are to be see-
+// through; a page that shows a picture without asking for that (TRANSP on a
+// bitmap) shows the magenta.
+TEST(DemoTextbook, NoPageShowsThePicturesTransparentColour) {
+  int pages = 0;
+  for (const char* course : kCourses) {
+    const QDir root(QDir(QString::fromStdString(ts::CourseProgramDir(course))).absolutePath());
+    QDirIterator it(root.path(), {"*.htm"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+      const std::string path = it.next().toStdString();
+      THTMLViewer viewer;
+      viewer.SetCharSet(238);  // as the textbook window reads them
+      viewer.resize(993, 613);
+      ASSERT_EQ(viewer.LoadHtmlFile(path), "") << path;
+      // The whole page at once.
+      viewer.resize(993, std::min(viewer.DocHeight() + 20, 8000));
+      const QImage shot = viewer.grab().toImage().convertToFormat(QImage::Format_RGB32);
+      ++pages;
+      int magenta = 0;
+      for (int y = 0; y < shot.height(); ++y)
+        for (int x = 0; x < shot.width(); ++x) magenta += (shot.pixel(x, y) & 0xFFFFFF) == 0xFF00FF;
+      EXPECT_EQ(magenta, 0) << path;
+    }
+  }
+  EXPECT_GT(pages, 20);
 }
 
 // ---- The grammar menu -----------------------------------------------------------
