@@ -86,11 +86,12 @@ int OurPages(int k) {
 std::string TextPage(int n) {
   QString page = QStringLiteral("<html><head><title>Powtórka</title></head><body>");
   for (int i = 1; i <= n; ++i)
-    page += QStringLiteral("<h2>Część %1</h2><p>Czasowniki <b>nieregularne</b> mają własne formy czasu przeszłego, "
-                           "na przykład <i>go – went – gone</i> albo <i>see – saw – seen</i>. Ucz się ich "
-                           "<font color=\"#c0392b\">grupami</font> i powtarzaj je na głos każdego dnia, "
-                           "a potem układaj z nimi krótkie zdania o tym, co robiłeś wczoraj.</p>"
-                           "<ul><li>I went to school.</li><li>She saw a film.</li><li>We ate pizza.</li></ul>")
+    page += QStringLiteral(
+                "<h2>Część %1</h2><p>Czasowniki <b>nieregularne</b> mają własne formy czasu przeszłego, "
+                "na przykład <i>go – went – gone</i> albo <i>see – saw – seen</i>. Ucz się ich "
+                "<font color=\"#c0392b\">grupami</font> i powtarzaj je na głos każdego dnia, "
+                "a potem układaj z nimi krótkie zdania o tym, co robiłeś wczoraj.</p>"
+                "<ul><li>I went to school.</li><li>She saw a film.</li><li>We ate pizza.</li></ul>")
                 .arg(i);
   return platform::FromUnicode(page + QStringLiteral("</body></html>"), 1250);
 }
@@ -155,8 +156,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_Print_Qt", BM_Print_Qt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Real);
   std::printf("\nprinting to PDF, ours / Qt (real time):\n");
-  std::printf("  irregular verbs page, %d pages: %.2f\n", g_pages[0], reporter.Ratio("BM_Print_Ours/0", "BM_Print_Qt/0"));
-  std::printf("  text without tables, %d pages: %.2f\n", g_pages[1], reporter.Ratio("BM_Print_Ours/1", "BM_Print_Qt/1"));
+  std::printf("  irregular verbs page, %d pages: %.2f\n", g_pages[0],
+              reporter.Ratio("BM_Print_Ours/0", "BM_Print_Qt/0"));
+  std::printf("  text without tables, %d pages: %.2f\n", g_pages[1],
+              reporter.Ratio("BM_Print_Ours/1", "BM_Print_Qt/1"));
   QFile::remove(QString::fromStdString(g_ours));
   QFile::remove(QString::fromStdString(g_qt));
   return 0;

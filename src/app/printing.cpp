@@ -25,10 +25,8 @@ std::string HtmlBytesForViewer(const QString& html, int charset) {
       code = QChar::surrogateToUcs4(c, html[++i]);
     bool lossless = false;
     const std::string bytes = code < 0x10000 ? platform::FromUnicode(QString(c), codePage, &lossless) : std::string();
-    if (lossless && bytes.size() == 1)
-      out += bytes;
-    else
-      out += "&#" + std::to_string(static_cast<unsigned>(code)) + ";";
+    if (lossless && bytes.size() == 1) out += bytes;
+    else out += "&#" + std::to_string(static_cast<unsigned>(code)) + ";";
   }
   return out;
 }

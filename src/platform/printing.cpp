@@ -1,6 +1,7 @@
 #include "platform/printing.h"
 
 #include "platform/codepage.h"
+#include "platform/system_error.h"
 
 #include <QDir>
 #include <QPrinterInfo>
@@ -51,7 +52,7 @@ const TCups& Cups() {
   return cups;
 }
 
-std::string SystemError(const std::string& what) { return what + ": " + std::strerror(errno); }
+std::string SystemError(const std::string& what) { return what + ": " + SystemReason(errno); }
 
 constexpr char JobPrefix[] = "job-";
 constexpr char JobSuffix[] = ".pdf";
@@ -64,8 +65,7 @@ bool IsJobName(const char* name) {
 
 }  // namespace
 
-bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, const QString& title,
-                        std::string* error) {
+bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, const QString& title, std::string* error) {
   const TCups& cups = Cups();
   if (!cups.PrintFile) {
     if (error) *error = "The print service (CUPS) is not installed";
@@ -84,18 +84,18 @@ bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, cons
 
 std::string OwnPrivateFolder(const std::string& path, std::string* error) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    if (error) *error = SystemError("cannot make the folder " + path);
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć katalogu ") + path);
     return {};
   }
   // It may lie where everybody writes: it must be this user's own folder
   // (not a link to one), and nobody else's to read.
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-    if (error) *error = "the folder " + path + " is not this user's own";
+    if (error) *error = Utf8Bytes(u8"katalog ") + path + Utf8Bytes(u8" nie należy do tego użytkownika");
     return {};
   }
   if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
-    if (error) *error = SystemError("cannot make the folder " + path + " private");
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można zastrzec katalogu ") + path);
     return {};
   }
   return path;
@@ -116,11 +116,12 @@ TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
     std::string name = where + "/" + JobPrefix + "XXXXXX" + JobSuffix;
     const int fd = ::mkostemps(name.data(), static_cast<int>(sizeof JobSuffix - 1), O_CLOEXEC);
     if (fd < 0) {
-      if (error) *error = SystemError("cannot make a print file in " + where);
+      if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć pliku wydruku w katalogu ") + where);
       return;
     }
     const bool locked = ::flock(fd, LOCK_EX) == 0;
-    struct stat held {}, named {};
+    struct stat held {
+    }, named{};
     const bool same = ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
                       held.st_dev == named.st_dev;
     if (locked && same) {
@@ -131,7 +132,7 @@ TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
     if (same) ::unlink(name.c_str());
     ::close(fd);
   }
-  if (error) *error = "cannot hold a print file in " + where;
+  if (error) *error = Utf8Bytes(u8"nie można zająć pliku wydruku w katalogu ") + where;
 }
 
 TPrintJobFile::~TPrintJobFile() {
@@ -160,8 +161,6 @@ int RemoveStalePrintJobs(const std::string& folder) {
 
 namespace {
 
-std::string Utf8(std::u8string_view text) { return std::string(reinterpret_cast<const char*>(text.data()), text.size()); }
-
 // "<what> (<detail>).", or "<what>." without a detail; then the advice.
 std::string Sentence(const std::string& what, std::string detail, std::u8string_view advice = {}) {
   std::string out = what;
@@ -169,11 +168,11 @@ std::string Sentence(const std::string& what, std::string detail, std::u8string_
   if (!detail.empty() && detail.back() == '.') detail.pop_back();
   if (!detail.empty()) out += " (" + detail + ")";
   out += '.';
-  if (!advice.empty()) out += " " + Utf8(advice);
+  if (!advice.empty()) out += " " + Utf8Bytes(advice);
   return out;
 }
 
-std::string ThePrinter(const std::string& name) { return Utf8(u8"Drukarka „") + name + Utf8(u8"”"); }
+std::string ThePrinter(const std::string& name) { return Utf8Bytes(u8"Drukarka „") + name + Utf8Bytes(u8"”"); }
 
 }  // namespace
 
@@ -181,24 +180,26 @@ std::string PrintFailureText(const TPrintError& error) {
   const std::string& detail = error.Detail;
   switch (error.Failure) {
     case TPrintFailure::None: return {};
-    case TPrintFailure::Busy: return Utf8(u8"Strona jeszcze się wczytuje albo trwa inny wydruk. Spróbuj za chwilę.");
-    case TPrintFailure::NothingToPrint: return Utf8(u8"Okno nie pokazuje żadnej strony, nie ma czego drukować.");
-    case TPrintFailure::NoPageInRange: return Utf8(u8"Dokument nie ma stron z wybranego zakresu.");
+    case TPrintFailure::Busy:
+      return Utf8Bytes(u8"Strona jeszcze się wczytuje albo trwa inny wydruk. Spróbuj za chwilę.");
+    case TPrintFailure::NothingToPrint: return Utf8Bytes(u8"Okno nie pokazuje żadnej strony, nie ma czego drukować.");
+    case TPrintFailure::NoPageInRange: return Utf8Bytes(u8"Dokument nie ma stron z wybranego zakresu.");
     case TPrintFailure::PageNotLoaded:
-      return Sentence(Utf8(u8"Nie udało się przygotować strony do wydruku"), detail);
+      return Sentence(Utf8Bytes(u8"Nie udało się przygotować strony do wydruku"), detail);
     case TPrintFailure::NoPrinter:
-      return Sentence(Utf8(u8"W systemie nie ma drukarki, a wydruku nie można zapisać w pliku PDF"), detail,
+      return Sentence(Utf8Bytes(u8"W systemie nie ma drukarki, a wydruku nie można zapisać w pliku PDF"), detail,
                       u8"Zainstaluj drukarkę w ustawieniach systemu.");
     case TPrintFailure::PrinterMissing:
-      return ThePrinter(error.Printer) + Utf8(u8" nie jest zainstalowana. Sprawdź drukarki w ustawieniach systemu.");
+      return ThePrinter(error.Printer) +
+             Utf8Bytes(u8" nie jest zainstalowana. Sprawdź drukarki w ustawieniach systemu.");
     case TPrintFailure::JobRefused:
-      return Sentence(ThePrinter(error.Printer) + Utf8(u8" nie przyjęła wydruku"), detail,
+      return Sentence(ThePrinter(error.Printer) + Utf8Bytes(u8" nie przyjęła wydruku"), detail,
                       u8"Sprawdź, czy drukarka przyjmuje wydruki, i spróbuj jeszcze raz.");
     case TPrintFailure::FileNotWritten:
-      return Sentence(Utf8(u8"Nie udało się zapisać wydruku w pliku PDF"), detail,
+      return Sentence(Utf8Bytes(u8"Nie udało się zapisać wydruku w pliku PDF"), detail,
                       u8"Sprawdź, czy w folderze ucznia można zapisywać pliki i czy jest miejsce na dysku.");
     case TPrintFailure::JobFailed:
-      return Sentence(Utf8(u8"Nie udało się przygotować wydruku"), detail, u8"Spróbuj jeszcze raz.");
+      return Sentence(Utf8Bytes(u8"Nie udało się przygotować wydruku"), detail, u8"Spróbuj jeszcze raz.");
   }
   return {};
 }

@@ -47,11 +47,11 @@ TEST_F(Printing, TheDialoguePageKeepsTheReasonAPrintFailed) {
   EXPECT_EQ(failed.Error.Failure, platform::TPrintFailure::FileNotWritten);
   const std::string message = platform::PrintOutcomeMessage(failed, u8"Nie udało się wydrukować dialogu.");
   EXPECT_EQ(message.rfind(testing_support::Cp1250("Nie udało się wydrukować dialogu. Nie udało się zapisać wydruku "
-                                                  "w pliku PDF (cannot "),
+                                                  "w pliku PDF ("),
                           0),
             0u)
       << message;
-  EXPECT_NE(message.find("No such file or directory"), std::string::npos) << message;
+  EXPECT_NE(message.find(testing_support::Cp1250("nie ma takiego pliku ani katalogu")), std::string::npos) << message;
   EXPECT_TRUE(JobFiles().isEmpty());
   // Written where it can be: the file is named.
   SelectedPrinter().OutputFile = dir.path() + "dialog.pdf";

@@ -375,8 +375,9 @@ TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
   form.FrameViewer1->Clear();
   form.btn_printClick();
   ASSERT_EQ(catcher.messages.size(), 1u);
-  EXPECT_EQ(catcher.messages[0].text,
-            platform::Text(u8"Nie udało się wydrukować strony. Okno nie pokazuje żadnej strony, nie ma czego drukować."));
+  EXPECT_EQ(
+      catcher.messages[0].text,
+      platform::Text(u8"Nie udało się wydrukować strony. Okno nie pokazuje żadnej strony, nie ma czego drukować."));
   SelectedPrinter() = saved;
 }
 

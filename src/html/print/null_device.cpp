@@ -4,8 +4,10 @@ int TNullPaintDevice::metric(PaintDeviceMetric m) const {
   switch (m) {
     case PdmWidth: return w_;
     case PdmHeight: return h_;
-    case PdmDpiX: case PdmPhysicalDpiX: return dpiX_;
-    case PdmDpiY: case PdmPhysicalDpiY: return dpiY_;
+    case PdmDpiX:
+    case PdmPhysicalDpiX: return dpiX_;
+    case PdmDpiY:
+    case PdmPhysicalDpiY: return dpiY_;
     case PdmWidthMM: return w_ * 254 / (dpiX_ * 10);
     case PdmHeightMM: return h_ * 254 / (dpiY_ * 10);
     case PdmNumColors: return 1 << 24;

@@ -1,6 +1,7 @@
 #include "html/print/vw_printer.h"
 
 #include "platform/atomicfile.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/printing.h"
 #include "platform/textfile.h"
@@ -77,7 +78,8 @@ void TvwPrinter::MakeDevice() {
   } else {
     const std::string folder = sel.FallbackFolder();
     if (folder.empty() || !platform::FolderExists(folder))
-      throw EPrinter(NotValid, {platform::TPrintFailure::NoPrinter, {}, "the folder " + folder + " does not exist"});
+      throw EPrinter(NotValid,
+                     {platform::TPrintFailure::NoPrinter, {}, platform::Utf8Bytes(u8"nie ma katalogu ") + folder});
     target_ = FreePdfName(platform::Resolve(folder));
   }
   if (!queue_.isEmpty()) {
@@ -88,8 +90,8 @@ void TvwPrinter::MakeDevice() {
     device->setPageLayout(layout);
     if (native.colorMode() == QPrinter::GrayScale) device->setColorMode(QPrinter::GrayScale);
   } else {
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, sel.Unprintable,
-                                      QPageLayout::Millimeter));
+    device->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, sel.Unprintable, QPageLayout::Millimeter));
     device->setColorMode(sel.GrayScale ? QPrinter::GrayScale : QPrinter::Color);
   }
   printer_ = std::move(device);
@@ -136,7 +138,9 @@ void TvwPrinter::BeginDoc() {
   canvas_ = std::make_unique<QPainter>();
   if (!canvas_->begin(printer_.get())) {
     canvas_.reset();
-    throw EPrinter(NotValid, {platform::TPrintFailure::JobFailed, {}, "cannot draw into " + job->Path()});
+    throw EPrinter(
+        NotValid,
+        {platform::TPrintFailure::JobFailed, {}, platform::Utf8Bytes(u8"nie można pisać do pliku ") + job->Path()});
   }
   job_ = std::move(job);
   Printing = true;
@@ -171,7 +175,7 @@ void TvwPrinter::EndDoc() {
     return;
   }
   const std::optional<std::string> bytes = platform::ReadFileBytes(job->Path());
-  if (!bytes) error = "cannot read " + job->Path();
+  if (!bytes) error = platform::Utf8Bytes(u8"nie można odczytać pliku ") + job->Path();
   if (!bytes || !platform::WriteFileAtomic(target_, *bytes, &error))
     throw EPrinter("Can't write file: " + target_ + " (" + error + ")",
                    {platform::TPrintFailure::FileNotWritten, {}, error});

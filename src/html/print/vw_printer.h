@@ -115,8 +115,8 @@ class TvwPrinter {
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> canvas_;
   std::unique_ptr<platform::TPrintJobFile> job_;  // the running job's private PDF
-  std::string target_;     // the PDF file of this job, or ""
-  QString queue_;          // the printer of this job, or ""
+  std::string target_;                            // the PDF file of this job, or ""
+  QString queue_;                                 // the printer of this job, or ""
   std::string written_;
   QString printerUsed_;
 };

@@ -47,8 +47,8 @@ TPageGeometry MeasurePage(TvwPrinter& printer, const viewprops::TViewerPropertie
   g.DpiX = printer.DpiX();
   g.DpiY = printer.DpiY();
   g.UnitsPerInch = static_cast<int>(ScreenPixelsPerInch / props.PrintScale);
-  g.Mapping = QTransform::fromScale(static_cast<double>(g.DpiX) / g.UnitsPerInch,
-                                    static_cast<double>(g.DpiY) / g.UnitsPerInch);
+  g.Mapping =
+      QTransform::fromScale(static_cast<double>(g.DpiX) / g.UnitsPerInch, static_cast<double>(g.DpiY) / g.UnitsPerInch);
   g.PaperWidth = printer.PageWidth();
   g.PaperHeight = printer.PageHeight();
   // The paper's edges the printer cannot reach.

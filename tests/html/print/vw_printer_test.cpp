@@ -226,7 +226,7 @@ TEST_F(PrinterWrapper, AFailedJobSaysWhy) {
        },
        TPrintFailure::JobRefused, "Biuro", "is not accepting jobs"},
       {"the PDF cannot be written", [&](TPrinterDevice& d) { d.OutputFile = missing + "/out.pdf"; },
-       TPrintFailure::FileNotWritten, "", "No such file or directory"},
+       TPrintFailure::FileNotWritten, "", "nie ma takiego pliku ani katalogu"},
   };
   const TPrinterDevice clean = SelectedPrinter();
   for (const Case& c : cases) {
