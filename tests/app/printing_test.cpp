@@ -1,30 +1,24 @@
 #include "app/printing.h"
 
+#include "html/print/pdf_probe.h"
 #include "html/print/vw_printer.h"
 #include "html/view/viewer.h"
 #include "lessons/dialogues/dialogi_form.h"
 #include "platform/codepage.h"
 #include "support/testsupport.h"
 
-#include <QDir>
-
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace {
 
 class Printing : public ::testing::Test {
  protected:
-  void SetUp() override {
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
-    SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
-  }
-  void TearDown() override { SelectedPrinter() = saved_; }
-  QStringList JobFiles() const { return QDir(QString::fromStdString(dir.path() + "jobs")).entryList(QDir::Files); }
+  void SetUp() override { SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs"); }
+  std::vector<std::string> JobFiles() const { return testing_support::FilesIn(dir.path() + "jobs"); }
+  TSelectedPrinterScope printer_;
   testing_support::TempDir dir;
-
- private:
-  TPrinterDevice saved_;
 };
 
 TEST_F(Printing, AtStartTheJobsAKilledProgramLeftAreCleared) {
@@ -33,8 +27,8 @@ TEST_F(Printing, AtStartTheJobsAKilledProgramLeftAreCleared) {
   dir.Write("jobs/keep.txt", "not a job");
   platform::TPrintJobFile running(SelectedPrinter().JobFolder);
   ConnectPrinting();
-  QStringList left = {QString::fromStdString(running.Path()).section(u'/', -1), QStringLiteral("keep.txt")};
-  left.sort();
+  std::vector<std::string> left = {QString::fromStdString(running.Path()).section(u'/', -1).toStdString(), "keep.txt"};
+  std::sort(left.begin(), left.end());
   EXPECT_EQ(JobFiles(), left);
 }
 
@@ -52,7 +46,7 @@ TEST_F(Printing, TheDialoguePageKeepsTheReasonAPrintFailed) {
             0u)
       << message;
   EXPECT_NE(message.find(testing_support::Cp1250("nie ma takiego pliku ani katalogu")), std::string::npos) << message;
-  EXPECT_TRUE(JobFiles().isEmpty());
+  EXPECT_TRUE(JobFiles().empty());
   // Written where it can be: the file is named.
   SelectedPrinter().OutputFile = dir.path() + "dialog.pdf";
   const platform::TPrintOutcome printed = PrintHtmlPage(viewer, QStringLiteral("<p>Tytuł dialogu: Na lotnisku</p>"));

@@ -15,12 +15,7 @@
 
 namespace {
 
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::FilesIn;
 
 std::string Name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
 

@@ -5,7 +5,6 @@
 #include "pdf_probe.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -99,7 +98,7 @@ TEST_F(PrintPages, APrinterThatFailsLeavesItsReason) {
       << viewer.PrintError().Detail;
   EXPECT_EQ(viewer.PrintedFile(), "");
   EXPECT_FALSE(viewer.Processing());
-  EXPECT_EQ(QDir(QString::fromStdString(dir.path() + "jobs")).entryList(QDir::Files).size(), 0);
+  EXPECT_TRUE(testing_support::FilesIn(dir.path() + "jobs").empty());
   // The next good print forgets it.
   pdf = dir.path() + "out.pdf";
   SelectedPrinter().OutputFile = pdf;
@@ -331,38 +330,32 @@ TEST_F(PrintPages, PrintScaleTwoHalvesTheCharactersPerLine) {
   EXPECT_NEAR(one / two, 2.0, 0.2) << one << " " << two;
 }
 
-TEST_F(PrintPages, ZeroMarginsStartAtThePrintableArea) {
-  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);  // millimetres: 38 pixels
-  viewer.SetPrintMargins(0, 0, 0, 0);
+TEST_F(PrintPages, MarginsAreMeasuredFromThePapersEdgeAndNeverReachItsBorder) {
+  // A printer that cannot print the outer centimetre (38 pixels): with no
+  // margins the print starts at the printable area, with 2 cm margins 2 cm
+  // (76 pixels) from the paper's edges, not 3.
+  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);  // millimetres
   Load("<body style=\"margin:0\"><div style=\"background:black;height:50px\"></div></body>");
-  ASSERT_TRUE(viewer.PrintPages(1, 999));
-  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m");
-  ASSERT_FALSE(page.isNull());
-  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
-  EXPECT_FALSE(dark(36, 60));
-  EXPECT_TRUE(dark(40, 60));
-  EXPECT_FALSE(dark(100, 36));
-  EXPECT_TRUE(dark(100, 40));
-  // The right margin: the block ends at the printable area's edge.
-  EXPECT_TRUE(dark(page.width() - 40, 60));
-  EXPECT_FALSE(dark(page.width() - 36, 60));
-}
-
-TEST_F(PrintPages, MarginsAreMeasuredFromThePapersEdge) {
-  // A printer that cannot print the outer centimetre, and 2 cm margins:
-  // the text starts 2 cm (76 pixels) from the paper's edges, not 3.
-  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);
-  Load("<body style=\"margin:0\"><div style=\"background:black;height:50px\"></div></body>");
-  ASSERT_TRUE(viewer.PrintPages(1, 999));
-  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m2");
-  ASSERT_FALSE(page.isNull());
-  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
-  EXPECT_FALSE(dark(72, 100));
-  EXPECT_TRUE(dark(80, 100));
-  EXPECT_FALSE(dark(300, 72));
-  EXPECT_TRUE(dark(300, 80));
-  EXPECT_TRUE(dark(page.width() - 80, 100));
-  EXPECT_FALSE(dark(page.width() - 72, 100));
+  struct Case {
+    double margin;  // centimetres
+    int edge;       // pixels from the paper's edge
+  };
+  for (const Case& c : {Case{0, 38}, Case{2, 76}}) {
+    SCOPED_TRACE(c.margin);
+    viewer.SetPrintMargins(c.margin, c.margin, c.margin, c.margin);
+    ASSERT_TRUE(viewer.PrintPages(1, 999));
+    const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m");
+    ASSERT_FALSE(page.isNull());
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
+    const int e = c.edge, y = c.edge + 25;
+    EXPECT_FALSE(dark(e - 3, y));
+    EXPECT_TRUE(dark(e + 3, y));
+    EXPECT_FALSE(dark(300, e - 3));
+    EXPECT_TRUE(dark(300, e + 3));
+    // The right margin: the block ends there.
+    EXPECT_TRUE(dark(page.width() - e - 3, y));
+    EXPECT_FALSE(dark(page.width() - e + 3, y));
+  }
 }
 
 TEST_F(PrintPages, GreyTextPrintsBlackOnAOneColourPrinter) {

@@ -5,7 +5,6 @@
 #include "platform/printing.h"
 #include "support/testsupport.h"
 
-#include <QDir>
 #include <QFileInfo>
 #include <QPainter>
 
@@ -16,17 +15,14 @@ namespace {
 class PrinterWrapper : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
     SelectedPrinter().OutputFile = pdf;
     SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
   }
-  void TearDown() override { SelectedPrinter() = saved_; }
   // The files in the folder jobs are drawn in.
-  int JobFiles() const { return static_cast<int>(QDir(QString::fromStdString(dir.path() + "jobs")).count()) - 2; }
+  int JobFiles() const { return static_cast<int>(testing_support::FilesIn(dir.path() + "jobs").size()); }
+  TSelectedPrinterScope printer_;
   testing_support::TempDir dir;
   std::string pdf = dir.path() + "job.pdf";
-  TPrinterDevice saved_;
 };
 
 // Runs f and tells the printer error's text ("" when nothing was thrown).
