@@ -81,7 +81,6 @@ void LoadTextbookPage(THTMLViewer& viewer, const std::string& path) {
 
 TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Podrecznik_Form"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);
