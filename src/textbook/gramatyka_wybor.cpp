@@ -24,6 +24,13 @@ std::vector<TTopicRow> GrammarChapterTable;
 std::vector<TTopicRow> GrammarExerciseTable;
 TGramatykaWybor* GramatykaWybor = nullptr;
 
+QFont GrammarListFont(bool bold) {
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(10);
+  f.setBold(bold);
+  return f;
+}
+
 namespace {
 
 constexpr int kStripExit = 15;  // "but\x_nieb_menus.bmp"
@@ -32,8 +39,8 @@ constexpr int kStripExit = 15;  // "but\x_nieb_menus.bmp"
 // its measures.
 class TListFont : public TTextMeasurer {
  public:
-  TListFont(QPainter& canvas, bool bold) : m_(Font(bold)) {
-    canvas.setFont(Font(bold));
+  TListFont(QPainter& canvas, bool bold) : m_(GrammarListFont(bold)) {
+    canvas.setFont(GrammarListFont(bold));
     canvas.setPen(Qt::white);
     canvas.setBrush(Qt::NoBrush);
   }
@@ -42,12 +49,6 @@ class TListFont : public TTextMeasurer {
   int Ascent() const { return m_.ascent(); }
 
  private:
-  static QFont Font(bool bold) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(10);
-    f.setBold(bold);
-    return f;
-  }
   QFontMetrics m_;
 };
 
@@ -66,7 +67,6 @@ std::vector<TTopicRow> ReadListOrSayWhy(const std::string& name, int capacity) {
 
 TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent), resultsStrip_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("GramatykaWybor"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);

@@ -11,12 +11,16 @@
 #include <string>
 #include <vector>
 
+class QFont;
 class QLabel;
 class QPainter;
 class TImage;
 class TMyImageList;
 class TPaintBox;
 class TTransparentButton;
+
+// The font the lists are painted in: Verdana 10, the chapters bold.
+QFont GrammarListFont(bool bold);
 
 // The lists as read at the menu's creation (also what the results screen's
 // grammar tab lists).

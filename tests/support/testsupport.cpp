@@ -6,7 +6,9 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <stdexcept>
 
 namespace testing_support {
@@ -35,6 +37,13 @@ std::string TempDir::Read(const std::string& rel) const {
   return f.readAll().toStdString();
 }
 
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
 MessageCatcher::MessageCatcher(bool a) : answer(a) {
   previous_ = platform::SetMessageHandler([this](const platform::Message& m) {
     messages.push_back(m);
@@ -51,6 +60,9 @@ static std::string EnvOr(const char* name, const std::string& fallback) {
 
 std::string SourceDir() { return EnvOr("LEXAVO_SOURCE_DIR", ".") + "/"; }
 std::string ProgramDir() { return EnvOr("LEXAVO_PROGRAM_DIR", "program") + "/"; }
+std::string CourseProgramDir(const std::string& suffix) {
+  return EnvOr("LEXAVO_PROGRAM_DIR", "program") + suffix + "/";
+}
 std::string OutputDir() {
   std::string d = EnvOr("LEXAVO_TEST_OUTPUT", QDir::tempPath().toStdString() + "/lexavo-test-output") + "/";
   QDir().mkpath(QString::fromStdString(d));

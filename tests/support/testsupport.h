@@ -25,6 +25,9 @@ class TempDir {
   std::string path_;
 };
 
+// The names of the entries of a folder (files and folders), sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // Collects every message box instead of showing it; answers questions with
 // `answer`. Restores the previous handler when it goes.
 class MessageCatcher {
@@ -42,6 +45,9 @@ class MessageCatcher {
 // for pictures the tests render.
 std::string SourceDir();
 std::string ProgramDir();
+// The program folder of a demo course beside the English one: "" for
+// English, "-fr" or "-ru" ("program-fr/").
+std::string CourseProgramDir(const std::string& suffix);
 std::string OutputDir();
 
 // Latin-1/UTF-8 literal helpers: a UTF-8 literal in code page 1250 bytes.

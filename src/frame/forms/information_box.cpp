@@ -35,7 +35,7 @@ TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(std::make_unique<TMyIm
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(24, 58, 421, 119);
+  Label1->setGeometry(24, 58, 402, 119);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QFont f(QStringLiteral("Verdana"));

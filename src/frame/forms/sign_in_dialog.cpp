@@ -36,7 +36,7 @@ TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(std::make_unique<TMyImag
 
   ComboBox1 = new QListWidget(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(24, 52, 402, 176);
+  ComboBox1->setGeometry(24, 72, 402, 160);
   ComboBox1->setFrameShape(QFrame::NoFrame);
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(14);

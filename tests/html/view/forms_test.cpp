@@ -481,14 +481,15 @@ TEST(FormWidgets, DemoPagesShowTheirControls) {
     const char* page;
     size_t controls;
   };
-  for (const Case& c : {Case{"Po_present_simple", 5}, Case{"Po_present_continuous", 14}}) {
+  for (const Case& c : {Case{"Po_present_simple", 5}, Case{"Po_present_continuous", 13}}) {
     THTMLViewer viewer;
     viewer.SetCharSet(238);
     viewer.resize(800, 600);
     ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/" + c.page + ".htm"), "");
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    viewer.SetVScrollPos(viewer.DocHeight());
+    // The form, under its heading; the answers follow below it.
+    ASSERT_TRUE(viewer.ScrollToAnchor("#sprawdz")) << c.page;
     viewer.viewport()->repaint();
     QApplication::processEvents();
     const auto& controls = viewer.Document().FormControlList;
