@@ -52,6 +52,25 @@
 //   items in one list and 1.30x 20,000 DIVs side by side; nested DIVs
 //   past the reader's cap are dropped, so DIV x 20,000 nested holds about
 //   a hundred blocks and takes 2.8 ms.
+//
+// Peak memory of very large pages (ReportMemory, after the benchmarks; each
+// side in a child process of its own, one after the other: the rise of the
+// high-water mark over the resident size just before a load + layout +
+// paint, after a small page warmed the fonts). Measured 2026-12-14, peak MB
+// ours / Qt (ratio), CPU s ours / Qt:
+//                    before the memory work         after it
+//   paragraphs  1 MB    48 / 62 (0.77) 0.9/1.1      23 / 62 (0.37) 0.3/0.6
+//   paragraphs 20 MB   863 / 1172 (0.74) 19/110    407 / 1173 (0.35) 5/68
+//   table       1 MB    93 / 79 (1.18) 1.6/2.0      62 / 79 (0.79) 0.6/1.5
+//   table      20 MB  1731 / 1466 (1.18) 29/76    1173 / 1466 (0.80) 8/46
+//   controls    1 MB    69 / 64 (1.07) 1.1/1.7      48 / 64 (0.74) 0.3/1.2
+//   controls   20 MB  1236 / 1181 (1.05) 23/51     867 / 1182 (0.72) 8/38
+// What went: a kilobyte of box values in every block (blocks of one style
+// share one copy), a font and link fields in every font run (runs share
+// fonts and keep links apart), 136-byte builder nodes on the heap (56 in a
+// deque), break flags per character (none where every one may break), a
+// 1.8 KB token made for every character added alone. A table cell (232 +
+// 200 bytes) and a line (72) are as they were.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"

@@ -132,9 +132,11 @@ TNode TModelBuilder::NewEntry() {
 }
 
 std::uint32_t TModelBuilder::HeadIndex(const std::string& head) {
-  const auto [it, added] = headIndex_.emplace(head, static_cast<std::uint32_t>(heads_.size()));
-  if (added) heads_.push_back(head);
-  return it->second;
+  if (const auto it = headIndex_.find(head); it != headIndex_.end()) return it->second;
+  const auto index = static_cast<std::uint32_t>(heads_.size());
+  headIndex_.emplace(head, index);
+  heads_.push_back(head);
+  return index;
 }
 
 TSection* TModelBuilder::SectionOf(TNode n) { return dynamic_cast<TSection*>(E(n).item); }

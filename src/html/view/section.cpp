@@ -781,7 +781,7 @@ void TSection::Finish() {
   // at its length, the runs at their count, and no flags where every
   // character may break.
   if (Brk.find('n') == std::string::npos) std::string().swap(Brk);
-  if (BuffS.capacity() > BuffS.size()) BuffS.squeeze();
+  if (BuffS.capacity() - BuffS.size() > std::max<qsizetype>(8, BuffS.size() / 8)) BuffS.squeeze();
   Fonts.Squeeze();
   if (Len >= 1 && Owner) SectionNumber = ++Owner->SectionCount;
 }
