@@ -64,7 +64,7 @@
 //   table       1 MB    93 / 79 (1.18) 1.6/2.0      62 / 79 (0.79) 0.6/1.5
 //   table      20 MB  1731 / 1466 (1.18) 29/76    1173 / 1466 (0.80) 8/46
 //   controls    1 MB    69 / 64 (1.07) 1.1/1.7      48 / 64 (0.74) 0.3/1.2
-//   controls   20 MB  1236 / 1181 (1.05) 23/51     867 / 1182 (0.72) 8/38
+//   controls   20 MB  1236 / 1181 (1.05) 23/51     867 / 1182 (0.73) 8/38
 // What went: a kilobyte of box values in every block (blocks of one style
 // share one copy), a font and link fields in every font run (runs share
 // fonts and keep links apart), 136-byte builder nodes on the heap (56 in a
