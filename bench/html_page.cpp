@@ -341,36 +341,60 @@ std::string ProgramFolder() {
   return exe.substr(0, exe.find_last_of('/') + 1) + "../program/";
 }
 
-// The real-page sample: LEXAVO_BENCH_REAL=<folder> takes every .html or
-// .htm page over 2 KB under the folder (at most LEXAVO_BENCH_REAL_MAX, 80 by
-// default, spread evenly over the sorted list), for example the HTML
-// documentation that packages install under /usr/share/doc.
-void CollectRealPages() {
-  const QString root = qEnvironmentVariable("LEXAVO_BENCH_REAL");
-  if (root.isEmpty()) return;
+// The real-page sample: LEXAVO_BENCH_REAL=<folder>[:<folder>...] takes the
+// .html or .htm pages over 2 KB under each folder (at most
+// LEXAVO_BENCH_REAL_MAX per folder, 80 by default, spread evenly over the
+// folder's sorted list), for example the HTML documentation that packages
+// install under /usr/share/doc. LEXAVO_BENCH_REAL=doc takes the folders of
+// kRealDocFolders that exist here. A folder that is missing is named and
+// passed over, so the bench runs where no documentation is installed.
+const char* const kRealDocFolders[] = {
+    "/usr/share/doc/cmake-data/html", "/usr/share/doc/postgresql-doc-15/html", "/usr/share/doc/sqlite3",
+    "/usr/share/doc/python3.11/html", "/usr/share/doc/git-doc",              "/usr/share/doc/libxslt1-dev",
+    "/usr/share/doc/nodejs",          "/usr/share/doc/valgrind/html",
+};
+
+void CollectRealPagesUnder(const QString& root, int max) {
   QStringList files;
   QDirIterator it(root, {"*.html", "*.htm"}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   while (it.hasNext()) {
     const QString f = it.next();
     if (QFileInfo(f).size() > 2048) files << f;
   }
+  if (files.isEmpty()) {
+    std::fprintf(stderr, "real pages: nothing under %s, passed over\n", qPrintable(root));
+    return;
+  }
   files.sort();
-  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
-                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
   const double step = files.size() > max ? double(files.size()) / max : 1.0;
+  const QString label = QFileInfo(root).fileName() == "html" ? QFileInfo(QFileInfo(root).path()).fileName()
+                                                              : QFileInfo(root).fileName();
   for (double i = 0; i < files.size() && int(i) < files.size(); i += step) {
     const QString f = files[int(i)];
     auto bytes = platform::ReadFileBytes(f.toStdString());
     if (!bytes) continue;
     const std::string head = QString::fromLatin1(QByteArray::fromStdString(bytes->substr(0, 2048))).toLower().toStdString();
     Page p;
-    p.name = "real/" + QDir(root).relativeFilePath(f).toStdString();
+    p.name = "real/" + label.toStdString() + "/" + QDir(root).relativeFilePath(f).toStdString();
     p.folder = QFileInfo(f).absolutePath().toStdString() + "/";
     p.kb = bytes->size() / 1024.0;
     p.utf8 = head.find("utf-8") != std::string::npos || head.find("utf8") != std::string::npos;
     p.bytes = std::move(*bytes);
     g_pages.push_back(std::move(p));
   }
+}
+
+void CollectRealPages() {
+  const QString roots = qEnvironmentVariable("LEXAVO_BENCH_REAL");
+  if (roots.isEmpty()) return;
+  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
+                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
+  QStringList folders;
+  if (roots == "doc")
+    for (const char* f : kRealDocFolders) folders << f;
+  else
+    folders = roots.split(':', Qt::SkipEmptyParts);
+  for (const QString& root : folders) CollectRealPagesUnder(root, max);
 }
 
 void CollectPages() {
@@ -416,6 +440,33 @@ void SaveSnapshots(const QString& folder) {
     peer.Layout(kWidth);
     peer.Paint(0);
     peer.image.save(stem + "_qt.png");
+  }
+}
+
+// The real pages by folder (median load ratio of each) and the five whose
+// load ratio is worst, with both times.
+void ReportRealPages(const RatioReporter& reporter) {
+  std::map<std::string, std::vector<double>> byFolder;
+  std::vector<std::pair<double, const Page*>> loads;
+  for (const Page& p : g_pages) {
+    if (!IsReal(p)) continue;
+    const double load = reporter.Ratio("Load_Ours/" + p.name, "Load_Qt/" + p.name);
+    if (load < 0) continue;
+    byFolder[p.name.substr(5, p.name.find('/', 5) - 5)].push_back(load);
+    loads.emplace_back(load, &p);
+  }
+  if (loads.empty()) return;
+  for (auto& [folder, v] : byFolder) {
+    std::sort(v.begin(), v.end());
+    std::printf("  real pages of %-20s %3zu pages, load median %.2f, worst %.2f\n", folder.c_str(), v.size(),
+                v[v.size() / 2], v.back());
+  }
+  std::sort(loads.begin(), loads.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("  the five worst real pages (load ours / Qt, ms):\n");
+  for (size_t i = 0; i < loads.size() && i < 5; ++i) {
+    const std::string& n = loads[i].second->name;
+    std::printf("    %.2f  %.2f / %.2f ms  %.0f KB  %s\n", loads[i].first, reporter.times.at("Load_Ours/" + n),
+                reporter.times.at("Load_Qt/" + n), loads[i].second->kb, n.c_str());
   }
 }
 
@@ -488,6 +539,7 @@ int main(int argc, char** argv) {
                 "worst %.2f\n",
                 realLoads.size(), quantile(realLoads, 0.5), quantile(realLoads, 0.9), quantile(realLoads, 1.0),
                 quantile(realScrolls, 0.5), quantile(realScrolls, 1.0));
+  ReportRealPages(reporter);
   for (const char* kind : {"gen", "gentab"})
     for (const char* side : {"Ours", "Qt"}) {
       const std::string prefix = std::string("Load_") + side + "/" + kind;
