@@ -758,7 +758,10 @@ void THtmlBuilder::LinkHandler() {
   const std::string href = AttrText(T.Attributes, sy::Href);
   const std::string rel = AttrText(T.Attributes, sy::Rel);
   const std::string rev = AttrText(T.Attributes, sy::Rev);
-  if (Lower(rel) == "stylesheet" && !href.empty()) {
+  // A sheet marked DISABLED is one of a page's alternative looks, left
+  // out until a script would turn it on: it is not fetched or applied.
+  const TAttribute* disabled = nullptr;
+  if (Lower(rel) == "stylesheet" && !href.empty() && !T.Attributes.Find(sy::Disabled, disabled)) {
     std::shared_ptr<const TParsedSheet> parsed;
     if (ev_.ParsedStyleSheet) parsed = ev_.ParsedStyleSheet(href);
     std::string text, base;
