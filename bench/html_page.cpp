@@ -188,21 +188,13 @@ struct Ours {
     model = std::make_unique<TModelBuilder>(238);
     model->Document().ImageFolder = page.folder;
     THtmlEvents ev;
-    // Linked sheets are parsed once and kept, as the viewer keeps them
-    // while a reader opens one page after another.
+    // Linked sheets are parsed once and kept, and so are the rules they
+    // add to a new page, as in the viewer while a reader opens one page
+    // after another.
     const std::string folder = page.folder;
     if (!folder.empty())
-      ev.ParsedStyleSheet = [folder](const std::string& href) -> std::shared_ptr<const TParsedSheet> {
-        static std::map<std::string, std::shared_ptr<const TParsedSheet>> kept;
-        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
-        auto& slot = kept[path.toStdString()];
-        if (!slot) {
-          auto bytes = platform::ReadFileBytes(path.toStdString());
-          if (!bytes) return nullptr;
-          slot = std::make_shared<TParsedSheet>(
-              ParseStyleSheetRules(NormalizeSheetText(*bytes), path.section('/', 0, -2).toStdString() + "/"));
-        }
-        return slot;
+      ev.ParsedStyleSheet = [folder](const std::string& href) {
+        return ParsedStyleSheetFile(QDir::cleanPath(QString::fromStdString(folder + href)).toStdString());
       };
     // Sheets of real pages are named relative to the page, "../" and all,
     // as the viewer finds them; like the viewer, a missing sheet is looked

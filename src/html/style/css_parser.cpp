@@ -406,6 +406,29 @@ void ParseStyleSheet(TStyleList& styles, char& ch, const std::function<char()>& 
   ch = (r.ch >= 'a' && r.ch <= 'z') ? static_cast<char>(r.ch - 32) : r.ch;
 }
 
+TParsedSheet ReadStyleSheet(char& ch, const std::function<char()>& getChar, const std::string& base,
+                            std::string* read) {
+  std::function<char()> recording;
+  if (read) {
+    *read = std::string(1, ch);
+    recording = [&]() {
+      const char c = getChar();
+      read->push_back(c);
+      return c;
+    };
+  }
+  SheetReader r(*(read ? &recording : &getChar), ch);
+  TParsedSheet sheet;
+  ReadRules(r, base, [&](TParsedSheet::Rule&& rule) { sheet.Rules.push_back(std::move(rule)); });
+  ch = (r.ch >= 'a' && r.ch <= 'z') ? static_cast<char>(r.ch - 32) : r.ch;
+  return sheet;
+}
+
+std::uint64_t TParsedSheet::NewSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& base) {
   size_t pos = 0;
   const std::function<char()> get = [&]() -> char { return pos < text.size() ? text[pos++] : EofChar; };
@@ -418,6 +441,10 @@ TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& ba
 
 void ApplyStyleSheet(TStyleList& styles, const TParsedSheet& sheet) {
   for (const TParsedSheet::Rule& rule : sheet.Rules) ApplyRule(styles, rule);
+}
+
+void ApplyStyleSheet(TStyleList& styles, const std::shared_ptr<const TParsedSheet>& sheet) {
+  styles.ApplyKept("sheet\x01" + std::to_string(sheet->Serial), [&](TStyleList& s) { ApplyStyleSheet(s, *sheet); });
 }
 
 void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base) {

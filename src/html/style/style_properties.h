@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -164,6 +165,10 @@ class TPropertiesPool {
 // subject, then ancestor count, then sequence number, so that rules with
 // more ancestors apply after those with fewer, and rules of equal shape in
 // source order however many there are.
+//
+// Lists share what they hold: the rules live in a store that a copy of the
+// list, or a kept step (below), points to as well, and a list that changes
+// a shared store or rule changes its own copy of it.
 class TStyleList {
  public:
   TStyleList();
@@ -172,11 +177,13 @@ class TStyleList {
   TStyleList& operator=(const TStyleList&) = delete;
 
   void Clear();
-  int Count() const { return static_cast<int>(simple_.size() + contextual_.size()); }
+  int Count() const;
   // The rule of a key (the first one when there are duplicates), or nullptr.
-  TProperties* Find(const std::string& key) const;
+  const TProperties* Find(const std::string& key) const;
   // Every key: the simple ones sorted, then the contextual ones.
   std::vector<std::string> Keys() const;
+  // Every rule with its key, in the order of Keys().
+  void ForEachRule(const std::function<void(const std::string& key, const TProperties& rule)>& f) const;
   // Adds a rule under a key (duplicates accepted); the key also becomes the
   // rule's PropTag.
   TProperties* AddObject(const std::string& key, std::unique_ptr<TProperties> rule);
@@ -188,8 +195,22 @@ class TStyleList {
                           int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
                           TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize);
 
+  // Kept steps. Pages one after another start from the same default rules
+  // and link the same sheets, so what a step builds is kept: `step` names
+  // what `apply` adds (a sheet and its version, say), and when this list
+  // holds what an earlier list held before the same step, it takes the
+  // rules that list had after it instead of running `apply`. `apply` must
+  // depend on nothing but the list and what `step` names. A list that was
+  // changed otherwise (a BODY's link colours) runs `apply` and keeps
+  // nothing.
+  void ApplyKept(const std::string& step, const std::function<void(TStyleList&)>& apply);
+  // Forgets every kept step (lists keep what they took).
+  static void ForgetKeptSteps();
+  // How many times a step was taken from what was kept (for tests).
+  static long KeptStepsTaken();
+
   std::int32_t SeqNo = 10;
-  TProperties* DefProp = nullptr;
+  const TProperties* DefProp = nullptr;
   // A rule whose selector holds ":hover" was added; the section list turns
   // on hover tracking of links when it sees this.
   bool HoverRuleSeen = false;
@@ -204,7 +225,7 @@ class TStyleList {
                             const std::string&, const std::string&, const std::string&, const TProperties*);
   struct SimpleRule {
     std::string key;  // as given
-    std::unique_ptr<TProperties> props;
+    std::shared_ptr<TProperties> props;
   };
   // Where a contextual key sorts: subject (lower case), ancestor count,
   // sequence number (digits without leading zeros), then the whole key in
@@ -231,7 +252,7 @@ class TStyleList {
   struct ContextRule {
     std::string key;
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first
-    std::unique_ptr<TProperties> props;
+    std::shared_ptr<TProperties> props;
   };
   // The rules that may apply to an element of one tag, class, id and
   // pseudo-class, in the order they are merged: the simple ones apply as
@@ -241,20 +262,36 @@ class TStyleList {
     std::vector<const ContextRule*> contextual;
   };
   struct PlanCache;
+  struct Store;
+  struct KeptSteps;
+  static KeptSteps& Kept();
   const Plan& PlanFor(const std::string& tag, const std::string& cls, const std::string& id,
                       const std::string& pseudo) const;
+  // The default style sheet, added to an empty list.
+  void AddDefaultRules(const std::string& fontName, const std::string& preFontName, int marginWidth,
+                       int marginHeight, int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor,
+                       TColor linkColor, TColor fontColor, double fontSize);
   // Adds the rules of a key (the first and its duplicates) to a plan.
   void CollectRule(Plan& plan, const std::string& key) const;
   // Adds the contextual rules whose subject is `subject` (or, with
   // `prefixOnly`, begins with it) and whose subject selector agrees.
   void CollectContextual(Plan& plan, const std::string& subject, bool prefixOnly, const std::string& tag,
                          const std::string& cls, const std::string& id, const std::string& pseudo) const;
-  // Keyed by the lower-case key; rules with equal keys stay in the order
-  // they were added.
-  std::multimap<std::string, SimpleRule> simple_;
-  std::multimap<ContextKey, ContextRule, ContextLess> contextual_;
-  // Plans worked out so far; emptied whenever a rule is added.
-  mutable std::unique_ptr<PlanCache> plans_;
+  // The store, made this list's own before a change; the list no longer
+  // holds a kept state.
+  Store& Own();
+  // The rule of a key, made this list's own, or nullptr.
+  TProperties* FindToChange(const std::string& key);
+  // The rule slot of a key, or nullptr.
+  std::shared_ptr<TProperties>* Slot(const std::string& key) const;
+
+  std::shared_ptr<Store> store_;
+  // The kept state this list holds unchanged (0: none), and the fields it
+  // had then.
+  std::uint64_t state_ = 0;
+  std::int32_t stateSeqNo_ = 10;
+  bool stateHover_ = false;
+  const TProperties* stateDefProp_ = nullptr;
 };
 
 // Splits a key into its simple selectors (at most 10 pieces, the tenth
