@@ -29,7 +29,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     calls = 0;
     char again = get();
     std::string read;
-    const TParsedSheet sheet = ReadStyleSheet(again, get, size % 2 ? "c:\\pages\\" : "http://srv/a/b/", &read);
+    const std::string base = size % 2 ? "c:\\pages\\" : "http://srv/a/b/";
+    const TParsedSheet sheet = ReadStyleSheet(again, get, base, &read);
     if (again != stopped || read.size() != calls) abort();
     const auto rules = [](const TStyleList& list) {
       std::string out = std::to_string(list.SeqNo) + (list.HoverRuleSeen ? "h" : "-");
@@ -49,7 +50,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (int round = 0; round < 2; ++round) {
       TStyleList kept;
       kept.BuildDefaultStyles("Arial", "Courier New", 8, 8, 238, true, 0xFF, 0xFF00, 0xFF0000, 0, 12);
-      kept.ApplyKept("style\x01" + read, [&](TStyleList& list) { ApplyStyleSheet(list, sheet); });
+      kept.ApplyKept("style\x01" + base + "\x01" + read, [&](TStyleList& list) { ApplyStyleSheet(list, sheet); });
       if (rules(kept) != direct) abort();
     }
   }
