@@ -1,8 +1,14 @@
 #!/bin/sh
 # Configures and builds into build/ (the program folder is build/program/).
+# Arguments go to the first configure; LEXAVO_TARGETS, when set, names the
+# targets to build instead of all of them.
 set -e
 cd "$(dirname "$0")/.."
 GEN=""
 command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
 [ -f build/CMakeCache.txt ] || cmake -S . -B build $GEN -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@"
-cmake --build build --parallel "$(nproc)"
+if [ -n "$LEXAVO_TARGETS" ]; then
+  cmake --build build --parallel "$(nproc)" --target $LEXAVO_TARGETS
+else
+  cmake --build build --parallel "$(nproc)"
+fi

@@ -167,6 +167,8 @@ void CopyTree(const QString& layer) {
 //            search, print, exit, ok, check, mic, speaker, next, start,
 //            cancel, question, book, letters, note, wave)
 //   tile     a framed square tile with the caption in the middle
+//   window   the background of a dialog window: square corners (the window
+//            is a plain rectangle) and a frame along its edges
 //   plain    a flat colour with the caption in the middle
 //   masked   a round badge with the caption on the transparent colour
 //            (magenta, also the bottom-left pixel); a ".png" keeps it as a
@@ -178,7 +180,11 @@ void CopyTree(const QString& layer) {
 // frames becomes an animated GIF, one frame each 40 ms) or else BMP.
 // An eighth field may list panels drawn on top, separated by ";", each
 // "x,y,w,h,colour,caption" (a rounded panel with its caption at the top),
-// to mark the places where the windows put their controls.
+// to mark the places where the windows put their controls. Two other kinds
+// of item carry what a dialog's borderless controls need around them:
+//   text:x,y,w,h,colour,caption   a line of text, left-aligned, in the colour
+//   field:x,y,w,h                 a sunken frame just outside the rectangle
+//                                 (the place of an edit or a list)
 // colour is a palette name (navy, sky, orange, green, cream, red, violet,
 // teal, grey, gold, white, black) or #rrggbb.
 
@@ -215,8 +221,11 @@ void DrawIcon(QPainter& p, const QString& shape, const QRectF& r, const QColor& 
   } else if (shape == "left" || shape == "back") {
     tri(-1);
   } else if (shape == "exit" || shape == "cancel") {
-    p.drawLine(QPointF(c.x() - s, c.y() - s), QPointF(c.x() + s, c.y() + s));
-    p.drawLine(QPointF(c.x() + s, c.y() - s), QPointF(c.x() - s, c.y() + s));
+    // The arms' round ends stay inside the face: corner to corner at the
+    // full size would reach past the circle.
+    const qreal a = s * 0.8;
+    p.drawLine(QPointF(c.x() - a, c.y() - a), QPointF(c.x() + a, c.y() + a));
+    p.drawLine(QPointF(c.x() + a, c.y() - a), QPointF(c.x() - a, c.y() + a));
   } else if (shape == "ok" || shape == "check") {
     p.setBrush(Qt::NoBrush);
     p.drawPolyline(QPolygonF() << QPointF(c.x() - s, c.y()) << QPointF(c.x() - s * 0.3, c.y() + s * 0.8)
@@ -289,9 +298,42 @@ void DrawCaption(QPainter& p, const QRectF& r, const QString& text, const QColor
   p.drawText(r.adjusted(3, 0, -3, 0), flags, text);
 }
 
+// A line of plain text, as large as fits the rectangle (15 pixels at most).
+void DrawTextLine(QPainter& p, const QRectF& r, const QString& text, const QColor& fg) {
+  QFont f("Liberation Sans");
+  int px = std::min(15, static_cast<int>(r.height() * 0.8));
+  for (; px > 7; --px) {
+    f.setPixelSize(px);
+    if (QFontMetricsF(f).horizontalAdvance(text) <= r.width()) break;
+  }
+  f.setPixelSize(px);
+  p.setFont(f);
+  p.setPen(fg);
+  p.drawText(r, Qt::AlignVCenter | Qt::AlignLeft, text);
+}
+
+// A white box in a sunken frame two pixels wide, just outside `r`, so that
+// a borderless control placed on `r` sits in it.
+void DrawField(QPainter& p, const QRect& r) {
+  p.save();
+  p.setRenderHint(QPainter::Antialiasing, false);
+  p.fillRect(r.adjusted(-2, -2, 2, 2), Qt::white);
+  auto edge = [&](const QRect& box, const QColor& topLeft, const QColor& bottomRight) {
+    p.setPen(topLeft);
+    p.drawLine(box.topLeft(), box.topRight());
+    p.drawLine(box.topLeft(), box.bottomLeft());
+    p.setPen(bottomRight);
+    p.drawLine(box.bottomLeft(), box.bottomRight());
+    p.drawLine(box.topRight(), box.bottomRight());
+  };
+  edge(r.adjusted(-2, -2, 2, 2), QColor(0x7A, 0x7A, 0x7A), QColor(0xA8, 0xA8, 0xA8));
+  edge(r.adjusted(-1, -1, 1, 1), QColor(0x50, 0x50, 0x50), QColor(0xD0, 0xD0, 0xD0));
+  p.restore();
+}
+
 // Changes whenever the drawing code draws differently, so that every
 // picture is drawn again.
-const QString kDrawingVersion = QStringLiteral("|drawing 2");
+const QString kDrawingVersion = QStringLiteral("|drawing 3");
 
 // The colour a strip's corners take: bitmap buttons leave it out.
 const QColor kTransparent(0xFF, 0x00, 0xFF);
@@ -484,7 +526,19 @@ void DrawPicture(const QStringList& f) {
       p.setBrush(tint);
       p.drawEllipse(b);
       p.setRenderHint(QPainter::Antialiasing, true);
+      // Whatever the icon draws stays on the face: a smoothed edge that
+      // reached the corners would blend with the transparent colour into a
+      // fringe that is no longer left out.
+      QPainterPath face;
+      face.addEllipse(b.adjusted(1.5, 1.5, -1.5, -1.5));
+      p.setClipPath(face);
       DrawIcon(p, kind.mid(5), b, Qt::white);
+      p.setClipping(false);
+    } else if (kind == "window") {
+      // A dark edge and a band inside it, square to the corners.
+      p.fillRect(r, colour.darker(170));
+      p.fillRect(r.adjusted(1, 1, -1, -1), colour.darker(125));
+      p.fillRect(r.adjusted(3, 3, -3, -3), colour);
     } else if (kind == "tile") {
       p.fillRect(r, colour.lighter(170));
       p.setPen(QPen(colour.darker(130), 3));
@@ -497,10 +551,26 @@ void DrawPicture(const QStringList& f) {
                   Qt::AlignCenter, 24);
     }
   }
-  for (const QString& panel : f.value(7).split(';', Qt::SkipEmptyParts)) {
+  for (QString panel : f.value(7).split(';', Qt::SkipEmptyParts)) {
+    panel = panel.trimmed();
+    QString item = "panel";
+    static const QRegularExpression kindPrefix("^([a-z]+):");
+    if (const auto m = kindPrefix.match(panel); m.hasMatch()) {
+      item = m.captured(1);
+      panel = panel.mid(m.capturedLength());
+    }
     const QStringList v = panel.split(',');
-    if (v.size() < 5) Fail(rel + ": bad panel " + panel);
+    if (v.size() < (item == "field" ? 4 : 5)) Fail(rel + ": bad " + item + " " + panel);
     const QRectF r(v[0].toDouble(), v[1].toDouble(), v[2].toDouble(), v[3].toDouble());
+    if (item == "field") {
+      DrawField(p, r.toRect());
+      continue;
+    }
+    if (item == "text") {
+      DrawTextLine(p, r, v.mid(5).join(',').trimmed(), PaletteColour(v[4].trimmed()));
+      continue;
+    }
+    if (item != "panel") Fail(rel + ": unknown item " + item);
     const QColor pc = PaletteColour(v[4].trimmed());
     p.setPen(QPen(pc.darker(140), 2));
     QLinearGradient g(r.topLeft(), r.bottomLeft());

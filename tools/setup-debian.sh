@@ -2,7 +2,7 @@
 # Installs what the build, the program and the tests need on Debian 12.
 # Does nothing when everything is already there.
 set -e
-PKGS="cmake ninja-build g++ clang libclang-rt-14-dev pkg-config ccache
+PKGS="cmake ninja-build g++ clang clang-format libclang-rt-14-dev pkg-config ccache
 qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libqt6multimedia6 libgl-dev
 gstreamer1.0-plugins-base gstreamer1.0-plugins-good
 zlib1g-dev libjpeg62-turbo-dev libpng-dev libgif-dev libspng-dev

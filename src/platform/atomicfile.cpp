@@ -1,6 +1,8 @@
 #include "platform/atomicfile.h"
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -8,7 +10,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <random>
 
 namespace platform {
@@ -27,9 +28,13 @@ bool WriteAll(int fd, std::string_view data) {
   return true;
 }
 
+// The error of a failed step: what could not be done and the system's
+// reason, in Polish (UTF-8).
 void SetError(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + std::strerror(errno);
+  if (error) *error = what + ": " + SystemReason(errno);
 }
+
+std::string CannotWrite(std::string_view path) { return Utf8Bytes(u8"nie można zapisać pliku ") + std::string(path); }
 
 // The temporary files of a target are its name, ".tmp" and eight hex digits.
 constexpr char kTempMark[] = ".tmp";
@@ -87,7 +92,7 @@ bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* 
   const std::string target = ResolveForWrite(path);
   if (target.empty()) {
     errno = ENOENT;
-    SetError(error, "cannot write " + std::string(path));
+    SetError(error, CannotWrite(path));
     return false;
   }
   const auto slash = target.rfind('/');
@@ -106,7 +111,7 @@ bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* 
     if (fd < 0 && errno != EEXIST) break;
   }
   if (fd < 0) {
-    SetError(error, "cannot create a temporary file beside " + target);
+    SetError(error, Utf8Bytes(u8"nie można utworzyć pliku tymczasowego obok ") + target);
     return false;
   }
   // Keep the permissions of the file being replaced.
@@ -114,18 +119,18 @@ bool WriteFileAtomic(std::string_view path, std::string_view data, std::string* 
   if (::stat(target.c_str(), &st) == 0) ::fchmod(fd, st.st_mode & 07777);
 
   if (!WriteAll(fd, data) || ::fsync(fd) != 0) {
-    SetError(error, "cannot write " + target);
+    SetError(error, CannotWrite(target));
     ::close(fd);
     ::unlink(tmp.c_str());
     return false;
   }
   if (::close(fd) != 0) {
-    SetError(error, "cannot write " + target);
+    SetError(error, CannotWrite(target));
     ::unlink(tmp.c_str());
     return false;
   }
   if (::rename(tmp.c_str(), target.c_str()) != 0) {
-    SetError(error, "cannot replace " + target);
+    SetError(error, Utf8Bytes(u8"nie można zastąpić pliku ") + target);
     ::unlink(tmp.c_str());
     return false;
   }

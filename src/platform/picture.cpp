@@ -1,9 +1,14 @@
 #include "platform/picture.h"
 
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <QBuffer>
+#include <QImageReader>
+
 #include <csetjmp>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <limits>
@@ -133,6 +138,42 @@ QImage DecodePlainBmp(const unsigned char* data, size_t size) {
   return image;
 }
 
+bool BmpIsWhole(const unsigned char* p, size_t size) {
+  if (!p || size < 26 || p[0] != 'B' || p[1] != 'M' || size > static_cast<size_t>(std::numeric_limits<int>::max()))
+    return false;
+  const uint32_t offBits = Le32(p + 10), headerSize = Le32(p + 14);
+  uint64_t width, height, bits, compression = 0;
+  if (headerSize == 12) {
+    width = Le16(p + 18);
+    height = Le16(p + 20);
+    bits = Le16(p + 24);
+  } else {
+    if (size < 34) return false;
+    width = uint64_t(std::abs(int64_t(int32_t(Le32(p + 18)))));
+    height = uint64_t(std::abs(int64_t(int32_t(Le32(p + 22)))));
+    bits = Le16(p + 28);
+    compression = Le32(p + 30);
+  }
+  if (width * height > size * MaxBmpPixelsPerByte) return false;
+  // Run-length data: its length says nothing of the rows; the reader checks it.
+  if (compression != 0 && compression != 3) return true;
+  const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
+  return uint64_t(offBits) + rowBytes * height <= size;
+}
+
+QImage ReadWholeBmp(const unsigned char* data, size_t size) {
+  if (!BmpIsWhole(data, size)) return QImage();
+  QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char*>(data), qsizetype(size));
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::ReadOnly);
+  QImageReader reader(&buffer, "BMP");
+  // What Qt's reader makes of the header (a 12-byte header's size included).
+  const QSize claimed = reader.size();
+  if (!claimed.isValid() || uint64_t(claimed.width()) * uint64_t(claimed.height()) > size * MaxBmpPixelsPerByte)
+    return QImage();
+  return reader.read();
+}
+
 QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   jpeg_decompress_struct cinfo;
   JpegError err;
@@ -152,30 +193,38 @@ QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
 
 namespace {
 
+QImage DecodeBytes(const unsigned char* data, size_t size, const std::string& ext, std::string* reason) {
+  if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, size, reason);
+  static const unsigned char kPngSignature[4] = {0x89, 'P', 'N', 'G'};
+  const bool pngBytes = size >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
+  if (ext == "png" || (ext != "bmp" && pngBytes)) {
+    if (pngDecoder) return pngDecoder(data, size, reason);
+    *reason = Utf8Bytes(u8"brak dekodera PNG");
+    return QImage();
+  }
+  const bool bmpBytes = size >= 2 && data[0] == 'B' && data[1] == 'M';
+  if (ext == "bmp" || bmpBytes) {
+    if (QImage plain = DecodePlainBmp(data, size); !plain.isNull()) return plain;
+    return ReadWholeBmp(data, size);
+  }
+  QImage image;
+  if (size <= static_cast<size_t>(std::numeric_limits<int>::max())) image.loadFromData(data, static_cast<int>(size));
+  return image;
+}
+
 QImage DecodePictureFile(std::string_view path, std::string* error) {
   // The bytes are only read here, never cleared first.
   FileBuffer bytes;
   if (!ReadFileBuffer(path, bytes)) {
-    if (error) *error = "cannot open " + std::string(path);
+    if (error) *error = Utf8Bytes(u8"Nie można otworzyć obrazka ") + std::string(path);
     return QImage();
   }
-  const std::string ext = LowerExtension(path);
-  const auto* data = reinterpret_cast<const unsigned char*>(bytes.begin());
-  if (ext == "jpg" || ext == "jpeg") return DecodeJpeg(data, bytes.size, error);
-  static const unsigned char kPngSignature[4] = {0x89, 'P', 'N', 'G'};
-  const bool pngBytes = bytes.size >= 4 && std::memcmp(data, kPngSignature, 4) == 0;
-  if (ext == "png" || (ext != "bmp" && pngBytes)) {
-    if (pngDecoder) return pngDecoder(data, bytes.size, error);
-    if (error) *error = "no PNG decoder for " + std::string(path);
-    return QImage();
-  }
-  if (QImage plain = DecodePlainBmp(data, bytes.size); !plain.isNull()) return plain;
-  QImage image;
-  if (bytes.size > static_cast<size_t>(std::numeric_limits<int>::max()) ||
-      !image.loadFromData(data, static_cast<int>(bytes.size), ext == "bmp" ? "BMP" : nullptr)) {
-    if (error) *error = "cannot read the picture " + std::string(path);
-    return QImage();
-  }
+  std::string reason;
+  QImage image =
+      DecodeBytes(reinterpret_cast<const unsigned char*>(bytes.begin()), bytes.size, LowerExtension(path), &reason);
+  if (image.isNull() && error)
+    *error = Utf8Bytes(u8"Obrazek jest uszkodzony albo niepełny: ") + std::string(path) +
+             (reason.empty() ? std::string() : " (" + reason + ")");
   return image;
 }
 

@@ -26,8 +26,6 @@ ScreenInfo PrimaryScreen() {
 
 bool ScreenTooSmall(const ScreenInfo& s) { return s.width < 1024 || s.height < 768; }
 
-bool ScreenNot96Dpi(const ScreenInfo& s) {
-  return std::lround(s.logicalDpi * s.devicePixelRatio) != 96;
-}
+bool ScreenNot96Dpi(const ScreenInfo& s) { return std::lround(s.logicalDpi * s.devicePixelRatio) != 96; }
 
 }  // namespace platform

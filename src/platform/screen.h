@@ -4,9 +4,9 @@
 namespace platform {
 
 struct ScreenInfo {
-  int width = 0;             // logical pixels
+  int width = 0;  // logical pixels
   int height = 0;
-  double logicalDpi = 96;    // as Qt reports it
+  double logicalDpi = 96;  // as Qt reports it
   double devicePixelRatio = 1;
 };
 

@@ -8,9 +8,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -20,26 +18,6 @@ double LocalDays(std::int64_t secs) {
   struct tm local {};
   localtime_r(&t, &local);
   return static_cast<double>(secs + local.tm_gmtoff) / 86400.0 + 25569.0;
-}
-
-bool ReadWholeFile(const std::string& path, std::string& out) {
-  out.clear();
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buf[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buf, sizeof buf);
-    if (n < 0) {
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buf, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
 }
 
 }  // namespace
@@ -122,10 +100,8 @@ std::vector<std::string> ParseMasks(std::string_view masks) {
   for (size_t semi = s.find(';'); semi != std::string::npos; start = semi + 1, semi = s.find(';', start)) {
     std::string piece = platform::ToLower(TrimView(std::string_view(s).substr(start, semi - start)), 1250);
     const bool star = piece.find('*') != std::string::npos, dot = piece.find('.') != std::string::npos;
-    if (!star && !dot)
-      piece = "*" + piece + "*";
-    else if (!dot && star && piece.back() != '*')
-      piece += '*';
+    if (!star && !dot) piece = "*" + piece + "*";
+    else if (!dot && star && piece.back() != '*') piece += '*';
     out.push_back(std::move(piece));
   }
   return out;
@@ -196,10 +172,16 @@ bool TMyFF::Execute(const std::string& folder) {
   const std::string real = platform::Resolve(f.empty() ? std::string_view("/") : std::string_view(f));
   struct stat st {};
   if (real.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) return false;
+  walked_.clear();
   return Walk(f, real);
 }
 
 bool TMyFF::Walk(const std::string& folderIn, const std::string& realFolder) {
+  // A link to a folder already walked (a parent, a sibling) adds nothing.
+  struct stat st {};
+  if (::stat(realFolder.c_str(), &st) == 0 &&
+      !walked_.emplace(static_cast<std::uint64_t>(st.st_dev), static_cast<std::uint64_t>(st.st_ino)).second)
+    return true;
   std::string folder = folderIn;
   if (folder.empty() || (folder.back() != '\\' && folder.back() != '/')) folder += '\\';
   bool cancel = false;
@@ -229,7 +211,7 @@ int TMyFF::Passes(const std::string& folder, const std::string& realFolder, cons
   if (smallest_ >= 0 && low < smallest_) return 0;
   if (largest_ >= 0 && low > largest_) return 0;
   if (f.Time < earliest_ || f.Time > latest_) return 0;
-  const int excluded = ~Attributes & 63;
+  const int excluded = ~Attributes & faAnyFile;
   if (f.Attr & excluded) return 0;
   if (!MatchMasks(masks_, AsciiLower(f.Name))) return 0;
   if (!findString_.empty()) {
@@ -237,8 +219,9 @@ int TMyFF::Passes(const std::string& folder, const std::string& realFolder, cons
     bool cancel = false;
     if (OnScanFile) OnScanFile(*this, folder + f.Name, cancel);
     if (cancel) return -1;
-    if (!ReadWholeFile(realFolder + "/" + f.Name, scanned_)) return 0;
-    if (search_.SetText(scanned_) == 0) return 0;
+    // A file that cannot be read holds no word.
+    if (!platform::ReadFileBuffer(realFolder + "/" + f.Name, scanned_)) return 0;
+    if (search_.SetText(ScannedText()) == 0) return 0;
   }
   return 1;
 }

@@ -3,11 +3,16 @@
 // and reports the files that pass its filters (size, date, attributes,
 // name masks and, when a word is given, the word in the file's content).
 #pragma once
+#include "platform/textfile.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <limits>
+#include <set>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // Finds a pattern in a text, both folded to the small letters of code page
@@ -45,14 +50,15 @@ enum TFileAttr : int {
   faVolumeID = 8,
   faDirectory = 16,
   faArchive = 32,
+  faAnyFile = faReadOnly | faHidden | faSysFile | faVolumeID | faDirectory | faArchive,
 };
 
 // One entry the walk found.
 struct TFoundFile {
-  std::string Name;       // the name as on disk
-  int Attr = 0;           // TFileAttr bits
+  std::string Name;  // the name as on disk
+  int Attr = 0;      // TFileAttr bits
   std::uint64_t Size = 0;
-  double Time = 0;        // modification time, days since 1899-12-30, local
+  double Time = 0;  // modification time, days since 1899-12-30, local
 };
 
 // The smallest and largest dates the finder stores: 1980-01-01 and
@@ -60,6 +66,10 @@ struct TFoundFile {
 constexpr double FinderEarliestDate = 29221.0;
 constexpr double FinderLatestDate = 73050.0;
 double ClampFinderDate(double days);
+// The widest bounds a search gives: every size a 32-bit size holds, and a
+// date beyond any (it is stored as FinderLatestDate).
+constexpr std::int64_t FinderMaxSize = std::numeric_limits<std::int32_t>::max();
+constexpr double FinderMaxDate = std::numeric_limits<std::int32_t>::max();
 
 // File names in small letters: only A..Z change, so that names on disk in
 // UTF-8 keep their other bytes.
@@ -80,8 +90,8 @@ class TMyFF {
 
   void SetMask(std::string_view masks);
   const std::vector<std::string>& Masks() const { return masks_; }
-  // The attributes a file may have (a set of TFileAttr; 63 all).
-  int Attributes = 63;
+  // The attributes a file may have (a set of TFileAttr).
+  int Attributes = faAnyFile;
   bool RecurseDirs = true;
   void SetFindString(const std::string& word);
   const std::string& FindString() const { return findString_; }
@@ -93,11 +103,12 @@ class TMyFF {
   void SetSizes(std::int64_t smallest, std::int64_t largest);
 
   // Walks the folder (a course path); false when it does not exist or an
-  // event cancelled the walk.
+  // event cancelled the walk. Each folder is walked once, however many
+  // links lead to it.
   bool Execute(const std::string& folder);
 
   // The content of the file last read for the word (valid in OnAddFile).
-  const std::string& ScannedText() const { return scanned_; }
+  std::string_view ScannedText() const { return {scanned_.begin(), scanned_.size}; }
 
   // Events; setting cancel to true ends the walk.
   std::function<void(TMyFF& sender, const std::string& folder, bool& cancel)> OnChDir;
@@ -112,7 +123,8 @@ class TMyFF {
   std::vector<std::string> masks_;
   std::string findString_;
   double earliest_ = FinderEarliestDate, latest_ = FinderLatestDate;
-  std::int64_t smallest_ = 0, largest_ = 2147483647;
+  std::int64_t smallest_ = 0, largest_ = FinderMaxSize;
   TTISearch search_;
-  std::string scanned_;
+  platform::FileBuffer scanned_;
+  std::set<std::pair<std::uint64_t, std::uint64_t>> walked_;  // device and inode of each folder walked
 };

@@ -15,7 +15,6 @@
 #include <tuple>
 
 TPageHistory GrammarPopupHistory;
-int GrammarPopupHistoryCount = 0;
 TGramSmallForm* GramSmallForm = nullptr;
 
 namespace {
@@ -61,7 +60,7 @@ void TGramSmallForm::FormCreate() {
 }
 
 void TGramSmallForm::OpenPage(const std::string& path) {
-  GrammarPopupHistoryCount = 0;
+  GrammarPopupHistory.Clear();
   LoadTextbookPage(*FrameViewer1, path);
   show();
   raise();
@@ -89,17 +88,14 @@ void TGramSmallForm::FrameViewer1HotSpotClick(const std::string& src, bool& hand
     handled = true;
     return;
   }
-  PushPageHistory(GrammarPopupHistory, GrammarPopupHistoryCount, ProgramDir + "Podrecz\\" + src);
+  GrammarPopupHistory.Push(ProgramDir + "Podrecz\\" + src);
   btn_back->show();
 }
 
 void TGramSmallForm::btn_backClick() {
   PlayUISound("butony");
-  if (GrammarPopupHistoryCount > 1) {
-    --GrammarPopupHistoryCount;
-    LoadTextbookPage(*FrameViewer1, Trim(PageHistoryEntry(GrammarPopupHistory, GrammarPopupHistoryCount, GrammarPopupHistoryCount)));
-  }
-  if (GrammarPopupHistoryCount < 2) btn_back->hide();
+  if (GrammarPopupHistory.Back()) LoadTextbookPage(*FrameViewer1, Trim(GrammarPopupHistory.Current()));
+  if (GrammarPopupHistory.Count() < 2) btn_back->hide();
 }
 
 void TGramSmallForm::btn_exitClick() {

@@ -11,10 +11,9 @@ class THTMLViewer;
 class TImage;
 class TTransparentButton;
 
-// The pages reached by links (entry GrammarPopupHistoryCount is the one
-// shown); the first page shown is not in it.
+// The pages reached by links (its current page is the one shown); the
+// first page shown is not in it.
 extern TPageHistory GrammarPopupHistory;
-extern int GrammarPopupHistoryCount;
 
 class TGramSmallForm : public TForm {
   Q_OBJECT

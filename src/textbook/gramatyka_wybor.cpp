@@ -24,6 +24,13 @@ std::vector<TTopicRow> GrammarChapterTable;
 std::vector<TTopicRow> GrammarExerciseTable;
 TGramatykaWybor* GramatykaWybor = nullptr;
 
+QFont GrammarListFont(bool bold) {
+  QFont f(QStringLiteral("Verdana"));
+  f.setPointSize(10);
+  f.setBold(bold);
+  return f;
+}
+
 namespace {
 
 constexpr int kStripExit = 15;  // "but\x_nieb_menus.bmp"
@@ -32,8 +39,8 @@ constexpr int kStripExit = 15;  // "but\x_nieb_menus.bmp"
 // its measures.
 class TListFont : public TTextMeasurer {
  public:
-  TListFont(QPainter& canvas, bool bold) : m_(Font(bold)) {
-    canvas.setFont(Font(bold));
+  TListFont(QPainter& canvas, bool bold) : m_(GrammarListFont(bold)) {
+    canvas.setFont(GrammarListFont(bold));
     canvas.setPen(Qt::white);
     canvas.setBrush(Qt::NoBrush);
   }
@@ -42,12 +49,6 @@ class TListFont : public TTextMeasurer {
   int Ascent() const { return m_.ascent(); }
 
  private:
-  static QFont Font(bool bold) {
-    QFont f(QStringLiteral("Verdana"));
-    f.setPointSize(10);
-    f.setBold(bold);
-    return f;
-  }
   QFontMetrics m_;
 };
 
@@ -64,7 +65,7 @@ std::vector<TTopicRow> ReadListOrSayWhy(const std::string& name, int capacity) {
 
 }  // namespace
 
-TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
+TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent), resultsStrip_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("GramatykaWybor"));
   setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
@@ -114,7 +115,6 @@ TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
   lbl_exit->move(988, 745);
   lbl_exit->OnClick = [this](QObject*) { lbl_exitClick(); };
 
-  resultsStrip_ = new TMyImageList;
   btn_wyniki = new TTransparentButton(this);
   btn_wyniki->setObjectName(QStringLiteral("btn_wyniki"));
   btn_wyniki->move(39, 709);
@@ -122,19 +122,13 @@ TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent) {
   btn_wyniki->OnMouseEnter = [this](QObject*) { btn_wynikiMouseEnter(); };
 }
 
-TGramatykaWybor::~TGramatykaWybor() { delete resultsStrip_; }
+TGramatykaWybor::~TGramatykaWybor() = default;
 
 void TGramatykaWybor::FormCreate() {
   lbl_exit->SetHandCursor();
   btn_wyniki->SetHandCursor();
   // The results button wears the main menu's "Wyniki" strip.
-  try {
-    resultsStrip_->AddFromFile(ProgramDir + "Ikony\\b_wyniki.bmp", 2, 0, 0);
-    btn_wyniki->SetImageList(resultsStrip_);
-    btn_wyniki->SetBitmapNormal(0);
-  } catch (const std::exception&) {
-    // Without its strip the button stays empty but keeps working.
-  }
+  WearIconStrip(*btn_wyniki, *resultsStrip_, "Ikony\\b_wyniki.bmp");
   GrammarChapterTable = ReadListOrSayWhy("Sterujace\\15_podrecznik.txt", GrammarChapterCapacity);
   GrammarExerciseTable = ReadListOrSayWhy("Sterujace\\16_gramatyka.txt", GrammarExerciseCapacity);
   // The results screen's grammar tab lists the same exercises.

@@ -7,15 +7,20 @@
 #include "frame/forms/tform.h"
 #include "frame/data/topic_rows.h"
 
+#include <memory>
 #include <string>
 #include <vector>
 
+class QFont;
 class QLabel;
 class QPainter;
 class TImage;
 class TMyImageList;
 class TPaintBox;
 class TTransparentButton;
+
+// The font the lists are painted in: Verdana 10, the chapters bold.
+QFont GrammarListFont(bool bold);
 
 // The lists as read at the menu's creation (also what the results screen's
 // grammar tab lists).
@@ -59,7 +64,7 @@ class TGramatykaWybor : public TForm {
   void FormClose() override;
 
  private:
-  TMyImageList* resultsStrip_ = nullptr;
+  std::unique_ptr<TMyImageList> resultsStrip_;
 };
 
 extern TGramatykaWybor* GramatykaWybor;

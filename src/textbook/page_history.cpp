@@ -9,29 +9,28 @@
 #include <QFileInfo>
 #include <QProcess>
 #include <QUrl>
-#include <algorithm>
 #include <sys/stat.h>
 #include <unistd.h>
 
-void StartPageHistory(TPageHistory& entries, int& count, const std::string& path) {
-  entries[0] = path;
-  count = 1;
+void TPageHistory::Start(const std::string& path) { pages_.assign(1, path); }
+
+void TPageHistory::Push(const std::string& path) {
+  if (Count() >= Capacity) pages_.erase(pages_.begin());
+  pages_.push_back(path);
 }
 
-void PushPageHistory(TPageHistory& entries, int& count, const std::string& path) {
-  if (count >= PageHistoryCapacity) {
-    std::rotate(entries.begin(), entries.begin() + 1, entries.end());
-    count = PageHistoryCapacity - 1;
-  }
-  count = std::max(count, 0);
-  entries[static_cast<size_t>(count)] = path;
-  ++count;
+bool TPageHistory::Back() {
+  if (Count() < 2) return false;
+  pages_.pop_back();
+  return true;
 }
 
-const std::string& PageHistoryEntry(const TPageHistory& entries, int count, int n) {
+const std::string& TPageHistory::Current() const { return Entry(Count()); }
+
+const std::string& TPageHistory::Entry(int n) const {
   static const std::string none;
-  if (n < 1 || n > count || n > PageHistoryCapacity) return none;
-  return entries[static_cast<size_t>(n - 1)];
+  if (n < 1 || n > Count()) return none;
+  return pages_[static_cast<size_t>(n - 1)];
 }
 
 bool PageFileExists(const std::string& pathWithAnchor) {

@@ -2,22 +2,37 @@
 // window, and what a textbook link asks for. Plain C++: the windows call
 // these and do the showing.
 #pragma once
-#include <array>
 #include <functional>
 #include <string>
+#include <vector>
 
-// A history of full page paths, numbered from 1: entry `count` is the page
-// shown. Fifty pages at most; a push onto a full history lets the oldest
-// page go, so that Back still leads through the last 49 pages.
-constexpr int PageHistoryCapacity = 50;
-using TPageHistory = std::array<std::string, PageHistoryCapacity>;
+// A history of full page paths for a window's back button: the page shown
+// is the last one pushed, or the one Back stepped to. It keeps fifty pages
+// at most; a push onto a full history lets the oldest page go, so that Back
+// still leads through the last 49 pages.
+class TPageHistory {
+ public:
+  static constexpr int Capacity = 50;
 
-// Entry 1 := path, count := 1.
-void StartPageHistory(TPageHistory& entries, int& count, const std::string& path);
-// Adds path after entry `count`, dropping the oldest entry when full.
-void PushPageHistory(TPageHistory& entries, int& count, const std::string& path);
-// Entry n (1-based); "" outside 1..count.
-const std::string& PageHistoryEntry(const TPageHistory& entries, int count, int n);
+  // The history holds no page.
+  void Clear() { pages_.clear(); }
+  // The history holds this one page.
+  void Start(const std::string& path);
+  // Adds path after the page shown, dropping the oldest page when full.
+  void Push(const std::string& path);
+  // Steps back to the page before the one shown and forgets the one shown;
+  // false (and nothing changes) when no page lies before it.
+  bool Back();
+
+  // The page shown; "" when the history is empty.
+  const std::string& Current() const;
+  int Count() const { return static_cast<int>(pages_.size()); }
+  // Page n, counted from 1 (the oldest); "" outside 1..Count().
+  const std::string& Entry(int n) const;
+
+ private:
+  std::vector<std::string> pages_;  // the oldest first
+};
 
 // Whether the page file of a link's full name exists: an "#anchor" at the
 // end is not part of the file's name.

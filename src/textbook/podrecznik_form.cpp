@@ -18,7 +18,6 @@
 #include <algorithm>
 
 TPageHistory TextbookHistory;
-int TextbookHistoryCount = 0;
 std::string TextbookFolderPrefix;
 int HelpShown = 0;
 TPodrecznik_Form* Podrecznik_Form = nullptr;
@@ -51,7 +50,7 @@ void LoadBackground(TImage* image, const std::string& file) {
 
 void PushTextbookHistory(const std::string& name) {
   const std::string path = TextbookFolderPrefix + name;
-  if (PageFileExists(path)) PushPageHistory(TextbookHistory, TextbookHistoryCount, path);
+  if (PageFileExists(path)) TextbookHistory.Push(path);
 }
 
 THTMLViewer* MakeTextbookViewer(QWidget* parent, const QRect& place,
@@ -115,15 +114,24 @@ void TPodrecznik_Form::FormCreate() {
 }
 
 void TPodrecznik_Form::OpenPage(const std::string& path, bool toTop) {
-  StartPageHistory(TextbookHistory, TextbookHistoryCount, path);
+  TextbookHistory.Start(path);
   ShowEntry(path);
   if (toTop) FrameViewer1->SetDocPosition(0);
+  // A window that is up already is shown anew with this page.
+  if (isVisible()) ChooseLook();
 }
 
 void TPodrecznik_Form::OpenTextbookPage(const std::string& id) {
   OpenPage(ProgramDir + "Podrecz\\" + id, true);
+  Present();
+}
+
+void TPodrecznik_Form::Present() {
   show();
   raise();
+  // The window that opened the page (a topic list) would keep the keys.
+  activateWindow();
+  FrameViewer1->setFocus();
 }
 
 void TPodrecznik_Form::OpenHelp() {
@@ -134,15 +142,10 @@ void TPodrecznik_Form::OpenHelp() {
 
 void TPodrecznik_Form::ShowEntry(const std::string& path) {
   LoadTextbookPage(*FrameViewer1, path);
-  // A window that is up already changes its look with the page.
-  if (isVisible()) FormShow();
+  FrameViewer1->setFocus();
 }
 
-void TPodrecznik_Form::FormShow() {
-  btn_slownik->setToolTip(platform::Ui(GetText(112)));
-  btn_print->setToolTip(platform::Ui(GetText(115)));
-  btn_back->setToolTip(platform::Ui(GetText(116)));
-  btn_exit->setToolTip(platform::Ui(GetText(114)));
+void TPodrecznik_Form::ChooseLook() {
   helpLook_ = FrameViewer1->GetCurrentFileName().find("Po_") == std::string::npos;
   const TLook& look = helpLook_ ? kHelpLook : kTextbookLook;
   LoadBackground(img_tlo, DataDir + look.background);
@@ -150,6 +153,14 @@ void TPodrecznik_Form::FormShow() {
   btn_print->SetBitmapNormal(look.print);
   btn_slownik->SetBitmapNormal(look.dictionary);
   btn_exit->SetBitmapNormal(look.exit);
+}
+
+void TPodrecznik_Form::FormShow() {
+  btn_slownik->setToolTip(platform::Ui(GetText(112)));
+  btn_print->setToolTip(platform::Ui(GetText(115)));
+  btn_back->setToolTip(platform::Ui(GetText(116)));
+  btn_exit->setToolTip(platform::Ui(GetText(114)));
+  ChooseLook();
   // The buttons keep their places unless their strips would reach past the
   // window's bottom edge.
   const auto place = [this](TTransparentButton* b, int x, int y) {
@@ -167,12 +178,10 @@ void TPodrecznik_Form::FormClose() { img_tlo->ClearPicture(); }
 
 void TPodrecznik_Form::btn_backClick() {
   PlayUISound("butony");
-  if (TextbookHistoryCount >= 2) {
-    --TextbookHistoryCount;
-    ShowEntry(Trim(PageHistoryEntry(TextbookHistory, TextbookHistoryCount, TextbookHistoryCount)));
-  } else {
+  if (TextbookHistory.Back())
+    ShowEntry(Trim(TextbookHistory.Current()));
+  else
     close();
-  }
 }
 
 void TPodrecznik_Form::btn_exitClick() {

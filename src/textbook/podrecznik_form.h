@@ -14,9 +14,8 @@ class THTMLViewer;
 class TImage;
 class TTransparentButton;
 
-// The window's page history (entry TextbookHistoryCount is the page shown).
+// The window's page history (its current page is the page shown).
 extern TPageHistory TextbookHistory;
-extern int TextbookHistoryCount;
 // Put in front of every name pushed; a search result sets it, every
 // followed link empties it.
 extern std::string TextbookFolderPrefix;
@@ -44,14 +43,18 @@ class TPodrecznik_Form : public TForm {
   void FormCreate() override;
 
   // An opener: the history holds this one page, the viewer shows it (from
-  // the top when toTop), and the window shows.
+  // the top when toTop) and, in a window that is up already, the window
+  // takes the look of that page. The caller shows the window.
   void OpenPage(const std::string& path, bool toTop);
   // The openers of a textbook page (ProgramDir + "Podrecz\" + id) and of
   // the help page (DataDir + "Htm\Pomoc.htm", HelpShown := 1).
   void OpenTextbookPage(const std::string& id);
   void OpenHelp();
+  // Shows the window in front, with the keyboard in its page.
+  void Present();
 
-  // Loads a history entry into the viewer (an error shows in a box).
+  // Loads a history entry into the viewer (an error shows in a box) and
+  // gives the page the keyboard; the window keeps its look.
   void ShowEntry(const std::string& path);
 
   TImage* img_tlo = nullptr;
@@ -69,7 +72,9 @@ class TPodrecznik_Form : public TForm {
   // While HelpShown is 1 every shortcut key is handled (true).
   bool FormShortCut(int key);
 
-  // Whether the help look is on (else the textbook look).
+  // Whether the help look is on (else the textbook look). The look is
+  // chosen for the page an opener shows, and kept while the learner follows
+  // links and goes back.
   bool HelpLook() const { return helpLook_; }
 
   // Prints the document shown, pages 1 to 999 on the selected printer;
@@ -83,6 +88,10 @@ class TPodrecznik_Form : public TForm {
   void keyPressEvent(QKeyEvent* e) override;
 
  private:
+  // The help look for a page whose file name lacks "Po_", else the
+  // textbook look.
+  void ChooseLook();
+
   bool helpLook_ = false;
 };
 

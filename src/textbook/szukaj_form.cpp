@@ -3,6 +3,7 @@
 #include "frame/accent_keys.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/forms/button_strips.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
@@ -52,10 +53,6 @@ TSzukaj_Form::TSzukaj_Form(QWidget* parent) : TForm(parent), icons_(new TMyImage
   AttachAccentKeys(Edit1);
   connect(Edit1, &QLineEdit::returnPressed, this, [this] { btn_szukajClick(); });
 
-  ListBox1 = MakeList(this, "ListBox1");
-  ListBox1->hide();
-  ListBox3 = MakeList(this, "ListBox3");
-  ListBox3->hide();
   ListBox2 = MakeList(this, "ListBox2");
   ListBox2->setGeometry(16, 44, 233, 201);
   ListBox2->setMouseTracking(true);
@@ -90,14 +87,7 @@ void TSzukaj_Form::FormCreate() {
   const char* strips[] = {"Ikony\\P_szuk.bmp", "Ikony\\Sz_Ok.bmp", "Ikony\\Sz_Exit.bmp"};
   TTransparentButton* owners[] = {btn_szukaj, btn_Ok, btn_exit};
   for (int i = 0; i < 3; ++i) {
-    int index = -1;
-    try {
-      index = icons_->AddFromFile(ProgramDir + strips[i], 2, 0, 0);
-    } catch (const std::exception&) {
-      index = icons_->AddPlaceholder();  // the button stays empty but works
-    }
-    owners[i]->SetImageList(icons_.get());
-    owners[i]->SetBitmapNormal(index);
+    WearIconStrip(*owners[i], *icons_, strips[i]);
     owners[i]->SetHandCursor();
   }
   // The buttons stand in the column right of the list, flush with the
@@ -113,9 +103,8 @@ void TSzukaj_Form::FormShow() {
   Edit1->setFocus();
   const bool keep = ListBox2->count() > 0 && ListBox2->item(0)->text() != NotFound();
   if (!keep) {
-    ListBox1->clear();
+    hits_.clear();
     ListBox2->clear();
-    ListBox3->clear();
     Edit1->clear();
   }
   CentreOnScreen();
@@ -125,23 +114,15 @@ void TSzukaj_Form::FormClose() { Image1->ClearPicture(); }
 
 void TSzukaj_Form::btn_szukajClick() {
   QApplication::setOverrideCursor(Qt::WaitCursor);
-  const std::string word = platform::FromUnicode(Edit1->text(), 1250);
+  const std::string word = platform::FromUnicode(Edit1->text(), TextbookCodePage);
   if (!Trim(word).empty()) {
-    ListBox1->clear();
     ListBox2->clear();
-    ListBox3->clear();
-    SearchHitCount = 0;
-    SearchHitFolders.clear();
-    SearchLines.Clear();
-    RunTextbookSearch(word);
-    for (size_t i = 0; i < SearchLines.Names.size(); ++i) {
-      ListBox1->addItem(platform::Ui(SearchLines.Paths[i]));
-      ListBox2->addItem(platform::Ui(SearchLines.Titles[i]));
-      ListBox3->addItem(platform::Ui(SearchLines.Names[i]));
-    }
+    hits_ = RunTextbookSearch(word);
+    for (const TSearchHit& hit : hits_) ListBox2->addItem(platform::ToUnicode(hit.Title, TextbookCodePage));
   }
   btn_Ok->hide();
-  if (SearchHitCount == 0) {
+  // Nothing found (a blank word leaves the last search's hits as they were).
+  if (hits_.empty()) {
     ListBox2->clear();
     ListBox2->addItem(NotFound());
     if (Beep) Beep();
@@ -160,16 +141,14 @@ void TSzukaj_Form::btn_OkClick() {
 
 void TSzukaj_Form::ListBox2DblClick() {
   const int i = ListBox2->currentRow();
-  if (i < 0 || ListBox2->item(i)->text() == NotFound()) return;
-  if (i >= ListBox3->count() || static_cast<size_t>(i) >= SearchHitFolders.size()) return;
-  TextbookFolderPrefix = ProgramDir + "Podrecz\\" + SearchHitFolders[static_cast<size_t>(i)];
-  PushTextbookHistory(platform::FromUnicode(ListBox3->item(i)->text(), 1250));
+  if (i < 0 || ListBox2->item(i)->text() == NotFound() || static_cast<size_t>(i) >= hits_.size()) return;
+  const TSearchHit& hit = hits_[static_cast<size_t>(i)];
+  TextbookFolderPrefix = ProgramDir + "Podrecz\\" + hit.Folder;
+  // The name as on disk finds the page whatever its letters.
+  PushTextbookHistory(hit.Name);
   if (Podrecznik_Form) {
-    Podrecznik_Form->ShowEntry(Trim(PageHistoryEntry(TextbookHistory, TextbookHistoryCount, TextbookHistoryCount)));
-    if (!Podrecznik_Form->isVisible()) {
-      Podrecznik_Form->show();
-      Podrecznik_Form->raise();
-    }
+    Podrecznik_Form->ShowEntry(Trim(TextbookHistory.Current()));
+    Podrecznik_Form->Present();
   }
   close();
 }
@@ -179,7 +158,7 @@ void TSzukaj_Form::ListBox2MouseMove(int, int y) {
   // the list.
   QListWidgetItem* item = ListBox2->itemAt(QPoint(4, y));
   if (!item) return;
-  const bool wide = ListBox1->count() > 0 &&
+  const bool wide = !hits_.empty() &&
                     QFontMetrics(ListBox2->font()).horizontalAdvance(item->text()) > ListBox2->width() - 40;
   item->setToolTip(wide ? item->text() : QString());
 }

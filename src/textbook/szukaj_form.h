@@ -3,9 +3,11 @@
 // at start-up and stands ready; nothing in the program shows it yet.
 #pragma once
 #include "frame/forms/tform.h"
+#include "textbook/textbook_search.h"
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 class QLineEdit;
 class QListWidget;
@@ -22,9 +24,7 @@ class TSzukaj_Form : public TForm {
 
   TImage* Image1 = nullptr;
   QLineEdit* Edit1 = nullptr;
-  QListWidget* ListBox1 = nullptr;  // hidden: sub-folder + file name of each hit
-  QListWidget* ListBox2 = nullptr;  // the titles the learner sees
-  QListWidget* ListBox3 = nullptr;  // hidden: file name of each hit
+  QListWidget* ListBox2 = nullptr;  // the hits' titles, line for line with Hits()
   TTransparentButton* btn_szukaj = nullptr;
   TTransparentButton* btn_Ok = nullptr;
   TTransparentButton* btn_exit = nullptr;
@@ -36,6 +36,9 @@ class TSzukaj_Form : public TForm {
   void ListBox2DblClick();
   void ListBox2MouseMove(int x, int y);
 
+  // The pages the last search found.
+  const std::vector<TSearchHit>& Hits() const { return hits_; }
+
   // The system beep after a search that found nothing.
   static std::function<void()> Beep;
 
@@ -46,6 +49,7 @@ class TSzukaj_Form : public TForm {
 
  private:
   std::unique_ptr<TMyImageList> icons_;
+  std::vector<TSearchHit> hits_;
 };
 
 extern TSzukaj_Form* Szukaj_Form;

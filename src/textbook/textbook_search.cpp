@@ -3,21 +3,12 @@
 #include "frame/globals.h"
 #include "frame/strings.h"
 #include "platform/codepage.h"
+#include "textbook/file_finder.h"
 
+#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
-
-std::string SearchSubFolder;
-int SearchHitCount = 0;
-std::vector<std::string> SearchHitFolders;
-std::vector<TTextbookPage> TextbookPageTable;
-TSearchLines SearchLines;
-
-void TSearchLines::Clear() {
-  Paths.clear();
-  Names.clear();
-  Titles.clear();
-}
+#include <unordered_map>
 
 namespace {
 
@@ -35,40 +26,45 @@ size_t FindNoCase(std::string_view hay, std::string_view needle, size_t from) {
   return std::string_view::npos;
 }
 
-// The folder text after the first "\Podrecz\" (either separator before
-// it): "\" for the textbook folder itself, "\sub\" for a sub-folder.
-void ChDir(const std::string& folder) {
-  const std::string lower = AsciiLower(folder);
-  size_t at = std::string::npos;
-  for (size_t p = lower.find("podrecz\\"); p != std::string::npos; p = lower.find("podrecz\\", p + 1))
-    if (p > 0 && (lower[p - 1] == '\\' || lower[p - 1] == '/')) {
-      at = p;
-      break;
-    }
-  if (at != std::string::npos) {
-    const std::string rest = folder.substr(at + 7);
-    if (!Trim(rest).empty()) SearchSubFolder = rest;
-  }
-  if (InstallLanguage != 1) SearchSubFolder.clear();
-}
+// One search's walk: the sub-folder being walked, the hits and the title
+// of each page found so far.
+class TSearchRun {
+ public:
+  std::vector<TSearchHit> hits;
 
-void AddFile(TMyFF& finder, const TFoundFile& file) {
-  const std::string name = AsciiLower(Trim(file.Name));
-  const std::string path = SearchSubFolder + name;
-  SearchLines.Paths.push_back(path);
-  SearchLines.Names.push_back(name);
-  ++SearchHitCount;
-  SearchHitFolders.push_back(SearchSubFolder);
-  const std::string key = AsciiLower(path);
-  auto it = std::find_if(TextbookPageTable.begin(), TextbookPageTable.end(),
-                         [&](const TTextbookPage& p) { return AsciiLower(p.FileName) == key; });
-  if (it == TextbookPageTable.end()) {
-    std::string title = PageTitle(finder.ScannedText());
-    TextbookPageTable.push_back({path, title.empty() ? name : title});
-    it = TextbookPageTable.end() - 1;
+  // The folder text after the first "\Podrecz\" (either separator before
+  // it): "\" for the textbook folder itself, "\sub\" for a sub-folder.
+  void ChDir(const std::string& folder) {
+    const std::string lower = AsciiLower(folder);
+    size_t at = std::string::npos;
+    for (size_t p = lower.find("podrecz\\"); p != std::string::npos; p = lower.find("podrecz\\", p + 1))
+      if (p > 0 && (lower[p - 1] == '\\' || lower[p - 1] == '/')) {
+        at = p;
+        break;
+      }
+    if (at != std::string::npos) {
+      const std::string rest = folder.substr(at + 7);
+      if (!Trim(rest).empty()) subFolder_ = rest;
+    }
+    if (InstallLanguage != 1) subFolder_.clear();
   }
-  SearchLines.Titles.push_back(it->Title);
-}
+
+  void AddFile(std::string_view page, const TFoundFile& file) {
+    const std::string name = AsciiLower(Trim(file.Name));
+    // The first page of a sub-folder and name gives the title to every
+    // later one that differs only in letter case.
+    auto [title, added] = titles_.try_emplace(AsciiLower(subFolder_ + name));
+    if (added) {
+      title->second = PageTitle(page);
+      if (title->second.empty()) title->second = FileNameInCodePage(name);
+    }
+    hits.push_back({subFolder_, file.Name, title->second});
+  }
+
+ private:
+  std::string subFolder_;
+  std::unordered_map<std::string, std::string> titles_;
+};
 
 }  // namespace
 
@@ -109,26 +105,28 @@ std::string PageTitle(std::string_view html) {
   return out;
 }
 
-TMyFF& SearchFinder() {
-  static TMyFF finder;
-  static const bool wired = [] {
-    finder.OnChDir = [](TMyFF&, const std::string& folder, bool&) { ChDir(folder); };
-    finder.OnAddFile = [](TMyFF& sender, const std::string&, const TFoundFile& file, bool&) { AddFile(sender, file); };
-    return true;
-  }();
-  (void)wired;
-  return finder;
+std::string FileNameInCodePage(std::string_view diskName) {
+  if (std::all_of(diskName.begin(), diskName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(diskName);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArrayView(diskName.data(), static_cast<qsizetype>(diskName.size())));
+  if (utf8.hasError()) return std::string(diskName);
+  return platform::FromUnicode(text, TextbookCodePage);
 }
 
-void RunTextbookSearch(const std::string& word) {
-  // The titles are read afresh by every search.
-  TextbookPageTable.clear();
-  TMyFF& finder = SearchFinder();
+std::vector<TSearchHit> RunTextbookSearch(const std::string& word) {
+  TSearchRun run;
+  TMyFF finder;
+  finder.OnChDir = [&run](TMyFF&, const std::string& folder, bool&) { run.ChDir(folder); };
+  finder.OnAddFile = [&run](TMyFF& sender, const std::string&, const TFoundFile& file, bool&) {
+    run.AddFile(sender.ScannedText(), file);
+  };
   finder.Attributes = faReadOnly | faHidden | faSysFile | faArchive;
   finder.SetFindString(word);
   finder.SetMask("*.html;*.htm");
   finder.RecurseDirs = true;
-  finder.SetSizes(0, 2147483647);
-  finder.SetDates(0, 2147483647.0);
+  finder.SetSizes(0, FinderMaxSize);
+  finder.SetDates(0, FinderMaxDate);
   finder.Execute(ProgramDir + "Podrecz\\");
+  return std::move(run.hits);
 }

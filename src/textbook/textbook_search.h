@@ -2,41 +2,36 @@
 // sub-folders) that holds a word, with the sub-folder each lies in and the
 // title the hit list shows.
 #pragma once
-#include "textbook/file_finder.h"
-
 #include <string>
+#include <string_view>
 #include <vector>
 
-// One page a search can show: its file name with its sub-folder, and the
-// title of the hit list.
-struct TTextbookPage {
-  std::string FileName;
+// The code page of the textbook's pages and of the search's hit list.
+constexpr int TextbookCodePage = 1250;
+
+// One page a search found.
+struct TSearchHit {
+  // Where the page lies: the sub-folder under "Podrecz\" as the walk named
+  // it ("\" for the textbook folder itself, "\sub\" below it; "" outside
+  // the English install, which keeps no sub-folder) and the file's name as
+  // on disk. ProgramDir + "Podrecz\" + Folder + Name opens the page.
+  std::string Folder;
+  std::string Name;
+  // The line of the hit list, in the textbook's code page: the page's
+  // TITLE, else its file name in small letters.
   std::string Title;
 };
 
-// The search's state between the finder's events: the sub-folder of the
-// folder being walked, and per hit (from 1) its sub-folder.
-extern std::string SearchSubFolder;
-extern int SearchHitCount;
-extern std::vector<std::string> SearchHitFolders;  // [i - 1] is hit i's
-// The pages found so far with their titles (each page's TITLE, else its
-// file name), filled as a search finds them.
-extern std::vector<TTextbookPage> TextbookPageTable;
+// Runs the search for the word (as typed: blanks around it count). The
+// hits come in the order of the walk, one per page found; pages whose
+// sub-folder and name are the same but for letter case share the title of
+// the first.
+std::vector<TSearchHit> RunTextbookSearch(const std::string& word);
 
-// The three lists of the search window, line for line in step: ListBox1
-// (sub-folder + name), ListBox3 (name) and the visible ListBox2 (title).
-struct TSearchLines {
-  std::vector<std::string> Paths, Names, Titles;
-  void Clear();
-};
-extern TSearchLines SearchLines;
-
-// The search window's finder (made on first use with its events set).
-TMyFF& SearchFinder();
-
-// Runs the search for the word (as typed: blanks around it count), adding
-// one line to SearchLines and one hit per page found.
-void RunTextbookSearch(const std::string& word);
+// A file name from the file system (UTF-8) in the textbook's code page; a
+// letter the code page lacks becomes "?". A name that is not UTF-8 is
+// taken as code-page bytes already.
+std::string FileNameInCodePage(std::string_view diskName);
 
 // The text of a page's TITLE element (blanks collapsed, the common
 // entities decoded); "" when it has none.

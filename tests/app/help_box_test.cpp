@@ -210,8 +210,8 @@ TEST_F(HelpBox, TheHelpPageOpenedFromABoxOverTheNewUserDialogTakesThePointer) {
   EXPECT_GT(movesBefore, 0);
   EXPECT_GT(onDialog.moves, 0);
   EXPECT_EQ(Podrecznik_Form->windowModality(), Qt::NonModal);  // a plain window again
-  EXPECT_EQ(TextbookHistoryCount, 1);
-  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistory.Count(), 1);
+  EXPECT_EQ(TextbookHistory.Entry(1), DataDir + "Htm\\Pomoc.htm");
   EXPECT_TRUE(Podrecznik_Form->HelpLook());
   EXPECT_EQ(UserTable.Count, 1);
 }

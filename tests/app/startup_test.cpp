@@ -263,8 +263,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   }
   EXPECT_EQ(CurrentDialogue, 14);
   EXPECT_EQ(RozumienieForm->ComprehensionFolder, DataDir + "Rozumienie\\dom\\");
-  EXPECT_EQ(TextbookHistoryCount, 1);
-  EXPECT_EQ(TextbookHistory[0], ProgramDir + "Podrecz\\Po_have_got.htm");
+  EXPECT_EQ(TextbookHistory.Count(), 1);
+  EXPECT_EQ(TextbookHistory.Entry(1), ProgramDir + "Podrecz\\Po_have_got.htm");
   // The gap-fill text from a menu has the menu look and is no lesson screen.
   EXPECT_FALSE(CW_Wpisywanie1Form->naviPanelLum41->isVisibleTo(CW_Wpisywanie1Form));
   EXPECT_TRUE(catcher->messages.empty());
@@ -402,8 +402,8 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   Main_Form->lbl_pomocClick();
   EXPECT_EQ(HelpShown, 1);
   EXPECT_TRUE(Podrecznik_Form->isVisible());
-  EXPECT_EQ(TextbookHistoryCount, 1);
-  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistory.Count(), 1);
+  EXPECT_EQ(TextbookHistory.Entry(1), DataDir + "Htm\\Pomoc.htm");
   EXPECT_TRUE(Podrecznik_Form->HelpLook());
   // F1 opens the help page over a textbook page, in the help look.
   Podrecznik_Form->OpenTextbookPage("Po_to_be.htm");
@@ -411,7 +411,7 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
   QApplication::sendEvent(Main_Form, &f1);
   EXPECT_TRUE(Podrecznik_Form->HelpLook());
-  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistory.Entry(1), DataDir + "Htm\\Pomoc.htm");
   Main_Form->btn_wynikiClick();
   EXPECT_TRUE(WynikiForm->isVisible());
   EXPECT_EQ(WynikiForm->LastTab, 1);

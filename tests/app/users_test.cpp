@@ -7,6 +7,7 @@
 #include "support/testsupport.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
@@ -76,6 +77,20 @@ TEST_F(Users, AMissingListIsEmptyAndGrowsFromIdOne) {
   EXPECT_EQ(dir_.Read("usr.t"), "1=Ala\r\n2=Ola\r\n");
 }
 
+// A list that cannot be written says so in Polish with the system's reason,
+// and the new user is not added.
+TEST_F(Users, AListThatCannotBeWrittenSaysWhy) {
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(dir_.path() + "usr.t")));  // a folder in its place
+  LoadUserList();
+  int id = 0;
+  std::string error;
+  EXPECT_FALSE(AddUser("Ala", id, &error));
+  EXPECT_EQ(UserTable.Count, 0);
+  const QString text = platform::Ui(error);
+  EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się zapisać listy użytkowników: "))) << text.toStdString();
+  EXPECT_TRUE(text.endsWith(QStringLiteral("usr.t: pod tą nazwą jest katalog."))) << text.toStdString();
+}
+
 // A user list that was not read whole is never written back: adding a user
 // says which line is at fault and changes nothing, and every line and every
 // user folder stays. A list read whole (an empty name is a user all the
@@ -100,6 +115,12 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
       {"500 lines", many, {1, 50, 51, 500}, 50, "usr.t, line 51: the list holds more than 50 users", 0},
       {"empty name", "1=Ala\r\n3=\r\n", {1, 3}, 2, "", 4},
       {"a folder beyond the largest id", "1=Ala\r\n2=Ola", {1, 2, 3, 4}, 2, "", 5},
+      // The largest id, not the last one: Ala, who has not signed in yet
+      // (no folder), keeps her id.
+      {"ids out of order", "2=Ala\r\n1=Ola\r\n", {1}, 2, "", 3},
+      // No id after the largest an int holds: the lowest that is neither
+      // listed nor a folder already.
+      {"the largest id an int holds", "1=Ala\r\n2147483647=Ola\r\n", {1, 2, 2147483647}, 2, "", 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,6 +155,32 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
     }
     for (int f : c.folders) EXPECT_EQ(dir.Read(std::to_string(f) + "/cw_info.txt"), "files of " + std::to_string(f));
   }
+}
+
+// Many editors begin a UTF-8 file with a byte-order mark: it hides no user,
+// the names are read as UTF-8, and a new user's line follows in UTF-8.
+TEST_F(Users, AListThatBeginsWithAByteOrderMarkIsReadWhole) {
+  const std::string bom = "\xEF\xBB\xBF";
+  const std::string list = bom + "1=Ala\r\n2=" + reinterpret_cast<const char*>(u8"Łucja") + "\r\n";
+  dir_.Write("usr.t", list);
+  LoadUserList();
+  EXPECT_TRUE(UserListDamage().empty()) << UserListDamage();
+  ASSERT_EQ(UserTable.Count, 2);
+  EXPECT_EQ(UserTable.Items[1].Id, 1);
+  EXPECT_EQ(UserTable.Items[1].Name, "Ala");
+  EXPECT_EQ(UserTable.Items[2].Name, Cp1250("Łucja"));
+  std::string bytes;
+  EXPECT_EQ(CheckNewUserName(QStringLiteral("ŁUCJA"), bytes), TNewUserCheck::Duplicate);
+  int id = 0;
+  ASSERT_TRUE(AddUser(Cp1250("Żaneta"), id));
+  EXPECT_EQ(id, 3);
+  EXPECT_EQ(dir_.Read("usr.t"), list + "3=" + reinterpret_cast<const char*>(u8"Żaneta") + "\r\n");
+  // A mark alone is an empty list.
+  dir_.Write("usr.t", bom);
+  LoadUserList();
+  EXPECT_EQ(UserTable.Count, 0);
+  ASSERT_TRUE(AddUser("Ola", id));
+  EXPECT_EQ(dir_.Read("usr.t"), bom + "1=Ola\r\n");
 }
 
 // Signing a listed user in finds that user's folder by id, whatever the
@@ -257,6 +304,41 @@ TEST_F(Users, FirstSignInMakesTheFolderOnlyWithAWholeCatalogue) {
   EXPECT_FALSE(Exists("4.new"));
   EXPECT_FALSE(catcher_.messages.empty());
   EXPECT_FALSE(SaveCatalogue());  // nothing half-built is ever written
+}
+
+// A folder that cannot be made or named says why in Polish, the system's
+// reason last, and leaves nothing behind.
+TEST_F(Users, AFolderThatCannotBeMadeSaysWhyInPolish) {
+  dir_.Write("usr.t", "3=Ala\r\n4=Ola\r\n");
+  dir_.Write("Sterujace/1_dom.txt", "Dom\r\nS=cw_a.bc3=Words\r\n");
+  LoadUserList();
+  struct Case {
+    const char* blocker;  // a file where a folder has to go
+    const char* says;
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"4.new", "Nie można utworzyć katalogu ", "plik o tej nazwie już istnieje."},
+      {"4", "Nie można nadać katalogowi nazwy ", "w ścieżce jest plik tam, gdzie powinien być katalog."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.blocker);
+    dir_.Write(c.blocker, "not a folder");
+    catcher_.messages.clear();
+    EXPECT_FALSE(PrepareUserFolder(2));
+    EXPECT_TRUE(UserDir.empty());
+    ASSERT_EQ(catcher_.messages.size(), 1u);
+    const QString text = catcher_.messages[0].text;
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się przygotować katalogu ćwiczeń użytkownika."))) << text.toStdString();
+    EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
+    EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.reason))) << text.toStdString();
+    EXPECT_EQ(dir_.Read(c.blocker), "not a folder");
+    EXPECT_EQ(Exists("4.new"), c.blocker == std::string("4.new"));
+    QFile::remove(QString::fromStdString(dir_.path() + c.blocker));
+    platform::ClearPathCache();
+  }
+  ASSERT_TRUE(PrepareUserFolder(2));
+  EXPECT_EQ(UserDir, ExeDir + "4\\");
 }
 
 TEST(UsersAdvice, OneTextPerInstallLanguage) {

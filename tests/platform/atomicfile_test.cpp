@@ -41,11 +41,18 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
   std::string error;
   EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "Missing\\x.txt", "data", &error));
   EXPECT_NE(error.find("x.txt"), std::string::npos);
+  // What failed and the system's reason, in the learner's words.
+  EXPECT_EQ(error.rfind(reinterpret_cast<const char*>(u8"nie można zapisać pliku "), 0), 0u) << error;
+  EXPECT_NE(error.find(reinterpret_cast<const char*>(u8": nie ma takiego pliku ani katalogu")), std::string::npos)
+      << error;
 
   // The rename fails (the target is a folder): no temporary stays behind.
   ASSERT_EQ(::mkdir((dir.path() + "folder.txt").c_str(), 0755), 0);
   EXPECT_FALSE(platform::WriteFileAtomic(dir.path() + "folder.txt", "data", &error));
   EXPECT_NE(error.find("folder.txt"), std::string::npos);
+  EXPECT_NE(error.find(reinterpret_cast<const char*>(u8"nie można zastąpić pliku ")), std::string::npos) << error;
+  EXPECT_NE(error.find(reinterpret_cast<const char*>(u8"pod tą nazwą jest katalog")), std::string::npos) << error;
+  EXPECT_FALSE(std::string_view(error).ends_with("directory")) << error;
   EXPECT_EQ(FilesIn(dir.path()), std::vector<std::string>{"folder.txt"});
 
   if (::geteuid() == 0) GTEST_SKIP() << "root can write into a read-only folder";

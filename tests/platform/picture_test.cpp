@@ -94,7 +94,7 @@ std::string Bmp24(int w, int h, bool topDown, uint32_t seed) {
 }
 
 // The plain 24-bit pictures give exactly what Qt's reader gives; any other
-// BMP (or a cut one) is left to Qt's reader, and loading gives the same.
+// whole BMP is left to Qt's reader, and loading gives the same.
 TEST(Picture, PlainBmpDecodesAsQtsReaderDoes) {
   struct Case {
     int w, h;
@@ -123,6 +123,57 @@ TEST(Picture, PlainBmpDecodesAsQtsReaderDoes) {
   const QImage loaded = platform::LoadPicture(dir.path() + "eight.bmp");
   ASSERT_FALSE(loaded.isNull());
   EXPECT_EQ(loaded.pixelColor(2, 2), QColor(10, 200, 30));
+}
+
+// A BMP header whose picture the file cannot hold: `w` x `h` at `bits` per
+// pixel with `compression`, followed by `pixelBytes` bytes.
+std::string ClaimingBmp(int w, int h, int bits, int compression, size_t pixelBytes) {
+  std::string out = Bmp24(1, 1, false, 1).substr(0, 54);
+  auto put32 = [&](size_t at, uint32_t v) {
+    for (int i = 0; i < 4; ++i) out[at + i] = char((v >> (8 * i)) & 0xFF);
+  };
+  put32(18, uint32_t(w));
+  put32(22, uint32_t(h));
+  out[28] = char(bits);
+  put32(30, uint32_t(compression));
+  return out + std::string(pixelBytes, '\x55');
+}
+
+// A cut or over-claiming BMP is refused with its file named, whatever its
+// kind or name: Qt's reader would fill what the file does not hold with
+// whatever memory held, or make a huge picture out of a few bytes.
+TEST(Picture, ACutOrOverClaimingBmpIsRefusedWithItsFileNamed) {
+  QImage eight(6, 5, QImage::Format_Indexed8);
+  eight.setColorTable({qRgb(0, 0, 0), qRgb(10, 200, 30)});
+  eight.fill(1);
+  const std::string eightBytes = Encode(eight, "BMP").toStdString();
+  struct Case {
+    const char* name;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"cut13x1.bmp", Bmp24(13, 1, false, 7).substr(0, Bmp24(13, 1, false, 7).size() - 1)},
+      {"cut_top_down.bmp", Bmp24(5, 4, true, 3).substr(0, 54 + 16 * 3)},
+      {"cut_eight.bmp", eightBytes.substr(0, eightBytes.size() - 1)},
+      {"claims_5000.bmp", ClaimingBmp(5000, 5000, 24, 0, 146)},
+      {"claims_5000_rle.bmp", ClaimingBmp(5000, 5000, 8, 1, 146)},
+      {"cut_strip.gif", Bmp24(13, 1, false, 7).substr(0, 60)},  // BMP bytes under another name
+  };
+  testing_support::TempDir dir;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir.Write(c.name, c.bytes);
+    std::string error;
+    EXPECT_TRUE(platform::LoadPicture(dir.path() + c.name, &error).isNull());
+    EXPECT_NE(error.find(c.name), std::string::npos) << error;
+    EXPECT_FALSE(
+        platform::BmpIsWhole(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+  }
+  // The same pictures whole still load.
+  dir.Write("whole13x1.bmp", Bmp24(13, 1, false, 7));
+  dir.Write("whole_eight.bmp", eightBytes);
+  EXPECT_EQ(platform::LoadPicture(dir.path() + "whole13x1.bmp").size(), QSize(13, 1));
+  EXPECT_EQ(platform::LoadPicture(dir.path() + "whole_eight.bmp").pixelColor(5, 4), QColor(10, 200, 30));
 }
 
 // A picture is decoded again when its file changes.

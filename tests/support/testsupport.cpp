@@ -51,6 +51,9 @@ static std::string EnvOr(const char* name, const std::string& fallback) {
 
 std::string SourceDir() { return EnvOr("LEXAVO_SOURCE_DIR", ".") + "/"; }
 std::string ProgramDir() { return EnvOr("LEXAVO_PROGRAM_DIR", "program") + "/"; }
+std::string CourseProgramDir(const std::string& suffix) {
+  return EnvOr("LEXAVO_PROGRAM_DIR", "program") + suffix + "/";
+}
 std::string OutputDir() {
   std::string d = EnvOr("LEXAVO_TEST_OUTPUT", QDir::tempPath().toStdString() + "/lexavo-test-output") + "/";
   QDir().mkpath(QString::fromStdString(d));

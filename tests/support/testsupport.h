@@ -42,6 +42,9 @@ class MessageCatcher {
 // for pictures the tests render.
 std::string SourceDir();
 std::string ProgramDir();
+// The program folder of a demo course beside the English one: "" for
+// English, "-fr" or "-ru" ("program-fr/").
+std::string CourseProgramDir(const std::string& suffix);
 std::string OutputDir();
 
 // Latin-1/UTF-8 literal helpers: a UTF-8 literal in code page 1250 bytes.

@@ -4,7 +4,10 @@
 #include "textbook/textbook_search.h"
 
 #include "platform/codepage.h"
+#include "platform/paths.h"
 
+#include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
 #include <random>
 #include <sys/stat.h>
@@ -36,11 +39,13 @@ TEST(Masks, StarsAndQuestionMarksMatchAsTheFinderDoes) {
     bool match;
   };
   const Case cases[] = {
-      {"a*b*c", "axbyc", true}, {"a*b*c", "abc", true},     {"a*b*c", "abcd", false},
-      {"*", "", true},          {"*", "po_to_be.htm", true}, {"*.*", "po_to_be.htm", true},
-      {"*.*", "makefile", false}, {"abc", "abc", true},      {"abc", "abcd", false},
-      {"a?c", "abc", true},     {"a?c", "ac", false},        {"*.htm", "a.html", false},
-      {"*.htm*", "a.html", true}, {"*czas*", "po_czasy.htm", true},
+      {"a*b*c", "axbyc", true},    {"a*b*c", "abc", true},
+      {"a*b*c", "abcd", false},    {"*", "", true},
+      {"*", "po_to_be.htm", true}, {"*.*", "po_to_be.htm", true},
+      {"*.*", "makefile", false},  {"abc", "abc", true},
+      {"abc", "abcd", false},      {"a?c", "abc", true},
+      {"a?c", "ac", false},        {"*.htm", "a.html", false},
+      {"*.htm*", "a.html", true},  {"*czas*", "po_czasy.htm", true},
   };
   for (const Case& c : cases) EXPECT_EQ(MatchMask(c.mask, c.name), c.match) << c.mask << " " << c.name;
   EXPECT_TRUE(MatchMasks(ParseMasks("*.txt;*.htm"), "a.htm"));
@@ -56,9 +61,9 @@ TEST(WordSearch, FindsEveryPageThatHoldsTheWord) {
     int at;
   };
   const Case cases[] = {
-      {"mama", "aamama", 3},        {"tata", " atata", 3},      {"anna", " nnanna", 4},
-      {"have", "h a avehave", 8},   {"czas", "azasczas", 5},    {"is", "This is", 3},
-      {" is ", "This is it", 5},    {"x", "abc", 0},            {"abcd", "abc", 0},
+      {"mama", "aamama", 3},      {"tata", " atata", 3},   {"anna", " nnanna", 4},
+      {"have", "h a avehave", 8}, {"czas", "azasczas", 5}, {"is", "This is", 3},
+      {" is ", "This is it", 5},  {"x", "abc", 0},         {"abcd", "abc", 0},
   };
   TTISearch s;
   for (const Case& c : cases) {
@@ -168,14 +173,14 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.SetSizes(13, 10);
   EXPECT_TRUE(ff.Execute(root));
   EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", "a.htm", "c.txt", "dir root\\Sub1\\", "dir root\\sub2\\"}));
-  ff.SetSizes(0, 2147483647);
+  ff.SetSizes(0, FinderMaxSize);
 
   // Dates: a file from 1975 counts as 1980-01-01.
   struct utimbuf old {};
   old.actime = old.modtime = 160000000;  // 1975
   ASSERT_EQ(::utime((root + "/a.htm").c_str(), &old), 0);
   events.clear();
-  ff.SetDates(FinderEarliestDate + 1, 2147483647.0);
+  ff.SetDates(FinderEarliestDate + 1, FinderMaxDate);
   EXPECT_EQ(ff.EarliestDate(), FinderEarliestDate + 1);
   EXPECT_EQ(ff.LatestDate(), FinderLatestDate);
   ff.SetMask("a.htm");
@@ -185,7 +190,7 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.SetDates(0, FinderEarliestDate);
   EXPECT_TRUE(ff.Execute(root));
   EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", "a.htm", "dir root\\Sub1\\", "dir root\\sub2\\"}));
-  ff.SetDates(0, 2147483647.0);
+  ff.SetDates(0, FinderMaxDate);
 
   // Read-only files need their attribute.
   ::chmod((root + "/B.htm").c_str(), 0444);
@@ -201,8 +206,8 @@ TEST_F(FolderWalk, EachFilterRejectsInItsTurn) {
   ff.Attributes = 39;
   ff.SetFindString("Czas");
   EXPECT_TRUE(ff.Execute(root));
-  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\", "y.htm",
-                                              "dir root\\sub2\\"}));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\",
+                                              "y.htm", "dir root\\sub2\\"}));
   EXPECT_EQ(scans, 5);
 }
 
@@ -232,6 +237,39 @@ TEST_F(FolderWalk, ACancelFromAnyEventOrAMissingFolderEndsTheWalkWithFalse) {
   EXPECT_TRUE(events.empty());
 }
 
+TEST_F(FolderWalk, EachFolderIsWalkedOnceHoweverManyLinksLeadToIt) {
+  // A link back to the root, a second name for a sibling, and a link out
+  // of the tree, which is walked like a folder of its own.
+  dir.Write("inne/z.htm", "czas");
+  std::filesystem::create_directory_symlink("..", root + "/Sub1/wstecz");
+  std::filesystem::create_directory_symlink("sub2", root + "/sub3");
+  std::filesystem::create_directory_symlink("../inne", root + "/zewn");
+  ff.Attributes = 39;
+  ff.SetMask("*.htm");
+  EXPECT_TRUE(ff.Execute(root));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "a.htm", "B.htm", "dir root\\Sub1\\",
+                                              "y.htm", "dir root\\sub2\\", "x.htm", "dir root\\zewn\\", "z.htm"}));
+  // A second walk starts afresh.
+  events.clear();
+  EXPECT_TRUE(ff.Execute(root + "\\Sub1"));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\Sub1\\", "y.htm", "dir root\\Sub1\\wstecz\\", ".ukryty.htm",
+                                              "a.htm", "B.htm", "dir root\\Sub1\\wstecz\\sub2\\", "x.htm",
+                                              "dir root\\Sub1\\wstecz\\zewn\\", "z.htm"}));
+}
+
+TEST_F(FolderWalk, AFileThatCannotBeReadHoldsNoWordAndTheWalkGoesOn) {
+  // The file goes between the listing and the reading.
+  ff.OnScanFile = [](TMyFF&, const std::string& path, bool&) {
+    if (path.ends_with("a.htm")) std::filesystem::remove(platform::Resolve(path));
+  };
+  ff.Attributes = 39;
+  ff.SetMask("*.htm");
+  ff.SetFindString("czas");
+  EXPECT_TRUE(ff.Execute(root));
+  EXPECT_EQ(events, (std::vector<std::string>{"dir root\\", ".ukryty.htm", "B.htm", "dir root\\Sub1\\", "y.htm",
+                                              "dir root\\sub2\\"}));
+}
+
 namespace {
 
 class TextbookSearch : public ::testing::Test {
@@ -244,41 +282,79 @@ class TextbookSearch : public ::testing::Test {
     dir.Write("Podrecz/Po_bez.htm", "<html><body>Present bez tytu\xB3u</body></html>");
     dir.Write("Podrecz/notatki.txt", "present");
     dir.Write("Podrecz/Dodatki/Po_c.HTML", "<TITLE>Dodatek</TITLE>PRESENT");
-    SearchLines.Clear();
-    SearchHitCount = 0;
-    SearchHitFolders.clear();
-    TextbookPageTable.clear();
   }
   void TearDown() override { std::tie(ProgramDir, InstallLanguage) = saved; }
   ts::TempDir dir;
   std::tuple<std::string, int> saved;
 };
 
+std::vector<std::string> Titles(const std::vector<TSearchHit>& hits) {
+  std::vector<std::string> out;
+  for (const TSearchHit& h : hits) out.push_back(h.Title);
+  return out;
+}
+std::vector<std::string> Places(const std::vector<TSearchHit>& hits) {
+  std::vector<std::string> out;
+  for (const TSearchHit& h : hits) out.push_back(h.Folder + h.Name);
+  return out;
+}
+
 }  // namespace
 
-TEST_F(TextbookSearch, EveryPageWithTheWordGivesOneLineInEachListWithItsSubFolder) {
-  RunTextbookSearch("present");
-  EXPECT_EQ(SearchHitCount, 3);
-  EXPECT_EQ(SearchLines.Names, (std::vector<std::string>{"po_a.htm", "po_bez.htm", "po_c.html"}));
-  EXPECT_EQ(SearchLines.Paths, (std::vector<std::string>{"\\po_a.htm", "\\po_bez.htm", "\\Dodatki\\po_c.html"}));
-  EXPECT_EQ(SearchLines.Titles, (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek"}));
-  EXPECT_EQ(SearchHitFolders, (std::vector<std::string>{"\\", "\\", "\\Dodatki\\"}));
-  EXPECT_EQ(TextbookPageTable.size(), 3u);
+TEST_F(TextbookSearch, EveryPageWithTheWordGivesOneHitWithItsSubFolder) {
+  const std::vector<TSearchHit> hits = RunTextbookSearch("present");
+  EXPECT_EQ(Places(hits), (std::vector<std::string>{"\\Po_a.htm", "\\Po_bez.htm", "\\Dodatki\\Po_c.HTML"}));
+  EXPECT_EQ(Titles(hits), (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek"}));
 
   // Another install language keeps no sub-folder.
-  SearchLines.Clear();
-  SearchHitFolders.clear();
   InstallLanguage = 2;
-  RunTextbookSearch("tytu\xB3");
-  EXPECT_EQ(SearchLines.Paths, (std::vector<std::string>{"po_bez.htm"}));
-  EXPECT_EQ(SearchHitFolders, (std::vector<std::string>{""}));
+  EXPECT_EQ(Places(RunTextbookSearch("tytu\xB3")), (std::vector<std::string>{"Po_bez.htm"}));
 }
 
 TEST_F(TextbookSearch, HitsPastFiveHundredAreKept) {
   for (int i = 0; i < 520; ++i) dir.Write("Podrecz/Wiele/p" + std::to_string(1000 + i) + ".htm", "present");
-  RunTextbookSearch("present");
-  EXPECT_EQ(SearchHitCount, 523);
-  EXPECT_EQ(SearchHitFolders.size(), 523u);
-  EXPECT_EQ(SearchLines.Titles.size(), 523u);
-  EXPECT_EQ(SearchLines.Titles.back(), "p1519.htm");
+  const std::vector<TSearchHit> hits = RunTextbookSearch("present");
+  ASSERT_EQ(hits.size(), 523u);
+  EXPECT_EQ(hits.back().Title, "p1519.htm");
+  EXPECT_EQ(hits.back().Folder, "\\Wiele\\");
+}
+
+TEST_F(TextbookSearch, PagesNamedAlikeShareTheFirstOnesTitleInTheOrderOfTheWalk) {
+  // Sub-folders that differ only in letter case, and (outside the English
+  // install, which keeps no sub-folder) one name in two folders.
+  dir.Write("Podrecz/dodatki/PO_C.html", "<title>Inny</title>present");
+  dir.Write("Podrecz/Inne/po_a.htm", "<title>Jeszcze inny</title>present");
+  EXPECT_EQ(Places(RunTextbookSearch("present")),
+            (std::vector<std::string>{"\\Po_a.htm", "\\Po_bez.htm", "\\Dodatki\\Po_c.HTML", "\\dodatki\\PO_C.html",
+                                      "\\Inne\\po_a.htm"}));
+  EXPECT_EQ(Titles(RunTextbookSearch("present")),
+            (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek", "Dodatek", "Jeszcze inny"}));
+  InstallLanguage = 2;
+  EXPECT_EQ(
+      Titles(RunTextbookSearch("present")),
+      (std::vector<std::string>{"Czas Present & Past", "po_bez.htm", "Dodatek", "Dodatek", "Czas Present & Past"}));
+}
+
+TEST_F(TextbookSearch, FileNamesShowInTheCodePageAndOpenAsOnDisk) {
+  struct Case {
+    const char* onDisk;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"Po_źródła.htm", ts::Cp1250("po_źródła.htm")},
+      {"Po_日本.htm", "po_??.htm"},                   // letters 1250 lacks
+      {"Po_\277aba.htm", ts::Cp1250("po_żaba.htm")},  // 1250 bytes on disk ("\277" is "ż")
+      {"PO_PLAIN.HTM", "po_plain.htm"},
+  };
+  for (const Case& c : cases) {
+    ts::TempDir tree;
+    ProgramDir = tree.path();
+    std::filesystem::create_directories(tree.path() + "Podrecz");
+    std::ofstream(tree.path() + "Podrecz/" + c.onDisk) << "present";
+    const std::vector<TSearchHit> hits = RunTextbookSearch("present");
+    ASSERT_EQ(hits.size(), 1u) << c.onDisk;
+    EXPECT_EQ(hits[0].Title, c.shown) << c.onDisk;
+    EXPECT_EQ(hits[0].Name, c.onDisk);
+    EXPECT_TRUE(platform::FileExists(ProgramDir + "Podrecz\\" + hits[0].Folder + hits[0].Name)) << c.onDisk;
+  }
 }

@@ -4,7 +4,9 @@
 #include "frame/demo_course.h"
 #include "frame/globals.h"
 #include "html/print/vw_printer.h"
+#include "html/base/html_utils.h"
 #include "html/view/document.h"
+#include "html/view/section.h"
 #include "html/view/viewer.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
@@ -14,6 +16,8 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QKeyEvent>
+#include <QListWidget>
+#include <QTest>
 #include <gtest/gtest.h>
 
 namespace ts = testing_support;
@@ -87,8 +91,8 @@ TEST_F(TextbookWindow, ATextbookPageShowsAtTheTopInTheBlueLookTheHelpPageInTheYe
   ASSERT_TRUE(form.isVisible());
   EXPECT_EQ(Shown(), Real(Page("Po_to_be.htm")));
   EXPECT_EQ(form.FrameViewer1->VScrollPos(), 0);
-  EXPECT_EQ(TextbookHistoryCount, 1);
-  EXPECT_EQ(TextbookHistory[0], Page("Po_to_be.htm"));
+  EXPECT_EQ(TextbookHistory.Count(), 1);
+  EXPECT_EQ(TextbookHistory.Entry(1), Page("Po_to_be.htm"));
   EXPECT_FALSE(form.HelpLook());
   EXPECT_EQ(Frames(form), (std::vector<int>{33, 27, 21, 20}));
   EXPECT_FALSE(form.img_tlo->Picture().isNull());
@@ -104,7 +108,7 @@ TEST_F(TextbookWindow, ATextbookPageShowsAtTheTopInTheBlueLookTheHelpPageInTheYe
   EXPECT_EQ(HelpShown, 1);
   EXPECT_TRUE(form.HelpLook());
   EXPECT_EQ(Frames(form), (std::vector<int>{32, 30, 31, 34}));
-  EXPECT_EQ(TextbookHistory[0], DataDir + "Htm\\Pomoc.htm");
+  EXPECT_EQ(TextbookHistory.Entry(1), DataDir + "Htm\\Pomoc.htm");
   EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "help_window.png")));
   EXPECT_TRUE(catcher.messages.empty());
 }
@@ -119,7 +123,7 @@ TEST_F(TextbookWindow, BackWalksTheHistoryAndClosesOnTheFirstPage) {
   form.OpenTextbookPage("Po_to_be.htm");
   PushTextbookHistory(Page("Po_have_got.htm"));
   PushTextbookHistory(Page("Po_present_simple.htm"));
-  ASSERT_EQ(TextbookHistoryCount, 3);
+  ASSERT_EQ(TextbookHistory.Count(), 3);
   form.btn_backClick();
   EXPECT_EQ(Shown(), Real(Page("Po_have_got.htm")));
   form.btn_backClick();
@@ -132,16 +136,140 @@ TEST_F(TextbookWindow, BackWalksTheHistoryAndClosesOnTheFirstPage) {
   // times, the last time onto the eleventh page pushed, and then closes.
   form.OpenTextbookPage("Po_to_be.htm");
   const char* pages[] = {"Po_have_got.htm", "Po_present_simple.htm", "Po_past_simple.htm"};
-  for (int i = 0; i < 60; ++i) PushTextbookHistory(Page(pages[i % 3]) + "#p" + std::to_string(i));
-  EXPECT_EQ(TextbookHistoryCount, 50);
+  for (int i = 0; i < 60; ++i) {
+    PushTextbookHistory(Page(pages[i % 3]) + "#p" + std::to_string(i));
+    ASSERT_EQ(TextbookHistory.Count(), std::min(i + 2, 50)) << i;
+  }
   for (int i = 0; i < 49; ++i) {
     form.btn_backClick();
     ASSERT_TRUE(form.isVisible()) << i;
   }
-  EXPECT_EQ(TextbookHistory[0], Page(pages[10 % 3]) + "#p10");
+  EXPECT_EQ(TextbookHistory.Entry(1), Page(pages[10 % 3]) + "#p10");
   EXPECT_EQ(Shown(), Real(Page(pages[10 % 3])));
   form.btn_backClick();
   EXPECT_FALSE(form.isVisible());
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+namespace {
+
+// Follows a link of the page shown as a learner does with the keys: Tab to
+// it, Enter.
+void FollowLink(THTMLViewer& viewer, const std::string& url) {
+  viewer.setFocus();
+  for (int i = 0; i < 20 && !(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget.Url == url); ++i)
+    viewer.FocusNextLink(1);
+  ASSERT_TRUE(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget.Url == url) << url;
+  QTest::keyClick(&viewer, Qt::Key_Return);
+  QCoreApplication::processEvents();
+}
+
+}  // namespace
+
+TEST_F(TextbookWindow, TheLookStaysAsTheWindowWasShownWhileLinksAndBackWalkThePages) {
+  // A textbook page and a page without "Po_" in its name that link to each
+  // other, opened from either side.
+  ts::TempDir dir;
+  dir.Write("Po_strona.htm", "<p><a href=\"pomoc.htm\">pomoc</a></p>");
+  dir.Write("pomoc.htm", "<p><a href=\"Po_strona.htm\">strona</a></p>");
+  struct Case {
+    const char* opened;
+    const char* other;
+    bool help;
+  };
+  const Case cases[] = {{"Po_strona.htm", "pomoc.htm", false}, {"pomoc.htm", "Po_strona.htm", true}};
+  for (const Case& c : cases) {
+    form.OpenPage(dir.path() + c.opened, true);
+    form.Present();
+    const std::vector<int> frames = Frames(form);
+    const QImage background = form.img_tlo->Picture();
+    const auto same = [&](const char* step) {
+      EXPECT_EQ(form.HelpLook(), c.help) << c.opened << ": " << step;
+      EXPECT_EQ(Frames(form), frames) << c.opened << ": " << step;
+      EXPECT_TRUE(form.img_tlo->Picture() == background) << c.opened << ": " << step;
+    };
+    same("opened");
+    FollowLink(*form.FrameViewer1, c.other);
+    FollowLink(*form.FrameViewer1, c.opened);
+    ASSERT_EQ(TextbookHistory.Count(), 3) << c.opened;
+    same("after two links");
+    form.btn_backClick();
+    EXPECT_EQ(Shown(), Real(dir.path() + c.other));
+    same("back on the other page");
+    form.btn_backClick();
+    EXPECT_EQ(Shown(), Real(dir.path() + c.opened));
+    same("back on the first page");
+    EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "textbook_back_" + c.opened + ".png")));
+    form.close();
+  }
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+TEST_F(TextbookWindow, ThePageShownTakesTheKeysWhicheverWindowOpenedIt) {
+  ts::TempDir dir;
+  std::string page = "<p><a href=\"Po_krotki.htm\">krótki</a></p>";
+  for (int i = 0; i < 150; ++i) page += "<p>Akapit " + std::to_string(i) + "</p>";
+  dir.Write("Podrecz/Po_dlugi.htm", ts::Cp1250(page.c_str()));
+  dir.Write("Podrecz/Po_krotki.htm", "<p>Krotka strona</p>");
+  ProgramDir = dir.path();
+  // The window the learner worked in: a topic list with the keys.
+  QWidget topics;
+  auto* list = new QListWidget(&topics);
+  list->addItems({QStringLiteral("Czas Past Simple"), QStringLiteral("Czasy")});
+  topics.show();
+  topics.activateWindow();
+  list->setFocus();
+  QCoreApplication::processEvents();
+  ASSERT_EQ(QApplication::focusWidget(), list);
+
+  // Each key goes where the system sends it: to the focused control of the
+  // window in front.
+  const auto press = [](Qt::Key key) {
+    QWidget* target = QApplication::focusWidget();
+    ASSERT_NE(target, nullptr);
+    QTest::keyClick(target, key);
+  };
+  THTMLViewer& viewer = *form.FrameViewer1;
+  struct Step {
+    const char* what;
+    std::function<void()> open;
+  };
+  const Step steps[] = {
+      {"a page from the topic list", [&] { form.OpenTextbookPage("Po_dlugi.htm"); }},
+      {"the help page (F1)",
+       [&] {
+         form.OpenHelp();
+         FollowLink(viewer, "../../Podrecz/Po_o_podreczniku.htm");
+         form.OpenTextbookPage("Po_dlugi.htm");
+       }},
+      {"Back from a linked page",
+       [&] {
+         form.OpenTextbookPage("Po_dlugi.htm");
+         FollowLink(viewer, "Po_krotki.htm");
+         form.btn_backClick();
+       }},
+  };
+  for (const Step& s : steps) {
+    // The textbook window is up behind the topic list, which has the keys:
+    // showing a window that is up moves no keys (and on many desktops
+    // showing a new one does not either).
+    form.show();
+    topics.activateWindow();
+    list->setFocus();
+    QCoreApplication::processEvents();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), list) << s.what;
+    s.open();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(Shown(), Real(dir.path() + "Podrecz/Po_dlugi.htm")) << s.what;
+    EXPECT_EQ(QApplication::activeWindow(), &form) << s.what;
+    viewer.SetVScrollPos(0);
+    press(Qt::Key_PageDown);
+    EXPECT_GT(viewer.VScrollPos(), 0) << s.what;
+    press(Qt::Key_End);
+    EXPECT_EQ(viewer.VScrollPos(), viewer.DocHeight() - viewer.viewport()->height()) << s.what;
+  }
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "textbook_end_key.png")));
   EXPECT_TRUE(catcher.messages.empty());
 }
 
@@ -150,19 +278,19 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
   struct Case {
     const char* link;
     bool handled;
-    int pushed;          // pages added to the history
+    int pushed;  // pages added to the history
     size_t played, opened, started;
   };
   const Case cases[] = {
-      {"to_be_odmiana.wav", true, 0, 1, 0, 0},      // the test is on the upper-case form
+      {"to_be_odmiana.wav", true, 0, 1, 0, 0},  // the test is on the upper-case form
       {"TO_BE_PYTANIA.WAV", true, 0, 1, 0, 0},
-      {"brak_nagrania.wav", true, 0, 0, 0, 0},      // a missing sound plays nothing
+      {"brak_nagrania.wav", true, 0, 0, 0, 0},                      // a missing sound plays nothing
       {"..\\podrecznik_wav\\to_be_odmiana.wav", true, 0, 0, 0, 0},  // leaves the sound folder
       {"../../Podrecz/Po_to_be.htm.wav", true, 0, 0, 0, 0},
-      {"Prezentacja.EXE", true, 0, 0, 0, 1},        // only the presentation program, no push
+      {"Prezentacja.EXE", true, 0, 0, 0, 1},  // only the presentation program, no push
       {"rm -rf x.exe", true, 0, 0, 0, 1},
       {"Katalog_index", false, 0, 0, 1, 0},
-      {"Po_brak.htm", false, 0, 0, 0, 0},           // a missing page is not pushed
+      {"Po_brak.htm", false, 0, 0, 0, 0},  // a missing page is not pushed
       {"Po_have_got.htm", false, 1, 0, 0, 0},
       {"Po_present_simple.htm#przyslowki", false, 1, 0, 0, 0},
   };
@@ -171,9 +299,9 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
     services.opened.clear();
     services.started.clear();
     TextbookFolderPrefix = "stale\\";
-    const int before = TextbookHistoryCount;
+    const int before = TextbookHistory.Count();
     EXPECT_EQ(Click(c.link), c.handled) << c.link;
-    EXPECT_EQ(TextbookHistoryCount - before, c.pushed) << c.link;
+    EXPECT_EQ(TextbookHistory.Count() - before, c.pushed) << c.link;
     EXPECT_EQ(services.played.size(), c.played) << c.link;
     EXPECT_EQ(services.opened.size(), c.opened) << c.link;
     EXPECT_EQ(services.started.size(), c.started) << c.link;
@@ -185,9 +313,9 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
     if (c.pushed || std::string(c.link) == "Po_brak.htm") EXPECT_EQ(TextbookFolderPrefix, "") << c.link;
   }
   // The page with an anchor is kept whole, so Back returns to the place.
-  EXPECT_EQ(Real(TextbookHistory[2].substr(0, TextbookHistory[2].find('#'))),
+  EXPECT_EQ(Real(TextbookHistory.Entry(3).substr(0, TextbookHistory.Entry(3).find('#'))),
             Real(Page("Po_present_simple.htm")));
-  EXPECT_EQ(TextbookHistory[2].substr(TextbookHistory[2].find('#')), "#przyslowki");
+  EXPECT_EQ(TextbookHistory.Entry(3).substr(TextbookHistory.Entry(3).find('#')), "#przyslowki");
   EXPECT_TRUE(catcher.messages.empty());
 
   // A program or a catalogue page that cannot be opened is named in a message.

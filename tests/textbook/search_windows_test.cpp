@@ -65,14 +65,15 @@ class SearchWindow : public ::testing::Test {
 
 }  // namespace
 
-TEST_F(SearchWindow, AnUntitledPageKeepsTheThreeListsInStep) {
+TEST_F(SearchWindow, AnUntitledPageIsListedByItsFileName) {
   form.show();
   Search("present");
-  EXPECT_EQ(Lines(form.ListBox2), (std::vector<QString>{QStringLiteral("Czas Present Simple"), QStringLiteral("po_bez.htm"),
-                                                        QStringLiteral("Dodatek: present")}));
-  EXPECT_EQ(form.ListBox1->count(), 3);
-  EXPECT_EQ(form.ListBox3->count(), 3);
-  EXPECT_EQ(form.ListBox1->item(2)->text(), QStringLiteral("\\Dodatki\\po_c.htm"));
+  EXPECT_EQ(Lines(form.ListBox2),
+            (std::vector<QString>{QStringLiteral("Czas Present Simple"), QStringLiteral("po_bez.htm"),
+                                  QStringLiteral("Dodatek: present")}));
+  ASSERT_EQ(form.Hits().size(), 3u);
+  EXPECT_EQ(form.Hits()[2].Folder, "\\Dodatki\\");
+  EXPECT_EQ(form.Hits()[2].Name, "Po_c.htm");
   EXPECT_FALSE(form.btn_Ok->isVisible());
   form.ListBox2->setCurrentRow(1);
   form.ListBox2Click();
@@ -90,7 +91,7 @@ TEST_F(SearchWindow, NoHitSaysSoWithABeepAndABlankWordSearchesNothing) {
   form.show();
   Search("futur");
   EXPECT_EQ(Lines(form.ListBox2), std::vector<QString>{QStringLiteral("Nie znaleziono.")});
-  EXPECT_EQ(form.ListBox1->count(), 0);
+  EXPECT_TRUE(form.Hits().empty());
   EXPECT_EQ(beeps, 1);
   form.ListBox2->setCurrentRow(0);
   form.ListBox2Click();
@@ -118,12 +119,32 @@ TEST_F(SearchWindow, ADoubleClickOpensThePageOfItsSubFolderInTheTextbookWindow) 
   form.ListBox2->setCurrentRow(2);
   form.btn_OkClick();
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(TextbookHistoryCount, 2);
+  EXPECT_EQ(TextbookHistory.Count(), 2);
   EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_c.htm");
-  EXPECT_TRUE(QFileInfo(QString::fromStdString(textbook.FrameViewer1->GetCurrentFileName())).path().endsWith("Dodatki"));
+  EXPECT_TRUE(
+      QFileInfo(QString::fromStdString(textbook.FrameViewer1->GetCurrentFileName())).path().endsWith("Dodatki"));
   // Back returns to the page shown before.
   textbook.btn_backClick();
   EXPECT_EQ(FileOf(*textbook.FrameViewer1), "Po_a.htm");
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
+TEST_F(SearchWindow, FileNamesShowTheirLettersAndOpenTheirPages) {
+  // Untitled pages whose names the file system keeps in UTF-8: one the
+  // code page holds, one it does not.
+  dir.Write("Podrecz/Po_źródła.htm", "<p>czasownik");
+  dir.Write("Podrecz/Nowe/Po_日本.htm", "<p>czasownik");
+  form.show();
+  Search("czasownik");
+  EXPECT_EQ(Lines(form.ListBox2), (std::vector<QString>{QStringLiteral("po_źródła.htm"), QStringLiteral("po_??.htm")}));
+  EXPECT_TRUE(form.grab().save(QString::fromStdString(ts::OutputDir() + "search_window_names.png")));
+  for (int row : {0, 1}) {
+    form.show();
+    form.ListBox2->setCurrentRow(row);
+    form.ListBox2DblClick();
+    EXPECT_EQ(FileOf(*textbook.FrameViewer1), row == 0 ? "Po_źródła.htm" : "Po_日本.htm");
+    EXPECT_TRUE(textbook.isVisible());
+  }
   EXPECT_TRUE(catcher.messages.empty());
 }
 
@@ -136,9 +157,10 @@ TEST_F(SearchWindow, OnTheDemoCourseTheSupplementsAreFoundWithTheirTitles) {
   demo.btn_szukajClick();
   const std::vector<QString> lines = Lines(demo.ListBox2);
   EXPECT_NE(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")), lines.end());
-  EXPECT_EQ(demo.ListBox1->count(), demo.ListBox2->count());
+  EXPECT_EQ(static_cast<int>(demo.Hits().size()), demo.ListBox2->count());
   EXPECT_FALSE(demo.Image1->Picture().isNull());
-  const int row = static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
+  const int row =
+      static_cast<int>(std::find(lines.begin(), lines.end(), QStringLiteral("Czasowniki frazowe")) - lines.begin());
   demo.ListBox2->setCurrentRow(row);
   demo.ListBox2Click();
   EXPECT_TRUE(demo.grab().save(QString::fromStdString(ts::OutputDir() + "search_window.png")));
@@ -190,12 +212,12 @@ TEST_F(SmallWindow, BackShowsAfterALinkAndWalksBackToTheFirstLinkedPage) {
   EXPECT_TRUE(form.btn_back->isVisible());
   form.btn_backClick();
   EXPECT_FALSE(form.btn_back->isVisible());
-  EXPECT_EQ(GrammarPopupHistoryCount, 1);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 1);
 
   // Three links: Back loads the second, then the first link's page.
   form.OpenPage(ProgramDir + "Podrecz\\Mg_czasowniki.htm");
   for (const char* link : {"Mg_przeczenia.htm", "Mg_pytania.htm", "Mg_czasowniki.htm"}) Click(link);
-  EXPECT_EQ(GrammarPopupHistoryCount, 3);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 3);
   form.btn_backClick();
   EXPECT_EQ(FileOf(*form.FrameViewer1), "Mg_pytania.htm");
   EXPECT_TRUE(form.btn_back->isVisible());
@@ -211,10 +233,12 @@ TEST_F(SmallWindow, SoundLinksPlayAndTheHistoryKeepsItsLastFiftyPages) {
   EXPECT_TRUE(Click("..\\podrecznik_wav\\mg_do.wav"));
   ASSERT_EQ(played.size(), 1u);
   EXPECT_EQ(QFileInfo(QString::fromStdString(played[0])).fileName(), QStringLiteral("mg_do.wav"));
-  EXPECT_EQ(GrammarPopupHistoryCount, 0);
+  EXPECT_EQ(GrammarPopupHistory.Count(), 0);
 
-  for (int i = 1; i <= 60; ++i) Click("Mg_" + std::to_string(i) + ".htm");
-  EXPECT_EQ(GrammarPopupHistoryCount, 50);
-  EXPECT_EQ(GrammarPopupHistory[0], ProgramDir + "Podrecz\\Mg_11.htm");
-  EXPECT_EQ(GrammarPopupHistory[49], ProgramDir + "Podrecz\\Mg_60.htm");
+  for (int i = 1; i <= 60; ++i) {
+    Click("Mg_" + std::to_string(i) + ".htm");
+    ASSERT_EQ(GrammarPopupHistory.Count(), std::min(i, 50)) << i;
+  }
+  EXPECT_EQ(GrammarPopupHistory.Entry(1), ProgramDir + "Podrecz\\Mg_11.htm");
+  EXPECT_EQ(GrammarPopupHistory.Entry(50), ProgramDir + "Podrecz\\Mg_60.htm");
 }

@@ -9,10 +9,16 @@
 #include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/paths.h"
+#include "platform/system_error.h"
 #include "platform/textfile.h"
 
 #include <QDir>
 #include <QString>
+
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
 
 #include <algorithm>
 #include <limits>
@@ -53,19 +59,36 @@ const char8_t* const kAdvice[6] = {
 std::string PendingFolderOf(int id) { return ExeDir + IntToStr(id) + ".new\\"; }
 
 std::string g_listBytes;   // "usr.t" as read (and as extended since)
+
 std::string g_listDamage;  // why the list was not read whole; "" when it was
+
+bool g_listUtf8 = false;   // the list began with a UTF-8 byte-order mark
+
+constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
+
+bool IsListed(long long id) {
+  for (int i = 1; i <= UserTable.Count; ++i)
+    if (UserTable.Items[static_cast<size_t>(i)].Id == id) return true;
+  return false;
+}
+
+// Whether a file or folder of the program folder already has the name.
+bool NameTaken(long long id) { return !platform::Resolve(ExeDir + IntToStr(id)).empty(); }
 
 // The id for a new user: the largest so far + 1, moved on past any id whose
 // name a file or folder of the program folder already has, so that a new
-// user never finds another's files. None when the ids run out.
+// user never finds another's files. When that runs past the largest id an
+// int holds (a list that holds 2147483647), the lowest positive id that is
+// neither listed nor taken: the list holds at most 50 users, so one is
+// always near. None only when every id is taken.
 std::optional<int> FreeUserId() {
   long long id = 1;
-  for (int i = 1; i <= UserTable.Count; ++i) {
-    const long long next = static_cast<long long>(UserTable.Items[static_cast<size_t>(i)].Id) + 1;
-    id = i == 1 ? next : std::max(id, next);
-  }
+  for (int i = 1; i <= UserTable.Count; ++i)
+    id = std::max(id, static_cast<long long>(UserTable.Items[static_cast<size_t>(i)].Id) + 1);
   for (; id <= std::numeric_limits<int>::max(); ++id)
-    if (platform::Resolve(ExeDir + IntToStr(static_cast<int>(id))).empty()) return static_cast<int>(id);
+    if (!NameTaken(id)) return static_cast<int>(id);
+  for (id = 1; id <= std::numeric_limits<int>::max(); ++id)
+    if (!IsListed(id) && !NameTaken(id)) return static_cast<int>(id);
   return std::nullopt;
 }
 
@@ -75,12 +98,45 @@ void RemoveFolder(const std::string& folder) {
   platform::ClearPathCache();
 }
 
+// Builds the catalogue of a user's first sign-in and writes it into
+// `pending`, which then takes the name `folder`. Returns why it could not,
+// in Polish (UTF-8) with the system's reason; "" when the folder is there.
+std::string MakeUserFolder(const std::string& pending, const std::string& folder) {
+  try {
+    BuildCatalogue();
+  } catch (const std::exception& ex) {
+    return platform::Utf8Bytes(u8"Katalogu ćwiczeń nie udało się zbudować z plików sterujących: ") + ex.what();
+  }
+  if (!CatalogueIsWhole())
+    return platform::Utf8Bytes(u8"Katalogu ćwiczeń nie udało się zbudować z plików sterujących w całości.");
+  const std::string realPending = platform::ResolveForWrite(pending.substr(0, pending.size() - 1));
+  if (realPending.empty() || ::mkdir(realPending.c_str(), 0777) != 0) {
+    const int err = realPending.empty() ? ENOENT : errno;
+    return platform::Utf8Bytes(u8"Nie można utworzyć katalogu ") + (realPending.empty() ? pending : realPending) +
+           ": " + platform::SystemReason(err) + ".";
+  }
+  platform::ClearPathCache();
+  UserDir = pending;
+  const bool saved = SaveCatalogue();  // says why itself when it fails
+  UserDir.clear();
+  if (!saved) return platform::Utf8Bytes(u8"Nie udało się zapisać katalogu ćwiczeń (plik „cw_info.txt”).");
+  const std::string realFolder = platform::ResolveForWrite(folder.substr(0, folder.size() - 1));
+  const bool renamed = !realFolder.empty() && ::rename(realPending.c_str(), realFolder.c_str()) == 0;
+  const int err = realFolder.empty() ? ENOENT : errno;
+  platform::ClearPathCache();
+  if (!renamed)
+    return platform::Utf8Bytes(u8"Nie można nadać katalogowi nazwy ") + (realFolder.empty() ? folder : realFolder) +
+           ": " + platform::SystemReason(err) + ".";
+  return {};
+}
+
 }  // namespace
 
 void LoadUserList() {
   UserTable.Count = 0;
   g_listBytes.clear();
   g_listDamage.clear();
+  g_listUtf8 = false;
   const std::string path = ExeDir + "usr.t";
   if (!platform::FileExists(path)) return;
   const auto bytes = platform::ReadFileBytes(path);
@@ -89,7 +145,11 @@ void LoadUserList() {
     return;
   }
   g_listBytes = *bytes;
-  const std::vector<std::string> lines = platform::SplitLines(g_listBytes);
+  // Many editors begin a UTF-8 file with a byte-order mark: it is no part
+  // of the first id, and the names after it are UTF-8.
+  g_listUtf8 = std::string_view(g_listBytes).starts_with(kUtf8Mark);
+  const std::vector<std::string> lines =
+      platform::SplitLines(std::string_view(g_listBytes).substr(g_listUtf8 ? kUtf8Mark.size() : 0));
   std::vector<size_t> lineOf(static_cast<size_t>(UserCapacity) + 1);  // the line of each entry
   auto damaged = [](size_t line, const std::string& what) {
     if (g_listDamage.empty()) g_listDamage = LineErrorText("usr.t", line, what);
@@ -118,8 +178,9 @@ void LoadUserList() {
       break;
     }
     ++UserTable.Count;
-    UserTable.Items[static_cast<size_t>(UserTable.Count)] =
-        TUserEntry{id, Trim(std::string_view(line).substr(static_cast<size_t>(p)))};
+    std::string name = Trim(std::string_view(line).substr(static_cast<size_t>(p)));
+    if (g_listUtf8) name = platform::UiBytes(std::string_view(name));
+    UserTable.Items[static_cast<size_t>(UserTable.Count)] = TUserEntry{id, std::move(name)};
     lineOf[static_cast<size_t>(UserTable.Count)] = n;
   }
 }
@@ -151,20 +212,26 @@ bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
     return false;
   }
   if (UserTable.Count >= UserCapacity) {
-    if (error) *error = "the list is full";
+    if (error) *error = NewUserMessage(TNewUserCheck::ListFull);
     return false;
   }
   const std::optional<int> free = FreeUserId();
   if (!free) {
-    if (error) *error = "usr.t: no id is left for a new user";
+    if (error) *error = platform::UiBytes(u8"Nie ma już wolnego numeru dla nowego użytkownika.");
     return false;
   }
   const std::string name = Trim(nameBytes);
-  // Every line of the file stays as it was read; the new user's line follows.
+  // Every line of the file stays as it was read; the new user's line follows,
+  // in UTF-8 when the file is.
   std::string text = g_listBytes;
-  if (!text.empty() && text.back() != '\n') text += "\r\n";
-  text += IntToStr(*free) + "=" + name + "\r\n";
-  if (!platform::WriteFileAtomic(ExeDir + "usr.t", text, error)) return false;
+  if (!text.empty() && text.back() != '\n' && text != kUtf8Mark) text += "\r\n";
+  text += IntToStr(*free) + "=" + (g_listUtf8 ? platform::Ui(name).toStdString() : name) + "\r\n";
+  std::string why;
+  if (!platform::WriteFileAtomic(ExeDir + "usr.t", text, &why)) {
+    if (error)
+      *error = platform::UiBytes(u8"Nie udało się zapisać listy użytkowników: ") + platform::UiBytes(why) + ".";
+    return false;
+  }
   g_listBytes = std::move(text);
   id = *free;
   ++UserTable.Count;
@@ -181,7 +248,8 @@ std::string NewUserMessage(TNewUserCheck check) {
           u8"Imię zawiera znaki, których program nie może zapisać (na przykład litery spoza polskiego alfabetu "
           u8"albo znak nowej linii). Wpisz imię bez tych znaków.");
     case TNewUserCheck::ListFull:
-      return platform::UiBytes(u8"Program może mieć najwyżej 50 użytkowników. Nie można dodać nowego użytkownika.");
+      return platform::UiBytes(u8"Program może mieć najwyżej ") + IntToStr(UserCapacity) +
+             platform::UiBytes(u8" użytkowników. Nie można dodać nowego użytkownika.");
     case TNewUserCheck::ListDamaged:
       return platform::UiBytes(
                  u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, "
@@ -199,6 +267,8 @@ std::string NewUserMessage(TNewUserCheck check) {
 void ReadFlagFile(const std::string& path) {
   if (!platform::FileExists(path)) {
     AdviceShown = 0;
+    // A flag file that cannot be made costs nothing: without it the advice
+    // is only shown again at the next sign-in.
     platform::WriteFileAtomic(path, "0\r\n");
     return;
   }
@@ -230,29 +300,7 @@ bool PrepareUserFolder(int index) {
   // the way leaves no folder behind.
   const std::string pending = PendingFolderOf(e.Id);
   RemoveFolder(pending);
-  std::string why;
-  try {
-    BuildCatalogue();
-  } catch (const std::exception& ex) {
-    why = ex.what();
-  }
-  if (why.empty() && !CatalogueIsWhole()) why = "catalogue";
-  if (why.empty()) {
-    const std::string realPending = platform::ResolveForWrite(pending.substr(0, pending.size() - 1));
-    if (realPending.empty() || !QDir().mkpath(QString::fromStdString(realPending))) {
-      why = "folder";
-    } else {
-      platform::ClearPathCache();
-      UserDir = pending;
-      const bool saved = SaveCatalogue();
-      UserDir.clear();
-      const std::string realFolder = platform::ResolveForWrite(folder.substr(0, folder.size() - 1));
-      if (!saved || realFolder.empty() ||
-          !QDir().rename(QString::fromStdString(realPending), QString::fromStdString(realFolder)))
-        why = "save";
-      platform::ClearPathCache();
-    }
-  }
+  const std::string why = MakeUserFolder(pending, folder);
   if (!why.empty()) {
     RemoveFolder(pending);
     platform::ShowMessage(QString::fromUtf8(u8"Nie udało się przygotować katalogu ćwiczeń użytkownika. Użytkownik nie "

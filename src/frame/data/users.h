@@ -28,10 +28,11 @@ extern std::string CurrentUserName;
 extern int AdviceShown;
 
 // Reads ExeDir + "usr.t" into UserTable; a missing file gives an empty
-// list. Lines without "=" are skipped. The list is read whole unless a line
+// list. A leading UTF-8 byte-order mark is skipped, and the names of such
+// a file are read as UTF-8. Lines without "=" are skipped. The list is read whole unless a line
 // is damaged: its text before "=" is not a number, its id is one an earlier
 // line already has (both users would share one folder), or it is a user
-// past the 50th. Such a line is left out of the table, the lines around it
+// past the UserCapacity-th. Such a line is left out of the table, the lines around it
 // are still read, and UserListDamage() names the first one (file and line).
 void LoadUserList();
 
@@ -46,7 +47,7 @@ enum class TNewUserCheck {
   Duplicate,    // the same letters as a listed name, in any case
   BadCharacter, // a line break or another control character, or a letter
                 // the interface code page cannot hold
-  ListFull,     // the list already holds 50 users
+  ListFull,     // the list already holds UserCapacity users
   ListDamaged,  // the list was not read whole (UserListDamage says why)
 };
 
@@ -55,11 +56,15 @@ enum class TNewUserCheck {
 TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes);
 
 // Adds a user with the largest id so far + 1 (1 for an empty list), or the
-// next id after it whose name no file or folder of the program folder has,
-// and writes "usr.t" atomically: the file as it was read, every line kept,
-// and the new user's line after it. False when the list was not read whole
-// or the file cannot be written: the table and the file are then as they
-// were, and `error` says why. Returns the new id in `id`.
+// next id after it whose name no file or folder of the program folder has
+// (past the largest int, the lowest id neither listed nor taken), and
+// writes "usr.t" atomically: the file as it was read, every line kept, and
+// the new user's line after it (in UTF-8 when the file began with a UTF-8
+// byte-order mark). False when the list was not read whole (`error` is
+// then UserListDamage()), is full, has no id left or the file cannot be
+// written (`error` is then a whole message in interface bytes, with the
+// system's reason): the table and the file are then as they were. Returns
+// the new id in `id`.
 bool AddUser(const std::string& nameBytes, int& id, std::string* error = nullptr);
 
 // The message shown for a refused name (interface bytes).
@@ -80,8 +85,9 @@ std::string UserFolderOf(int id);
 // catalogue is built from the control files and saved. The folder appears
 // only together with its whole "cw_info.txt": the catalogue is written in a
 // folder of another name that is then renamed. When the build or the save
-// fails, a message is shown, no folder is left and false is returned (the
-// user is not signed in: UserDir stays empty).
+// fails, a message says which step failed and the system's reason, no
+// folder is left and false is returned (the user is not signed in: UserDir
+// stays empty).
 bool PrepareUserFolder(int index);
 
 // Shows an information text (interface bytes) and waits until it is closed:

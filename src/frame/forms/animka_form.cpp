@@ -24,7 +24,6 @@ TAnimkaForm& TheAnimkaForm() {
 
 TAnimkaForm::TAnimkaForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("AnimkaForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(300, 330, Qt::white);
 
   Image1 = new TImage(this);

@@ -24,9 +24,7 @@ TForm6::TForm6(QWidget* parent) : TForm(parent) {
   pal.setColor(QPalette::Window, QColor(0xF5, 0xEF, 0xE0));
   setPalette(pal);
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 420, 130);
-  Image1->Stretch = true;
+  Image1 = AddBackdrop(420, 130);
   L_Odp = new QLabel(this);
   L_Odp->setGeometry(16, 14, 388, 66);
   L_Odp->setWordWrap(true);

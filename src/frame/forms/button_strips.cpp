@@ -2,6 +2,7 @@
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/sound/sound.h"
 #include "platform/codepage.h"
@@ -14,6 +15,18 @@ TForm5* Form5 = nullptr;
 TMyImageList& SharedButtonStrips() {
   static TMyImageList* list = new TMyImageList;  // lives to the end of the program
   return *list;
+}
+
+int WearIconStrip(TTransparentButton& button, TMyImageList& list, const std::string& icon) {
+  int index = -1;
+  try {
+    index = list.AddFromFile(ProgramDir + icon, 2, 0, 0);
+  } catch (const std::exception&) {
+    index = list.AddPlaceholder();
+  }
+  button.SetImageList(&list);
+  button.SetBitmapNormal(index);
+  return index;
 }
 
 const std::vector<TForm5::StripSource>& TForm5::ButtonStrips() {

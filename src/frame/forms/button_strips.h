@@ -9,6 +9,7 @@
 class TMediaPlayer;
 class TMyImageList;
 class TImage;
+class TTransparentButton;
 
 class TForm5 : public TForm {
   Q_OBJECT
@@ -38,3 +39,9 @@ extern TForm5* Form5;
 // The shared button strips (Form5's list). Made on first use, so that screens
 // and tests can use them before or without Form5.
 TMyImageList& SharedButtonStrips();
+
+// Adds the two-frame strip of `icon`, a file of the program folder
+// ("Ikony\\OK.bmp"), to `list` and shows its normal frame on `button`.
+// A strip that cannot be loaded is kept as an empty place: the button
+// then draws nothing but still works. Returns the strip's index.
+int WearIconStrip(TTransparentButton& button, TMyImageList& list, const std::string& icon);

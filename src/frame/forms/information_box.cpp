@@ -2,6 +2,7 @@
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/forms/button_strips.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/data/text_catalogue.h"
@@ -21,7 +22,7 @@ bool TForm20::IsFirstUseAdvice(const QString& text) {
   return false;
 }
 
-TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
+TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(std::make_unique<TMyImageList>()) {
   OnEscapeKey = [this] { close(); };
   OnEnterKey = [this] {
     if (B_OK->isVisible()) close();
@@ -29,16 +30,12 @@ TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   setObjectName(QStringLiteral("Form20"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 200);
-  Image1->Stretch = true;
-  img_nag = new TImage(this);
-  img_nag->move(9, 26);
-  img_nag->SetAutoSize(true);
+  Image1 = AddBackdrop(450, 200);
+  img_nag = AddHeader(9, 26);
 
   Label1 = new QLabel(this);
   Label1->setObjectName(QStringLiteral("Label1"));
-  Label1->setGeometry(24, 58, 421, 119);
+  Label1->setGeometry(24, 58, 402, 119);
   Label1->setWordWrap(true);
   Label1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   QFont f(QStringLiteral("Verdana"));
@@ -61,20 +58,14 @@ TForm20::TForm20(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   B_OK->OnClick = [this](QObject*) { B_OKClick(); };
 }
 
-TForm20::~TForm20() { delete icons_; }
+TForm20::~TForm20() = default;
 
 void TForm20::FormCreate() {
   img_nag->LoadFromFile(ExeDir + LangDir + "gfx\\nag_informacja.bmp");
   lbl_pomoc->setText(platform::Ui(GetText(87)));
   lbl_pomoc->adjustSize();
   // The close button is the "Anuluj.bmp" icon of the main window's strips.
-  try {
-    icons_->AddFromFile(ProgramDir + "Ikony\\Anuluj.bmp", 2, 0, 0);
-  } catch (const std::exception&) {
-    icons_->AddPlaceholder();
-  }
-  B_OK->SetImageList(icons_);
-  B_OK->SetBitmapNormal(0);
+  WearIconStrip(*B_OK, *icons_, "Ikony\\Anuluj.bmp");
   B_OK->Style = tbs_Highlighted | tbs_Pressed;
   // A wide strip would run past the box: keep the button inside it.
   if (B_OK->x() + B_OK->width() > width()) B_OK->move(width() - B_OK->width() - 6, 17);

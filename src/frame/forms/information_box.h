@@ -5,6 +5,7 @@
 #include "frame/forms/tform.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 class QLabel;
@@ -47,7 +48,7 @@ class TForm20 : public TForm {
   bool eventFilter(QObject* o, QEvent* e) override;
 
  private:
-  TMyImageList* icons_ = nullptr;
+  std::unique_ptr<TMyImageList> icons_;
 };
 
 extern TForm20* Form20;

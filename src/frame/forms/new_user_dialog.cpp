@@ -2,6 +2,7 @@
 
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/forms/button_strips.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/globals.h"
 #include "frame/data/users.h"
@@ -12,17 +13,13 @@
 
 TForm10* Form10 = nullptr;
 
-TForm10::TForm10(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
+TForm10::TForm10(QWidget* parent) : TForm(parent), icons_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("Form10"));
   setWindowFlag(Qt::FramelessWindowHint);
   SetClientSize(450, 200);
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 200);
-  Image1->Stretch = true;
-  img_nag = new TImage(this);
-  img_nag->move(9, 12);
-  img_nag->SetAutoSize(true);
+  Image1 = AddBackdrop(450, 200);
+  img_nag = AddHeader(9, 12);
 
   Edit1 = new QLineEdit(this);
   Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -51,21 +48,12 @@ TForm10::TForm10(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   B_Zamknij->OnClick = [this](QObject*) { K_KoniecClick(); };
 }
 
-TForm10::~TForm10() { delete icons_; }
+TForm10::~TForm10() = default;
 
 void TForm10::FormCreate() {
   img_nag->LoadFromFile(ExeDir + LangDir + "gfx\\nag_nowyuzytkownik.bmp");
-  for (const char* file : {"OK.bmp", "Anuluj.bmp"}) {
-    try {
-      icons_->AddFromFile(ProgramDir + "Ikony\\" + file, 2, 0, 0);
-    } catch (const std::exception&) {
-      icons_->AddPlaceholder();
-    }
-  }
-  B_OK->SetImageList(icons_);
-  B_OK->SetBitmapNormal(0);
-  B_Zamknij->SetImageList(icons_);
-  B_Zamknij->SetBitmapNormal(1);
+  WearIconStrip(*B_OK, *icons_, "Ikony\\OK.bmp");
+  WearIconStrip(*B_Zamknij, *icons_, "Ikony\\Anuluj.bmp");
   B_Zamknij->move(width() - 24 - B_Zamknij->width(), 150);
   B_OK->move(B_Zamknij->x() - 12 - B_OK->width(), 150);
   B_OK->SetHandCursor();
@@ -101,7 +89,7 @@ void TForm10::K_OKClick() {
   int id = 0;
   std::string error;
   if (!AddUser(name, id, &error)) {
-    ShowInformationText(platform::UiBytes(u8"Nie udało się zapisać listy użytkowników.\n") + error);
+    ShowInformationText(error);
     return;
   }
   SetModalResult(1);

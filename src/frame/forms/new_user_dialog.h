@@ -3,6 +3,8 @@
 #pragma once
 #include "frame/forms/tform.h"
 
+#include <memory>
+
 class QLineEdit;
 class TImage;
 class TMyImageList;
@@ -33,7 +35,7 @@ class TForm10 : public TForm {
   void FormClose() override;
 
  private:
-  TMyImageList* icons_ = nullptr;
+  std::unique_ptr<TMyImageList> icons_;
 };
 
 extern TForm10* Form10;

@@ -45,9 +45,7 @@ TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("OpcjeForm"));
   SetBoxLook(450, 240, QColor(0xF5, 0xEF, 0xE0), QColor(0x20, 0x20, 0x20));
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 240);
-  Image1->Stretch = true;
+  Image1 = AddBackdrop(450, 240);
   {
     // The box's own background: the panel colour with a frame.
     QImage bg(450, 240, QImage::Format_RGB32);
@@ -58,9 +56,7 @@ TOpcjeForm::TOpcjeForm(QWidget* parent) : TForm(parent) {
     p.end();
     Image1->SetPicture(bg);
   }
-  img_nag = new TImage(this);
-  img_nag->move(9, 26);
-  img_nag->SetAutoSize(true);
+  img_nag = AddHeader(9, 26);
 
   fifek_yes = new TImage(this);
   fifek_yes->Transparent = true;

@@ -22,12 +22,8 @@ TQuestionForm::TQuestionForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("QuestionForm"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0));
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 200);
-  Image1->Stretch = true;
-  img_nag = new TImage(this);
-  img_nag->move(9, 26);
-  img_nag->SetAutoSize(true);
+  Image1 = AddBackdrop(450, 200);
+  img_nag = AddHeader(9, 26);
 
   Label1 = new QLabel(this);
   Label1->setGeometry(24, 62, 402, 80);

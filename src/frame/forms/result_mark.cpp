@@ -24,7 +24,6 @@ static constexpr int kStripOk = 2;  // "but\ok.bmp"
 
 TForm25::TForm25(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Form25"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(300, 330, Qt::white);
 
   Image1 = new TImage(this);

@@ -5,6 +5,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
+#include "frame/forms/button_strips.h"
 #include "frame/forms/new_user_dialog.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
@@ -19,33 +20,13 @@
 
 TForm9* Form9 = nullptr;
 
-namespace {
-
-// The two strips of the dialog's buttons: "OK.bmp" and "Anuluj.bmp" of the
-// program's icon folder.
-void LoadDialogStrips(TMyImageList* list) {
-  for (const char* file : {"OK.bmp", "Anuluj.bmp"}) {
-    try {
-      list->AddFromFile(ProgramDir + "Ikony\\" + file, 2, 0, 0);
-    } catch (const std::exception&) {
-      list->AddPlaceholder();
-    }
-  }
-}
-
-}  // namespace
-
-TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
+TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("Form9"));
   setWindowFlag(Qt::FramelessWindowHint);
   SetClientSize(450, 330);
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 330);
-  Image1->Stretch = true;
-  img_nag = new TImage(this);
-  img_nag->move(9, 12);
-  img_nag->SetAutoSize(true);
+  Image1 = AddBackdrop(450, 330);
+  img_nag = AddHeader(9, 12);
   img_nag->hide();
 
   Label1 = new TMLabel(this);
@@ -55,7 +36,7 @@ TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
 
   ComboBox1 = new QListWidget(this);
   ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-  ComboBox1->setGeometry(24, 52, 402, 176);
+  ComboBox1->setGeometry(24, 72, 402, 160);
   ComboBox1->setFrameShape(QFrame::NoFrame);
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(14);
@@ -87,18 +68,15 @@ TForm9::TForm9(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   B_Zamknij->OnClick = [this](QObject*) { K_KoniecClick(); };
 }
 
-TForm9::~TForm9() { delete icons_; }
+TForm9::~TForm9() = default;
 
 void TForm9::FormCreate() {
   img_nag->LoadFromFile(ExeDir + LangDir + "gfx\\nag_logowanie.bmp");
   img_nag->show();
   button1->LoadFromFile(ExeDir + LangDir + "gfx\\btn_nowyuzytkownik.bmp");
   Label1->setText(platform::Ui(GetText(91)));
-  LoadDialogStrips(icons_);
-  B_OK->SetImageList(icons_);
-  B_OK->SetBitmapNormal(0);
-  B_Zamknij->SetImageList(icons_);
-  B_Zamknij->SetBitmapNormal(1);
+  WearIconStrip(*B_OK, *icons_, "Ikony\\OK.bmp");
+  WearIconStrip(*B_Zamknij, *icons_, "Ikony\\Anuluj.bmp");
   B_Zamknij->move(width() - 24 - B_Zamknij->width(), 286);
   B_OK->move(B_Zamknij->x() - 12 - B_OK->width(), 286);
   // Temporaries that a killed save of the list left beside it.
@@ -148,6 +126,8 @@ void TForm9::K_OKClick() {
   if (AdviceShown == 0) {
     ShowInformationText(FirstUseAdvice(InstallLanguage));
     AdviceShown = 1;
+    // A flag that cannot be written only brings the advice back at the next
+    // sign-in: the sign-in goes on.
     WriteFlagFile(flagFile);
   }
   SetModalResult(1);

@@ -4,6 +4,8 @@
 #pragma once
 #include "frame/forms/tform.h"
 
+#include <memory>
+
 class QListWidget;
 class TImage;
 class TMLabel;
@@ -43,7 +45,7 @@ class TForm9 : public TForm {
 
  private:
   void ApplyOkRule();
-  TMyImageList* icons_ = nullptr;
+  std::unique_ptr<TMyImageList> icons_;
 };
 
 extern TForm9* Form9;

@@ -16,12 +16,9 @@ static constexpr int kStripOk = 2;  // "but\ok.bmp"
 TStatForm::TStatForm(QWidget* parent) : TForm(parent) {
   OnEscapeKey = [this] { close(); };
   setObjectName(QStringLiteral("StatForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(450, 200, QColor(0xF5, 0xEF, 0xE0));
 
-  Image1 = new TImage(this);
-  Image1->setGeometry(0, 0, 450, 200);
-  Image1->Stretch = true;
+  Image1 = AddBackdrop(450, 200);
 
   QFont f(QStringLiteral("Verdana"));
   f.setPixelSize(17);

@@ -1,5 +1,7 @@
 #include "frame/forms/tform.h"
 
+#include "frame/controls/image_controls.h"
+
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEventLoop>
@@ -51,6 +53,20 @@ void TForm::ShowAboveDialogs() {
 }
 
 void TForm::SetClientSize(int w, int h) { setFixedSize(w, h); }
+
+TImage* TForm::AddBackdrop(int w, int h) {
+  auto* backdrop = new TImage(this);
+  backdrop->setGeometry(0, 0, w, h);
+  backdrop->Stretch = true;
+  return backdrop;
+}
+
+TImage* TForm::AddHeader(int x, int y) {
+  auto* header = new TImage(this);
+  header->move(x, y);
+  header->SetAutoSize(true);
+  return header;
+}
 
 void TForm::SetBoxLook(int w, int h, const QColor& background, const QColor& text) {
   setWindowFlag(Qt::FramelessWindowHint);

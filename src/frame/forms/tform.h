@@ -6,6 +6,7 @@
 #include <functional>
 
 class QEventLoop;
+class TImage;
 
 class TForm : public QWidget {
   Q_OBJECT
@@ -38,6 +39,10 @@ class TForm : public QWidget {
   // given, a text colour).
   void SetBoxLook(int w, int h, const QColor& background, const QColor& text = QColor());
   void CentreOnScreen();
+  // A dialog's pictures: the backdrop that fills its client area of w x h,
+  // stretched, and a header picture at (x, y) that takes its picture's size.
+  TImage* AddBackdrop(int w, int h);
+  TImage* AddHeader(int x, int y);
 
   // The keys of a dialog: Esc runs OnEscapeKey and Enter (either key) runs
   // OnEnterKey; a key with no handler passes on. PreviewKeysOf lets these

@@ -23,9 +23,8 @@ static constexpr int kStripExit = 16;  // "but\x_pomar_menus.bmp"
 
 // ---- TWybCwForm ------------------------------------------------------------
 
-TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
+TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent), resultsStrip_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("WybCwForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);
@@ -80,7 +79,6 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
   lbl_exit->move(890, 722);
   lbl_exit->OnClick = [this](QObject*) { lbl_exitClick(); };
 
-  resultsStrip_ = new TMyImageList;
   btn_wyniki = new TTransparentButton(this);
   btn_wyniki->setObjectName(QStringLiteral("btn_wyniki"));
   btn_wyniki->move(40, 700);
@@ -88,7 +86,7 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent) {
   btn_wyniki->OnMouseEnter = [](QObject*) { PlayUISound("akt_obsz"); };
 }
 
-TWybCwForm::~TWybCwForm() { delete resultsStrip_; }
+TWybCwForm::~TWybCwForm() = default;
 
 void TWybCwForm::FormCreate() {
   lbl_exit->SetHandCursor();
@@ -98,13 +96,7 @@ void TWybCwForm::FormCreate() {
     TopicLabels[t]->setText(TopicNames[t].empty() ? TopicCaption(t) : platform::Ui(TopicNames[t]));
   }
   // The results button wears the main menu's "Wyniki" strip.
-  try {
-    resultsStrip_->AddFromFile(ProgramDir + "Ikony\\b_wyniki.bmp", 2, 0, 0);
-    btn_wyniki->SetImageList(resultsStrip_);
-    btn_wyniki->SetBitmapNormal(0);
-  } catch (const std::exception&) {
-    // Without its strip the button stays empty but keeps working.
-  }
+  WearIconStrip(*btn_wyniki, *resultsStrip_, "Ikony\\b_wyniki.bmp");
 }
 
 void TWybCwForm::ReadTopicControlFile(const std::string& path) {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <array>
 #include <functional>
+#include <memory>
 #include <vector>
 
 class QPainter;
@@ -56,7 +57,7 @@ class TWybCwForm : public TForm {
   void FormClose() override;
 
  private:
-  TMyImageList* resultsStrip_ = nullptr;
+  std::unique_ptr<TMyImageList> resultsStrip_;
 };
 
 extern TWybCwForm* WybCwForm;

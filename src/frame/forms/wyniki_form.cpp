@@ -78,7 +78,6 @@ QString DetailText(const std::string& text) {
 
 TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("WynikiForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0xF5, 0xEF, 0xE0));
 
   img_tlo = new TImage(this);

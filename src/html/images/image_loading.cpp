@@ -8,7 +8,6 @@
 
 #include <QBitmap>
 #include <QBuffer>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 #include <QPixmap>
@@ -109,48 +108,6 @@ QImage Blacken(const QImage& bitmap, const QImage& mask) {
       if (MaskBit(m, x)) px[x] = kBlack;
   }
   return out;
-}
-
-uint32_t ReadLE32(const uint8_t* p) {
-  return uint32_t(p[0]) | (uint32_t(p[1]) << 8) | (uint32_t(p[2]) << 16) | (uint32_t(p[3]) << 24);
-}
-
-// Whether an uncompressed BMP holds all the pixel rows its header promises
-// (Qt's reader would fill a cut picture up).
-bool BmpComplete(const uint8_t* p, size_t size) {
-  if (size < 26) return false;
-  const uint32_t offBits = ReadLE32(p + 10), headerSize = ReadLE32(p + 14);
-  uint64_t width, height, bits, compression = 0;
-  if (headerSize == 12) {
-    width = p[18] | (p[19] << 8);
-    height = p[20] | (p[21] << 8);
-    bits = p[24] | (p[25] << 8);
-  } else {
-    if (size < 34) return false;
-    width = uint64_t(std::abs(int64_t(int32_t(ReadLE32(p + 18)))));
-    height = uint64_t(std::abs(int64_t(int32_t(ReadLE32(p + 22)))));
-    bits = p[28] | (p[29] << 8);
-    compression = ReadLE32(p + 30);
-  }
-  if (compression != 0 && compression != 3) return true;  // run-length data: the reader checks it
-  const uint64_t rowBytes = (bits * width + 31) / 32 * 4;
-  return uint64_t(offBits) + rowBytes * height <= size;
-}
-
-// Even run-length pixels take a byte per few hundred pixels: a header that
-// claims more than this many pixels a byte of the file is refused before
-// the reader fills a huge picture from nothing.
-constexpr uint64_t kMaxBmpPixelsPerByte = 1024;
-
-QImage ReadBmp(const void* data, size_t size) {
-  QByteArray bytes = QByteArray::fromRawData(static_cast<const char*>(data), qsizetype(size));
-  QBuffer buffer(&bytes);
-  buffer.open(QIODevice::ReadOnly);
-  QImageReader reader(&buffer, "BMP");
-  const QSize claimed = reader.size();
-  if (!claimed.isValid() || uint64_t(claimed.width()) * uint64_t(claimed.height()) > size * kMaxBmpPixelsPerByte)
-    return QImage();
-  return reader.read();
 }
 
 QRgb TColorToRgb(TColor c) {
@@ -334,8 +291,8 @@ QImage LoadImageBytes(const void* data, size_t size, TTransparency& transp, QIma
         bitmap = DecodePng(data, size);
         break;
       case Bmp:
-        if (size > size_t(INT32_MAX) || !BmpComplete(static_cast<const uint8_t*>(data), size)) return QImage();
-        bitmap = ReadBmp(data, size);
+        // A cut or over-claiming BMP is refused (platform::BmpIsWhole).
+        bitmap = platform::ReadWholeBmp(static_cast<const unsigned char*>(data), size);
         break;
       default:
         return QImage();

@@ -25,14 +25,14 @@ QColor Darker(const QColor& c) { return QColor(c.red() * 3 / 4, c.green() * 3 / 
 QPolygonF SidePolygon(const TGdiRect& o, const TGdiRect& i, int side) {
   switch (side) {
     case sLeft:
-      return QPolygonF({QPointF(o.Left, o.Top), QPointF(i.Left, i.Top), QPointF(i.Left, i.Bottom),
-                        QPointF(o.Left, o.Bottom)});
+      return QPolygonF(
+          {QPointF(o.Left, o.Top), QPointF(i.Left, i.Top), QPointF(i.Left, i.Bottom), QPointF(o.Left, o.Bottom)});
     case sTop:
-      return QPolygonF({QPointF(o.Left, o.Top), QPointF(o.Right, o.Top), QPointF(i.Right, i.Top),
-                        QPointF(i.Left, i.Top)});
+      return QPolygonF(
+          {QPointF(o.Left, o.Top), QPointF(o.Right, o.Top), QPointF(i.Right, i.Top), QPointF(i.Left, i.Top)});
     case sRight:
-      return QPolygonF({QPointF(o.Right, o.Top), QPointF(o.Right, o.Bottom), QPointF(i.Right, i.Bottom),
-                        QPointF(i.Right, i.Top)});
+      return QPolygonF(
+          {QPointF(o.Right, o.Top), QPointF(o.Right, o.Bottom), QPointF(i.Right, i.Bottom), QPointF(i.Right, i.Top)});
     default:
       return QPolygonF({QPointF(o.Left, o.Bottom), QPointF(i.Left, i.Bottom), QPointF(i.Right, i.Bottom),
                         QPointF(o.Right, o.Bottom)});
@@ -41,14 +41,10 @@ QPolygonF SidePolygon(const TGdiRect& o, const TGdiRect& i, int side) {
 
 int Thickness(const TGdiRect& o, const TGdiRect& i, int side) {
   switch (side) {
-    case sLeft:
-      return i.Left - o.Left;
-    case sTop:
-      return i.Top - o.Top;
-    case sRight:
-      return o.Right - i.Right;
-    default:
-      return o.Bottom - i.Bottom;
+    case sLeft: return i.Left - o.Left;
+    case sTop: return i.Top - o.Top;
+    case sRight: return o.Right - i.Right;
+    default: return o.Bottom - i.Bottom;
   }
 }
 
@@ -58,18 +54,10 @@ void FillSide(QPainter& canvas, const TGdiRect& o, const TGdiRect& i, int side, 
   if (t <= 0) return;
   if (t == 1) {
     switch (side) {
-      case sLeft:
-        GdiLine(canvas, o.Left, o.Top, o.Left, o.Bottom, colour);
-        break;
-      case sTop:
-        GdiLine(canvas, o.Left, o.Top, o.Right, o.Top, colour);
-        break;
-      case sRight:
-        GdiLine(canvas, o.Right - 1, o.Top, o.Right - 1, o.Bottom, colour);
-        break;
-      default:
-        GdiLine(canvas, o.Left, o.Bottom - 1, o.Right, o.Bottom - 1, colour);
-        break;
+      case sLeft: GdiLine(canvas, o.Left, o.Top, o.Left, o.Bottom, colour); break;
+      case sTop: GdiLine(canvas, o.Left, o.Top, o.Right, o.Top, colour); break;
+      case sRight: GdiLine(canvas, o.Right - 1, o.Top, o.Right - 1, o.Bottom, colour); break;
+      default: GdiLine(canvas, o.Left, o.Bottom - 1, o.Right, o.Bottom - 1, colour); break;
     }
     return;
   }
@@ -144,9 +132,7 @@ void DrawCssBorders(QPainter& canvas, const TGdiRect& outer, const TGdiRect& inn
     const QColor colour = ToQColor(colours[size_t(s)]);
     const bool topLeft = s == sLeft || s == sTop;
     switch (style[s]) {
-      case bssSolid:
-        FillSide(canvas, outer, inner, s, colour);
-        break;
+      case bssSolid: FillSide(canvas, outer, inner, s, colour); break;
       case bssInset:
       case bssOutset: {
         const bool dark = (style[s] == bssInset) == topLeft;
@@ -177,24 +163,15 @@ void DrawCssBorders(QPainter& canvas, const TGdiRect& outer, const TGdiRect& inn
         const double mx1 = (outer.Left + inner.Left) / 2.0, my1 = (outer.Top + inner.Top) / 2.0;
         const double mx2 = (outer.Right + inner.Right) / 2.0, my2 = (outer.Bottom + inner.Bottom) / 2.0;
         switch (s) {
-          case sLeft:
-            canvas.drawLine(QPointF(mx1, my1), QPointF(mx1, my2));
-            break;
-          case sTop:
-            canvas.drawLine(QPointF(mx1, my1), QPointF(mx2, my1));
-            break;
-          case sRight:
-            canvas.drawLine(QPointF(mx2, my1), QPointF(mx2, my2));
-            break;
-          default:
-            canvas.drawLine(QPointF(mx1, my2), QPointF(mx2, my2));
-            break;
+          case sLeft: canvas.drawLine(QPointF(mx1, my1), QPointF(mx1, my2)); break;
+          case sTop: canvas.drawLine(QPointF(mx1, my1), QPointF(mx2, my1)); break;
+          case sRight: canvas.drawLine(QPointF(mx2, my1), QPointF(mx2, my2)); break;
+          default: canvas.drawLine(QPointF(mx1, my2), QPointF(mx2, my2)); break;
         }
         canvas.setPen(Qt::NoPen);
         break;
       }
-      default:
-        break;
+      default: break;
     }
   }
   canvas.restore();

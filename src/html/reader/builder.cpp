@@ -367,7 +367,7 @@ void THtmlBuilder::Common(const SymbolSet& S) {
       FormControl(true);
       break;
     case sy::Table:
-      ReadTable(S);
+      ReadTable();
       break;
     case sy::Map:
       ReadMap(true);

@@ -62,7 +62,7 @@ class THtmlBuilder {
   void FontChanged();
   bool PushInline(const std::string& tag, const std::string& pseudo = std::string());
 
-  // 3.102 handlers.
+  // Body, inline and block handlers.
   void BodyLoop(const SymbolSet& S);
   void Common(const SymbolSet& S);
   bool InlineTag(bool inPre, int preDepth);
@@ -82,9 +82,16 @@ class THtmlBuilder {
   void LineBreak();
   void AddImageOrPanel();
 
-  // 3.103 handlers.
-  void ReadTable(const SymbolSet& S);
-  void ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSpec>& columns);
+  // Tables, lists, forms and maps.
+  // A table with its rows, cells, caption and column settings.
+  void ReadTable();
+  struct TTableRead;
+  void CloseTableCell(TTableRead& t);
+  void CloseTableRow(TTableRead& t);  // and its open cell
+  void ReadTableRow(TTableRead& t);
+  void ReadTableCell(TTableRead& t);   // the cell's content up to the next cell, row or end
+  void ReadCaption(TTableRead& t);
+  void ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns);
   void ListHandler(TSymbol list, const SymbolSet& S);
   void ListItem(TSymbol kind, TSymbol item, int number, const SymbolSet& S, bool plain, char type);
   void FormControl(bool advance);

@@ -13,49 +13,50 @@ std::string LowerAttr(const TAttributeList& a, TSymbol which) {
   return f ? LowerAscii(f->Text) : std::string();
 }
 
-// ALIGN and VALIGN words of COL and COLGROUP.
-int ColumnAlignCode(const std::string& w) {
-  if (w == "top") return 1;
-  if (w == "middle" || w == "absmiddle" || w == "center") return 2;
-  if (w == "baseline") return 3;
-  if (w == "bottom") return 4;
-  if (w == "left") return 5;
-  if (w == "right") return 6;
-  if (w == "justify") return 7;
-  return 0;
+// VALIGN of COL and COLGROUP.
+TVAlign ColumnVAlign(const std::string& w) {
+  if (w == "top") return TVAlign::Top;
+  if (w == "middle" || w == "absmiddle" || w == "center") return TVAlign::Middle;
+  if (w == "baseline") return TVAlign::Baseline;
+  if (w == "bottom") return TVAlign::Bottom;
+  return TVAlign::None;
+}
+
+// ALIGN of COL and COLGROUP as the cells' "text-align"; empty for words
+// that give none.
+std::string ColumnAlign(const std::string& w) {
+  if (w == "middle" || w == "absmiddle" || w == "center") return "center";
+  if (w == "left" || w == "right" || w == "justify") return w;
+  return std::string();
 }
 
 // VALIGN of TR, TD and TH; `def` for other words.
-int RowVAlign(const TAttributeList& a, int def) {
+TVAlign RowVAlign(const TAttributeList& a, TVAlign def) {
   const std::string w = LowerAttr(a, sy::VAlign);
-  if (w == "top" || w == "baseline") return 1;
-  if (w == "middle") return 2;
-  if (w == "bottom") return 4;
+  if (w == "top" || w == "baseline") return TVAlign::Top;
+  if (w == "middle") return TVAlign::Middle;
+  if (w == "bottom") return TVAlign::Bottom;
   return def;
 }
 
 const SymbolSet kTableSet = MakeSymbolSet({sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH,
                                            sy::Caption, sy::EndCaption, sy::Col, sy::ColGroup});
 
-const SymbolSet kListInline = MakeSymbolSet(
-    {sy::B, sy::EndB, sy::I, sy::EndI, sy::Br, sy::H, sy::EndH, sy::Em, sy::EndEm, sy::Strong, sy::EndStrong, sy::U,
-     sy::EndU, sy::Cite, sy::EndCite, sy::Var, sy::EndVar, sy::HR, sy::TT, sy::EndTT, sy::Code, sy::EndCode,
-     sy::Kbd, sy::EndKbd, sy::Samp, sy::EndSamp, sy::Pre, sy::Img, sy::A, sy::EndA, sy::Text, sy::Table, sy::Input,
-     sy::TextArea, sy::Select, sy::Font, sy::EndFont, sy::BaseFont, sy::Sub, sy::EndSub, sy::Sup, sy::EndSup,
-     sy::Big, sy::EndBig, sy::Small, sy::EndSmall, sy::Map, sy::Page, sy::Script, sy::S, sy::EndS, sy::Strike,
-     sy::EndStrike, sy::Panel, sy::NoBr, sy::EndNoBr, sy::Wbr, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel});
+// The inline symbols that lists and list items both hand to the common
+// handler.
+const SymbolSet kInlineInLists = MakeSymbolSet(
+    {sy::B,       sy::EndB,      sy::I,         sy::EndI, sy::Br,      sy::H,      sy::EndH,     sy::Em,
+     sy::EndEm,   sy::Strong,    sy::EndStrong, sy::U,    sy::EndU,    sy::Cite,   sy::EndCite,  sy::Var,
+     sy::EndVar,  sy::TT,        sy::EndTT,     sy::Code, sy::EndCode, sy::Kbd,    sy::EndKbd,   sy::Samp,
+     sy::EndSamp, sy::Img,       sy::A,         sy::EndA, sy::Text,    sy::Input,  sy::TextArea, sy::Select,
+     sy::Font,    sy::EndFont,   sy::BaseFont,  sy::Sub,  sy::EndSub,  sy::Sup,    sy::EndSup,   sy::Big,
+     sy::EndBig,  sy::Small,     sy::EndSmall,  sy::Map,  sy::Page,    sy::Script, sy::S,        sy::EndS,
+     sy::Strike,  sy::EndStrike, sy::Panel,     sy::NoBr, sy::EndNoBr, sy::Wbr,    sy::Span,     sy::EndSpan,
+     sy::Label,   sy::EndLabel});
+const SymbolSet kListInline = kInlineInLists | MakeSymbolSet({sy::HR, sy::Pre, sy::Table});
+const SymbolSet kItemInline = kInlineInLists | MakeSymbolSet({sy::EndScript});
 
-const SymbolSet kItemInline = MakeSymbolSet(
-    {sy::B, sy::EndB, sy::I, sy::EndI, sy::Br, sy::H, sy::EndH, sy::Em, sy::EndEm, sy::Strong, sy::EndStrong, sy::U,
-     sy::EndU, sy::Cite, sy::EndCite, sy::Var, sy::EndVar, sy::TT, sy::EndTT, sy::Code, sy::EndCode, sy::Kbd,
-     sy::EndKbd, sy::Samp, sy::EndSamp, sy::Img, sy::A, sy::EndA, sy::Text, sy::Input, sy::TextArea, sy::Select,
-     sy::Font, sy::EndFont, sy::BaseFont, sy::Sub, sy::EndSub, sy::Sup, sy::EndSup, sy::Big, sy::EndBig, sy::Small,
-     sy::EndSmall, sy::Map, sy::Page, sy::Script, sy::EndScript, sy::S, sy::EndS, sy::Strike, sy::EndStrike,
-     sy::Panel, sy::NoBr, sy::EndNoBr, sy::Wbr, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel});
-
-bool IsListStart(TSymbol s) {
-  return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu || s == sy::DL;
-}
+bool IsListStart(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu || s == sy::DL; }
 
 bool IsMarkedList(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir || s == sy::Menu; }
 
@@ -64,8 +65,20 @@ bool IsMarkedList(TSymbol s) { return s == sy::OL || s == sy::UL || s == sy::Dir
 // ---------------------------------------------------------------------------
 // Tables
 
-void THtmlBuilder::ReadTable(const SymbolSet& S) {
-  (void)S;
+// What is kept while one table is read.
+struct THtmlBuilder::TTableRead {
+  TNode table = NoNode, block = NoNode;
+  TNode outer = NoNode;  // the cell the table stands in
+  int depth = 0;         // the property stack with the table's entry
+  TNode row = NoNode, cellObj = NoNode, caption = NoNode;
+  TVAlign rowVAlign = TVAlign::None;
+  bool captionBelow = false;
+  bool sawCell = false;                // column settings after the first cell are dropped
+  std::unique_ptr<TCellManager> grid;  // with column settings only
+  std::vector<TColumnSetting> columns;
+};
+
+void THtmlBuilder::ReadTable() {
   if (tableDepth_ >= kMaxTableDepth) {
     T.NextSymbol();  // an eleventh table: its content is read as ordinary content
     return;
@@ -75,7 +88,8 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
   ++tableDepth_;
   EndLink();
   FinishSection();
-  const TNode outer = cell_;
+  TTableRead t;
+  t.outer = cell_;
   const int savedList = listLevel_;
   const bool savedNoBreak = noBreak_;
   cell_ = NoNode;
@@ -83,142 +97,46 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
 
   const int before = stack_.Count();
   const bool pushed = PushElementProperties("table", TElementAttrs::From(T.Attributes), std::string());
-  const TNode table = D.NewTable(T.Attributes, Top());
-  const TNode tableBlock = D.NewTableBlock(tableDepth_, T.Attributes, table, outer);
-  if (!D.TableBlockPlaced(tableBlock) && (around == "center" || around == "right"))
-    D.AlignTableBlock(tableBlock, around);
-  const int depth = stack_.Count();
-  TNode row = NoNode, caption = NoNode, cellObj = NoNode;
-  int rowVAlign = 0;
-  bool below = false, sawCell = false;
-  std::unique_ptr<TCellManager> grid;
-  std::vector<TColumnSpec> columns;
-
-  auto closeCell = [&] {
-    if (cell_ == NoNode) return;
-    FinishSection();
-    if (cellObj != NoNode && cell_ == D.CellOf(cellObj)) {
-      D.ZeroLastAutoBottomMargin(cell_, false);
-      if (grid) {
-        const int fitted = grid->MarkCell(D.RowCount(table), D.CellSpan(cellObj, true), D.CellSpan(cellObj, false));
-        if (fitted != D.CellSpan(cellObj, false)) D.SetColSpan(cellObj, fitted);
-      }
-      D.AddCell(row, cellObj);
-      cellObj = NoNode;
-    }
-    cell_ = NoNode;
-  };
-  auto closeRow = [&] {
-    closeCell();
-    if (row != NoNode) D.AddRow(table, row);
-    row = NoNode;
-    PopTo(depth);
-  };
+  t.table = D.NewTable(T.Attributes, Top());
+  t.block = D.NewTableBlock(tableDepth_, T.Attributes, t.table, t.outer);
+  if (!D.TableBlockPlaced(t.block) && (around == "center" || around == "right")) D.AlignTableBlock(t.block, around);
+  t.depth = stack_.Count();
 
   T.NextSymbol();
   for (;;) {
     const TSymbol s = T.Sy;
     if (s == sy::EndTable || s == sy::Eof || s == sy::EndCaption) {
       EndLink();
-      closeRow();
+      CloseTableRow(t);
       break;
     }
     switch (s) {
-      case sy::TR:
-        EndLink();
-        closeRow();
-        PushElementProperties("tr", TElementAttrs::From(T.Attributes), std::string());
-        if (const TAttribute* a = FindAttr(T.Attributes, sy::Align))
-          Top().SetPropertyDefault(TextAlign, LowerAscii(a->Text));
-        rowVAlign = RowVAlign(T.Attributes, 0);
-        row = D.NewRow(T.Attributes, Top(), rowVAlign);
-        T.NextSymbol();
-        break;
+      case sy::TR: ReadTableRow(t); break;
       case sy::TD:
-      case sy::TH: {
-        EndLink();
-        listLevel_ = 0;
-        sawCell = true;
-        if (row == NoNode) {
-          PushElementProperties("tr", TElementAttrs(), std::string());
-          rowVAlign = 0;
-          row = D.NewRow(TAttributeList(), Top(), 0);
-        } else {
-          closeCell();
-          PopTo(depth + 1);
-        }
-        // Column settings come before the first cell; the grid is
-        // made with all of them.
-        if (!grid && !columns.empty()) grid = std::make_unique<TCellManager>(static_cast<int>(columns.size()));
-        const bool header = s == sy::TH;
-        PushElementProperties(header ? "th" : "td", TElementAttrs::From(T.Attributes), std::string());
-        TProperties& p = Top();
-        int valign = RowVAlign(T.Attributes, rowVAlign);
-        if (grid) {
-          const int col = grid->FindColumn(D.RowCount(table));
-          if (col >= 0 && col < static_cast<int>(columns.size())) {
-            const TColumnSpec& colSpec = columns[static_cast<size_t>(col)];
-            if (!colSpec.align.empty()) p.SetPropertyDefault(TextAlign, colSpec.align);
-            if (colSpec.valign != 0) valign = colSpec.valign;
-          }
-        }
-        if (const TAttribute* a = FindAttr(T.Attributes, sy::Align))
-          p.SetPropertyDefault(TextAlign, LowerAscii(a->Text));
-        const std::string ta = TextOf(p.Props[TextAlign]);
-        if (ta.empty() || ta == "none") p.SetPropertyDefault(TextAlign, std::string(header ? "center" : "left"));
-        cellObj = D.NewCell(T.Attributes, p, valign, header);
-        cell_ = D.CellOf(cellObj);
-        const TAttribute* width = FindAttr(T.Attributes, sy::Width);
-        noBreak_ = FindAttr(T.Attributes, sy::NoWrap) &&
-                   (!width || (!width->Text.empty() && width->Text.back() == '%'));
-        T.SkipWhite();
-        T.NextSymbol();
-        BodyLoop(kTableSet);
-        break;
-      }
+      case sy::TH: ReadTableCell(t); break;
       case sy::EndTD:
       case sy::EndTH:
-        closeCell();
+        CloseTableCell(t);
         T.NextSymbol();
         break;
       case sy::EndTR:
         EndLink();
-        closeRow();
+        CloseTableRow(t);
         T.NextSymbol();
         break;
-      case sy::Caption: {
-        EndLink();
-        noBreak_ = false;
-        closeCell();
-        below = LowerAttr(T.Attributes, sy::Align) == "bottom";
-        const int capDepth = stack_.Count();
-        PushElementProperties("caption", TElementAttrs::From(T.Attributes), std::string());
-        if (caption == NoNode) caption = D.NewBlock(TBlockKind::Caption, Top(), &T.Attributes, nullptr);
-        cell_ = D.CellOf(caption);
-        T.NextSymbol();
-        BodyLoop(kTableSet);
-        FinishSection();
-        PopTo(capDepth);
-        section_ = NoNode;
-        cell_ = NoNode;
-        if (T.Sy == sy::EndCaption) T.NextSymbol();
-        break;
-      }
+      case sy::Caption: ReadCaption(t); break;
       case sy::Col:
-      case sy::ColGroup:
-        ReadColumnSpecs(table, !sawCell, columns);
-        break;
-      case sy::Unknown:
-        T.NextSymbol();
-        break;
+      case sy::ColGroup: ReadColumnSettings(t.table, !t.sawCell, t.columns); break;
+      case sy::Unknown: T.NextSymbol(); break;
       default:
         if (s == sy::Text && T.Buffer.Leng == 1 && T.Buffer.C[0] == u' ') {
           T.NextSymbol();
           break;
         }
         {
+          // Content outside any cell stands before the table.
           const TNode tableCell = cell_;
-          cell_ = outer;
+          cell_ = t.outer;
           BodyLoop(kTableSet);
           FinishSection();
           cell_ = tableCell;
@@ -226,33 +144,121 @@ void THtmlBuilder::ReadTable(const SymbolSet& S) {
         break;
     }
   }
-  D.FinishTable(tableBlock, outer, caption, below);
+  D.FinishTable(t.block, t.outer, t.caption, t.captionBelow);
   PopTo(before);
   if (!pushed) PopElementProperties("table");
   --tableDepth_;
   noBreak_ = savedNoBreak;
   listLevel_ = savedList;
-    cell_ = outer;
+  cell_ = t.outer;
   section_ = NoNode;
   T.NextSymbol();
 }
 
-void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSpec>& columns) {
-  TColumnSpec group;
+void THtmlBuilder::CloseTableCell(TTableRead& t) {
+  if (cell_ == NoNode) return;
+  FinishSection();
+  if (t.cellObj != NoNode && cell_ == D.CellOf(t.cellObj)) {
+    D.ZeroLastAutoBottomMargin(cell_, false);
+    if (t.grid) {
+      const int fitted =
+          t.grid->MarkCell(D.RowCount(t.table), D.CellSpan(t.cellObj, true), D.CellSpan(t.cellObj, false));
+      if (fitted != D.CellSpan(t.cellObj, false)) D.SetColSpan(t.cellObj, fitted);
+    }
+    D.AddCell(t.row, t.cellObj);
+    t.cellObj = NoNode;
+  }
+  cell_ = NoNode;
+}
+
+void THtmlBuilder::CloseTableRow(TTableRead& t) {
+  CloseTableCell(t);
+  if (t.row != NoNode) D.AddRow(t.table, t.row);
+  t.row = NoNode;
+  PopTo(t.depth);
+}
+
+void THtmlBuilder::ReadTableRow(TTableRead& t) {
+  EndLink();
+  CloseTableRow(t);
+  PushElementProperties("tr", TElementAttrs::From(T.Attributes), std::string());
+  if (const TAttribute* a = FindAttr(T.Attributes, sy::Align)) Top().SetPropertyDefault(TextAlign, LowerAscii(a->Text));
+  t.rowVAlign = RowVAlign(T.Attributes, TVAlign::None);
+  t.row = D.NewRow(T.Attributes, Top(), t.rowVAlign);
+  T.NextSymbol();
+}
+
+void THtmlBuilder::ReadTableCell(TTableRead& t) {
+  EndLink();
+  listLevel_ = 0;
+  t.sawCell = true;
+  if (t.row == NoNode) {
+    PushElementProperties("tr", TElementAttrs(), std::string());
+    t.rowVAlign = TVAlign::None;
+    t.row = D.NewRow(TAttributeList(), Top(), TVAlign::None);
+  } else {
+    CloseTableCell(t);
+    PopTo(t.depth + 1);
+  }
+  // Column settings come before the first cell; the grid is made with all
+  // of them.
+  if (!t.grid && !t.columns.empty()) t.grid = std::make_unique<TCellManager>(static_cast<int>(t.columns.size()));
+  const bool header = T.Sy == sy::TH;
+  PushElementProperties(header ? "th" : "td", TElementAttrs::From(T.Attributes), std::string());
+  TProperties& p = Top();
+  TVAlign valign = RowVAlign(T.Attributes, t.rowVAlign);
+  if (t.grid) {
+    const int col = t.grid->FindColumn(D.RowCount(t.table));
+    if (col >= 0 && col < static_cast<int>(t.columns.size())) {
+      const TColumnSetting& setting = t.columns[static_cast<size_t>(col)];
+      if (!setting.align.empty()) p.SetPropertyDefault(TextAlign, setting.align);
+      if (setting.valign != TVAlign::None) valign = setting.valign;
+    }
+  }
+  if (const TAttribute* a = FindAttr(T.Attributes, sy::Align)) p.SetPropertyDefault(TextAlign, LowerAscii(a->Text));
+  const std::string ta = TextOf(p.Props[TextAlign]);
+  if (ta.empty() || ta == "none") p.SetPropertyDefault(TextAlign, std::string(header ? "center" : "left"));
+  t.cellObj = D.NewCell(T.Attributes, p, valign, header);
+  cell_ = D.CellOf(t.cellObj);
+  const TAttribute* width = FindAttr(T.Attributes, sy::Width);
+  noBreak_ = FindAttr(T.Attributes, sy::NoWrap) && (!width || (!width->Text.empty() && width->Text.back() == '%'));
+  T.SkipWhite();
+  T.NextSymbol();
+  BodyLoop(kTableSet);
+}
+
+void THtmlBuilder::ReadCaption(TTableRead& t) {
+  EndLink();
+  noBreak_ = false;
+  CloseTableCell(t);
+  t.captionBelow = LowerAttr(T.Attributes, sy::Align) == "bottom";
+  const int capDepth = stack_.Count();
+  PushElementProperties("caption", TElementAttrs::From(T.Attributes), std::string());
+  // Later captions add to the first one.
+  if (t.caption == NoNode) t.caption = D.NewBlock(TBlockKind::Caption, Top(), &T.Attributes, nullptr);
+  cell_ = D.CellOf(t.caption);
+  T.NextSymbol();
+  BodyLoop(kTableSet);
+  FinishSection();
+  PopTo(capDepth);
+  section_ = NoNode;
+  cell_ = NoNode;
+  if (T.Sy == sy::EndCaption) T.NextSymbol();
+}
+
+void THtmlBuilder::ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns) {
+  TColumnSetting group;
   int groupSpan = 1;
-  auto read = [](const TAttributeList& a, TColumnSpec& colSpec, int& span) {
-    const std::string align = LowerAttr(a, sy::Align);
-    const int ac = ColumnAlignCode(align);
-    if (ac == 2 || ac == 5 || ac == 6 || ac == 7) colSpec.align = ac == 2 ? "center" : align;
-    const int vc = ColumnAlignCode(LowerAttr(a, sy::VAlign));
-    if (vc >= 1 && vc <= 4) colSpec.valign = vc;
+  auto read = [](const TAttributeList& a, TColumnSetting& setting, int& span) {
+    if (std::string align = ColumnAlign(LowerAttr(a, sy::Align)); !align.empty()) setting.align = std::move(align);
+    if (const TVAlign v = ColumnVAlign(LowerAttr(a, sy::VAlign)); v != TVAlign::None) setting.valign = v;
     if (const TAttribute* w = FindAttr(a, sy::Width)) {
       if (!w->Text.empty() && w->Text.back() == '%') {
-        colSpec.percent = true;
-        if (w->Value >= 1 && w->Value <= 100) colSpec.width = w->Value * 10;
+        setting.percent = true;
+        if (w->Value >= 1 && w->Value <= 100) setting.width = w->Value * 10;
       } else {
-        colSpec.percent = false;
-        colSpec.width = w->Value;
+        setting.percent = false;
+        setting.width = w->Value;
       }
     }
     if (const TAttribute* sp = FindAttr(a, sy::Span)) span = std::max(1, sp->Value);
@@ -264,17 +270,17 @@ void THtmlBuilder::ReadColumnSpecs(TNode table, bool keep, std::vector<TColumnSp
     }
     if (T.Sy != sy::Col && T.Sy != sy::ColGroup) break;
     if (T.Sy == sy::ColGroup) {
-      group = TColumnSpec();
+      group = TColumnSetting();
       groupSpan = 1;
       read(T.Attributes, group, groupSpan);
     } else {
-      TColumnSpec colSpec = group;
+      TColumnSetting setting = group;
       int span = 1;
-      read(T.Attributes, colSpec, span);
-      const int count = std::min(span, 100);
-      for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSpecs; ++k) {
-        D.AddColumnSpec(table, colSpec);
-        columns.push_back(colSpec);
+      read(T.Attributes, setting, span);
+      const int count = std::min(span, kMaxColumnSettingSpan);
+      for (int k = 0; k < count && keep && static_cast<int>(columns.size()) < kMaxColumnSettings; ++k) {
+        D.AddColumnSetting(table, setting);
+        columns.push_back(setting);
       }
     }
     T.NextSymbol();
@@ -374,7 +380,7 @@ void THtmlBuilder::ListItem(TSymbol kind, TSymbol item, int number, const Symbol
     if (kItemInline[s]) {
       Common(S);
     } else if (s == sy::Table) {
-      ReadTable(S);
+      ReadTable();
     } else if (s == sy::Address || s == sy::BlockQuote || s == sy::Center || s == sy::Form || s == sy::Div) {
       if (S[s]) break;
       BlockHandler(S);
@@ -423,8 +429,8 @@ void THtmlBuilder::ReadOptions(TNode control) {
   noBreak_ = false;
   const int cp = T.CodePage();
   static const SymbolSet kStop =
-      MakeSymbolSet({sy::P, sy::Eof, sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH,
-                     sy::Caption, sy::EndCaption, sy::Input, sy::EndSelect, sy::Col, sy::ColGroup});
+      MakeSymbolSet({sy::P, sy::Eof, sy::EndTable, sy::TD, sy::EndTD, sy::TR, sy::EndTR, sy::TH, sy::EndTH, sy::Caption,
+                     sy::EndCaption, sy::Input, sy::EndSelect, sy::Col, sy::ColGroup});
   bool pending = false, selected = false;
   QString text;
   std::vector<std::string> lines;

@@ -55,12 +55,16 @@ struct TListItemArgs {
   TSymbol listKind = 0; // the list's start symbol, or 187 outside any list
 };
 
+// A vertical alignment as the reader reads it from VALIGN; the numbers
+// are the ones the tree recorder writes.
+enum class TVAlign : std::uint8_t { None = 0, Top = 1, Middle = 2, Baseline = 3, Bottom = 4 };
+
 // One column setting of COL or COLGROUP.
-struct TColumnSpec {
+struct TColumnSetting {
   int width = 0;  // pixels, or tenths of a percent when percent
   bool percent = false;
   std::string align;  // the ALIGN word in lower case
-  int valign = 0;     // 1 top, 2 middle, 3 baseline, 4 bottom, 0 none
+  TVAlign valign = TVAlign::None;
 };
 
 class TDocBuilder {
@@ -136,13 +140,13 @@ class TDocBuilder {
   // Whether the table block is centred by its own attributes or floats.
   virtual bool TableBlockPlaced(TNode tableBlock) = 0;
   virtual void AlignTableBlock(TNode tableBlock, const std::string& align) = 0;
-  virtual void AddColumnSpec(TNode table, const TColumnSpec& colSpec) = 0;
-  virtual int ColumnSpecCount(TNode table) = 0;
+  virtual void AddColumnSetting(TNode table, const TColumnSetting& setting) = 0;
+  virtual int ColumnSettingCount(TNode table) = 0;
   virtual int RowCount(TNode table) = 0;
   // A row: `attributes` are the TR's (empty for a row the reader makes
   // itself).
-  virtual TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) = 0;
-  virtual TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) = 0;
+  virtual TNode NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign valign) = 0;
+  virtual TNode NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool header) = 0;
   virtual int CellSpan(TNode cell, bool rows) = 0;
   virtual void SetColSpan(TNode cell, int span) = 0;
   virtual void AddCell(TNode row, TNode cell) = 0;

@@ -77,4 +77,9 @@ constexpr int kMaxNesting = 120;
 constexpr int kMaxPropDepth = 300;
 constexpr int kMaxTableDepth = 10;
 // Column settings of one table past this many are dropped.
-constexpr int kMaxColumnSpecs = 1000;
+constexpr int kMaxColumnSettings = 1000;
+// A COL stands for at most this many columns (SPAN).
+constexpr int kMaxColumnSettingSpan = 100;
+// Cells span at most this many columns and rows (COLSPAN, ROWSPAN).
+constexpr int kMaxColSpan = 1000;
+constexpr int kMaxRowSpan = 65534;

@@ -7,6 +7,11 @@
 
 namespace {
 
+// " valign=N" with the reader's number, nothing for none.
+std::string ValignWord(TVAlign a) {
+  return a == TVAlign::None ? std::string() : " valign=" + std::to_string(static_cast<int>(a));
+}
+
 std::string Quote(const std::string& utf8) {
   std::string out = "\"";
   for (unsigned char c : utf8) {
@@ -273,27 +278,26 @@ bool TTreeRecorder::TableBlockPlaced(TNode tableBlock) { return N(tableBlock).pl
 
 void TTreeRecorder::AlignTableBlock(TNode tableBlock, const std::string& align) { N(tableBlock).head += " " + align; }
 
-void TTreeRecorder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
-  ++N(table).specs;
+void TTreeRecorder::AddColumnSetting(TNode table, const TColumnSetting& setting) {
+  ++N(table).settings;
   std::string line = "col width=";
-  if (colSpec.percent) line += std::to_string(colSpec.width / 10) + "." + std::to_string(colSpec.width % 10) + "%";
-  else line += std::to_string(colSpec.width);
-  if (!colSpec.align.empty()) line += " align=" + colSpec.align;
-  if (colSpec.valign != 0) line += " valign=" + std::to_string(colSpec.valign);
+  if (setting.percent) line += std::to_string(setting.width / 10) + "." + std::to_string(setting.width % 10) + "%";
+  else line += std::to_string(setting.width);
+  if (!setting.align.empty()) line += " align=" + setting.align;
+  if (setting.valign != TVAlign::None) line += ValignWord(setting.valign);
   Line(table, line);
 }
 
-int TTreeRecorder::ColumnSpecCount(TNode table) { return N(table).specs; }
+int TTreeRecorder::ColumnSettingCount(TNode table) { return N(table).settings; }
 
 int TTreeRecorder::RowCount(TNode table) { return N(table).count; }
 
-TNode TTreeRecorder::NewRow(const TAttributeList&, const TProperties& props, int valign) {
-  return Make("row" + PropWords(props) + (valign ? " valign=" + std::to_string(valign) : std::string()));
+TNode TTreeRecorder::NewRow(const TAttributeList&, const TProperties& props, TVAlign valign) {
+  return Make("row" + PropWords(props) + ValignWord(valign));
 }
 
-TNode TTreeRecorder::NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) {
-  const TNode n = Make(std::string(header ? "th" : "td") + PropWords(props) +
-                       (valign ? " valign=" + std::to_string(valign) : std::string()));
+TNode TTreeRecorder::NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool header) {
+  const TNode n = Make(std::string(header ? "th" : "td") + PropWords(props) + ValignWord(valign));
   Node& c = N(n);
   c.cell = true;
   if (const TAttribute* a = FindAttr(attributes, sy::ColSpan)) c.colSpan = a->Value < 1 ? 1 : a->Value;

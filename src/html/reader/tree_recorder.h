@@ -64,11 +64,11 @@ class TTreeRecorder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
-  int ColumnSpecCount(TNode table) override;
+  void AddColumnSetting(TNode table, const TColumnSetting& setting) override;
+  int ColumnSettingCount(TNode table) override;
   int RowCount(TNode table) override;
-  TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
-  TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
+  TNode NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign valign) override;
+  TNode NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool header) override;
   int CellSpan(TNode cell, bool rows) override;
   void SetColSpan(TNode cell, int span) override;
   void AddCell(TNode row, TNode cell) override;
@@ -85,7 +85,7 @@ class TTreeRecorder : public TDocBuilder {
     std::vector<Entry> items;
     std::string font;  // the section's current font, as the text lines show it
     int count = 0;     // rows of a table, column settings
-    int specs = 0;
+    int settings = 0;
     int colSpan = 1, rowSpan = 1;
     bool cell = false;
     bool placed = false;

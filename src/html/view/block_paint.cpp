@@ -3,6 +3,7 @@
 #include "html/view/blocks.h"
 #include "html/view/document.h"
 #include "html/view/section.h"
+#include "html/view/tables.h"
 
 #include <QPainter>
 
@@ -76,15 +77,7 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     if (BGImage && !BGImage->ErrorImage && (!Document || Document->ShowImages))
       PaintBackgroundPicture(p, pad, visTop, visHeight, BGImage->DrawnPicture(), BGPosX, BGPosY);
     NeedsTile = false;
-    if (BorderStyle != 0) {
-      const htColorArray colours = {M[BorderLeftColor], M[BorderTopColor], M[BorderRightColor], M[BorderBottomColor]};
-      const std::uint32_t styles =
-          PackFourBytes(static_cast<std::uint8_t>(M[BorderLeftStyle]), static_cast<std::uint8_t>(M[BorderTopStyle]),
-                        static_cast<std::uint8_t>(M[BorderRightStyle]), static_cast<std::uint8_t>(M[BorderBottomStyle]));
-      DrawCssBorders(p, TGdiRect{bLeft, bTop, bRight, bBottom},
-                     TGdiRect{pad.left(), pad.top(), pad.left() + pad.width(), pad.top() + pad.height()}, colours,
-                     styles, bg);
-    }
+    PaintBorders(p, MyRect, pad);
   }
   const void* saved = im.CurrentID;
   im.CurrentID = this;
@@ -99,6 +92,50 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
   for (TSectionBase* item : DrawList)
     if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, rx, ry);
   im.CurrentID = saved;
+}
+
+namespace {
+
+TGdiRect EdgesOf(const QRect& r) { return TGdiRect{r.left(), r.top(), r.left() + r.width(), r.top() + r.height()}; }
+
+}  // namespace
+
+void TBlock::PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox) {
+  if (BorderStyle == 0) return;
+  const auto& M = MargArray;
+  const htColorArray colours = {M[BorderLeftColor], M[BorderTopColor], M[BorderRightColor], M[BorderBottomColor]};
+  const std::uint32_t styles =
+      PackFourBytes(static_cast<std::uint8_t>(M[BorderLeftStyle]), static_cast<std::uint8_t>(M[BorderTopStyle]),
+                    static_cast<std::uint8_t>(M[BorderRightStyle]), static_cast<std::uint8_t>(M[BorderBottomStyle]));
+  DrawCssBorders(p, EdgesOf(borderBox), EdgesOf(paddingBox), colours, styles, M[BackgroundColor]);
+}
+
+void TTableBlock::PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox) {
+  if (!TableBorder || !Table) {
+    TBlock::PaintBorders(p, borderBox, paddingBox);
+    return;
+  }
+  // From one pixel left of and above the border box to its right and
+  // bottom edges.
+  const TGdiRect frame = EdgesOf(borderBox);
+  const int width = Table->BorderWidth;
+  if (Table->DefaultColours)
+    DrawRaisedRect(RaisedRectDocumentOf(Document), p, frame.Left - 1, frame.Top - 1, frame.Right, frame.Bottom, true,
+                   width);
+  else
+    DrawRaisedRectColored(p, frame.Left - 1, frame.Top - 1, frame.Right, frame.Bottom, true, Table->BorderColorLight,
+                          Table->BorderColorDark, width);
+}
+
+TRaisedRectDocument RaisedRectDocumentOf(const TSectionList* doc) {
+  TRaisedRectDocument rd;
+  if (doc) {
+    rd.Printing = doc->Printing;
+    rd.Background = doc->Background;
+    rd.PrintMonochrome = doc->PrintMonoBlack;
+    rd.MonochromePrinter = doc->MonochromePrinter;
+  }
+  return rd;
 }
 
 int TBlockLI::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {

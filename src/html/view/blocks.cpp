@@ -542,7 +542,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     switch (a.Which) {
       case sy::Align: {
         const std::string s = UpperAscii(TrimCtl(a.Text));
-        if (s == "CENTER") Justify = 2;
+        if (s == "CENTER") Justify = TTableJustify::Center;
         else if (s == "LEFT" && !FloatLR) FloatLR = 5;
         else if (s == "RIGHT" && !FloatLR) FloatLR = 6;
         break;
@@ -580,7 +580,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
     if (IsNumber(MargArrayO[i]) ? IntOf(MargArrayO[i]) != 0 && IntOf(MargArrayO[i]) != NotSetValue
                                 : IsText(MargArrayO[i]))
       noCssBorder = false;
-  tableBorder = std::min(tableBorder, 100);
+  tableBorder = std::min(tableBorder, MaxTableBorder);
   if (tableBorder > 0 && noCssBorder) {
     for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(tableBorder);
     for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(3);
@@ -622,7 +622,7 @@ void TTableBlock::SetTable(std::unique_ptr<ThtmlTable> table) {
   MyCell->AddItem(std::move(table));
 }
 
-int TTableBlock::PixelWidthSpec() const {
+int TTableBlock::GivenPixelWidth() const {
   if (!WidthGiven || WidthPercent) return 0;
   TMarginArray m{};
   int autoCount = 0;
@@ -639,7 +639,7 @@ int TTableBlock::Layout(int x, int y, int xRef, int yRef, int width, int height,
     int autoCount = 0;
     ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, m, autoCount);
     const int h = m[piHeight];
-    Table->HeightSpec =
+    Table->GivenHeight =
         h == AutoValue || h == NotSetValue || h <= 0
             ? 0
             : std::clamp(h - m[BorderTopWidth] - m[BorderBottomWidth] - m[PaddingTop] - m[PaddingBottom], 0,
@@ -667,7 +667,7 @@ TTableBlock::TTableBlock(const TTableBlock& source, TSectionList* doc)
       VSpace(source.VSpace),
       TableBorder(source.TableBorder),
       HasCaption(source.HasCaption),
-      TableWidthSpec(source.TableWidthSpec) {
+      GivenTableWidth(source.GivenTableWidth) {
   for (auto& item : MyCell->Items)
     if (auto* t = dynamic_cast<ThtmlTable*>(item.get())) Table = t;
 }
@@ -677,7 +677,7 @@ std::unique_ptr<TSectionBase> TTableBlock::CreateCopy(TSectionList* doc) const {
 }
 
 void TTableBlock::TableMinMax(int& min, int& max) {
-  if (Table) Table->WidthSpec = PixelWidthSpec();
+  if (Table) Table->GivenWidth = GivenPixelWidth();
   MyCell->MinMaxWidth(min, max);
 }
 
@@ -701,7 +701,7 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
   const int bp = M[PaddingLeft] + M[PaddingRight] + M[BorderLeftWidth] + M[BorderRightWidth];
   const int space = avail - M[MarginLeft] - M[MarginRight] - bp;
   int width;
-  if (HasCaption && TableWidthSpec > 0) width = TableWidthSpec;
+  if (HasCaption && GivenTableWidth > 0) width = GivenTableWidth;
   else if (!WidthGiven) width = max <= space ? max : std::max(space, min);
   else if (WidthPercent)
     width = std::max(static_cast<int>(static_cast<long long>(avail) * WidthAttr / 1000) - M[MarginLeft] -
@@ -709,22 +709,22 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
                      min);
   else width = std::max(WidthAttr - bp, min);
   width = std::max(0, width);
-  TableWidthSpec = width;
+  GivenTableWidth = width;
   // A table of automatic width shares the width its block chose.
-  if (Table) Table->WidthSpec = WidthGiven ? width : 0;
+  if (Table) Table->GivenWidth = WidthGiven ? width : 0;
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;
 }
 
 void TTableBlock::MinMaxWidth(int& min, int& max) {
-  TableWidthSpec = PixelWidthSpec();
-  if (Table) Table->WidthSpec = TableWidthSpec;
+  GivenTableWidth = GivenPixelWidth();
+  if (Table) Table->GivenWidth = GivenTableWidth;
   TBlock::MinMaxWidth(min, max);
-  if (TableWidthSpec > 0) min = max = std::max(min, TableWidthSpec);
+  if (GivenTableWidth > 0) min = max = std::max(min, GivenTableWidth);
 }
 
 TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style,
@@ -752,7 +752,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Align, a)) {
     const std::string s = UpperAscii(TrimCtl(a->Text));
-    if (s == "CENTER") Justify = 2;
+    if (s == "CENTER") Justify = TTableJustify::Center;
     else if (s == "LEFT") FloatLR = 5;
     else if (s == "RIGHT") FloatLR = 6;
   }
@@ -760,7 +760,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   if (table) {
     TableBlock = table.get();
     table->FloatLR = 0;
-    table->Justify = 2;
+    table->Justify = TTableJustify::Center;
     table->OwnerCell = MyCell.get();
     MyCell->AddItem(std::move(table));
   }
@@ -812,7 +812,7 @@ int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
       w = std::min(static_cast<int>(static_cast<long long>(avail) * t.WidthAttr / 1000), space) - bp;
     else w = t.WidthAttr - bp;
     w = std::max({w, min, 0});
-    t.TableWidthSpec = w;
+    t.GivenTableWidth = w;
     width = w + bp;
   }
   if (CaptionBlock) {
@@ -821,8 +821,8 @@ int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
     width = std::max(width, cmin);
   }
   if (M[MarginLeft] == 0 && M[MarginRight] == 0 && width < space) {
-    if (Justify == 2) M[MarginLeft] = (space - width) / 2;
-    else if (Justify == 3) M[MarginLeft] = space - width;
+    if (Justify == TTableJustify::Center) M[MarginLeft] = (space - width) / 2;
+    else if (Justify == TTableJustify::Right) M[MarginLeft] = space - width;
   }
   NewWidth = width;
   return width;

@@ -5,6 +5,7 @@
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 class TImageObj;
 class QImage;
 class ThtmlTable;
+struct TRaisedRectDocument;
 
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
@@ -88,6 +90,9 @@ class TBlock : public TSectionBase {
   // Background colour, background picture over the visible rows of the
   // padding box, borders, then the content from the draw list.
   void DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x, int y, int xRef, int yRef);
+  // The borders between the border box and the padding box: the CSS
+  // borders, when the block has a border style.
+  virtual void PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox);
   // The content cell's items by z-order, equal z-orders in document order.
   void BuildDrawList();
   // Page breaks while printing: moves the document's page bottom up.
@@ -171,13 +176,17 @@ class THRBlock : public TBlock {
   THRBlock(const THRBlock& source, TSectionList* doc) : TBlock(source, doc) {}
 };
 
+// Where a table block stands in the width it has (ALIGN, or the text
+// alignment around the table); the numbers are the alignment codes.
+enum class TTableJustify : std::uint8_t { None = 0, Center = 2, Right = 3 };
+
 // The block round a table: the table is its content cell's one item.
 class TTableBlock : public TBlock {
  public:
   TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style, const TAttributeList& attributes,
               int tableBorder = 0);
   std::string Kind() const override { return "table block"; }
-  int Justify = 0;           // 2 center, 3 right (ALIGN)
+  TTableJustify Justify = TTableJustify::None;
   int WidthAttr = 0;         // pixels, or tenths of a percent when WidthPercent
   bool WidthPercent = false;
   bool WidthGiven = false;
@@ -185,7 +194,7 @@ class TTableBlock : public TBlock {
   int HSpace = 0, VSpace = 0;
   bool TableBorder = false;  // the block draws the table's border
   bool HasCaption = false;
-  int TableWidthSpec = 0;    // the width the table is to take
+  int GivenTableWidth = 0;    // the width the table is to take
   ThtmlTable* Table = nullptr;  // owned by the content cell
   // Puts the table in the content cell; it takes the block's background
   // colour unless the block has a background picture.
@@ -200,6 +209,10 @@ class TTableBlock : public TBlock {
   // The table's minimum and maximum, its given width set from a width in
   // pixels (or cleared).
   void TableMinMax(int& min, int& max);
+  // The table's border: a raised frame as wide as the border, in the
+  // system's button colours or the table's BORDERCOLOR ones; else the CSS
+  // borders.
+  void PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox) override;
 
  protected:
   TTableBlock(const TTableBlock& source, TSectionList* doc);
@@ -207,7 +220,7 @@ class TTableBlock : public TBlock {
 
  private:
   // A width in pixels less the side borders and paddings; 0 for none.
-  int PixelWidthSpec() const;
+  int GivenPixelWidth() const;
 };
 
 // A table block and its caption in one block: the caption first when it
@@ -219,7 +232,7 @@ class TTableAndCaptionBlock : public TBlock {
   std::string Kind() const override { return "table and caption"; }
   TTableBlock* TableBlock = nullptr;
   TBlock* CaptionBlock = nullptr;
-  int Justify = 0;
+  TTableJustify Justify = TTableJustify::None;
   bool CaptionBelow = false;
   // Attaches the caption, above or below the table.
   void SetCaptionBlock(std::unique_ptr<TBlock> caption, bool below);
@@ -240,6 +253,9 @@ std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string
 // The text of a list marker: decimal, letters or roman numerals, at most 7
 // characters, with "." when there is room.
 std::string ListMarkerText(int markerStyle, int number);
+
+// What the raised frames of a document's tables take from the document.
+TRaisedRectDocument RaisedRectDocumentOf(const TSectionList* doc);
 
 // Start and end offset of background copies on one axis of a tile.
 struct TileSpan {

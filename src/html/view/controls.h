@@ -14,11 +14,15 @@
 
 class QPainter;
 
+// Where a panel or a control's window waits, off the paint panel, until a
+// paint places it (it can still take the focus there).
+constexpr int ParkedLeft = -4000;
+
 // The panel an embedded object shows: its bounds on the paint panel, its
 // colour and the host's show flag.
 class ThvPanel {
  public:
-  QRect Bounds{-4000, -4000, 30, 20};
+  QRect Bounds{ParkedLeft, ParkedLeft, 30, 20};
   bool Visible = true;
   // Set at creation; the host may clear it: only a panel with it set is
   // shown by the line paint and printed.
@@ -115,7 +119,7 @@ class TFormControlObj {
   int HSpaceL = 0, HSpaceR = 0, HeightSpec = 0, WidthSpec = 0;
   bool PercentWidth = false;
   std::string OnClick, OnFocus, OnBlur, OnChange;
-  QRect Bounds{-4000, 0, 0, 0};  // where the window control is, and its size
+  QRect Bounds{ParkedLeft, 0, 0, 0};  // where the window control is, and its size
   bool Visible = false;
   TFormControlObj* Partner = nullptr;  // a file input's button, or its edit
   class TImageObj* Image = nullptr;    // an image input's picture

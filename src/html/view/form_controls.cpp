@@ -67,7 +67,7 @@ void ThtmlForm::DoRadios(TFormControlObj* radio) {
 }
 
 bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
-  if (key < 37 || key > 40 || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
+  if (key < fkLeft || key > fkDown || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
   std::vector<TFormControlObj*> group;
   for (auto& c : Controls)
     if (dynamic_cast<TRadioButtonFormControlObj*>(c.get()) && EqualNoCase(c->Name, sender->Name))
@@ -76,8 +76,8 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
   if (it == group.end()) return true;
   const size_t i = static_cast<size_t>(it - group.begin());
   TFormControlObj* next = nullptr;
-  if ((key == 37 || key == 38) && i > 0) next = group[i - 1];
-  if ((key == 39 || key == 40) && i + 1 < group.size()) next = group[i + 1];
+  if ((key == fkLeft || key == fkUp) && i > 0) next = group[i - 1];
+  if ((key == fkRight || key == fkDown) && i + 1 < group.size()) next = group[i + 1];
   if (next) {
     if (next->Widget) next->Widget->setFocus(Qt::TabFocusReason);
     else {
@@ -89,7 +89,7 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
 }
 
 bool ThtmlForm::ControlKeyPress(TFormControlObj* sender, int key) {
-  if (key != 13 || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
+  if (key != fkEnter || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
   Submit(std::string());
   return true;
 }
@@ -176,8 +176,7 @@ TFormControlObj::~TFormControlObj() {
   auto& list = Owner->FormControlList;
   list.erase(std::remove(list.begin(), list.end(), this), list.end());
   auto& tabs = Owner->ControlTabOrder;
-  tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [this](const auto& e) { return e.second == this; }),
-             tabs.end());
+  tabs.erase(std::remove_if(tabs.begin(), tabs.end(), [this](const auto& e) { return e.second == this; }), tabs.end());
 }
 
 void TFormControlObj::SetSizeProperties(const TProperties& props) {
@@ -270,8 +269,8 @@ void TImageFormControlObj::ImageClick(int x, int y) {
 // ---------------------------------------------------------------------------
 // Text and password boxes
 
-TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
-                                         int pos, ThtmlForm* form, const TProperties* props)
+TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
+                                         ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   Password = TypeName == "password";
   const TAttribute* a = nullptr;
@@ -281,7 +280,7 @@ TEditFormControlObj::TEditFormControlObj(TSectionOwner* owner, TSymbol which, co
     const std::string& t = a->Text;
     char* end = nullptr;
     const long n = std::strtol(t.c_str(), &end, 10);
-    if (end != t.c_str() && n > 0 && n <= 1000) EditSize = static_cast<int>(n);
+    if (end != t.c_str() && n > 0 && n <= MaxControlColumns) EditSize = static_cast<int>(n);
     else if (end == t.c_str()) EditSize = 20;
   }
   Text = MultibyteToWide(CodePage, Value);
@@ -315,7 +314,7 @@ void TEditFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int boxHeight = std::max(20, tm.Height + 6);
   int w = 0;
   if (PercentWidth) {
-    Bounds.moveLeft(-4000);
+    Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else if (WidthSpec >= 10) {
     w = WidthSpec;
@@ -403,9 +402,8 @@ void TButtonFormControlObj::PrintPaint(QPainter& p, int x, int y) {
 // ---------------------------------------------------------------------------
 // Check boxes and radio buttons
 
-TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionOwner* owner, TSymbol which,
-                                                 const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                                 const TProperties* props)
+TCheckBoxFormControlObj::TCheckBoxFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                                 int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   if (Value.empty()) Value = "on";
   const TAttribute* a = nullptr;
@@ -525,12 +523,9 @@ std::unique_ptr<TFormControlObj> MakeFormControl(TSectionOwner* owner, TSymbol w
       c = std::make_unique<TRadioButtonFormControlObj>(owner, which, attributes, pos, form, &props);
     else if (type == "checkbox")
       c = std::make_unique<TCheckBoxFormControlObj>(owner, which, attributes, pos, form, &props);
-    else if (type == "hidden")
-      c = std::make_unique<THiddenFormControlObj>(owner, which, attributes, pos, form, &props);
-    else if (type == "image")
-      c = std::make_unique<TImageFormControlObj>(owner, which, attributes, pos, form, &props);
-    else
-      c = std::make_unique<TEditFormControlObj>(owner, which, attributes, pos, form, &props);
+    else if (type == "hidden") c = std::make_unique<THiddenFormControlObj>(owner, which, attributes, pos, form, &props);
+    else if (type == "image") c = std::make_unique<TImageFormControlObj>(owner, which, attributes, pos, form, &props);
+    else c = std::make_unique<TEditFormControlObj>(owner, which, attributes, pos, form, &props);
   }
   c->SetSizeProperties(props);
   return c;

@@ -15,6 +15,16 @@
 
 class TTextMeasurer;
 
+// The key codes the form's key handlers take: Enter and the arrows, as the
+// window controls report them.
+enum TFormKey : int { fkEnter = 13, fkLeft = 37, fkUp = 38, fkRight = 39, fkDown = 40 };
+
+// The most rows (a list box's SIZE, a text area's ROWS) and characters (a
+// text box's SIZE, a text area's COLS) a control is made for: a page that
+// asks for more gets these.
+constexpr int MaxControlRows = 500;
+constexpr int MaxControlColumns = 1000;
+
 // The controls of one FORM element (or of controls outside any form).
 class ThtmlForm {
  public:
@@ -33,11 +43,12 @@ class ThtmlForm {
   // Unchecks the other radio buttons of the radio's name (any case); they
   // stop being tab stops.
   void DoRadios(TFormControlObj* radio);
-  // Arrow keys (37 to 40) on a radio button move the focus to the previous
-  // or next radio of its name, without wrapping. True: the key was used.
-  bool ControlKeyDown(TFormControlObj* sender, int key);
-  // Enter (13) in an edit box submits the form without a button. True: the
+  // The arrow keys (fkLeft to fkDown) on a radio button move the focus to
+  // the previous or next radio of its name, without wrapping. True: the
   // key was used.
+  bool ControlKeyDown(TFormControlObj* sender, int key);
+  // Enter (fkEnter) in an edit box submits the form without a button.
+  // True: the key was used.
   bool ControlKeyPress(TFormControlObj* sender, int key);
   void ResetControls();
   void SetSizes(TTextMeasurer& m);
@@ -78,8 +89,8 @@ class TImageFormControlObj : public TFormControlObj {
 // Text and password boxes.
 class TEditFormControlObj : public TFormControlObj {
  public:
-  TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
-                      ThtmlForm* form, const TProperties* props);
+  TEditFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos, ThtmlForm* form,
+                      const TProperties* props);
   QString Text, Saved;
   int MaxLength = 0;  // 0: no limit
   int EditSize = 15;  // SIZE in characters
@@ -100,8 +111,8 @@ class TEditFormControlObj : public TFormControlObj {
 // Submit, reset, file-browse and plain buttons.
 class TButtonFormControlObj : public TFormControlObj {
  public:
-  TButtonFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
-                        ThtmlForm* form, const TProperties* props);
+  TButtonFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos, ThtmlForm* form,
+                        const TProperties* props);
   enum Kind { Submit = 0, ResetKind = 1, Plain = 2, Browse = 3 };
   Kind ButtonKind = Plain;
   QString Caption;
@@ -214,14 +225,19 @@ class TComboFormControlObj : public TListBoxFormControlObj {
   void IndexChanged(int index);
 };
 
+// A text area's WRAP: off (one line per line of text, scrolled sideways),
+// soft (the memo wraps, the text is sent as typed) or hard (the memo wraps
+// and sends its lines as shown).
+enum class TWrap : unsigned char { Off, Soft, Hard };
+
 // TEXTAREA: a memo of Rows x Cols with its WRAP mode.
 class TTextAreaFormControlObj : public TFormControlObj {
  public:
   TTextAreaFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes, int pos,
                           ThtmlForm* form, const TProperties* props);
-  int Wrap = 1;  // 0 off, 1 soft, 2 hard
+  TWrap Wrap = TWrap::Soft;
   int Rows = 5, Cols = 30;
-  QString TheText;  // the initial text as read (CR LF line ends)
+  QString TheText;      // the initial text as read (CR LF line ends)
   QString Text, Saved;  // the memo's text ("\n" line ends)
   // The memo's lines as it wraps them (hard wrap submits these); set by
   // the window control, else the text's own lines.

@@ -29,7 +29,8 @@ class TControlEvents : public QObject {
     widget->installEventFilter(this);
     // The text boxes have no click of their own: the mouse tells.
     clicks_ = dynamic_cast<TEditFormControlObj*>(control) || dynamic_cast<TTextAreaFormControlObj*>(control);
-    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && clicks_) area->viewport()->installEventFilter(this);
+    if (auto* area = qobject_cast<QAbstractScrollArea*>(widget); area && clicks_)
+      area->viewport()->installEventFilter(this);
   }
 
  protected:
@@ -46,12 +47,13 @@ class TControlEvents : public QObject {
         if (!control_->MyForm) break;
         int key = 0;
         switch (k->key()) {
-          case Qt::Key_Left: key = 37; break;
-          case Qt::Key_Up: key = 38; break;
-          case Qt::Key_Right: key = 39; break;
-          case Qt::Key_Down: key = 40; break;
-          case Qt::Key_Return: case Qt::Key_Enter:
-            if (control_->MyForm->ControlKeyPress(control_, 13)) return true;
+          case Qt::Key_Left: key = fkLeft; break;
+          case Qt::Key_Up: key = fkUp; break;
+          case Qt::Key_Right: key = fkRight; break;
+          case Qt::Key_Down: key = fkDown; break;
+          case Qt::Key_Return:
+          case Qt::Key_Enter:
+            if (control_->MyForm->ControlKeyPress(control_, fkEnter)) return true;
             break;
           default: break;
         }
@@ -92,8 +94,12 @@ bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
 void ReleaseControlWidget(QWidget* widget) {
   if (!widget) return;
   // It may be in the middle of reporting (a click whose event loads another
-  // page): it stops reporting now and goes once the event is over.
-  QObject::disconnect(widget, nullptr, nullptr, nullptr);
+  // page): it stops reporting now and goes once the event is over. Only the
+  // control's own connections go (the widget is their context): Qt's
+  // watchers of the widget, such as the accessibility cache waiting for its
+  // destroyed signal, must still hear of its end, or what they keep for it
+  // stays for good.
+  QObject::disconnect(widget, nullptr, widget, nullptr);
   const QObjectList children = widget->children();
   for (QObject* child : children) {
     auto* events = dynamic_cast<TControlEvents*>(child);
@@ -178,7 +184,8 @@ void TListBoxFormControlObj::ToWidget() {
     w->item(i)->setSelected(static_cast<size_t>(i) < Selected.size() && Selected[static_cast<size_t>(i)]);
   const int current = ItemIndex();
   if (current >= 0) w->setCurrentRow(current, QItemSelectionModel::NoUpdate);
-  if (w->count() > 0) w->scrollToItem(w->item(std::clamp(TopIndex, 0, w->count() - 1)), QAbstractItemView::PositionAtTop);
+  if (w->count() > 0)
+    w->scrollToItem(w->item(std::clamp(TopIndex, 0, w->count() - 1)), QAbstractItemView::PositionAtTop);
 }
 
 QWidget* TComboFormControlObj::MakeWidget(QWidget* parent) {
@@ -200,10 +207,10 @@ void TComboFormControlObj::ToWidget() {
 
 QWidget* TTextAreaFormControlObj::MakeWidget(QWidget* parent) {
   auto* w = Prepare(new QPlainTextEdit(parent), this);
-  w->setLineWrapMode(Wrap == 0 ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
+  w->setLineWrapMode(Wrap == TWrap::Off ? QPlainTextEdit::NoWrap : QPlainTextEdit::WidgetWidth);
   w->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   w->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  w->setHorizontalScrollBarPolicy(Wrap == 0 ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  w->setHorizontalScrollBarPolicy(Wrap == TWrap::Off ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   QObject::connect(w, &QPlainTextEdit::textChanged, w, [this, w] { TextEdited(w->toPlainText()); });
   // Hard wrap sends the lines as the memo shows them.
   WrappedLines = [w] {

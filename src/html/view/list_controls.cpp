@@ -21,6 +21,10 @@ std::u16string_view View(const QString& s) {
 // The width of a vertical scroll bar.
 constexpr int ScrollBarWidth = 17;
 
+// A list box tells a change by its option count and the first this many
+// selection flags.
+constexpr size_t ChangeFlagsCompared = 51;
+
 // The value of an OPTION: its VALUE when present and not empty.
 std::string OptionValue(const std::vector<std::string>& attributes, const std::string& text) {
   for (const std::string& line : attributes) {
@@ -31,7 +35,8 @@ std::string OptionValue(const std::vector<std::string>& attributes, const std::s
   return text;
 }
 
-void PrintLines(QPainter& p, const TMyFont& font, int x, int y, int w, int h, int lineHeight, const QStringList& lines) {
+void PrintLines(QPainter& p, const TMyFont& font, int x, int y, int w, int h, int lineHeight,
+                const QStringList& lines) {
   DrawFormControlRect(p, x, y, x + w, y + h, false, false, false);
   p.save();
   p.setFont(font);
@@ -62,12 +67,11 @@ bool ThtOptionStringList::GetSelected(int index) const {
 // ---------------------------------------------------------------------------
 // List boxes
 
-TListBoxFormControlObj::TListBoxFormControlObj(TSectionOwner* owner, TSymbol which,
-                                               const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                               const TProperties* props)
+TListBoxFormControlObj::TListBoxFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                               int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
-  if (attributes.Find(sy::Size, a)) LBSize = a->Value;
+  if (attributes.Find(sy::Size, a)) LBSize = std::min(a->Value, MaxControlRows);
   Multiple = attributes.Find(sy::Multiple, a);
 }
 
@@ -141,7 +145,7 @@ void TListBoxFormControlObj::SaveContents() {
 
 void TListBoxFormControlObj::CheckChange() {
   bool changed = SavedCount != TheOptions.Count();
-  for (size_t i = 0; !changed && i < Selected.size() && i <= 50; ++i)
+  for (size_t i = 0; !changed && i < Selected.size() && i < ChangeFlagsCompared; ++i)
     changed = i >= Saved.size() || Saved[i] != Selected[i];
   if (changed) Changed();
 }
@@ -152,7 +156,7 @@ void TListBoxFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int h = HeightSpec >= 10 ? HeightSpec : RowHeight * std::max(1, LBSize) + 4;
   int w = 0;
   if (PercentWidth) {
-    Bounds.moveLeft(-4000);
+    Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else {
     w = WidthSpec >= 10 ? WidthSpec : ScrollBarWidth + Longest + 10;
@@ -208,7 +212,7 @@ void TComboFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int h = HeightSpec >= 10 ? HeightSpec : natural;
   int w = 0;
   if (PercentWidth) {
-    Bounds.moveLeft(-4000);
+    Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else {
     w = WidthSpec >= 10 ? WidthSpec : ScrollBarWidth + Longest + 10 + 8;
@@ -226,16 +230,15 @@ void TComboFormControlObj::PrintPaint(QPainter& p, int x, int y) {
 // ---------------------------------------------------------------------------
 // Text areas
 
-TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionOwner* owner, TSymbol which,
-                                                 const TAttributeList& attributes, int pos, ThtmlForm* form,
-                                                 const TProperties* props)
+TTextAreaFormControlObj::TTextAreaFormControlObj(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,
+                                                 int pos, ThtmlForm* form, const TProperties* props)
     : TFormControlObj(owner, which, attributes, pos, form, props) {
   const TAttribute* a = nullptr;
-  if (attributes.Find(sy::Rows, a) && a->Value > 0) Rows = std::min(a->Value, 500);
-  if (attributes.Find(sy::Cols, a) && a->Value > 0) Cols = std::min(a->Value, 1000);
+  if (attributes.Find(sy::Rows, a) && a->Value > 0) Rows = std::min(a->Value, MaxControlRows);
+  if (attributes.Find(sy::Cols, a) && a->Value > 0) Cols = std::min(a->Value, MaxControlColumns);
   if (attributes.Find(sy::Wrap, a)) {
     const std::string w = LowerAscii(a->Text);
-    Wrap = w == "off" ? 0 : w == "hard" ? 2 : 1;
+    Wrap = w == "off" ? TWrap::Off : w == "hard" ? TWrap::Hard : TWrap::Soft;
   }
 }
 
@@ -248,7 +251,7 @@ void TTextAreaFormControlObj::Reset() {
 bool TTextAreaFormControlObj::GetSubmission(int index, std::string& text) {
   if (index != 0) return false;
   QString value;
-  if (Wrap == 2) value = (WrappedLines ? WrappedLines() : Text.split('\n')).join(QStringLiteral("\r\n"));
+  if (Wrap == TWrap::Hard) value = (WrappedLines ? WrappedLines() : Text.split('\n')).join(QStringLiteral("\r\n"));
   else value = QString(Text).replace(QStringLiteral("\n"), QStringLiteral("\r\n"));
   text = Name + "=" + WideToMultibyte(CodePage, value);
   return true;
@@ -268,10 +271,10 @@ void TTextAreaFormControlObj::CheckChange() {
 
 void TTextAreaFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int rowHeight = m.Metrics(Font).Height;
-  const int h = HeightSpec >= 10 ? HeightSpec : rowHeight * Rows + 8 + (Wrap == 0 ? ScrollBarWidth : 0);
+  const int h = HeightSpec >= 10 ? HeightSpec : rowHeight * Rows + 8 + (Wrap == TWrap::Off ? ScrollBarWidth : 0);
   int w = 0;
   if (PercentWidth) {
-    Bounds.moveLeft(-4000);
+    Bounds.moveLeft(ParkedLeft);
     w = 50;
   } else {
     w = WidthSpec >= 10 ? WidthSpec : m.TextWidth(Font, u"s") * Cols + 8 + ScrollBarWidth;

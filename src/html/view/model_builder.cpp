@@ -363,15 +363,15 @@ TNode TModelBuilder::NewTableBlock(int depth, const TAttributeList& attributes, 
 
 bool TModelBuilder::TableBlockPlaced(TNode tableBlock) {
   auto* b = dynamic_cast<TTableBlock*>(E(tableBlock).item);
-  return b && (b->Justify == 2 || b->FloatLR != 0);
+  return b && (b->Justify == TTableJustify::Center || b->FloatLR != 0);
 }
 
 void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) {
   Entry& e = E(tableBlock);
   auto* b = dynamic_cast<TTableBlock*>(e.item);
   if (!b) return;
-  if (align == "center") b->Justify = 2;
-  else if (align == "right") b->Justify = 3;
+  if (align == "center") b->Justify = TTableJustify::Center;
+  else if (align == "right") b->Justify = TTableJustify::Right;
   e.head += " " + align;
 }
 
@@ -407,13 +407,13 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
   release();
 }
 
-void TModelBuilder::AddColumnSpec(TNode table, const TColumnSpec& colSpec) {
-  if (ThtmlTable* t = TableOf(table)) t->AddColumnSpec(colSpec.width, colSpec.percent, colSpec.align, colSpec.valign);
+void TModelBuilder::AddColumnSetting(TNode table, const TColumnSetting& setting) {
+  if (ThtmlTable* t = TableOf(table)) t->AddColumnWidth(setting.width, setting.percent);
 }
 
-int TModelBuilder::ColumnSpecCount(TNode table) {
+int TModelBuilder::ColumnSettingCount(TNode table) {
   ThtmlTable* t = TableOf(table);
-  return t ? static_cast<int>(t->ColSpecs.size()) : 0;
+  return t ? static_cast<int>(t->ColumnWidths.size()) : 0;
 }
 
 int TModelBuilder::RowCount(TNode table) {
@@ -421,16 +421,16 @@ int TModelBuilder::RowCount(TNode table) {
   return t ? static_cast<int>(t->Rows.size()) : 0;
 }
 
-TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, int) {
+TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign) {
   auto e = std::make_unique<Entry>();
   e->row = std::make_unique<TCellList>(attributes, props);
   entries_.push_back(std::move(e));
   return static_cast<TNode>(entries_.size() - 1);
 }
 
-TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool) {
+TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool) {
   auto e = std::make_unique<Entry>();
-  e->cellObj = std::make_unique<TCellObj>(doc_.get(), props, attributes, valign);
+  e->cellObj = std::make_unique<TCellObj>(doc_.get(), props, attributes, CellVAlignOf(valign));
   e->cellPtr = e->cellObj.get();
   e->cell = e->cellPtr->Cell.get();
   entries_.push_back(std::move(e));

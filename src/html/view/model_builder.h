@@ -67,11 +67,11 @@ class TModelBuilder : public TDocBuilder {
   TNode NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode outerCell) override;
   bool TableBlockPlaced(TNode tableBlock) override;
   void AlignTableBlock(TNode tableBlock, const std::string& align) override;
-  void AddColumnSpec(TNode table, const TColumnSpec& colSpec) override;
-  int ColumnSpecCount(TNode table) override;
+  void AddColumnSetting(TNode table, const TColumnSetting& setting) override;
+  int ColumnSettingCount(TNode table) override;
   int RowCount(TNode table) override;
-  TNode NewRow(const TAttributeList& attributes, const TProperties& props, int valign) override;
-  TNode NewCell(const TAttributeList& attributes, const TProperties& props, int valign, bool header) override;
+  TNode NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign valign) override;
+  TNode NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool header) override;
   int CellSpan(TNode cell, bool rows) override;
   void SetColSpan(TNode cell, int span) override;
   void AddCell(TNode row, TNode cell) override;

@@ -28,8 +28,8 @@ THorzLine::THorzLine(TSectionList* doc, const TAttributeList& attributes, TPrope
       case sy::NoShade: NoShade = true; break;
       case sy::Align: {
         const std::string w = LowerAscii(a.Text);
-        if (w == "left") Align = 1;
-        else if (w == "right") Align = 3;
+        if (w == "left") Align = raLeft;
+        else if (w == "right") Align = raRight;
         break;
       }
       case sy::Width:
@@ -46,9 +46,9 @@ THorzLine::THorzLine(TSectionList* doc, const TAttributeList& attributes, TPrope
   if (props.SetFlags[::Color] && IsNumber(props.Props[::Color])) Color = IntOf(props.Props[::Color]);
   if (props.SetFlags[TextAlign]) {
     const std::string& t = TextOf(props.Props[TextAlign]);
-    if (t == "left") Align = 1;
-    else if (t == "right") Align = 3;
-    else if (t == "center") Align = 2;
+    if (t == "left") Align = raLeft;
+    else if (t == "right") Align = raRight;
+    else if (t == "center") Align = raCenter;
   }
   SectionHeight = VSize;
 }
@@ -80,7 +80,8 @@ int THorzLine::Paint(QPainter& p, const QRect& clip, IndentManager&, int x, int,
     if (Color != ColorNone) {
       p.fillRect(QRect(left, top, Width, VSize), ToQColor(Color & ~PaletteBit));
     } else {
-      const bool whiteBack = !doc || doc->Background == ColorNone || (ColorToRgb(doc->Background) & 0xFFFFFF) == 0xFFFFFF;
+      const bool whiteBack =
+          !doc || doc->Background == ColorNone || (ColorToRgb(doc->Background) & 0xFFFFFF) == 0xFFFFFF;
       QColor light = whiteBack || printing ? QColor(0xC0, 0xC0, 0xC0) : QColor(Qt::white);
       QColor dark(0x80, 0x80, 0x80);
       if (NoShade || (printing && doc && doc->MonochromePrinter)) light = dark = Qt::black;

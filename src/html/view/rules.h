@@ -9,12 +9,14 @@ class TAttributeList;
 
 class THorzLine : public TSectionBase {
  public:
+  // Where a rule narrower than its line stands (Align).
+  enum TRuleAlign : int { raLeft = 1, raCenter = 2, raRight = 3 };
   // From the HR tag's attributes; sets the element's width, height and
   // colour in `props` (as attribute values) for the rule's block.
   THorzLine(TSectionList* doc, const TAttributeList& attributes, TProperties& props);
   int VSize = 2;             // thickness in pixels
   TColor Color = ColorNone;  // ColorNone: a sunken frame
-  int Align = 2;             // 1 left, 2 center, 3 right
+  int Align = raCenter;
   bool NoShade = false;
   int Width = 0, Indent = 0;  // as laid out
 

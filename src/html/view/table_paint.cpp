@@ -49,10 +49,10 @@ void TCellObj::Paint(QPainter& p, const QRect& clip, TColor light, TColor dark, 
   }
   Cell->tcLastPaintY = y;
   if (BorderStyle != 0) {
-    const bool plain = std::all_of(Border.begin(), Border.end(), [](int b) { return b == 1; }) &&
-                       std::all_of(BorderStyles.begin(), BorderStyles.end(), [](int s) { return s == 1; }) &&
-                       std::all_of(BorderColor.begin(), BorderColor.end(),
-                                   [this](TColor c) { return c == BorderColor[0]; });
+    const bool plain =
+        std::all_of(Border.begin(), Border.end(), [](int b) { return b == 1; }) &&
+        std::all_of(BorderStyles.begin(), BorderStyles.end(), [](int s) { return s == 1; }) &&
+        std::all_of(BorderColor.begin(), BorderColor.end(), [this](TColor c) { return c == BorderColor[0]; });
     if (plain) {
       DrawRaisedRectColored(p, left, top, right, bottom, false, BorderColor[0], BorderColor[0], 1);
     } else {
@@ -67,14 +67,7 @@ void TCellObj::Paint(QPainter& p, const QRect& clip, TColor light, TColor dark, 
   } else if (tableBorder && !Cell->Items.empty()) {
     // A sunken frame; a cell without content gets none.
     if (defaultColours) {
-      TRaisedRectDocument rd;
-      if (doc) {
-        rd.Printing = doc->Printing;
-        rd.Background = doc->Background;
-        rd.PrintMonochrome = doc->PrintMonoBlack;
-        rd.MonochromePrinter = doc->MonochromePrinter;
-      }
-      DrawRaisedRect(rd, p, left, top, right, bottom, false, 1);
+      DrawRaisedRect(RaisedRectDocumentOf(doc), p, left, top, right, bottom, false, 1);
     } else {
       DrawRaisedRectColored(p, left, top, right, bottom, false, light, dark, 1);
     }

@@ -135,34 +135,27 @@ TColumns SpanLevelMinMax(const std::vector<TSpanCell>& cells, int columns, int c
 }
 
 std::vector<int> FitPixelWidths(const std::vector<int>& min, const std::vector<int>& max, int available) {
-  const int n = static_cast<int>(min.size());
-  const int totalMin = Sum(min), totalMax = Sum(max);
+  i64 totalMin = 0, totalMax = 0, spread = 0;
+  for (size_t i = 0; i < min.size(); ++i) {
+    totalMin += min[i];
+    totalMax += max[i];
+    spread += std::max(0, max[i] - min[i]);
+  }
   if (totalMin > available) return min;
   if (totalMax <= available) return max;
+  // Each column gets its minimum and its share of the room by what it
+  // wants beyond it, rounded down. The shares add up to at most the room
+  // (spread >= totalMax - totalMin > room >= 0), so what rounding leaves
+  // is a shortfall of less than a pixel per column, never a surplus.
+  const i64 room = available - totalMin;
   std::vector<int> w(min.size());
-  for (int k = 0; k < n; ++k) {
-    const size_t i = static_cast<size_t>(k);
-    w[i] = totalMax > totalMin ? min[i] + MulDiv(max[i] - min[i], available - totalMin, totalMax - totalMin)
-                               : min[i] + (totalMin > 0 ? MulDiv(min[i], available - totalMin, totalMin) : 0);
+  i64 given = 0;
+  for (size_t i = 0; i < w.size(); ++i) {
+    w[i] = min[i] + static_cast<int>(i64(std::max(0, max[i] - min[i])) * room / spread);
+    given += w[i];
   }
-  // Rounding: a surplus comes off columns that have room above their
-  // minimum, a shortfall goes on, a pixel per column from the first on.
-  for (int round = 0; round < 4 * n + 4; ++round) {
-    const int diff = Sum(w) - available;
-    if (diff == 0) break;
-    bool moved = false;
-    for (int k = 0; k < n && Sum(w) != available; ++k) {
-      const size_t i = static_cast<size_t>(k);
-      if (diff > 0 && w[i] > min[i] && max[i] > min[i]) {
-        --w[i];
-        moved = true;
-      } else if (diff < 0) {
-        ++w[i];
-        moved = true;
-      }
-    }
-    if (!moved) break;
-  }
+  // The shortfall: a pixel per column from the first on.
+  for (size_t i = 0; given < available && i < w.size(); ++i, ++given) ++w[i];
   return w;
 }
 
@@ -188,7 +181,8 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
   auto unfixedPercents = [&] {
     int s = 0;
     for (int k = 0; k < n; ++k)
-      if (c.Percent[static_cast<size_t>(k)] > 0 && !fixed[static_cast<size_t>(k)]) s += c.Percent[static_cast<size_t>(k)];
+      if (c.Percent[static_cast<size_t>(k)] > 0 && !fixed[static_cast<size_t>(k)])
+        s += c.Percent[static_cast<size_t>(k)];
     return s;
   };
   int excess = Sum(w) - available;

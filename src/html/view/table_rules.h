@@ -10,18 +10,19 @@ namespace tablerules {
 
 // One cell as the width rules see it.
 struct TSpanCell {
-  int Col = 0;    // first column
-  int Span = 1;   // columns spanned
-  int Min = 0;    // content minimum + horizontal space + cellspacing
-  int Max = 0;    // content maximum + horizontal space + cellspacing
-  int Percent = 0;      // tenths of a percent, 0 for none
-  int PixelWidth = 0;   // a width in pixels, 0 for none (span-level method)
+  int Col = 0;         // first column
+  int Span = 1;        // columns spanned
+  int Min = 0;         // content minimum + horizontal space + cellspacing
+  int Max = 0;         // content maximum + horizontal space + cellspacing
+  int Percent = 0;     // tenths of a percent, 0 for none
+  int PixelWidth = 0;  // a width in pixels, 0 for none (span-level method)
 };
 
 struct TColumns {
   std::vector<int> Min, Max, Percent;
   explicit TColumns(int count = 0)
-      : Min(static_cast<std::size_t>(count), 0), Max(static_cast<std::size_t>(count), 0),
+      : Min(static_cast<std::size_t>(count), 0),
+        Max(static_cast<std::size_t>(count), 0),
         Percent(static_cast<std::size_t>(count), 0) {}
   int Count() const { return static_cast<int>(Min.size()); }
 };

@@ -1,5 +1,6 @@
 #include "html/view/tables.h"
 
+#include "html/reader/html_reader.h"
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
@@ -26,12 +27,20 @@ int CurrentLayout(const TSectionList* doc) { return doc ? doc->LayoutCount : 0; 
 // ---------------------------------------------------------------------------
 // Cells
 
-TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, int valign)
-    : Cell(std::make_unique<TCell>(doc)) {
+TCellVAlign CellVAlignOf(TVAlign read) {
+  switch (read) {
+    case TVAlign::Top: return TCellVAlign::Top;
+    case TVAlign::Baseline: return TCellVAlign::Baseline;
+    case TVAlign::Bottom: return TCellVAlign::Bottom;
+    case TVAlign::Middle:
+    case TVAlign::None: break;
+  }
+  return TCellVAlign::Middle;
+}
+
+TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, TCellVAlign valign)
+    : Cell(std::make_unique<TCell>(doc)), VAlign(valign) {
   Cell->OwnersTag = "td";
-  // Without VALIGN on the cell, its row or its column the content is
-  // centred, as browsers show it.
-  VAlign = valign >= 1 && valign <= 4 ? valign : 2;
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = *attributes[i];
     switch (a.Which) {
@@ -51,12 +60,11 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
         else GivenHt = ClampExtent(a.Value);
         break;
       case sy::RowSpan:
-        if (a.Value > 1) RowSpan = std::min(a.Value, 65534);
+        if (a.Value > 1) RowSpan = std::min(a.Value, kMaxRowSpan);
         break;
       case sy::ColSpan:
-        // The grid gets span - 1 placeholders: no more than the reader's grid
-        // allows.
-        if (a.Value > 1) ColSpan = std::min(a.Value, 1000);
+        // The grid gets span - 1 placeholders.
+        if (a.Value > 1) ColSpan = std::min(a.Value, kMaxColSpan);
         break;
       case sy::BgColor: {
         TColor c;
@@ -71,9 +79,9 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
   }
   AlignmentType va;
   if (props.GetVertAlign(va)) {
-    if (va == ATop) VAlign = 1;
-    else if (va == AMiddle) VAlign = 2;
-    else if (va == ABottom) VAlign = 3;
+    if (va == ATop) VAlign = TCellVAlign::Top;
+    else if (va == AMiddle) VAlign = TCellVAlign::Middle;
+    else if (va == ABottom) VAlign = TCellVAlign::Bottom;
   }
   TBoxArray box;
   props.GetBoxProperties(box);
@@ -174,8 +182,8 @@ TCellList::TCellList(const TAttributeList& attributes, const TProperties& props)
         BackgroundName = TrimCtl(a.Text);
         break;
       case sy::Height:
-        if (HasPercent(a.Text)) SpecRowPercent = std::clamp(a.Value, 0, 100);
-        else SpecRowHeight = ClampExtent(a.Value);
+        if (HasPercent(a.Text)) GivenRowPercent = std::clamp(a.Value, 0, 100);
+        else GivenRowHeight = ClampExtent(a.Value);
         break;
       default: break;
     }
@@ -189,7 +197,7 @@ TCellList::TCellList(const TAttributeList& attributes, const TProperties& props)
 }
 
 TCellList::TCellList(const TCellList& s, TSectionList* doc)
-    : SpecRowHeight(s.SpecRowHeight), SpecRowPercent(s.SpecRowPercent), BgColor(s.BgColor),
+    : GivenRowHeight(s.GivenRowHeight), GivenRowPercent(s.GivenRowPercent), BgColor(s.BgColor),
       BackgroundName(s.BackgroundName), BGPosX(s.BGPosX), BGPosY(s.BGPosY), Breaks(s.Breaks), RowHeight(s.RowHeight),
       RowSpanHeight(s.RowSpanHeight) {
   for (const auto& c : s.Cells) Cells.push_back(c ? std::make_unique<TCellObj>(*c, doc) : nullptr);
@@ -200,8 +208,8 @@ void TCellList::AddCell(std::unique_ptr<TCellObj> cell) {
     Breaks.Before |= cell->Breaks.Before;
     Breaks.After |= cell->Breaks.After;
     Breaks.AvoidInside |= cell->Breaks.AvoidInside;
-    if (SpecRowHeight > 0) cell->GivenHt = std::max(cell->GivenHt, SpecRowHeight);
-    else if (SpecRowPercent > 0) cell->GivenHtPercent = std::max(cell->GivenHtPercent, SpecRowPercent);
+    if (GivenRowHeight > 0) cell->GivenHt = std::max(cell->GivenHt, GivenRowHeight);
+    else if (GivenRowPercent > 0) cell->GivenHtPercent = std::max(cell->GivenHtPercent, GivenRowPercent);
   }
   Cells.push_back(std::move(cell));
 }
@@ -217,13 +225,13 @@ ThtmlTable::ThtmlTable(TSectionList* doc, const TAttributeList& attributes)
     switch (a.Which) {
       case sy::Border:
         if (TrimCtl(a.Text).empty()) BorderWidth = 1;
-        else if (a.Value >= 0) BorderWidth = std::min(a.Value, 100);
+        else if (a.Value >= 0) BorderWidth = std::min(a.Value, MaxTableBorder);
         break;
       case sy::CellPadding:
-        if (a.Value >= 0) CellPadding = std::min(a.Value, 50);
+        if (a.Value >= 0) CellPadding = std::min(a.Value, MaxCellPadding);
         break;
       case sy::CellSpacing:
-        if (a.Value >= 0) CellSpacing = std::min(a.Value, 40);
+        if (a.Value >= 0) CellSpacing = std::min(a.Value, MaxCellSpacing);
         break;
       case sy::BorderColor:
         if (ParseColor(a.Text, false, c)) {
@@ -251,12 +259,12 @@ ThtmlTable::ThtmlTable(TSectionList* doc, const TAttributeList& attributes)
 ThtmlTable::~ThtmlTable() = default;
 
 ThtmlTable::ThtmlTable(const ThtmlTable& s, TSectionList* doc)
-    : TSectionBase(doc), BorderWidth(s.BorderWidth), WidthSpec(s.WidthSpec), HeightSpec(s.HeightSpec),
+    : TSectionBase(doc), BorderWidth(s.BorderWidth), GivenWidth(s.GivenWidth), GivenHeight(s.GivenHeight),
       HasPixelWidths(s.HasPixelWidths), GridBuilt(s.GridBuilt), CellPadding(s.CellPadding),
       CellSpacing(s.CellSpacing), BorderColorLight(s.BorderColorLight), BorderColorDark(s.BorderColorDark),
       DefaultColours(s.DefaultColours), Depth(s.Depth), NumCols(s.NumCols), TableWidth(s.TableWidth),
       Widths(s.Widths), MaxWidths(s.MaxWidths), MinWidths(s.MinWidths), Percents(s.Percents), Heights(s.Heights),
-      ColSpecs(s.ColSpecs), TableLeft(s.TableLeft) {
+      ColumnWidths(s.ColumnWidths), TableLeft(s.TableLeft) {
   SectionHeight = s.SectionHeight;
   ZOrder = s.ZOrder;
   if (doc && doc->PrintTableBackground) {
@@ -270,13 +278,8 @@ std::unique_ptr<TSectionBase> ThtmlTable::CreateCopy(TSectionList* doc) const {
   return std::unique_ptr<TSectionBase>(new ThtmlTable(*this, doc));
 }
 
-void ThtmlTable::AddColumnSpec(int width, bool percent, const std::string& align, int valign) {
-  TColObj c;
-  c.ColWidth = percent ? std::clamp(width, 0, 1000) : ClampExtent(width);
-  c.AsPercent = percent;
-  c.ColAlign = align;
-  c.ColVAlign = valign;
-  ColSpecs.push_back(std::move(c));
+void ThtmlTable::AddColumnWidth(int width, bool percent) {
+  ColumnWidths.push_back({percent ? std::clamp(width, 0, 1000) : ClampExtent(width), percent});
 }
 
 void ThtmlTable::AddRow(std::unique_ptr<TCellList> row) {
@@ -386,15 +389,15 @@ void ThtmlTable::BuildGrid() {
       TCellObj* cell = row->Cells[static_cast<size_t>(c)].get();
       if (!cell) continue;
       cell->ColSpan = std::clamp(cell->ColSpan, 1, NumCols - c);
-      if (c < static_cast<int>(ColSpecs.size()) && ColSpecs[static_cast<size_t>(c)].ColWidth > 0) {
-        cell->Wd = ColSpecs[static_cast<size_t>(c)].ColWidth;
-        cell->AsPercent = ColSpecs[static_cast<size_t>(c)].AsPercent;
+      if (c < static_cast<int>(ColumnWidths.size()) && ColumnWidths[static_cast<size_t>(c)].Width > 0) {
+        cell->Wd = ColumnWidths[static_cast<size_t>(c)].Width;
+        cell->AsPercent = ColumnWidths[static_cast<size_t>(c)].AsPercent;
       }
       if (cell->Wd > 0 && !cell->AsPercent) HasPixelWidths = true;
     }
   }
-  ColSpecs.clear();
-  ColSpecs.shrink_to_fit();
+  ColumnWidths.clear();
+  ColumnWidths.shrink_to_fit();
   const size_t n = static_cast<size_t>(NumCols);
   Widths.assign(n, 0);
   MaxWidths.assign(n, 0);
@@ -449,18 +452,18 @@ tablerules::TColumns ThtmlTable::ComputeMinMax(int width, bool spanLevel) {
 void ThtmlTable::MinMaxWidth(int& min, int& max) {
   BuildGrid();
   const int count = CurrentLayout(Document);
-  if (minMaxCount_ != count || minMaxSpec_ != WidthSpec) {
-    const tablerules::TColumns c = ComputeMinMax(WidthSpec, WidthSpec == 0 && HasPixelWidths);
+  if (minMaxCount_ != count || minMaxGiven_ != GivenWidth) {
+    const tablerules::TColumns c = ComputeMinMax(GivenWidth, GivenWidth == 0 && HasPixelWidths);
     std::int64_t mn = CellSpacing, mx = CellSpacing;
     for (int w : c.Min) mn += w;
     for (int w : c.Max) mx += w;
     // Percent columns want the width at which each gets its maximum.
-    if (!(WidthSpec == 0 && HasPixelWidths))
+    if (!(GivenWidth == 0 && HasPixelWidths))
       mx = std::max<std::int64_t>(mx, std::min(tablerules::PercentTableWidth(c), MaxTableExtent) + CellSpacing);
-    min_ = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(mn, WidthSpec), INT32_MAX / 4));
-    max_ = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(mx, WidthSpec), INT32_MAX / 4));
+    min_ = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(mn, GivenWidth), INT32_MAX / 4));
+    max_ = static_cast<int>(std::min<std::int64_t>(std::max<std::int64_t>(mx, GivenWidth), INT32_MAX / 4));
     minMaxCount_ = count;
-    minMaxSpec_ = WidthSpec;
+    minMaxGiven_ = GivenWidth;
   }
   min = min_;
   max = max_;
@@ -468,15 +471,15 @@ void ThtmlTable::MinMaxWidth(int& min, int& max) {
 
 bool ThtmlTable::FindWidths(int available) {
   const int count = CurrentLayout(Document);
-  if (widthsCount_ == count && widthsAvailable_ == available && widthsSpec_ == WidthSpec) return false;
+  if (widthsCount_ == count && widthsAvailable_ == available && widthsGiven_ == GivenWidth) return false;
   widthsCount_ = count;
   widthsAvailable_ = available;
-  widthsSpec_ = WidthSpec;
+  widthsGiven_ = GivenWidth;
   const std::vector<int> before = Widths;
   const int avail = std::max(0, available - CellSpacing);
   // Pixel-width cells in a table of automatic width; else the general
   // method, percents of pixel widths taken of this width.
-  const bool pixels = HasPixelWidths && WidthSpec == 0;
+  const bool pixels = HasPixelWidths && GivenWidth == 0;
   tablerules::TColumns c = ComputeMinMax(avail, pixels);
   MinWidths = c.Min;
   MaxWidths = c.Max;
@@ -487,7 +490,7 @@ bool ThtmlTable::FindWidths(int available) {
     std::int64_t totalMin = 0;
     for (int w : c.Min) totalMin += w;
     if (avail <= totalMin) Widths = c.Min;
-    else if (WidthSpec > 0) Widths = tablerules::FitFixedWidth(c, avail);
+    else if (GivenWidth > 0) Widths = tablerules::FitFixedWidth(c, avail);
     else Widths = tablerules::FitAutoWidth(std::move(c), avail);
   }
   Widths.resize(static_cast<size_t>(NumCols), 0);
@@ -569,21 +572,21 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
   if (Rows.empty() || NumCols == 0) {
     // An empty box: the cellspacing (or the width given) wide, the
     // cellspacing high.
-    TableWidth = std::max(cs, WidthSpec);
+    TableWidth = std::max(cs, GivenWidth);
     SectionHeight = DrawHeight = cs;
     ContentBot = DrawBot = y + cs;
     maxWidth = TableWidth;
     Len = 0;
     return SectionHeight;
   }
-  const int available = WidthSpec >= 1 ? WidthSpec : std::max(0, width);
+  const int available = GivenWidth >= 1 ? GivenWidth : std::max(0, width);
   const bool widthsChanged = FindWidths(available);
   const int count = CurrentLayout(Document);
   // Tables nested deeper than 4 keep the heights of their first computation
   // in a layout: computing them at every level again grows as 2^depth.
   if (heightsCount_ != count || widthsChanged || (Depth > 1 && Depth < 5) ||
       Heights.size() != Rows.size()) {
-    RowHeights(y, HeightSpec > 0 ? HeightSpec : 0, curs);
+    RowHeights(y, GivenHeight > 0 ? GivenHeight : 0, curs);
     heightsCount_ = count;
   }
   int rowTop = y;
@@ -598,11 +601,16 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
       cell->SpannedHt = SumRange(Heights, static_cast<int>(r), cell->RowSpan);
       row.RowSpanHeight = std::max(row.RowSpanHeight, cell->SpannedHt);
       const int free = cell->SpannedHt - cell->CellHeight - cell->VrSpace - cs;
-      cell->YIndent = cell->VAlign == 2 ? free / 2 : cell->VAlign >= 3 ? free : 0;
+      switch (cell->VAlign) {
+        case TCellVAlign::Top: cell->YIndent = 0; break;
+        case TCellVAlign::Middle: cell->YIndent = free / 2; break;
+        case TCellVAlign::Bottom:
+        case TCellVAlign::Baseline: cell->YIndent = free; break;
+      }
       cell->YIndent = std::max(0, cell->YIndent);
       const int given = cell->GivenHt > 0 ? cell->GivenHt
-                       : cell->GivenHtPercent > 0 && HeightSpec > 0
-                           ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * HeightSpec / 100)
+                       : cell->GivenHtPercent > 0 && GivenHeight > 0
+                           ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * GivenHeight / 100)
                            : 0;
       const int top = rowTop + cs + cell->Padding[0] + cell->Border[0] + cell->YIndent;
       cell->CellHeight = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),

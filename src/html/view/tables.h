@@ -5,11 +5,13 @@
 // It always stands in a table block (blocks.h), which gives it its margins,
 // alignment and outer width.
 #pragma once
+#include "html/reader/doc_builder.h"
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 #include "html/view/table_rules.h"
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,14 +23,24 @@ class QPainter;
 // The largest width or height in pixels a table, its cells and its
 // attributes take; larger values are read as this.
 constexpr int MaxTableExtent = 32767;
+// BORDER, CELLPADDING and CELLSPACING past these are read as these.
+constexpr int MaxTableBorder = 100;
+constexpr int MaxCellPadding = 50;
+constexpr int MaxCellSpacing = 40;
 
-// A column setting of COL or COLGROUP.
-struct TColObj {
-  int ColWidth = 0;  // pixels, or tenths of a percent when AsPercent
+// The width of a column setting of COL or COLGROUP (the reader gives
+// the cells their alignments).
+struct TColumnWidth {
+  int Width = 0;  // pixels, or tenths of a percent when AsPercent
   bool AsPercent = false;
-  std::string ColAlign;
-  int ColVAlign = 0;
 };
+
+// Where a cell's content stands in the height of its rows; Baseline is
+// laid out as Bottom.
+enum class TCellVAlign : std::uint8_t { Top, Middle, Bottom, Baseline };
+// The cell's alignment for the one the reader read; none centres the
+// content, as browsers show it.
+TCellVAlign CellVAlignOf(TVAlign read);
 
 // What page breaks a row or cell asks for while printing.
 struct TPageBreaks {
@@ -37,8 +49,9 @@ struct TPageBreaks {
 
 class TCellObj {
  public:
-  // A cell with its content; valign is the row's vertical alignment.
-  TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, int valign);
+  // A cell with its content; valign from its VALIGN, its row's or its
+  // column's, which the style may replace.
+  TCellObj(TSectionList* doc, const TProperties& props, const TAttributeList& attributes, TCellVAlign valign);
   TCellObj(const TCellObj& source, TSectionList* doc);  // the print copy
   ~TCellObj();
 
@@ -48,7 +61,7 @@ class TCellObj {
   bool AsPercent = false;
   int GivenHt = 0;           // given height in pixels
   int GivenHtPercent = 0;    // given height in percent, 0..100
-  int VAlign = 2;           // 1 top, 2 middle, 3 bottom, 4 baseline (laid out as bottom)
+  TCellVAlign VAlign = TCellVAlign::Middle;
   std::array<int, 4> Padding{-1, -1, -1, -1};  // top, right, bottom, left; -1 until set up
   std::array<int, 4> Border{0, 0, 0, 0};       // top, right, bottom, left
   std::array<TColor, 4> BorderColor{ColorNone, ColorNone, ColorNone, ColorNone};
@@ -88,8 +101,8 @@ class TCellList {
   // nullptr stands for a grid position that a cell above or to the left
   // spans.
   std::vector<std::unique_ptr<TCellObj>> Cells;
-  int SpecRowHeight = 0;     // pixels
-  int SpecRowPercent = 0;    // 0..100
+  int GivenRowHeight = 0;     // pixels
+  int GivenRowPercent = 0;    // 0..100
   TColor BgColor = ColorNone;
   std::string BackgroundName;
   PositionRec BGPosX{}, BGPosY{};
@@ -107,13 +120,13 @@ class ThtmlTable : public TSectionBase {
   ~ThtmlTable() override;
 
   std::vector<std::unique_ptr<TCellList>> Rows;
-  int BorderWidth = 0;   // 0..100
-  int WidthSpec = 0;     // set by the table block; 0 automatic
-  int HeightSpec = 0;    // set by the table block; 0 automatic
+  int BorderWidth = 0;   // 0..MaxTableBorder
+  int GivenWidth = 0;     // set by the table block; 0 automatic
+  int GivenHeight = 0;    // set by the table block; 0 automatic
   bool HasPixelWidths = false;
   bool GridBuilt = false;
-  int CellPadding = 1;   // 0..50
-  int CellSpacing = 2;   // 0..40
+  int CellPadding = 1;   // 0..MaxCellPadding
+  int CellSpacing = 2;   // 0..MaxCellSpacing
   TColor BorderColorLight, BorderColorDark;
   bool DefaultColours = true;
   bool HasBgColor = false;
@@ -123,14 +136,14 @@ class ThtmlTable : public TSectionBase {
   int TableWidth = 0;
   std::vector<int> Widths, MaxWidths, MinWidths, Percents;
   std::vector<int> Heights;
-  std::vector<TColObj> ColSpecs;
+  std::vector<TColumnWidth> ColumnWidths;  // until the grid is built
   int TableLeft = 0;     // x of the last layout
   int PaintedLeft = 0;   // where the last paint put the left edge
   int RowHeightRuns = 0; // row-height computations so far (for tests and benches)
 
   std::string Kind() const override { return "table"; }
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
-  void AddColumnSpec(int width, bool percent, const std::string& align, int valign);
+  void AddColumnWidth(int width, bool percent);
   void AddRow(std::unique_ptr<TCellList> row);
   // The grid: spans turned into placeholders, column settings applied.
   void BuildGrid();
@@ -169,8 +182,8 @@ class ThtmlTable : public TSectionBase {
   TCellObj* CellAt(int x, int y);
   template <class F>
   void ForEachCell(F f, bool backwards = false);
-  int minMaxCount_ = -1, minMaxSpec_ = -1, min_ = 0, max_ = 0;
-  int widthsCount_ = -1, widthsAvailable_ = -1, widthsSpec_ = -1;
+  int minMaxCount_ = -1, minMaxGiven_ = -1, min_ = 0, max_ = 0;
+  int widthsCount_ = -1, widthsAvailable_ = -1, widthsGiven_ = -1;
   int heightsCount_ = -1;
   bool floats_ = false;
 };

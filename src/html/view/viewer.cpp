@@ -138,14 +138,33 @@ THTMLViewer::THTMLViewer(QWidget* parent, TViewerTimerFactory timers)
 }
 
 THTMLViewer::~THTMLViewer() {
-  builder_.reset();  // its pictures are in the cache
+  // The document goes before the cache that holds its pictures. The focus
+  // that Qt moves meanwhile finds no document: it stays without one.
+  documentGoing_ = true;
+  focusedLink_ = nullptr;
+  builder_.reset();
 }
 
 TSectionList& THTMLViewer::Document() const { return builder_->Document(); }
 
+void THTMLViewer::ReleaseDocument() {
+  if (!builder_) return;
+  // A control of the page that holds the keyboard hands it to the viewer
+  // while its page is whole (its blur reports as usual): the learner's keys
+  // go on reaching the page, not the next control of the window.
+  QWidget* focus = window()->focusWidget();
+  if (focus && viewport()->isAncestorOf(focus)) setFocus(Qt::OtherFocusReason);
+  focusedLink_ = nullptr;
+  // Controls and panels whose windows go with the page may still move the
+  // focus; the focus handlers do no document work until a new one is there.
+  documentGoing_ = true;
+  builder_.reset();
+  documentGoing_ = false;
+}
+
 void THTMLViewer::NewDocument() {
   // The old document hands its pictures back before the cache ages them.
-  builder_.reset();
+  ReleaseDocument();
   if (!imageCache_) imageCache_ = std::make_unique<TStringBitmapList>();
   imageCache_->MaxCache = props_.ImageCacheCount;
   imageCache_->AgeAndPurge();

@@ -163,6 +163,8 @@ class THTMLViewer : public QAbstractScrollArea {
   bool PanMode() const { return panMode_; }
   bool AutoScrolling() const { return autoScroll_; }
   const std::string& HoverUrl() const { return hoverUrl_; }
+  // The paint panel's cursor by number (ScreenCursor's numbers; 0 the arrow).
+  enum TPanelCursor : int { pcArrow = 0, pcLink = 1, pcText = 2, pcPan = 3, pcPanUp = 4, pcPanDown = 5 };
   int PanelCursor() const { return panelCursor_; }
   int CaretPos() const { return caretPos_; }
   TViewerTimer& HoverTimer() const { return *hoverTimer_; }
@@ -294,6 +296,8 @@ class THTMLViewer : public QAbstractScrollArea {
   std::string LoadWithHistory(const std::string& name, TDocKind kind);
   std::string Parse(const std::string& anchor, TDocKind kind, const std::string& full, const std::string& previous);
   void NewDocument();
+  // Frees the document shown (the builder that holds it).
+  void ReleaseDocument();
   void SetProcessing(bool on);
   void LayoutAndScrollBars();
   void ApplyScrollBars();
@@ -335,6 +339,9 @@ class THTMLViewer : public QAbstractScrollArea {
   // before the builder: the document goes first).
   std::unique_ptr<TStringBitmapList> imageCache_;
   std::unique_ptr<TModelBuilder> builder_;
+  // Set while the document is freed (a new page, Clear, the destructor):
+  // there is none to work on.
+  bool documentGoing_ = false;
   std::string source_;
   std::string currentFile_;
   TDocKind currentKind_ = dkHtml;

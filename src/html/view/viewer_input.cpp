@@ -38,6 +38,10 @@ void Guarded(F&& f, const std::function<void(const std::string&)>& report) {
   }
 }
 
+// The hover timer's and the automatic scroll's steps, in milliseconds.
+constexpr int HoverInterval = 200;
+constexpr int AutoScrollInterval = 100;
+
 bool IsWordChar(char16_t c) {
   return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c >= 192;
 }
@@ -151,13 +155,10 @@ void THTMLViewer::keyPressEvent(QKeyEvent* e) {
       viewport()->update();
       return;
     }
-    default:
-      QAbstractScrollArea::keyPressEvent(e);
-      return;
+    default: QAbstractScrollArea::keyPressEvent(e); return;
   }
-  const viewscroll::TKeyScroll k = viewscroll::KeyScrollTarget(key, VScrollPos(), viewscroll::VSmallChange,
-                                                               bars_.V.LargeChange, docHeight_, PanelHeight(),
-                                                               fixedBackground_);
+  const viewscroll::TKeyScroll k = viewscroll::KeyScrollTarget(
+      key, VScrollPos(), viewscroll::VSmallChange, bars_.V.LargeChange, docHeight_, PanelHeight(), fixedBackground_);
   verticalScrollBar()->setValue(k.Pos);
   Document().SetYOffset(k.Pos);
   if (k.RepaintAll) viewport()->update();
@@ -200,21 +201,26 @@ void THTMLViewer::UpdateBorder() {
 void THTMLViewer::focusInEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusInEvent(e);
   // Tabbing into the page focuses its first link (backwards: its last).
-  if (!focusedLink_ && (e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason))
-    FocusNextLink(e->reason() == Qt::TabFocusReason ? 1 : -1);
+  // While the page goes, the focus Qt moves here from one of its controls
+  // focuses no link.
+  const bool tab = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+  if (!documentGoing_ && !focusedLink_ && tab) FocusNextLink(e->reason() == Qt::TabFocusReason ? 1 : -1);
   UpdateBorder();
 }
 
 void THTMLViewer::focusOutEvent(QFocusEvent* e) {
   QAbstractScrollArea::focusOutEvent(e);
   // A popup or another window keeps the link focused for when it returns.
-  if (e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason) SetFocusedLink(nullptr);
+  const bool away = e->reason() != Qt::PopupFocusReason && e->reason() != Qt::ActiveWindowFocusReason;
+  if (!documentGoing_ && away) SetFocusedLink(nullptr);
   UpdateBorder();
 }
 
 bool THTMLViewer::focusNextPrevChild(bool next) {
-  if (hasFocus() && FocusNextLink(next ? 1 : -1)) return true;
-  SetFocusedLink(nullptr);
+  if (!documentGoing_) {
+    if (hasFocus() && FocusNextLink(next ? 1 : -1)) return true;
+    SetFocusedLink(nullptr);
+  }
   return QAbstractScrollArea::focusNextPrevChild(next);
 }
 
@@ -393,7 +399,8 @@ THTMLViewer::THit THTMLViewer::LinkAt(int x, int docY, bool trackHover) {
   TFormControlObj* control = nullptr;
   std::string title;
   TSectionList& doc = Document();
-  const int r = trackHover ? doc.TrackMouseOver(x, docY, url, control, title) : doc.GetURL(x, docY, url, control, title);
+  const int r =
+      trackHover ? doc.TrackMouseOver(x, docY, url, control, title) : doc.GetURL(x, docY, url, control, title);
   if ((r & HitLink) && url) {
     hit.Link = true;
     hit.Url = url->Url;
@@ -465,7 +472,7 @@ QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
 
 void THTMLViewer::SetPanelCursor(int number) {
   panelCursor_ = number;
-  if (number == 0) viewport()->setCursor(Qt::ArrowCursor);
+  if (number == pcArrow) viewport()->setCursor(Qt::ArrowCursor);
   else viewport()->setCursor(ScreenCursor(number));
 }
 
@@ -473,12 +480,12 @@ void THTMLViewer::LeavePanMode() {
   panMode_ = false;
   autoScroll_ = false;
   autoTimer_->Stop();
-  SetPanelCursor(0);
+  SetPanelCursor(pcArrow);
 }
 
 void THTMLViewer::StartAutoScroll() {
   autoScroll_ = true;
-  autoTimer_->Start(100);
+  autoTimer_->Start(AutoScrollInterval);
 }
 
 void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mods, int x, int y) {
@@ -491,7 +498,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   if (button == Qt::MiddleButton) {
     panMode_ = true;
     panOriginY_ = y;
-    SetPanelCursor(3);
+    SetPanelCursor(pcPan);
     return;
   }
   if (button != Qt::LeftButton) return;
@@ -523,20 +530,20 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   }
   // X as on the panel (the paint placed the lines there), Y in the document.
   const int hitX = x, docY = y + VScrollPos();
-  int cursor = 0;
+  int cursor = pcArrow;
   const THit hit = LinkAt(hitX, docY, true);
-  if (hit.Link || hit.Control) cursor = 1;
+  if (hit.Link || hit.Control) cursor = pcLink;
   int ix = 0, iy = 0;
   TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(hitX, docY, ix, iy) : nullptr;
   if (image) {
     if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
-  } else if (cursor != 1) {
+  } else if (cursor != pcLink) {
     bool onText = false;
-    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = 2;
+    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = pcText;
   }
   SetPanelCursor(cursor);
-  if (cursor == 1 || Document().HoverImage != nullptr) {
-    if (!hoverTimer_->Active()) hoverTimer_->Start(200);
+  if (cursor == pcLink || Document().HoverImage != nullptr) {
+    if (!hoverTimer_->Active()) hoverTimer_->Start(HoverInterval);
   } else {
     hoverTimer_->Stop();
   }
@@ -588,7 +595,7 @@ void THTMLViewer::HTMLMouseUp(Qt::MouseButton button, Qt::KeyboardModifiers mods
       const bool hovering = hoverTimer_->Active();
       hoverTimer_->Stop();
       OnRightClick(hit.Url, hit.Target, image ? ix : 0, image ? iy : 0, word);
-      if (hovering) hoverTimer_->Start(200);
+      if (hovering) hoverTimer_->Start(HoverInterval);
     }
   }
   if (button != Qt::LeftButton || (mods & Qt::ShiftModifier)) return;
@@ -616,7 +623,7 @@ void THTMLViewer::AutoScrollTick() {
   if (!runs) {
     autoScroll_ = false;
     autoTimer_->Stop();
-    if (panMode_) SetPanelCursor(3);
+    if (panMode_) SetPanelCursor(pcPan);
     return;
   }
   int delta = 0;
@@ -624,7 +631,7 @@ void THTMLViewer::AutoScrollTick() {
     delta = viewscroll::SelectionAutoScrollDelta(y, height(), viewscroll::VSmallChange);
   } else {
     delta = viewscroll::PanAutoScrollDelta(y - panOriginY_);
-    SetPanelCursor(delta < 0 ? 4 : 5);
+    SetPanelCursor(delta < 0 ? pcPanUp : pcPanDown);
   }
   ScrollToY(VScrollPos() + delta);
   ExtendSelection(lastMouse_.x(), y);

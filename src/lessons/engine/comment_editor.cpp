@@ -5,8 +5,6 @@
 #include "lessons/lesson_buttons.h"
 #include "frame/forms/button_strips.h"
 #include "frame/globals.h"
-#include "frame/strings.h"
-#include "platform/codepage.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -59,7 +57,7 @@ TForm27::TForm27(QWidget* parent) : TForm(parent) {
 void TForm27::FormShow() {
   PlaceDialogButtons(B_OK, B_Zamknij, kWidth, kHeight);
   CentreOnScreen();
-  Edit1->setText(platform::ToUnicode(CommentText, CourseCodePage()));
+  Edit1->setText(QString::fromStdString(CommentText));
   UpdateOk();
   Edit1->setFocus();
 }
@@ -67,7 +65,7 @@ void TForm27::FormShow() {
 void TForm27::UpdateOk() { B_OK->setVisible(!Edit1->text().trimmed().isEmpty()); }
 
 void TForm27::B_OKClick() {
-  CommentText = platform::FromUnicode(Edit1->text(), CourseCodePage());
+  CommentText = Edit1->text().toStdString();
   close();
 }
 

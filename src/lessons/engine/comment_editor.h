@@ -8,8 +8,9 @@
 class QLineEdit;
 class TTransparentButton;
 
-// The comment being edited (course-language bytes): copied in before the
-// editor opens and read back afterwards.
+// The comment being edited, in UTF-8 as the learner typed it (it lives
+// only for the session, so nothing forces it into a code page): copied in
+// before the editor opens and read back afterwards.
 extern std::string CommentText;
 
 class TForm27 : public TForm {

@@ -52,12 +52,6 @@ constexpr int kRecordMs = 15000;
 
 QString CourseQ(const std::string& bytes) { return platform::ToUnicode(bytes, CourseCodePage()); }
 
-QString LineBreaks(QString s) {
-  s.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
-  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-  return s;
-}
-
 QLabel* Panel(QWidget* parent, const char* name, const QRect& r) {
   auto* l = new QLabel(parent);
   l->setObjectName(QString::fromLatin1(name));
@@ -197,6 +191,7 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   L_Kom->setObjectName(QStringLiteral("L_Kom"));
   L_Kom->setGeometry(kQuestionLeft, 430, 690, 150);
   L_Kom->setWordWrap(true);
+  L_Kom->setTextFormat(Qt::PlainText);  // a note or a comment may hold "<"
   L_Kom->setAlignment(Qt::AlignLeft | Qt::AlignTop);
 
   B_OK = StripButton(this, "B_OK", strip::Ok, [this] { B_OKClick(); });
@@ -382,7 +377,7 @@ void TForm4::ShowQuestion() {
   L_Polecenie->show();
   ShowStat();
   L_Kom->setFont(CourseFont(11, false));
-  SetLabelText(L_Kom, q.comment, false);
+  L_Kom->setText(CommentLabelText(q.comment));
   L_Kom->setVisible(!q.comment.empty());
 
   longQuestion_ = !q.shown.empty() && IsLongQuestion(q.shown, q.kind);
@@ -464,7 +459,7 @@ void TForm4::ShowFeedback() {
     SetLabelText(L_Slowko, q.shown, true);
     L_Slowko->show();
   }
-  SetLabelText(L_Kom, session_.FeedbackComment(), false);
+  L_Kom->setText(CommentLabelText(session_.FeedbackComment()));
   L_Kom->show();
   ShowStat();
   TransparentButton1->setVisible(!q.answerSound.empty());
@@ -500,7 +495,7 @@ void TForm4::RevealAnswer() {
   if (q.kind == 3 || q.kind == 9) {
     SetLabelText(L_Slowko, q.shown, false);
     L_Slowko->show();
-    SetLabelText(L_Kom, session_.FeedbackComment(), false);
+    L_Kom->setText(CommentLabelText(session_.FeedbackComment()));
     L_Kom->show();
   }
   L_Poprawna->show();

@@ -32,8 +32,8 @@ class TForm4 : public TForm {
   // Set by the program body: starts the sentence-ordering screen on the
   // current set with this screen's background picture.
   std::function<void(const std::string& background)> StartSentenceLesson;
-  // Set by the program body: opens the comment editor on `comment` and
-  // returns the edited text (unchanged when cancelled).
+  // Set by the program body: opens the comment editor on `comment` (UTF-8,
+  // as typed) and returns the edited text (unchanged when cancelled).
   std::function<std::string(const std::string& comment)> EditComment;
 
   // Set 1 (word set): five tabs "slow_"; set 2 (sentence set): three tabs

@@ -15,6 +15,7 @@
 #include "platform/codepage.h"
 
 #include <algorithm>
+#include <utility>
 #include <cmath>
 
 namespace {
@@ -49,19 +50,25 @@ const TCourseItem& ItemAt(int index) {
   return CourseItemTable[index];
 }
 
-std::string Join(std::initializer_list<std::string> parts) {
-  std::string out;
-  bool first = true;
-  for (const std::string& p : parts) {
-    if (!first) out += CommentBreak;
-    out += p;
-    first = false;
-  }
-  return out;
+TCommentLine Polish(std::string text) { return {TCommentScript::Polish, std::move(text)}; }
+TCommentLine Foreign(const TCourseItem& it) { return {TCommentScript::Course, it.Text.str()}; }
+TCommentLine Translation(const TCourseItem& it) { return Polish(it.Translation.str()); }
+TCommentLine Note(const TCourseItem& it) { return Polish(it.Field4.str()); }
+// The engine keeps the learner's comment on an item in its second work
+// column, as typed (UTF-8), for the session.
+TCommentLine LearnerComment(const TCourseItem& it) { return {TCommentScript::Typed, it.Work2.str()}; }
+
+TCommentLines Join(TCommentLines lines, const TCommentLines& more) {
+  lines.insert(lines.end(), more.begin(), more.end());
+  return lines;
 }
 
-std::string Note(const TCourseItem& it) { return it.Field4.str(); }
-std::string LearnerComment(const TCourseItem& it) { return it.Work2.str(); }
+TCommentLines Description(int item, int kind) {
+  std::string text;
+  ItemDescription(item, kind, text);
+  if (text.empty()) return {};
+  return {Polish(std::move(text))};
+}
 
 bool ChoosesTranslation(int kind) { return kind == 2; }
 
@@ -270,12 +277,12 @@ void TEngineSession::Prepare() {
 
   switch (k.comment) {
     case C::Empty: q_.comment.clear(); break;
-    case C::DescriptionKind1: ItemDescription(q_.item, 1, q_.comment); break;
-    case C::DescriptionKind3: ItemDescription(q_.item, 3, q_.comment); break;
-    case C::TranslationNote: q_.comment = Join({it.Translation.str(), Note(it)}); break;
+    case C::DescriptionKind1: q_.comment = Description(q_.item, 1); break;
+    case C::DescriptionKind3: q_.comment = Description(q_.item, 3); break;
+    case C::TranslationNote: q_.comment = {Translation(it), Note(it)}; break;
     case C::Kind9:
-      q_.comment = it.PartOfSpeech == 5 ? Join({Note(it), LearnerComment(it)})
-                                        : Join({it.Translation.str(), Note(it), LearnerComment(it)});
+      q_.comment = it.PartOfSpeech == 5 ? TCommentLines{Note(it), LearnerComment(it)}
+                                        : TCommentLines{Translation(it), Note(it), LearnerComment(it)};
       break;
   }
 
@@ -336,7 +343,7 @@ bool TEngineSession::RevealAnswer() {
   const TCourseItem& it = ItemAt(q_.item);
   if (q_.kind == 3 || q_.kind == 9) {
     q_.shown = it.Text.str();
-    feedbackComment_ = Join({Note(it), LearnerComment(it)});
+    feedbackComment_ = {Note(it), LearnerComment(it)};
   }
   selfAssessing_ = true;
   plays_.clear();
@@ -388,22 +395,22 @@ void TEngineSession::Score() {
 void TEngineSession::Feedback() {
   Score();
   const TCourseItem& it = ItemAt(q_.item);
-  std::string part;
+  TCommentLines part;
   switch (q_.kind) {
     case 1:
     case 5:
-      part = Join({it.Translation.str(), Note(it)});
+      part = {Translation(it), Note(it)};
       q_.shown = it.Translation.str();
       q_.marked = false;
       break;
-    case 3: part = Join({it.Text.str(), Note(it)}); break;
-    case 6: part = altOnly_ ? Join({it.Text.str(), Note(it)}) : Note(it); break;
+    case 3: part = {Foreign(it), Note(it)}; break;
+    case 6: part = altOnly_ ? TCommentLines{Foreign(it), Note(it)} : TCommentLines{Note(it)}; break;
     case 7:
     case 8:
-    case 9: part = Join({it.Translation.str(), Note(it)}); break;
-    default: part = Note(it); break;
+    case 9: part = {Translation(it), Note(it)}; break;
+    default: part = {Note(it)}; break;
   }
-  feedbackComment_ = Join({part, LearnerComment(it)});
+  feedbackComment_ = Join(std::move(part), {LearnerComment(it)});
   plays_.clear();
   if (!correct_) plays_.push_back(ProgramDir + "zla.wav");
   // An answer right only through an alternative drops the answer sound.

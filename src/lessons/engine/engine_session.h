@@ -61,6 +61,22 @@ std::array<std::string, 5> DrawChoices(int right, const std::string& rightText, 
 // 47, blank, percent, " %"; the first two lines ended by a carriage return.
 std::string EngineStatText(int correct, int wrong, int total);
 
+// How the bytes of one line of the comment label are written: Polish course
+// text (translations, notes, descriptions) in code page 1250, the foreign
+// text in the course's code page, the learner's own comment in UTF-8, as it
+// was typed.
+enum class TCommentScript { Polish, Course, Typed };
+
+struct TCommentLine {
+  TCommentScript script;
+  std::string text;
+  bool operator==(const TCommentLine&) const = default;
+};
+
+// The comment label (L_Kom): its lines, each in its own script; no lines
+// hide the label.
+using TCommentLines = std::vector<TCommentLine>;
+
 // One question and its answer.
 struct TEngineQuestion {
   int item = 0;        // CurrentItem: course item index
@@ -73,7 +89,7 @@ struct TEngineQuestion {
   std::array<std::string, 5> choices{};  // [1..4]; "" = the place is hidden
   int rightChoice = 0;
   std::string questionSound, answerSound;
-  std::string comment;  // L_Kom; lines broken by LF CR
+  TCommentLines comment;  // L_Kom
 };
 
 class TEngineSession {
@@ -128,7 +144,7 @@ class TEngineSession {
   // Whether the self-assessment buttons are up.
   bool SelfAssessing() const { return selfAssessing_; }
   // The comment after an answer (L_Kom).
-  const std::string& FeedbackComment() const { return feedbackComment_; }
+  const TCommentLines& FeedbackComment() const { return feedbackComment_; }
   // The statistics text for the current counts.
   std::string StatText() const;
 
@@ -142,10 +158,9 @@ class TEngineSession {
   int pointer_ = 0;
   bool answered_ = false, correct_ = false, altOnly_ = false;
   bool started_ = false, finished_ = false, asking_ = false, selfAssessing_ = false;
-  std::string typed_, rightAnswer_, feedbackComment_;
+  std::string typed_, rightAnswer_;
+  TCommentLines feedbackComment_;
   int feedback_ = 0, verdict_ = 0;
   std::vector<std::string> plays_;
 };
 
-// The line break inside the comment label.
-inline constexpr const char* CommentBreak = "\n\r";

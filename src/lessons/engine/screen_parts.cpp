@@ -11,6 +11,24 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+QString LineBreaks(QString s) {
+  s.replace(QStringLiteral("\n\r"), QStringLiteral("\n"));
+  s.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+  return s;
+}
+
+QString CommentLabelText(const TCommentLines& lines) {
+  QStringList out;
+  for (const TCommentLine& l : lines) {
+    switch (l.script) {
+      case TCommentScript::Polish: out << LineBreaks(platform::Ui(l.text)); break;
+      case TCommentScript::Course: out << LineBreaks(platform::ToUnicode(l.text, CourseCodePage())); break;
+      case TCommentScript::Typed: out << QString::fromUtf8(l.text); break;
+    }
+  }
+  return out.join(QLatin1Char('\n'));
+}
+
 QFont CourseFont(int points, bool bold) {
   QFont f(platform::Ui(CourseFontName.empty() ? std::string("Arial") : CourseFontName));
   f.setPointSize(points);

@@ -2,6 +2,8 @@
 // paint box whose painting and mouse go to the form, and the OK / cancel
 // pair of a small dialog.
 #pragma once
+#include "lessons/engine/engine_session.h"
+
 #include <QFont>
 #include <QRect>
 #include <QWidget>
@@ -12,6 +14,11 @@ class QLabel;
 class QPainter;
 class TTransparentButton;
 struct TCourseItem;
+
+// A text with the engine's line breaks (LF CR, or CR alone) for a label.
+QString LineBreaks(QString s);
+// The comment label's text: each line in its own script, one under the other.
+QString CommentLabelText(const TCommentLines& lines);
 
 // The course font (Arial when none is set) in points.
 QFont CourseFont(int points, bool bold);

@@ -82,7 +82,7 @@ class QtCaptureTake : public TVoiceTake {
     const std::string pcm = ToPcm(data_, format_, wave);
     std::string error;
     if (!WavWriter::Write(path, wave, pcm, &error))
-      return platform::UiBytes(u8"Nie można zapisać nagrania: ") + platform::UiBytes(error);
+      return platform::UiBytes(u8"Nie można zapisać nagrania: ") + platform::UiBytes(std::string_view(error)) + ".";
     return {};
   }
 

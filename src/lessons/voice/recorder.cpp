@@ -42,7 +42,7 @@ void Begin(Face& f, Report report) {
   f.take = VoiceDevice().Open(error);
   if (!f.take) {
     f.failed = true;
-    report(error.empty() ? platform::UiBytes(u8"Brak urządzenia do nagrywania") : error, "Open");
+    report(error.empty() ? platform::UiBytes(u8"Brak urządzenia do nagrywania.") : error, "Open");
     return;
   }
   const std::string e = f.take->Record();
@@ -93,8 +93,10 @@ void StopRecording() {
   End(g_fixed, RecordingFileName(), ReportMciError);
 }
 
-bool ReportMciError(const std::string& error, const char* step) {
-  if (!error.empty()) platform::ShowMessage(platform::Ui(error + " " + step));
+bool ReportMciError(const std::string& error, const char* /*step*/) {
+  // The error text is a whole sentence that says which step failed and why:
+  // the step's own name is no word for the learner.
+  if (!error.empty()) platform::ShowMessage(platform::Ui(error));
   return true;
 }
 

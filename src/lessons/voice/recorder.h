@@ -2,8 +2,8 @@
 // capture device:
 // - the fixed-name recorder (StartRecording, StopRecording): one file,
 //   WorkDir + "tmp1.Wav"; a second start while recording does nothing;
-//   errors are shown as the error text, a blank and the step name ("Open",
-//   "Record", "Save", "Close").
+//   errors are shown: the device's error text, a whole Polish sentence
+//   that names the failed step and the system's reason.
 // - the named recorder (StartMciRecording, StopMciRecording): the caller
 //   names the file at the stop; errors are silent, so the caller notices a
 //   failed take only by the missing or short file.
@@ -19,7 +19,8 @@
 class TVoiceTake {
  public:
   virtual ~TVoiceTake() = default;
-  // Each step returns "" when it went well, else the error text.
+  // Each step returns "" when it went well, else the error text: a whole
+  // sentence in interface bytes that says what failed and why.
   virtual std::string Record() = 0;
   // Ends the capture and writes what was taken to `path` as a wave file.
   virtual std::string Save(const std::string& path) = 0;
@@ -45,8 +46,9 @@ void StartRecording();
 // Closes the second player, saves WorkDir + "tmp1.Wav" and closes the
 // device; does nothing but clear the busy flag when not recording.
 void StopRecording();
-// Shows a failed step's error text, a blank and the step name; nothing for
-// an empty text. Returns true.
+// Shows a failed step's error text (`step`, "Open", "Record", "Save" or
+// "Close", is for the caller's record only); nothing for an empty text.
+// Returns true.
 bool ReportMciError(const std::string& error, const char* step);
 bool IsRecording();
 // The fixed-name recorder's file.

@@ -358,6 +358,37 @@ TEST_F(EngineScreen, ALongMarkedQuestionIsDrawnInItsFrame) {
   it.Text = saved;
 }
 
+// The comment line after an answer: the translation and the note are
+// Polish whatever the course's code page (here 1252, a French course's,
+// which has no "ą"), and the learner's own comment is shown as it was typed.
+TEST_F(EngineScreen, TheCommentLineShowsPolishAndTheLearnersCommentWhole) {
+  struct KeptCharset {
+    int saved = CourseCharset;
+    ~KeptCharset() { CourseCharset = saved; }
+  } kept;
+  CourseCharset = 0;
+  OpenWords();
+  Form4->zakClick(4);  // kind 5: typing
+  ASSERT_EQ(Form4->Session().Question().kind, 5);
+  TCourseItem& it = CourseItemTable[Form4->Session().Question().item];
+  const TCourseItem saved = it;
+  it.Translation = "poci\xB9g";        // "pociąg" in 1250
+  it.Field4 = "samoch\xF3" "d, \xB3\xF3\xBF" "ko";  // "samochód, łóżko"
+  const auto edit = Form4->EditComment;
+  Form4->EditComment = [](const std::string&) { return std::string(reinterpret_cast<const char*>(u8"xpociąg łóżko")); };
+  Form4->K_Dodaj_KomentarzClick();
+  Form4->EditComment = edit;
+  Form4->E_Wpisana->setText(QStringLiteral("nonsense"));
+  QTest::keyClick(Form4->E_Wpisana, Qt::Key_Return);
+  ASSERT_TRUE(Form4->Session().Answered());
+  EXPECT_TRUE(Form4->L_Kom->isVisible());
+  EXPECT_EQ(Form4->L_Kom->text(), QStringLiteral("pociąg\nsamochód, łóżko\nxpociąg łóżko"));
+  EXPECT_EQ(Form4->L_Slowko->text(), QStringLiteral("pociąg"));
+  Save(Form4, "engine_comment_line.png");
+  player.End();
+  it = saved;
+}
+
 TEST_F(EngineScreen, RecordingOnTheWordListAndOnAQuestionPage) {
   testing_support::FakeVoiceDevice device;
   OpenWords();

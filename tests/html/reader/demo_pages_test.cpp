@@ -117,11 +117,13 @@ TEST(DemoPages, TextbookPagesUseTheirStyleSheetAndCodePages) {
   EXPECT_NE(tree.find("18pt"), std::string::npos) << tree;
   EXPECT_NE(tree.find("odmienia się nieregularnie"), std::string::npos) << tree;
 
-  TTreeRecorder ru(204);
+  // The French and Russian pages read in the textbook window's own
+  // Central European default: each names its code page.
+  TTreeRecorder ru(238);
   ReadHtmlDocument(FileText(ProgramFolder("-ru") + "Podrecz/Po_byt.htm"), ru);
   EXPECT_NE(ru.Dump().find("Прошедшее время"), std::string::npos);
   EXPECT_NE(ru.Dump().find("(być)"), std::string::npos);
-  TTreeRecorder fr(0);
+  TTreeRecorder fr(238);
   ReadHtmlDocument(FileText(ProgramFolder("-fr") + "Podrecz/Po_etre.htm"), fr);
   EXPECT_NE(fr.Dump().find("êtes"), std::string::npos);
   EXPECT_NE(fr.Dump().find("«\u00A0guillemets\u00A0»"), std::string::npos);

@@ -110,7 +110,7 @@ TEST(HostilePages, HugeSpansAndColumnsStayBounded) {
                        "<tr><td colspan=99999999 rowspan=99999999>a" + Repeat("<tr><td>b", 1000) + "</table>",
                    t);
   const std::string tt = t.Dump();
-  EXPECT_EQ(Count(tt, "col width="), static_cast<size_t>(kMaxColumnSpecs));
+  EXPECT_EQ(Count(tt, "col width="), static_cast<size_t>(kMaxColumnSettings));
   EXPECT_NE(tt.find("colspan=1000 rowspan=99999999"), std::string::npos);
   EXPECT_EQ(Count(tt, "text \"b\""), 1000u);
 }

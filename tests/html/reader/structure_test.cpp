@@ -63,6 +63,37 @@ TEST(BuilderStructure, CellGridStaysInBounds) {
   EXPECT_EQ(wide.FindColumn(3), -1);
 }
 
+TEST(BuilderStructure, RowSpansTakeTheirPlacesAsTheRowsCome) {
+  TCellManager grid(3);
+  EXPECT_EQ(grid.MarkCell(0, 3, 1), 1);  // column 0 for three rows
+  EXPECT_EQ(grid.MarkCell(0, 1, 1), 1);
+  EXPECT_EQ(grid.MarkCell(0, 2, 2), 1);  // one column left in its own row
+  // No row is made before a cell is looked for in it.
+  EXPECT_EQ(grid.RowCount(), 1);
+  EXPECT_EQ(grid.FindColumn(1), 1);
+  EXPECT_EQ(grid.Row(1), "xox");
+  // Stops at the place taken from above in its own row, not in the next.
+  EXPECT_EQ(grid.MarkCell(1, 2, 3), 1);
+  EXPECT_EQ(grid.Row(1), "xxx");
+  EXPECT_EQ(grid.FindColumn(2), -1);
+  EXPECT_EQ(grid.Row(2), "xxx");
+  EXPECT_EQ(grid.FindColumn(3), 0);
+  EXPECT_EQ(grid.Row(3), "ooo");
+  // Two cells side by side, each two rows high, fill the row below.
+  TCellManager pair(2);
+  pair.MarkCell(0, 2, 1);
+  pair.MarkCell(0, 2, 1);
+  EXPECT_EQ(pair.FindColumn(1), -1);
+  // A span of thousands of rows in a short table makes only the rows read.
+  TCellManager tall(2);
+  tall.MarkCell(0, 32767, 1);
+  EXPECT_EQ(tall.RowCount(), 1);
+  EXPECT_EQ(tall.FindColumn(1), 1);
+  EXPECT_EQ(tall.FindColumn(32766), 1);
+  EXPECT_EQ(tall.Row(32766), "xo");
+  EXPECT_EQ(tall.FindColumn(32767), 0);
+}
+
 TEST(BuilderStructure, PlainTextLinesBecomePreformattedSections) {
   TTreeRecorder r;
   ReadPlainTextDocument("one  <b>\r\ntwo\n\rthree\rfour\n" + std::string(450, 'x'), r);

@@ -339,7 +339,7 @@ TEST(TableBlocks, AttributesAndWidths) {
     for (const auto& [sym, text] : c.a) a.Add(std::make_unique<TAttribute>(sym, std::atoi(text.c_str()), "", text));
     TTableBlock t(&doc, &doc, style, a, c.border);
     EXPECT_EQ(t.FloatLR, c.floatSide) << c.name;
-    EXPECT_EQ(t.Justify, c.justify) << c.name;
+    EXPECT_EQ(static_cast<int>(t.Justify), c.justify) << c.name;
     EXPECT_EQ(t.HSpace, c.hspace) << c.name;
     EXPECT_EQ(t.VSpace, c.vspace) << c.name;
     EXPECT_EQ(t.TableBorder, c.border > 0) << c.name;
@@ -376,7 +376,7 @@ TEST(TableBlocks, BuiltFromTheReader) {
   ASSERT_NE(body, nullptr);
   auto* both = dynamic_cast<TTableAndCaptionBlock*>(body->MyCell->Items[1].get());
   ASSERT_NE(both, nullptr);
-  EXPECT_EQ(both->Justify, 2);
+  EXPECT_EQ(both->Justify, TTableJustify::Center);
   EXPECT_TRUE(both->TableBlock->HasCaption);
   EXPECT_EQ(both->MyCell->Items.back().get(), both->CaptionBlock);
 }

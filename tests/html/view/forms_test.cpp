@@ -105,27 +105,30 @@ TEST(FormSubmission, SubmitLeavesOutDisabledAndAddsTheButton) {
       "<form method=POSTAL><input name=c value=3></form>");
   EXPECT_EQ(page.Form().CollectData(), (Strings{"a=1", "b=2"}));  // the data of the form, disabled or not
   page.Control<TButtonFormControlObj>("ok")->ButtonClick();
+  page.Control<TButtonFormControlObj>("")->ButtonClick();  // a button without a name adds no pair
   page.Form().Submit("");
   ASSERT_TRUE(page.Form().ControlKeyPress(page.Control("b"), 13));
   EXPECT_FALSE(page.Form().ControlKeyPress(page.Control("b"), 65));
-  ASSERT_EQ(page.sent.size(), 3u);
+  ASSERT_EQ(page.sent.size(), 4u);
   EXPECT_EQ(page.sent[0], (Strings{"b=2", "ok=Send"}));
   EXPECT_EQ(page.sent[1], (Strings{"b=2"}));
   EXPECT_EQ(page.sent[2], (Strings{"b=2"}));
+  EXPECT_EQ(page.sent[3], (Strings{"b=2"}));
   EXPECT_EQ(page.methods[0], "get");  // no METHOD
   EXPECT_EQ(page.Form().Action, "go.htm");
   EXPECT_EQ(page.Form(1).Method, "POST");  // four characters at most
 
   page.Doc().SubmitForm = nullptr;
   page.Form().Submit("");
-  EXPECT_EQ(page.sent.size(), 3u);
+  EXPECT_EQ(page.sent.size(), 4u);
 }
 
 // An image input sends its click point once; a hidden input outside any
 // form still submits, in a form of its own.
 TEST(FormSubmission, ImageInputSendsTheClickOnce) {
-  Page page("<p>x <input type=image name=map src=x.png> <input type=hidden name=h value=1></p>"
-            "<form><input type=image src=y.png></form>");
+  Page page(
+      "<p>x <input type=image name=map src=x.png> <input type=hidden name=h value=1></p>"
+      "<form><input type=image src=y.png></form>");
   ASSERT_EQ(page.Doc().Forms.size(), 2u);
   EXPECT_TRUE(page.Form().Action.empty());
   auto* map = page.Control<TImageFormControlObj>("map");
@@ -143,11 +146,12 @@ TEST(FormSubmission, ImageInputSendsTheClickOnce) {
 
 // Reset brings every kind back to what the page gave it.
 TEST(FormSubmission, ResetRestoresThePage) {
-  Page page("<form><input name=t value=a><input type=checkbox name=c checked>"
-            "<input type=radio name=r value=1 checked><input type=radio name=r value=2>"
-            "<select name=s><option>x<option selected>y</select>"
-            "<select name=m multiple><option>p<option selected>q</select>"
-            "<textarea name=ta>hi</textarea><input type=reset></form>");
+  Page page(
+      "<form><input name=t value=a><input type=checkbox name=c checked>"
+      "<input type=radio name=r value=1 checked><input type=radio name=r value=2>"
+      "<select name=s><option>x<option selected>y</select>"
+      "<select name=m multiple><option>p<option selected>q</select>"
+      "<textarea name=ta>hi</textarea><input type=reset></form>");
   page.Control<TEditFormControlObj>("t")->TextEdited("zzz");
   page.Control<TCheckBoxFormControlObj>("c")->ClearChecked();
   dynamic_cast<TRadioButtonFormControlObj*>(page.Form().Controls[3].get())->RadioClick();
@@ -161,8 +165,9 @@ TEST(FormSubmission, ResetRestoresThePage) {
 
 // Radio buttons whose names differ in case are one group.
 TEST(FormControls, RadioGroupsIgnoreCase) {
-  Page page("<form><input type=radio name=Colour value=r checked><input type=radio name=colour value=g>"
-            "<input type=radio name=other value=o checked></form>");
+  Page page(
+      "<form><input type=radio name=Colour value=r checked><input type=radio name=colour value=g>"
+      "<input type=radio name=other value=o checked></form>");
   auto radio = [&](int i) { return dynamic_cast<TRadioButtonFormControlObj*>(page.Form().Controls[i].get()); };
   radio(1)->RadioClick();
   EXPECT_FALSE(radio(0)->Checked);
@@ -175,8 +180,9 @@ TEST(FormControls, RadioGroupsIgnoreCase) {
 // The arrow keys move among the radio buttons of one name, without
 // wrapping; other keys and other controls are not the form's.
 TEST(FormControls, ArrowKeysMoveAmongRadios) {
-  Page page("<form><input type=radio name=a value=1><input name=t><input type=radio name=A value=2>"
-            "<input type=radio name=b value=3><input type=radio name=a value=4></form>");
+  Page page(
+      "<form><input type=radio name=a value=1><input name=t><input type=radio name=A value=2>"
+      "<input type=radio name=b value=3><input type=radio name=a value=4></form>");
   ThtmlForm& form = page.Form();
   TFormControlObj* r1 = form.Controls[0].get();
   TFormControlObj* r2 = form.Controls[2].get();
@@ -193,21 +199,23 @@ TEST(FormControls, ArrowKeysMoveAmongRadios) {
   EXPECT_TRUE(r4->Focused);  // no wrapping
   EXPECT_TRUE(form.ControlKeyDown(r4, 38));
   EXPECT_TRUE(r2->Focused);
-  EXPECT_FALSE(form.ControlKeyDown(r2, 33));  // page up: the viewer's
+  EXPECT_FALSE(form.ControlKeyDown(r2, 33));                      // page up: the viewer's
   EXPECT_FALSE(form.ControlKeyDown(form.Controls[1].get(), 40));  // not a radio
 }
 
 // TABINDEX orders controls by index; equal indexes keep their order.
 TEST(FormControls, TabOrderTiesKeepTheirOrder) {
-  Page page("<form><input name=a tabindex=2><input name=b tabindex=1><input name=c tabindex=2>"
-            "<input name=d><input name=e tabindex=0></form>");
+  Page page(
+      "<form><input name=a tabindex=2><input name=b tabindex=1><input name=c tabindex=2>"
+      "<input name=d><input name=e tabindex=0></form>");
   Strings order;
   for (const auto& [key, c] : page.Doc().ControlTabOrder) order.push_back(c->Name);
   EXPECT_EQ(order, (Strings{"b", "a", "c"}));
   EXPECT_EQ(page.Doc().ControlTabOrder[0].first, "00001001");
 }
 
-// List boxes show min(8, options) rows, at least 1; SIZE gives its own.
+// List boxes show min(8, options) rows, at least 1; SIZE gives its own, up
+// to 500 rows (a page may ask for any number).
 TEST(FormControls, SelectRows) {
   auto options = [](int n) {
     std::string s;
@@ -218,7 +226,13 @@ TEST(FormControls, SelectRows) {
     std::string attrs;
     int options, rows;
   };
-  const Case cases[] = {{"multiple", 12, 8}, {"multiple", 1, 1}, {"multiple", 0, 1}, {"size=3", 12, 3}};
+  const Case cases[] = {{"multiple", 12, 8},
+                        {"multiple", 1, 1},
+                        {"multiple", 0, 1},
+                        {"size=3", 12, 3},
+                        {"size=500", 2, 500},
+                        {"size=100000", 2, 500},
+                        {"size=2147483647 multiple", 2, 500}};
   for (const Case& c : cases) {
     Page page("<form><select name=s " + c.attrs + ">" + options(c.options) + "</select></form>");
     TFixedMeasurer m(10, 10, {15, 3, 0, 10});
@@ -284,32 +298,44 @@ TEST(FormControls, PrintCopyDrawsTheControls) {
   EXPECT_GT(black, 3);
 }
 
-// A hard-wrapped text area sends the lines as the memo shows them.
-TEST(FormWidgets, HardWrapSendsTheShownLines) {
-  QWidget panel;
-  panel.resize(400, 300);
-  Page page("<form><textarea name=t wrap=hard cols=6>aaaa bbbb cccc\nd</textarea></form>");
-  page.Doc().ControlParent = &panel;
-  page.Layout();
-  auto* area = page.Control<TTextAreaFormControlObj>("t");
-  ASSERT_NE(qobject_cast<QPlainTextEdit*>(area->Widget), nullptr);
-  area->Widget->show();
-  panel.show();
-  QApplication::processEvents();
-  std::string text;
-  ASSERT_TRUE(area->GetSubmission(0, text));
-  EXPECT_NE(text.find("\r\n"), std::string::npos);
-  EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 1) << text;  // wrapped, not just the one line end
-  EXPECT_EQ(text.substr(text.size() - 3), "\r\nd");
+// A hard-wrapped text area sends the lines as the memo shows them; a
+// soft-wrapped one (the default) and one that does not wrap send the text
+// as typed, its wrapped lines joined.
+TEST(FormWidgets, OnlyHardWrapSendsTheShownLines) {
+  struct Case {
+    const char* wrap;
+    bool shownLines;
+  };
+  for (const Case& c : {Case{"wrap=hard", true}, Case{"wrap=soft", false}, Case{"", false}, Case{"wrap=off", false}}) {
+    QWidget panel;
+    panel.resize(400, 300);
+    Page page(std::string("<form><textarea name=t cols=6 ") + c.wrap + ">aaaa bbbb cccc\nd</textarea></form>");
+    page.Doc().ControlParent = &panel;
+    page.Layout();
+    auto* area = page.Control<TTextAreaFormControlObj>("t");
+    ASSERT_NE(qobject_cast<QPlainTextEdit*>(area->Widget), nullptr);
+    area->Widget->show();
+    panel.show();
+    QApplication::processEvents();
+    std::string text;
+    ASSERT_TRUE(area->GetSubmission(0, text));
+    if (c.shownLines) {
+      EXPECT_GT(std::count(text.begin(), text.end(), '\n'), 1) << text;  // wrapped, not just the one line end
+      EXPECT_EQ(text.substr(text.size() - 3), "\r\nd");
+    } else {
+      EXPECT_EQ(text, "t=aaaa bbbb cccc\r\nd") << c.wrap;
+    }
+  }
 }
 
 // The window controls mirror the state and report the learner's changes.
 TEST(FormWidgets, WidgetsFollowTheControls) {
   QWidget panel;
-  Page page("<form><input type=password name=p maxlength=4 value=ab><input type=checkbox name=c>"
-            "<input type=radio name=r value=1 checked><input type=radio name=R value=2>"
-            "<select name=m multiple><option>x<option>y</select><select name=s><option>u<option>v</select>"
-            "<textarea name=t wrap=off>z</textarea></form>");
+  Page page(
+      "<form><input type=password name=p maxlength=4 value=ab><input type=checkbox name=c>"
+      "<input type=radio name=r value=1 checked><input type=radio name=R value=2>"
+      "<select name=m multiple><option>x<option>y</select><select name=s><option>u<option>v</select>"
+      "<textarea name=t wrap=off>z</textarea></form>");
   page.Doc().ControlParent = &panel;
   page.Layout();
   auto* edit = qobject_cast<QLineEdit*>(page.Control("p")->Widget);
@@ -350,9 +376,15 @@ TEST(FormWidgets, ViewerEventsFire) {
   THTMLViewer viewer;
   viewer.resize(600, 400);
   std::vector<std::string> events;
-  viewer.OnObjectClick = [&](TFormControlObj* c, const std::string& s) { events.push_back("click " + c->Name + " " + s); };
-  viewer.OnObjectFocus = [&](TFormControlObj* c, const std::string& s) { events.push_back("focus " + c->Name + " " + s); };
-  viewer.OnObjectBlur = [&](TFormControlObj* c, const std::string& s) { events.push_back("blur " + c->Name + " " + s); };
+  viewer.OnObjectClick = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("click " + c->Name + " " + s);
+  };
+  viewer.OnObjectFocus = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("focus " + c->Name + " " + s);
+  };
+  viewer.OnObjectBlur = [&](TFormControlObj* c, const std::string& s) {
+    events.push_back("blur " + c->Name + " " + s);
+  };
   viewer.OnObjectChange = [&](TFormControlObj* c, const std::string& s) {
     events.push_back("change " + c->Name + " " + s);
   };
@@ -449,14 +481,15 @@ TEST(FormWidgets, DemoPagesShowTheirControls) {
     const char* page;
     size_t controls;
   };
-  for (const Case& c : {Case{"Po_present_simple", 5}, Case{"Po_present_continuous", 14}}) {
+  for (const Case& c : {Case{"Po_present_simple", 5}, Case{"Po_present_continuous", 13}}) {
     THTMLViewer viewer;
     viewer.SetCharSet(238);
     viewer.resize(800, 600);
     ASSERT_EQ(viewer.LoadHtmlFile(testing_support::ProgramDir() + "Podrecz/" + c.page + ".htm"), "");
     viewer.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
-    viewer.SetVScrollPos(viewer.DocHeight());
+    // The form, under its heading; the answers follow below it.
+    ASSERT_TRUE(viewer.ScrollToAnchor("#sprawdz")) << c.page;
     viewer.viewport()->repaint();
     QApplication::processEvents();
     const auto& controls = viewer.Document().FormControlList;

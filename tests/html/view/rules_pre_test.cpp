@@ -5,10 +5,14 @@
 #include "html/view/document.h"
 #include "html/view/model_builder.h"
 #include "html/view/text_measure.h"
+#include "html/view/viewer.h"
+#include "support/testsupport.h"
 #include "view_test_util.h"
 
 #include <QImage>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -50,8 +54,9 @@ struct Laid {
 };
 
 TEST(Rules, AttributesGiveSizeWidthColourAndAlignment) {
-  Laid page("<body style=\"margin:0\"><hr size=25><hr size=5 width=50%><hr width=100 align=right>"
-            "<hr color=red noshade align=left width=30></body>");
+  Laid page(
+      "<body style=\"margin:0\"><hr size=25><hr size=5 width=50%><hr width=100 align=right>"
+      "<hr color=red noshade align=left width=30></body>");
   const std::vector<THorzLine*> rules = page.Rules();
   ASSERT_EQ(rules.size(), 4u);
   EXPECT_EQ(rules[0]->VSize, 2);  // SIZE above 20 is ignored
@@ -71,8 +76,9 @@ TEST(Rules, AttributesGiveSizeWidthColourAndAlignment) {
 // A rule is a sunken frame: dark above and at the left, light below; with
 // NOSHADE both black; with a colour a bar of it.
 TEST(Rules, PaintShadesAndColours) {
-  Laid page("<body style=\"margin:0\"><hr size=4 width=100 align=left><hr size=4 width=100 align=left noshade>"
-            "<hr size=4 width=100 align=left color=#00ff00></body>");
+  Laid page(
+      "<body style=\"margin:0\"><hr size=4 width=100 align=left><hr size=4 width=100 align=left noshade>"
+      "<hr size=4 width=100 align=left color=#00ff00></body>");
   const std::vector<THorzLine*> rules = page.Rules();
   ASSERT_EQ(rules.size(), 3u);
   const QImage img = page.Paint();
@@ -108,15 +114,54 @@ TEST(Preformatted, MinimumWidthStopsAt2000) {
     int chars, min, max;
   };
   for (const Case& c : {Case{30, 300, 300}, Case{300, 2000, 3000}}) {
-    Laid page("<pre>" + std::string(static_cast<size_t>(c.chars), 'x') + "</pre>", 200);
-    const std::vector<TSection*> sections = SectionsIn(page.Doc());
+    TModelBuilder model;
+    TFixedMeasurer m{10, 10, {15, 3, 0, 10}};
+    ReadHtmlDocument("<body style=\"margin:0\"><pre>" + std::string(static_cast<size_t>(c.chars), 'x') + "</pre>",
+                     model);
+    model.Document().SetMeasurer(&m);
+    int pageWidth = 0, curs = 0;
+    model.Document().LayoutDocument(0, 200, 400, pageWidth, curs);
+    const std::vector<TSection*> sections = SectionsIn(model.Document());
     ASSERT_EQ(sections.size(), 1u);
     int mn = 0, mx = 0;
     sections[0]->MinMaxWidth(mn, mx);
     EXPECT_EQ(mn, c.min);
     EXPECT_EQ(mx, c.max);
     ASSERT_EQ(sections[0]->Lines.size(), 1u);
+    EXPECT_EQ(pageWidth, c.max) << c.chars;
   }
+}
+
+// In the viewer a preformatted line 3,000 pixels wide makes the page as
+// wide, and the horizontal bar reaches its last character.
+TEST(Preformatted, WideLineScrollsToItsEnd) {
+  THTMLViewer viewer;
+  viewer.resize(400, 300);
+  viewer.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&viewer));
+  // 3,000 pixels of 10-pixel characters, the last ten of them W.
+  ASSERT_EQ(viewer.LoadHtmlString("<body style=\"margin:0\"><pre style=\"font:16px monospace\">" +
+                                  std::string(290, '.') + std::string(10, 'W') + "</pre>"),
+            "");
+  const std::vector<TSection*> sections = SectionsIn(viewer.Document());
+  ASSERT_EQ(sections.size(), 1u);
+  int lineWidth = 0, unused = 0;
+  sections[0]->MinMaxWidth(unused, lineWidth);
+  ASSERT_GT(lineWidth, 2500) << "the font's characters are narrower than thought";
+  EXPECT_EQ(viewer.DocWidth(), lineWidth);
+  QScrollBar* bar = viewer.horizontalScrollBar();
+  ASSERT_TRUE(bar->isVisibleTo(&viewer));
+  EXPECT_EQ(bar->maximum() + viewer.PaintPanel()->width(), lineWidth);
+
+  // At the end of the bar the W's stand at the panel's right edge.
+  bar->setValue(bar->maximum());
+  const QImage shown = viewer.PaintPanel()->grab().toImage();
+  shown.save(QString::fromStdString(testing_support::OutputDir() + "pre_wide_line_end.png"));
+  const int right = shown.width() - 1;
+  int ink = 0;
+  for (int y = 0; y < 30; ++y)
+    for (int x = right - 40; x <= right; ++x) ink += qGray(shown.pixel(x, y)) < 128;
+  EXPECT_GT(ink, 40) << "no W at the end of the line";
 }
 
 }  // namespace

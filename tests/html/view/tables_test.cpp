@@ -2,6 +2,7 @@
 // tables, the cell paint, hit tests and searches inside cells, and the
 // limits that keep hostile sizes from overflowing.
 #include "html/images/image_loading.h"
+#include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/blocks.h"
 #include "html/view/document.h"
@@ -91,6 +92,7 @@ TEST(TableRules, PixelWidthsFitBetweenMinAndMax) {
       {"maximum fits", {10, 20}, {40, 50}, 500, {40, 50}},
       {"in between, by each column's room", {10, 10}, {110, 30}, 100, {77, 23}},
       {"rounding goes to the first column", {0, 0, 0}, {10, 10, 10}, 20, {7, 7, 6}},
+      {"maximums past 32 bits together", {0, 0}, {2000000000, 2000000000}, 100, {50, 50}},
   };
   for (const Case& c : cases) {
     EXPECT_EQ(tablerules::FitPixelWidths(c.min, c.max, c.available), c.widths) << c.name;
@@ -133,13 +135,21 @@ TEST(TableRules, AutomaticWidthTakesPercentsWhenTheyFit) {
       {"equal min and max: equal shares, the rest to the first", Cols({10, 10, 10}, {10, 10, 10}), 41,
        {15, 13, 13}},
       {"a percent column keeps its share", Cols({10, 10}, {10, 400}, {250, 0}), 400, {100, 300}},
+      {"percents that fit: the rest of the width goes to the column without",
+       Cols({10, 50}, {20, 90}, {250, 0}), 120, {30, 90}},
+      {"percents that fit: columns without share the rest by their max",
+       Cols({10, 20, 20}, {20, 60, 30}, {250, 0, 0}), 120, {30, 60, 30}},
       {"percents over 100 % skip the percent step", Cols({10, 10}, {110, 10}, {700, 700}), 60, {50, 10}},
       {"a percent column too narrow for its minimum loses its percent", Cols({300, 10}, {300, 100}, {100, 0}),
        400, {300, 100}},
       {"no columns", Cols({}, {}), 100, {}},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(tablerules::FitAutoWidth(c.c, c.available), c.widths) << c.name;
+    const std::vector<int> w = tablerules::FitAutoWidth(c.c, c.available);
+    EXPECT_EQ(w, c.widths) << c.name;
+    // Where the minimums fit, no column gets less than its minimum.
+    if (Sum(c.c.Min) <= c.available)
+      for (size_t k = 0; k < w.size(); ++k) EXPECT_GE(w[k], c.c.Min[k]) << c.name << ", column " << k;
   }
 }
 
@@ -195,6 +205,18 @@ struct Page {
     };
     walk(Doc());
     return out;
+  }
+  // The block of the first table.
+  TTableBlock* FirstTableBlock() {
+    std::function<TTableBlock*(TCellBasic&)> find = [&](TCellBasic& cell) -> TTableBlock* {
+      for (auto& item : cell.Items) {
+        if (auto* t = dynamic_cast<TTableBlock*>(item.get())) return t;
+        if (auto* b = dynamic_cast<TBlock*>(item.get()))
+          if (TTableBlock* t = find(*b->MyCell)) return t;
+      }
+      return nullptr;
+    };
+    return find(Doc());
   }
   ThtmlTable& Table(size_t i = 0) {
     const auto all = Tables();
@@ -334,7 +356,7 @@ TEST(Tables, EmptyTablesAreAnEmptyBox) {
     page.Layout();
     ThtmlTable& t = page.Table();
     EXPECT_EQ(t.SectionHeight, t.CellSpacing) << html;
-    EXPECT_EQ(t.TableWidth, std::max(t.CellSpacing, t.WidthSpec)) << html;
+    EXPECT_EQ(t.TableWidth, std::max(t.CellSpacing, t.GivenWidth)) << html;
     EXPECT_GE(page.Doc().FindString(QStringLiteral("after"), false, false, 0), 0) << html;
     page.Paint();
   }
@@ -351,15 +373,34 @@ TEST(Tables, RowSpansShareTheirHeightOverTheRows) {
 }
 
 TEST(Tables, VerticalAlignmentPlacesTheContent) {
-  Page page("<table cellspacing=0 cellpadding=0><tr><td>a<br>b<br>c<br>d"
-            "<td valign=top>t<td valign=middle>m<td valign=bottom>b<td>none</table>");
-  page.Layout();
-  ThtmlTable& t = page.Table();
-  const auto& cells = t.Rows[0]->Cells;
-  EXPECT_EQ(cells[1]->YIndent, 0);
-  EXPECT_EQ(cells[2]->YIndent, 22);
-  EXPECT_EQ(cells[3]->YIndent, 45);
-  EXPECT_EQ(cells[4]->YIndent, 22);  // no VALIGN: centred
+  // The first cell is four lines high (60 pixels), the second one line:
+  // 45 pixels to spare.
+  struct Case {
+    const char* name;
+    const char* cols;
+    const char* row;
+    const char* cell;
+    int indent;
+  };
+  const Case cases[] = {
+      {"no VALIGN: centred", "", "", "", 22},
+      {"top", "", "", "valign=top", 0},
+      {"middle", "", "", "valign=middle", 22},
+      {"bottom", "", "", "valign=bottom", 45},
+      {"a cell's baseline is its top", "", "", "valign=baseline", 0},
+      {"the row's", "", "valign=bottom", "", 45},
+      {"the cell's before the row's", "", "valign=bottom", "valign=top", 0},
+      {"a column's bottom", "<col><col valign=bottom>", "", "", 45},
+      {"a column's baseline stands at the bottom", "<col><col valign=baseline>", "", "", 45},
+      {"a column's top before the cell's", "<col><col valign=top>", "", "valign=bottom", 0},
+      {"the style's", "", "", "style='vertical-align: bottom'", 45},
+  };
+  for (const Case& c : cases) {
+    Page page(std::string("<table cellspacing=0 cellpadding=0>") + c.cols + "<tr " + c.row +
+              "><td>a<br>b<br>c<br>d<td " + c.cell + ">x</table>");
+    page.Layout();
+    EXPECT_EQ(page.Table().Rows[0]->Cells[1]->YIndent, c.indent) << c.name;
+  }
 }
 
 TEST(Tables, DeeplyNestedTablesKeepTheirFirstRowHeights) {
@@ -479,6 +520,59 @@ TEST_F(PaintProbe, CellBackgroundsFromCellRowAndTable) {
   EXPECT_EQ(img.pixelColor(origin + QPoint(1, h0 + 1)), QColor(0, 0, 255));  // the table's
 }
 
+TEST_F(PaintProbe, BorderedTableHasARaisedFrameAsWideAsItsBorder) {
+  const QColor silver(0xC0, 0xC0, 0xC0);
+  const QColor shadow = ToQColor(TColor(0x80000010u)), highlight = ToQColor(TColor(0x80000014u));
+  struct Case {
+    const char* name;
+    const char* body;
+    const char* table;
+    QColor light, dark;
+  };
+  const Case cases[] = {
+      {"default colours on a white page", "bgcolor=#FFFFFF", "border=4", silver, shadow},
+      {"default colours on a dark page", "bgcolor=#000080", "border=4", highlight, shadow},
+      {"light and dark given", "", "border=4 bordercolorlight=#FF8080 bordercolordark=#800000", QColor(255, 128, 128),
+       QColor(128, 0, 0)},
+      {"one colour for both", "", "border=4 bordercolor=#00C000", QColor(0, 192, 0), QColor(0, 192, 0)},
+  };
+  for (const Case& c : cases) {
+    Page page(std::string("<body ") + c.body + "><table cellspacing=3 bgcolor=#FFFF00 " + c.table +
+              "><tr><td>abc<td>de</table>");
+    page.Layout();
+    const QImage img = page.Paint();
+    const TTableBlock* block = page.FirstTableBlock();
+    ASSERT_NE(block, nullptr) << c.name;
+    // The border box; the frame starts a pixel left of and above it.
+    const QRect box = block->MyRect;
+    const int left = box.left(), top = box.top(), right = box.left() + box.width(),
+              bottom = box.top() + box.height();
+    const int midX = left + box.width() / 2, midY = top + box.height() / 2;
+    const QColor outside = img.pixelColor(left - 10, midY);
+    EXPECT_EQ(img.pixelColor(left - 2, midY), outside) << c.name;
+    EXPECT_EQ(img.pixelColor(left - 1, midY), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(left + 2, midY), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, top - 1), c.light) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, top + 2), c.light) << c.name;
+    const QColor yellow(255, 255, 0);  // the padding box, in the table's colour
+    EXPECT_EQ(img.pixelColor(left + 4, midY), yellow) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 1, midY), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 4, midY), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, bottom - 1), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(midX, bottom - 4), c.dark) << c.name;
+    EXPECT_EQ(img.pixelColor(right - 5, midY), yellow) << c.name;
+    EXPECT_EQ(img.pixelColor(right, midY), outside) << c.name;
+  }
+  // A CSS border replaces the table's: the block draws it as given.
+  Page css("<table border=4 cellspacing=0 style='border: 2px solid #FF0000'><tr><td>x</table>");
+  css.Layout();
+  const QImage img = css.Paint();
+  ASSERT_NE(css.FirstTableBlock(), nullptr);
+  const QRect box = css.FirstTableBlock()->MyRect;
+  EXPECT_EQ(img.pixelColor(box.left(), box.top() + box.height() / 2), QColor(255, 0, 0));
+  EXPECT_EQ(img.pixelColor(box.left() + box.width() - 1, box.top() + box.height() / 2), QColor(255, 0, 0));
+}
+
 TEST_F(PaintProbe, EmptyCellGetsNoFrameItsNeighbourDoes) {
   Page page("<table border=1 cellspacing=4 cellpadding=4><tr><td>a</td><td></td></tr></table>");
   page.Layout();
@@ -544,6 +638,17 @@ TEST(Tables, HitTestsAndSelectionReachIntoCells) {
   const int y = t.YPos + 5;
   const int x = t.PaintedLeft + t.Widths[0] + 5;
   EXPECT_NE(page.Doc().GetURL(x, y, url, control, title) & HitLink, 0);
+  // A cell begins at the first pixel of its column: the link there, the
+  // first cell's text a pixel to the left.
+  const struct {
+    int dx;
+    bool link;
+  } edges[] = {{-1, false}, {0, true}, {1, true}};
+  for (const auto& e : edges) {
+    url.reset();
+    const int ex = t.PaintedLeft + t.Widths[0] + e.dx;
+    EXPECT_EQ((page.Doc().GetURL(ex, y, url, control, title) & HitLink) != 0, e.link) << "x " << e.dx;
+  }
   bool onText = false;
   int lineHeight = 0, lineTop = 0, charX = 0;
   EXPECT_EQ(page.Doc().CharIndexAtXY(t.PaintedLeft + 12, y, onText, lineHeight, lineTop, charX), 1);

@@ -35,15 +35,47 @@ TEST(ChoiceParse, EndsAndKeepsItsBounds) {
   EXPECT_EQ(ParseChoice("Q=a=b#").front().Right, 0);
 }
 
+// Only an answer is marked right by "T_": a question text that begins with
+// it is still the question.
+TEST(ChoiceParse, AQuestionThatBeginsWithTheMarkIsNoAnswer) {
+  const std::pair<const char*, int> cases[] = {{"T_Q=a=b#", 0}, {"T_Q=a=T_b#", 3}, {"T_Q=T_a=b", 2}};
+  for (const auto& [content, right] : cases) {
+    SCOPED_TRACE(content);
+    const auto q = ParseChoice(content).front();
+    EXPECT_EQ(q.Count, 3);
+    EXPECT_EQ(q.Right, right);
+  }
+}
+
+// Each exchange draws a (0..3) and an offset (0..2) to a different answer
+// b; places are 2 + a and 2 + b. The right answer may be taken from either
+// place of an exchange, and goes with its text both ways.
 TEST(ChoiceShuffle, TheRightAnswerFollowsItsText) {
-  auto q = ParseChoice("Q=T_right=w1=w2=w3#").front();
-  // Each exchange draws a (0..3) and an offset (0..2) to a different answer.
-  ScriptedRandom random({0, 1, 3, 0, 1, 2, 2, 0});
-  ShuffleAnswers(q);
-  EXPECT_EQ(random.Left(), 0u);
-  EXPECT_NE(q.Right, 2);
-  EXPECT_EQ(q.Entries[static_cast<size_t>(q.Right)], "right");
-  EXPECT_EQ(q.Entries[1], "Q");
+  struct Case {
+    const char* name;
+    const char* content;
+    std::vector<int> draws;
+    int right;  // where the right answer ends up
+  };
+  const Case cases[] = {
+      // (2,4) (5,2) (3,2) (4,5): taken from the first place, twice.
+      {"from the first place", "Q=T_right=w1=w2=w3#", {0, 1, 3, 0, 1, 2, 2, 0}, 5},
+      // (2,3) takes it from the second place; (4,5) three times leaves it.
+      {"from the second place", "Q=w1=T_right=w2=w3#", {0, 0, 2, 0, 2, 0, 2, 0}, 2},
+      // (2,4) takes it from the second place, (2,3) from the first, (5,3)
+      // from the second again; (2,3) leaves it.
+      {"both ways", "Q=w1=w2=T_right=w3#", {0, 1, 0, 0, 3, 1, 0, 0}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto q = ParseChoice(c.content).front();
+    ScriptedRandom random(c.draws);
+    ShuffleAnswers(q);
+    EXPECT_EQ(random.Left(), 0u);
+    EXPECT_EQ(q.Right, c.right);
+    EXPECT_EQ(q.Entries[static_cast<size_t>(q.Right)], "right");
+    EXPECT_EQ(q.Entries[1], "Q");
+  }
 }
 
 TEST(ChoiceShuffle, FewerThanTwoAnswersDrawNothing) {

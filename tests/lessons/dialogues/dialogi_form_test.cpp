@@ -172,7 +172,7 @@ TEST_F(DialogueScreen, OwnRecordingsAndTheTranslatingMode) {
     form->RecordRelease(4);
     ASSERT_EQ(errors.messages.size(), 1u);
     EXPECT_EQ(errors.messages[0].text,
-              QString::fromStdString(testing_support::FakeVoiceDevice::ErrorOf(device.failAt) + " Save"));
+              QString::fromStdString(testing_support::FakeVoiceDevice::ErrorOf(device.failAt)));
   }
   EXPECT_FALSE(form->VoiceIsOwn(4));
   EXPECT_EQ(messages.size(), 1u);

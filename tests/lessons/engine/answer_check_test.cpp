@@ -124,6 +124,16 @@ TEST(AnswerCheck, AnEnglishVerbInKind6TakesItsToForm) {
   Item toGo = go;
   toGo.alternatives = "to walk / run";
   EXPECT_EQ(BuildAlternatives(engine_test::Make(toGo), 6, 1), (Strings{"to walk", "run", "go", "to run", "to go"}));
+  // A verb written with markup and no "to": the alternatives are the text
+  // without its markup, with and without "to".
+  Item cook = go;
+  cook.text = "<cook>";
+  const TCourseItem marked = engine_test::Make(cook);
+  EXPECT_EQ(BuildAlternatives(marked, 6, 1), (Strings{"cook", "to cook"}));
+  // The screen expects the text without its markup.
+  const Strings alternatives = BuildAlternatives(marked, 6, 1);
+  EXPECT_EQ(CheckTypedAnswer("cook", "cook", alternatives, TSubstitutionPairs()).FeedbackText, 48);
+  EXPECT_EQ(CheckTypedAnswer("to cook", "cook", alternatives, TSubstitutionPairs()).FeedbackText, 49);
 
   struct {
     const char* typed;

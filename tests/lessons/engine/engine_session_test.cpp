@@ -14,6 +14,12 @@
 #include <random>
 #include <set>
 
+// A comment line as the expectations print it.
+void PrintTo(const TCommentLine& l, std::ostream* os) {
+  static const char* const scripts[] = {"Polish", "Course", "Typed"};
+  *os << scripts[static_cast<int>(l.script)] << " \"" << l.text << "\"";
+}
+
 using engine_test::Item;
 using testing_support::ScriptedRandom;
 
@@ -25,6 +31,10 @@ struct Reports {
     s.Report = [this](int c, int w, int t) { calls.push_back({c, w, t}); };
   }
 };
+
+TCommentLine Polish(std::string s) { return {TCommentScript::Polish, std::move(s)}; }
+TCommentLine Foreign(std::string s) { return {TCommentScript::Course, std::move(s)}; }
+TCommentLine Typed(std::string s) { return {TCommentScript::Typed, std::move(s)}; }
 
 std::vector<Item> Words(int n) {
   static const char* const texts[] = {"apple", "bread", "cheese", "dog", "egg", "fish", "grape", "ham"};
@@ -187,7 +197,7 @@ TEST_F(EngineSessionTest, VerbTypedWithToIsRightThroughAnAlternativeAndDropsTheA
   EXPECT_EQ(session.Verdict(), 0);
   EXPECT_TRUE(session.FeedbackPlays().empty());
   EXPECT_TRUE(session.Question().answerSound.empty());
-  EXPECT_NE(session.FeedbackComment().find("go"), std::string::npos);
+  EXPECT_EQ(session.FeedbackComment().front(), (TCommentLine{TCommentScript::Course, "go"}));
 }
 
 TEST_F(EngineSessionTest, RevealThenSelfAssessScoresWithoutFeedbackPage) {
@@ -215,25 +225,25 @@ TEST_F(EngineSessionTest, EachKindAsksShowsAndExpectsWhatItsTableLineSays) {
   ItemDescription(1, 1, description1);
   ItemDescription(1, 3, description3);
   ASSERT_NE(description1, description3);
-  const std::string br = CommentBreak;
+  const TCommentLines d1 = {Polish(description1)}, d3 = {Polish(description3)};
   struct Case {
     int kind, instruction;
     bool questionPolish, answerPolish;
     std::string shown, expected;
     bool soundAtOnce;
-    std::string comment;
+    TCommentLines comment;
   };
   const Case cases[] = {
-      {1, 30, true, false, "", "house", true, ""},
-      {2, 31, false, true, "house", "dom", true, ""},
-      {3, 32, false, true, "", "dom", true, description1},
-      {4, 33, true, false, "dom", "house", false, ""},
-      {5, 34, true, false, "", "house", true, description3},
-      {6, 35, true, false, "dom", "house", false, description3},
-      {8, 37, false, true, "house", "houses", false, "dom" + br + "n"},
-      {9, 39, false, true, "house", "house", true, "dom" + br + "n" + br},
-      {13, 43, false, true, "house", "domek", true, ""},
-      {14, 44, true, false, "domek", "house", false, ""},
+      {1, 30, true, false, "", "house", true, {}},
+      {2, 31, false, true, "house", "dom", true, {}},
+      {3, 32, false, true, "", "dom", true, d1},
+      {4, 33, true, false, "dom", "house", false, {}},
+      {5, 34, true, false, "", "house", true, d3},
+      {6, 35, true, false, "dom", "house", false, d3},
+      {8, 37, false, true, "house", "houses", false, {Polish("dom"), Polish("n")}},
+      {9, 39, false, true, "house", "house", true, {Polish("dom"), Polish("n"), Typed("")}},
+      {13, 43, false, true, "house", "domek", true, {}},
+      {14, 44, true, false, "domek", "house", false, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.kind);
@@ -251,6 +261,44 @@ TEST_F(EngineSessionTest, EachKindAsksShowsAndExpectsWhatItsTableLineSays) {
     EXPECT_EQ(q.comment, c.comment);
   }
   for (int never : {10, 11, 12}) EXPECT_EQ(KindSetup(never), nullptr);
+}
+
+// The comment after an answer: each line says how its bytes are written,
+// so the screen draws the Polish lines in 1250 whatever the course, the
+// foreign text in the course's code page and the learner's comment as typed.
+TEST_F(EngineSessionTest, TheCommentAfterAnAnswerKeepsEachLineInItsOwnScript) {
+  PluralSwitch = true;  // kind 8 is asked
+  engine_test::UseSet({Item{.id = 1, .partOfSpeech = 3, .text = "go", .altTranslation = "iść", .recording = "2",
+                            .plural = "went", .note = "uwaga", .translation = "chodzić"}});
+  CourseItemTable[1].Work2 = "mój komentarz";
+  const TCommentLine note = Polish("uwaga"), mine = Typed("mój komentarz");
+  enum Answer { ChooseRight, Reveal, Type };
+  struct Case {
+    int kind;
+    Answer answer;
+    const char* typed;
+    TCommentLines comment;
+  };
+  const Case cases[] = {
+      {1, ChooseRight, "", {Polish("chodzić"), note, mine}},
+      {2, ChooseRight, "", {note, mine}},
+      {3, Reveal, "", {note, mine}},
+      {5, Type, "go", {Polish("chodzić"), note, mine}},
+      {6, Type, "go", {note, mine}},
+      {6, Type, "to go", {Foreign("go"), note, mine}},  // right only through an alternative
+      {8, Type, "went", {Polish("chodzić"), note, mine}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.kind << " " << c.typed);
+    Start(c.kind);
+    ASSERT_TRUE(session.NextItem());
+    switch (c.answer) {
+      case ChooseRight: ASSERT_TRUE(session.Choose(session.Question().rightChoice)); break;
+      case Reveal: ASSERT_TRUE(session.RevealAnswer()); break;
+      case Type: ASSERT_TRUE(session.Type(c.typed)); break;
+    }
+    EXPECT_EQ(session.FeedbackComment(), c.comment);
+  }
 }
 
 // A word with markup: typed in kinds 5 and 6 without it, the answer is

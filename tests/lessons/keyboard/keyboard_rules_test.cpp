@@ -100,10 +100,22 @@ TEST(KeyboardKeys, RussianKeysByTheirPlace) {
 }
 
 TEST(KeyboardKeys, CtrlKeysAndLettersByLanguage) {
-  EXPECT_EQ(KeyForVirtualKey(4, 'N', true, false), "lbl_hiszp1");
-  EXPECT_EQ(KeyForVirtualKey(4, 'U', true, false), "lbl_hiszp6");
-  EXPECT_EQ(KeyForVirtualKey(3, 'L', true, false), "lbl_fra12");
-  EXPECT_EQ(KeyForVirtualKey(5, 'W', true, false), "lbl_wlo2");
+  // Every Ctrl key of each language, in the order of its keys on screen,
+  // by capital and by lower-case code.
+  struct Language {
+    int install;
+    const char* letters;
+    const char* stem;
+  };
+  const Language languages[] = {{3, "QWERDYFUIOPL", "lbl_fra"}, {4, "NEAIOU", "lbl_hiszp"}, {5, "EWAIOU", "lbl_wlo"}};
+  for (const Language& l : languages) {
+    for (int i = 0; l.letters[i]; ++i) {
+      const char letter = l.letters[i];
+      const std::string key = l.stem + std::to_string(i + 1);
+      EXPECT_EQ(KeyForVirtualKey(l.install, letter, true, false), key) << l.install << " Ctrl+" << letter;
+      EXPECT_EQ(KeyForVirtualKey(l.install, letter + 32, true, false), key) << l.install << " Ctrl+" << letter;
+    }
+  }
   EXPECT_EQ(KeyForVirtualKey(1, 'N', true, false), "");
   EXPECT_EQ(KeyForVirtualKey(4, 'Z', true, false), "");
   EXPECT_EQ(KeyForVirtualKey(1, 'q', false, false), "lbl_q");
@@ -155,6 +167,18 @@ TEST(KeyboardSet, TypingCheckingAndTheEnd) {
   EXPECT_TRUE(set.Finished());
   EXPECT_FALSE(set.Advance());
   EXPECT_EQ(set.Right() + set.Wrong(), 3);
+}
+
+// Blanks around the answer field of the word file are no part of the word.
+TEST(KeyboardSet, AnAnswerWithBlanksAroundItIsTypedRight) {
+  const auto words = ParseKeyboardWords("p1=c1=  CAT =kot=cat=");
+  ASSERT_EQ(words.size(), 1u);
+  ScriptedRandom random({0});
+  TKeyboardSet set;
+  set.Start(words);
+  for (int tag : {3, 1, 20}) set.Type(tag);
+  EXPECT_EQ(set.Check(), TKeyboardSet::TCheck::Right);
+  EXPECT_EQ(set.Right(), 1);
 }
 
 TEST(KeyboardSet, FiveOfManyAndNoneOfNone) {

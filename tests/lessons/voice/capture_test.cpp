@@ -130,6 +130,6 @@ TEST(CaptureDevice, ChildWithoutInputShowsTheOpenError) {
   WorkDir = savedWorkDir;
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
-            QString::fromUtf8("Nie znaleziono mikrofonu ani innego urządzenia do nagrywania dźwięku. Open"));
+            QString::fromUtf8("Nie znaleziono mikrofonu ani innego urządzenia do nagrywania dźwięku."));
   EXPECT_FALSE(platform::FileExists(dir.path() + "tmp1.Wav"));
 }

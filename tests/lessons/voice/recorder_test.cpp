@@ -106,8 +106,8 @@ TEST_F(Recorders, AFailedStepLeavesNoFileAndOnlyTheFixedNameFaceSaysSo) {
     StopRecording();
     EXPECT_EQ(platform::FileExists(dir.path() + "tmp1.Wav"), k.fileStays);
     ASSERT_EQ(messages.messages.size(), 1u);
-    EXPECT_EQ(messages.messages[0].text,
-              QString::fromStdString(ts::FakeVoiceDevice::ErrorOf(k.step) + " " + k.name));
+    // The device's sentence alone: no step name in English after it.
+    EXPECT_EQ(messages.messages[0].text, QString::fromStdString(ts::FakeVoiceDevice::ErrorOf(k.step)));
     EXPECT_FALSE(IsRecording());
 
     StartMciRecording();

@@ -165,7 +165,7 @@ TEST_F(VoiceWindow, AFailedTakeNeverPassesForTheOldOne) {
   EXPECT_TRUE(infoBoxes.empty());
   ASSERT_EQ(messages.messages.size(), 1u);
   EXPECT_EQ(messages.messages[0].text,
-            QString::fromStdString(ts::FakeVoiceDevice::ErrorOf(ts::FakeVoiceDevice::Step::Open) + " Open"));
+            QString::fromStdString(ts::FakeVoiceDevice::ErrorOf(ts::FakeVoiceDevice::Step::Open)));
   EXPECT_FALSE(form->Recorded());
   EXPECT_FALSE(platform::FileExists(TakeFile()));
   // The play button no longer plays the old take.

@@ -60,6 +60,25 @@ TEST(CommentEditorTest, ConfirmsOnlyAFilledCommentAndCancelKeepsTheOldOne) {
     QTest::keyClick(form.Edit1, Qt::Key_Escape);
   });
   EXPECT_EQ(EditItemComment("kept"), "kept");
+  // The comment keeps the letters the learner typed, whatever the course's
+  // code page (here 1252, a French course's, which has no "ą" or "ł").
+  struct KeptCharset {
+    int saved = CourseCharset;
+    ~KeptCharset() { CourseCharset = saved; }
+  } charset;
+  CourseCharset = 0;
+  const QString typed = QStringLiteral("xpociąg łóżko");
+  QTimer::singleShot(0, [&] {
+    form.Edit1->setText(typed);
+    QTest::keyClick(form.Edit1, Qt::Key_Return);
+  });
+  const std::string kept = EditItemComment("");
+  EXPECT_EQ(QString::fromStdString(kept), typed);
+  QTimer::singleShot(0, [&] {
+    EXPECT_EQ(form.Edit1->text(), typed);  // shown again as typed
+    QTest::keyClick(form.Edit1, Qt::Key_Escape);
+  });
+  EXPECT_EQ(EditItemComment(kept), kept);
   Form27 = nullptr;
 }
 
