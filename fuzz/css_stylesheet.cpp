@@ -59,7 +59,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto root = std::make_unique<TProperties>();
   root->CopyDefaults(*styles.DefProp);
   stack.Add(std::move(root));
-  const char* const tags[][4] = {{"div", "x", "", ""}, {"ul", "", "top", ""}, {"li", "y", "", ""},
+  const char* const tags[][4] = {{"div", "x", "", ""},  {"ul", "", "top", ""},   {"li", "y", "", ""},
                                  {"a", "", "", "link"}, {"span", "x", "id", ""}, {"p", "", "", ""}};
   for (const auto& t : tags) {
     auto p = std::make_unique<TProperties>();

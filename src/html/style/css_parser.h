@@ -52,8 +52,7 @@ void ApplyStyleSheet(TStyleList& styles, const std::shared_ptr<const TParsedShee
 // The rules of a STYLE element, read as ParseStyleSheet reads them but not
 // applied; `read`, when given, receives every character the parser took
 // (the first `ch` included), which is all the rules depend on.
-TParsedSheet ReadStyleSheet(char& ch, const std::function<char()>& getChar, const std::string& base,
-                            std::string* read);
+TParsedSheet ReadStyleSheet(char& ch, const std::function<char()>& getChar, const std::string& base, std::string* read);
 
 // Reads the declarations of a STYLE attribute into `props`.
 void ParseInlineStyle(const std::string& text, TProperties& props);

@@ -10,16 +10,60 @@
 namespace {
 
 constexpr const char* kPropertyNames[PropCount] = {
-    "font-family", "font-size", "font-style", "font-weight", "text-align", "text-decoration",
-    "border-style", "color", "background-color", "border-color", "margin-top", "margin-right",
-    "margin-bottom", "margin-left", "padding-top", "padding-right", "padding-bottom", "padding-left",
-    "border-top-width", "border-right-width", "border-bottom-width", "border-left-width",
-    "border-top-color", "border-right-color", "border-bottom-color", "border-left-color",
-    "border-top-style", "border-right-style", "border-bottom-style", "border-left-style", "width",
-    "height", "top", "left", "visibility", "line-height", "background-image", "background-position",
-    "background-repeat", "background-attachment", "vertical-align", "position", "z-index",
-    "list-style-type", "list-style-image", "float", "clear", "text-indent", "page-break-before",
-    "page-break-after", "page-break-inside", "text-transform", "font-variant", "display",
+    "font-family",
+    "font-size",
+    "font-style",
+    "font-weight",
+    "text-align",
+    "text-decoration",
+    "border-style",
+    "color",
+    "background-color",
+    "border-color",
+    "margin-top",
+    "margin-right",
+    "margin-bottom",
+    "margin-left",
+    "padding-top",
+    "padding-right",
+    "padding-bottom",
+    "padding-left",
+    "border-top-width",
+    "border-right-width",
+    "border-bottom-width",
+    "border-left-width",
+    "border-top-color",
+    "border-right-color",
+    "border-bottom-color",
+    "border-left-color",
+    "border-top-style",
+    "border-right-style",
+    "border-bottom-style",
+    "border-left-style",
+    "width",
+    "height",
+    "top",
+    "left",
+    "visibility",
+    "line-height",
+    "background-image",
+    "background-position",
+    "background-repeat",
+    "background-attachment",
+    "vertical-align",
+    "position",
+    "z-index",
+    "list-style-type",
+    "list-style-image",
+    "float",
+    "clear",
+    "text-indent",
+    "page-break-before",
+    "page-break-after",
+    "page-break-inside",
+    "text-transform",
+    "font-variant",
+    "display",
 };
 
 std::uint32_t g_propertiesCounter = 0;  // wraps; ids only tell objects apart
@@ -30,12 +74,21 @@ bool IsBoxLength(int i) { return i >= MarginTop && i <= piLeft; }
 // SPAN).
 bool NotInherited(int i) {
   switch (i) {
-    case BorderStyle: case BackgroundColor: case BorderColor: case BackgroundImage: case BackgroundPosition:
-    case BackgroundRepeat: case BackgroundAttachment: case piPosition: case piFloat: case piClear:
-    case PageBreakBefore: case PageBreakAfter: case PageBreakInside: case piDisplay:
-      return true;
-    default:
-      return false;
+    case BorderStyle:
+    case BackgroundColor:
+    case BorderColor:
+    case BackgroundImage:
+    case BackgroundPosition:
+    case BackgroundRepeat:
+    case BackgroundAttachment:
+    case piPosition:
+    case piFloat:
+    case piClear:
+    case PageBreakBefore:
+    case PageBreakAfter:
+    case PageBreakInside:
+    case piDisplay: return true;
+    default: return false;
   }
 }
 
@@ -77,8 +130,8 @@ TStyleList::SimpleSel SplitSimple(std::string piece) {
   return s;
 }
 
-bool Agrees(const TStyleList::SimpleSel& s, const std::string& tag, const std::string& cls,
-            const std::string& id, const std::string& pseudo) {
+bool Agrees(const TStyleList::SimpleSel& s, const std::string& tag, const std::string& cls, const std::string& id,
+            const std::string& pseudo) {
   return (s.tag.empty() || s.tag == tag) && (s.cls.empty() || s.cls == cls) && (s.id.empty() || s.id == id) &&
          (s.pseudo.empty() || s.pseudo == pseudo);
 }
@@ -87,9 +140,7 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles);
 
 }  // namespace
 
-const char* PropertyName(int index) {
-  return index >= 0 && index < PropCount ? kPropertyNames[index] : "";
-}
+const char* PropertyName(int index) { return index >= 0 && index < PropCount ? kPropertyNames[index] : ""; }
 
 int PropertyIndexOf(std::string_view name) {
   static const std::unordered_map<std::string_view, int> map = [] {
@@ -212,27 +263,31 @@ void TProperties::StoreCharValue(int index, const std::string& text, bool inline
   TColor color;
   switch (index) {
     case BorderStyle:
-      for (int i : {int(BorderStyle), int(BorderTopStyle), int(BorderRightStyle), int(BorderBottomStyle),
-                    int(BorderLeftStyle)})
+      for (int i :
+           {int(BorderStyle), int(BorderTopStyle), int(BorderRightStyle), int(BorderBottomStyle), int(BorderLeftStyle)})
         P[static_cast<size_t>(i)] = text;
       break;
     case Color:
       if (ParseColor(text, false, color)) P[Color] = color;
       else if (inlineStyle) P[Color] = std::int32_t(0);
       break;
-    case BackgroundColor:
-      P[BackgroundColor] = ParseColor(text, false, color) ? color : ColorNone;
-      break;
+    case BackgroundColor: P[BackgroundColor] = ParseColor(text, false, color) ? color : ColorNone; break;
     case BorderColor:
       if (ParseColor(text, false, color))
         for (int i : {int(BorderColor), int(BorderTopColor), int(BorderRightColor), int(BorderBottomColor),
                       int(BorderLeftColor)})
           P[static_cast<size_t>(i)] = color;
       break;
-    case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
+    case BorderTopColor:
+    case BorderRightColor:
+    case BorderBottomColor:
+    case BorderLeftColor:
       if (ParseColor(text, false, color)) P[static_cast<size_t>(index)] = color;
       break;
-    case BorderTopStyle: case BorderRightStyle: case BorderBottomStyle: case BorderLeftStyle:
+    case BorderTopStyle:
+    case BorderRightStyle:
+    case BorderBottomStyle:
+    case BorderLeftStyle:
       P[static_cast<size_t>(index)] = text;
       if (text != "none") P[BorderStyle] = text;
       break;
@@ -240,15 +295,11 @@ void TProperties::StoreCharValue(int index, const std::string& text, bool inline
       if (text == "visible") P[Visibility] = std::int32_t(2);
       else if (text == "hidden") P[Visibility] = std::int32_t(1);
       break;
-    case TextTransform:
-      P[TextTransform] = std::int32_t(text == "uppercase" ? 1 : text == "lowercase" ? 2 : 0);
-      break;
+    case TextTransform: P[TextTransform] = std::int32_t(text == "uppercase" ? 1 : text == "lowercase" ? 2 : 0); break;
     case FontVariant:
       if (text == "small-caps" || text == "normal") P[FontVariant] = text;
       break;
-    default:
-      P[static_cast<size_t>(index)] = text;
-      break;
+    default: P[static_cast<size_t>(index)] = text; break;
   }
 }
 
@@ -277,11 +328,14 @@ void MergeProperties(TProperties& element, const TProperties& rule) {
     element.SetFlags[static_cast<size_t>(i)] = true;
     if (!element.InLink || !element.FIArray) continue;
     switch (i) {
-      case FontFamily: case FontSize: case FontStyle: case FontWeight: case TextDecoration: case Color:
-      case BackgroundColor:
-        break;
-      default:
-        continue;
+      case FontFamily:
+      case FontSize:
+      case FontStyle:
+      case FontWeight:
+      case TextDecoration:
+      case Color:
+      case BackgroundColor: break;
+      default: continue;
     }
     for (ThtFontInfo& f : element.FIArray->Ar) {
       switch (i) {
@@ -290,9 +344,7 @@ void MergeProperties(TProperties& element, const TProperties& rule) {
           if (!face.empty()) f.iName = face;
           break;
         }
-        case FontSize:
-          f.iSize = IsText(v) ? FontSizeFromProperty(TextOf(v), f.iSize) : DoubleOf(v, f.iSize);
-          break;
+        case FontSize: f.iSize = IsText(v) ? FontSizeFromProperty(TextOf(v), f.iSize) : DoubleOf(v, f.iSize); break;
         case FontStyle: {
           const std::string& t = TextOf(v);
           if (t == "italic" || t == "oblique") f.iStyle |= fsItalic;
@@ -525,8 +577,7 @@ TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProp
   TProperties* p = shared.get();
   if (IsContextualKey(key))
     s.contextual.emplace(ContextKey(key), ContextRule{key, SplitSelectorKey(key), std::move(shared)});
-  else
-    s.simple.emplace(LowerAscii(key), SimpleRule{key, std::move(shared)});
+  else s.simple.emplace(LowerAscii(key), SimpleRule{key, std::move(shared)});
   return p;
 }
 
@@ -573,8 +624,7 @@ std::string TStyleList::NextSeqNo() {
 void TStyleList::ApplyKept(const std::string& step, const std::function<void(TStyleList&)>& apply) {
   KeptSteps& kept = Kept();
   // Fields changed from outside since the state was kept make it another.
-  const bool known =
-      state_ != 0 && SeqNo == stateSeqNo_ && HoverRuleSeen == stateHover_ && DefProp == stateDefProp_;
+  const bool known = state_ != 0 && SeqNo == stateSeqNo_ && HoverRuleSeen == stateHover_ && DefProp == stateDefProp_;
   std::string key;
   if (known) {
     key.reserve(step.size() + 24);
@@ -703,9 +753,9 @@ void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::stri
   // Every new document starts from these: they are built once per setting.
   std::string step = "defaults";
   for (const std::string* t : {&fontName, &preFontName}) step.append(1, '\x01').append(*t);
-  for (const long long v : {(long long)marginWidth, (long long)marginHeight, (long long)charset,
-                            (long long)underlineLinks, (long long)hoverColor, (long long)visitedColor,
-                            (long long)linkColor, (long long)fontColor, (long long)IsWin9x})
+  for (const long long v :
+       {(long long)marginWidth, (long long)marginHeight, (long long)charset, (long long)underlineLinks,
+        (long long)hoverColor, (long long)visitedColor, (long long)linkColor, (long long)fontColor, (long long)IsWin9x})
     step.append(1, '\x01').append(std::to_string(v));
   char size[64];
   std::snprintf(size, sizeof size, "\x01%a", fontSize);
@@ -795,8 +845,8 @@ void TStyleList::AddDefaultRules(const std::string& fontName, const std::string&
   for (const char* k : {"input", "select", "textarea"}) {
     p = add(k);
     // Text areas show their text in the preformatted font.
-    p->Props[FontFamily] = (std::string(k) == "textarea" && !IsWin9x) ? PropValue(preFontName)
-                                                                      : txt("Arial Unicode MS, Arial");
+    p->Props[FontFamily] =
+        (std::string(k) == "textarea" && !IsWin9x) ? PropValue(preFontName) : txt("Arial Unicode MS, Arial");
     p->Props[FontSize] = txt("10pt");
     p->Props[FontStyle] = txt("none");
     p->Props[FontWeight] = txt("normal");
@@ -819,9 +869,8 @@ void TStyleList::AddDefaultRules(const std::string& fontName, const std::string&
 // ---------------------------------------------------------------------------
 // The cascade
 
-void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag,
-                   const std::string& title, const std::string& pseudo, const std::string& id,
-                   const std::string& cls, const TProperties* style) {
+void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag, const std::string& title,
+                   const std::string& pseudo, const std::string& id, const std::string& cls, const TProperties* style) {
   TProperties& el = *stack[level];
   const PropValue& fs = el.Props[FontSize];
   const double parentSize = (IsDouble(fs) && std::get<double>(fs) > 0) ? std::get<double>(fs) : DefPointSize;

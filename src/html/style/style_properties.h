@@ -25,16 +25,60 @@ constexpr std::int32_t AutoValue = -12348765;
 constexpr std::int32_t AutoParagraphMargin = -12348766;
 
 enum TPropertyIndex : std::uint8_t {
-  FontFamily, FontSize, FontStyle, FontWeight, TextAlign, TextDecoration, BorderStyle, Color,
-  BackgroundColor, BorderColor, MarginTop, MarginRight, MarginBottom, MarginLeft,
-  PaddingTop, PaddingRight, PaddingBottom, PaddingLeft,
-  BorderTopWidth, BorderRightWidth, BorderBottomWidth, BorderLeftWidth,
-  BorderTopColor, BorderRightColor, BorderBottomColor, BorderLeftColor,
-  BorderTopStyle, BorderRightStyle, BorderBottomStyle, BorderLeftStyle,
-  piWidth, piHeight, piTop, piLeft, Visibility, LineHeight,
-  BackgroundImage, BackgroundPosition, BackgroundRepeat, BackgroundAttachment,
-  VerticalAlign, piPosition, ZIndex, ListStyleType, ListStyleImage, piFloat, piClear,
-  TextIndent, PageBreakBefore, PageBreakAfter, PageBreakInside, TextTransform, FontVariant, piDisplay,
+  FontFamily,
+  FontSize,
+  FontStyle,
+  FontWeight,
+  TextAlign,
+  TextDecoration,
+  BorderStyle,
+  Color,
+  BackgroundColor,
+  BorderColor,
+  MarginTop,
+  MarginRight,
+  MarginBottom,
+  MarginLeft,
+  PaddingTop,
+  PaddingRight,
+  PaddingBottom,
+  PaddingLeft,
+  BorderTopWidth,
+  BorderRightWidth,
+  BorderBottomWidth,
+  BorderLeftWidth,
+  BorderTopColor,
+  BorderRightColor,
+  BorderBottomColor,
+  BorderLeftColor,
+  BorderTopStyle,
+  BorderRightStyle,
+  BorderBottomStyle,
+  BorderLeftStyle,
+  piWidth,
+  piHeight,
+  piTop,
+  piLeft,
+  Visibility,
+  LineHeight,
+  BackgroundImage,
+  BackgroundPosition,
+  BackgroundRepeat,
+  BackgroundAttachment,
+  VerticalAlign,
+  piPosition,
+  ZIndex,
+  ListStyleType,
+  ListStyleImage,
+  piFloat,
+  piClear,
+  TextIndent,
+  PageBreakBefore,
+  PageBreakAfter,
+  PageBreakInside,
+  TextTransform,
+  FontVariant,
+  piDisplay,
 };
 constexpr int PropCount = 54;
 
@@ -64,7 +108,7 @@ struct TBoxArrayOf {
   T& operator[](int propIndex) { return v[static_cast<size_t>(propIndex - BackgroundColor)]; }
   const T& operator[](int propIndex) const { return v[static_cast<size_t>(propIndex - BackgroundColor)]; }
 };
-using TBoxArray = TBoxArrayOf<PropValue>;      // as stored
+using TBoxArray = TBoxArrayOf<PropValue>;        // as stored
 using TMarginArray = TBoxArrayOf<std::int32_t>;  // in pixels
 
 // Box conversions for the document model (fonts_values.cpp).
@@ -86,7 +130,7 @@ class TProperties {
   TProperties& operator=(const TProperties&) = delete;
 
   std::unique_ptr<TMyFont> TheFont;  // made by GetFont, dropped by Update
-  bool InLink = false;                // carries the four link-state fonts
+  bool InLink = false;               // carries the four link-state fonts
   std::string PropTag, PropClass, PropID, PropPseudo, PropTitle;
   const TProperties* PropStyle = nullptr;  // the STYLE attribute's properties
   TColor FontBG = ColorNone;
@@ -121,7 +165,7 @@ class TProperties {
   bool GetClear(ClearAttrType& clear) const;
   ListBulletType GetListStyleType() const;
   std::string GetListStyleImage() const;
-  int GetPosition() const;  // 0 static, 1 absolute, 2 relative
+  int GetPosition() const;    // 0 static, 1 absolute, 2 relative
   int GetVisibility() const;  // 1 hidden, 2 visible
   int GetZIndex() const;
   bool DisplayNone() const;
@@ -192,8 +236,8 @@ class TStyleList {
   // SeqNo as decimal text; SeqNo then rises by one.
   std::string NextSeqNo();
   void BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
-                          int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
-                          TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize);
+                          int marginHeight, int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor,
+                          TColor linkColor, TColor fontColor, double fontSize);
 
   // Kept steps. Pages one after another start from the same default rules
   // and link the same sheets, so what a step builds is kept: `step` names
@@ -221,8 +265,8 @@ class TStyleList {
   };
 
  private:
-  friend void CascadeStyles(TPropStack&, int, TStyleList&, const std::string&, const std::string&,
-                            const std::string&, const std::string&, const std::string&, const TProperties*);
+  friend void CascadeStyles(TPropStack&, int, TStyleList&, const std::string&, const std::string&, const std::string&,
+                            const std::string&, const std::string&, const TProperties*);
   struct SimpleRule {
     std::string key;  // as given
     std::shared_ptr<TProperties> props;
@@ -268,9 +312,9 @@ class TStyleList {
   const Plan& PlanFor(const std::string& tag, const std::string& cls, const std::string& id,
                       const std::string& pseudo) const;
   // The default style sheet, added to an empty list.
-  void AddDefaultRules(const std::string& fontName, const std::string& preFontName, int marginWidth,
-                       int marginHeight, int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor,
-                       TColor linkColor, TColor fontColor, double fontSize);
+  void AddDefaultRules(const std::string& fontName, const std::string& preFontName, int marginWidth, int marginHeight,
+                       int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor, TColor linkColor,
+                       TColor fontColor, double fontSize);
   // Adds the rules of a key (the first and its duplicates) to a plan.
   void CollectRule(Plan& plan, const std::string& key) const;
   // Adds the contextual rules whose subject is `subject` (or, with
@@ -304,6 +348,5 @@ void MergeProperties(TProperties& element, const TProperties& rule);
 // Applies the style rules to the element at `level` of the stack, which has
 // just inherited from the entry below it. For a link (pseudo-class "link")
 // the four link-state fonts are computed too.
-void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag,
-                   const std::string& title, const std::string& pseudo, const std::string& id,
-                   const std::string& cls, const TProperties* style);
+void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag, const std::string& title,
+                   const std::string& pseudo, const std::string& id, const std::string& cls, const TProperties* style);

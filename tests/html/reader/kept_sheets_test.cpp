@@ -27,10 +27,8 @@ struct Read {
 // the kept sheets, or (`asText`) handed over as text, as a host does.
 Read ReadPage(const std::string& folder, const std::string& html, bool asText = false) {
   THtmlEvents ev;
-  if (asText)
-    ev.StyleSheet = StyleSheetsUnder(folder);
-  else
-    ev.ParsedStyleSheet = [folder](const std::string& href) { return ParsedStyleSheetFile(folder + href); };
+  if (asText) ev.StyleSheet = StyleSheetsUnder(folder);
+  else ev.ParsedStyleSheet = [folder](const std::string& href) { return ParsedStyleSheetFile(folder + href); };
   TTreeRecorder r;
   ReadHtmlDocument(html, r, ev);
   return {r.Dump(), style_dump::Dump(r.Styles())};

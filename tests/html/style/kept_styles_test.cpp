@@ -30,8 +30,8 @@ void Defaults(TStyleList& styles) {
 std::string Cascaded(TStyleList& styles) {
   struct El {
     const char *tag, *cls, *id, *pseudo;
-  } const path[] = {{"div", "box", "", ""}, {"ul", "", "", ""}, {"li", "x", "", ""}, {"p", "note", "top", ""},
-                    {"a", "", "", "link"}, {"em", "", "", ""}};
+  } const path[] = {{"div", "box", "", ""},   {"ul", "", "", ""},    {"li", "x", "", ""},
+                    {"p", "note", "top", ""}, {"a", "", "", "link"}, {"em", "", "", ""}};
   TPropStack stack;
   auto root = std::make_unique<TProperties>();
   root->CopyDefaults(*styles.DefProp);
