@@ -775,7 +775,8 @@ void THtmlBuilder::LinkHandler() {
       // A sheet handed over as text is known by its text and base.
       std::string step = "text\x01";
       step.append(base).append(1, '\x01').append(text);
-      D.Styles().ApplyKept(step, [&](TStyleList& styles) { ParseStyleSheetText(styles, NormalizeSheetText(text), base); });
+      D.Styles().ApplyKept(step,
+                           [&](TStyleList& styles) { ParseStyleSheetText(styles, NormalizeSheetText(text), base); });
     }
   }
   if (ev_.Link) ev_.Link(rel, rev, href);
