@@ -52,6 +52,27 @@
 //   items in one list and 1.30x 20,000 DIVs side by side; nested DIVs
 //   past the reader's cap are dropped, so DIV x 20,000 nested holds about
 //   a hundred blocks and takes 2.8 ms.
+// With the rules of the default sheet, of linked sheets and of STYLE
+// elements kept between pages (a page that reaches the rules an earlier
+// page had takes what that page built), 242 real pages, 30 or 31 from each
+// of cmake, PostgreSQL, SQLite, Python, git, libxslt, Node.js and valgrind
+// (LEXAVO_BENCH_REAL=doc LEXAVO_BENCH_REAL_MAX=30, --benchmark_filter=
+// 'Load_.*/real/' --benchmark_min_time=0.1s --benchmark_repetitions=3,
+// each run pinned with taskset to a core of its own, three runs, each
+// page's median of the three; measured 2026-12-14 on the shared machine):
+//   before: load median 0.35, p90 0.70, worst 0.94
+//   after:  load median 0.29, p90 0.64, worst 0.77
+//   a fourth run of both programs side by side at the same time: before
+//   0.32 / 0.63 / 0.94, after 0.28 / 0.63 / 1.00 (the worst one page each
+//   run, Node.js or SQLite, moves with the machine's load).
+// Per folder (median, after): cmake 0.25, PostgreSQL 0.24, SQLite 0.53,
+// Python 0.07, git 0.29, libxslt 0.17, Node.js 0.64, valgrind 0.42. The
+// slowest are Node.js pages (160 and more links, each working out its four
+// link-state fonts, three more cascades per link, with a 17 KB sheet that
+// the peer, which does not follow LINK, never reads), valgrind pages with a
+// large screenshot (dh-manual: a 197 KB PNG decoded on every load) and
+// 4 KB SQLite pages, where the paint of the first window of text and the
+// page's fixed costs are most of the time (0.52 alone on a quiet core).
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"
