@@ -168,9 +168,9 @@ class TPropertiesPool {
 // more ancestors apply after those with fewer, and rules of equal shape in
 // source order however many there are.
 //
-// Lists share what they hold: the rules live in a store that a copy of the
-// list, or a kept step (below), points to as well, and a list that changes
-// a shared store or rule changes its own copy of it.
+// Lists share what they hold: the rules live in a store that kept steps
+// (below) and other lists may point to as well, and a list that changes a
+// shared store or rule changes its own copy of it.
 class TStyleList {
  public:
   TStyleList();
