@@ -3,20 +3,23 @@
 // QTextDocument::print of the same page to a PDF printer, A4 with 2 cm
 // margins at the printer's high resolution on both sides. The page is the
 // demo course's irregular verbs page, its body repeated until ours prints
-// 10 pages; beside it a page of text without tables (paragraphs with bold,
-// italic and coloured runs, headings and lists) of 10 printed pages, since
-// our tables are not laid out yet and Qt prints the verb table. Reading the
-// page is outside the timing on both sides.
+// 10 pages or more; beside it a page of text without tables (paragraphs
+// with bold, italic and coloured runs, headings and lists) of 10 printed
+// pages. Reading the page is outside the timing on both sides.
 //
 // Real time (a print writes a file), medians when run with
 // --benchmark_repetitions; the ratio ours / Qt is printed at the end.
 //
 // Measured 2026-12-13 (medians of 3-5 repetitions, shared 8-core machine,
-// three runs): irregular verbs page, 10 pages: 0.25-0.28 (its tables are
+// three runs): irregular verbs page, 10 pages: 0.25-0.28 (its tables were
 // not laid out yet on our side); text without tables, 10 pages: 0.76-0.93
-// (ours 50-70 ms, Qt 66-75 ms). Ours paints each page twice: once on a
-// device that keeps nothing, to find where the page ends, then on paper
-// clipped there, so that no text below the break reaches the PDF.
+// (ours 50-70 ms, Qt 66-75 ms).
+// Measured 2026-12-14 (medians of 5 repetitions, the same machine busy with
+// other builds, six runs): irregular verbs page, 13 pages (its tables laid
+// out): 0.49-0.59; text without tables: 0.61-0.83. Ours paints each page
+// twice: once on a device that keeps nothing, writing no text, to find
+// where the page ends, then on paper clipped there, writing only the text
+// whose middle lies on that page, so that no text reaches the PDF twice.
 #include "html/print/vw_printer.h"
 #include "html/view/viewer.h"
 #include "platform/codepage.h"
@@ -68,7 +71,7 @@ std::string Repeated(const std::string& page, int times) {
 std::unique_ptr<THTMLViewer> MakeViewer() {
   auto v = std::make_unique<THTMLViewer>();
   v->resize(800, 600);
-  v->SetCharSet(238);
+  v->SetCharSet(platform::CentralEuropeanCharset);
   return v;
 }
 
@@ -76,18 +79,19 @@ std::unique_ptr<THTMLViewer> MakeViewer() {
 int OurPages(int k) {
   auto v = MakeViewer();
   v->LoadHtmlString(g_html[k], g_folder + "Po_nieregularne.htm");
-  return v->PrintPages(1, 999) ? v->PrintPageNumber() : 0;
+  return v->PrintPages(1, THTMLViewer::LastScreenPrintPage) ? v->PrintPageNumber() : 0;
 }
 
 // Grammar text without tables: `n` sections.
 std::string TextPage(int n) {
   QString page = QStringLiteral("<html><head><title>Powtórka</title></head><body>");
   for (int i = 1; i <= n; ++i)
-    page += QStringLiteral("<h2>Część %1</h2><p>Czasowniki <b>nieregularne</b> mają własne formy czasu przeszłego, "
-                           "na przykład <i>go – went – gone</i> albo <i>see – saw – seen</i>. Ucz się ich "
-                           "<font color=\"#c0392b\">grupami</font> i powtarzaj je na głos każdego dnia, "
-                           "a potem układaj z nimi krótkie zdania o tym, co robiłeś wczoraj.</p>"
-                           "<ul><li>I went to school.</li><li>She saw a film.</li><li>We ate pizza.</li></ul>")
+    page += QStringLiteral(
+                "<h2>Część %1</h2><p>Czasowniki <b>nieregularne</b> mają własne formy czasu przeszłego, "
+                "na przykład <i>go – went – gone</i> albo <i>see – saw – seen</i>. Ucz się ich "
+                "<font color=\"#c0392b\">grupami</font> i powtarzaj je na głos każdego dnia, "
+                "a potem układaj z nimi krótkie zdania o tym, co robiłeś wczoraj.</p>"
+                "<ul><li>I went to school.</li><li>She saw a film.</li><li>We ate pizza.</li></ul>")
                 .arg(i);
   return platform::FromUnicode(page + QStringLiteral("</body></html>"), 1250);
 }
@@ -122,7 +126,7 @@ void BM_Print_Ours(benchmark::State& state) {
   auto v = MakeViewer();
   v->LoadHtmlString(g_html[state.range(0)], g_folder + "Po_nieregularne.htm");
   for (auto _ : state)
-    if (!v->PrintPages(1, 999)) state.SkipWithError("the print failed");
+    if (!v->PrintPages(1, THTMLViewer::LastScreenPrintPage)) state.SkipWithError("the print failed");
 }
 
 void BM_Print_Qt(benchmark::State& state) {
@@ -152,8 +156,10 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("BM_Print_Qt", BM_Print_Qt)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
   RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Real);
   std::printf("\nprinting to PDF, ours / Qt (real time):\n");
-  std::printf("  irregular verbs page, %d pages: %.2f\n", g_pages[0], reporter.Ratio("BM_Print_Ours/0", "BM_Print_Qt/0"));
-  std::printf("  text without tables, %d pages: %.2f\n", g_pages[1], reporter.Ratio("BM_Print_Ours/1", "BM_Print_Qt/1"));
+  std::printf("  irregular verbs page, %d pages: %.2f\n", g_pages[0],
+              reporter.Ratio("BM_Print_Ours/0", "BM_Print_Qt/0"));
+  std::printf("  text without tables, %d pages: %.2f\n", g_pages[1],
+              reporter.Ratio("BM_Print_Ours/1", "BM_Print_Qt/1"));
   QFile::remove(QString::fromStdString(g_ours));
   QFile::remove(QString::fromStdString(g_qt));
   return 0;

@@ -141,7 +141,7 @@ const std::vector<TForm*>& CreateForms() {
   Create(Form10, all);
   Create(Form9, all);
   Create(Dialogi_Form, all);
-  ConnectDialoguePrinting();
+  ConnectPrinting();
   Create(CW_WpisTabForm, all);
   Create(CW_Wpisywanie1Form, all);
   CW_Wpisywanie1Form->OnTabChosen = [](int lesson, int step) { CallGoToScreen(lesson, step); };

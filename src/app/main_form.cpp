@@ -75,7 +75,6 @@ const std::vector<TMain_Form::StripSource>& TMain_Form::IconStrips() {
 TMain_Form::TMain_Form(QWidget* parent) : TForm(parent), MyImageList1(new TMyImageList) {
   setObjectName(QStringLiteral("Main_Form"));
   setWindowFlag(Qt::FramelessWindowHint);
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetClientSize(1024, 768);
 
   img_tlo = new QLabel(this);

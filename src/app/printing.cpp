@@ -25,32 +25,34 @@ std::string HtmlBytesForViewer(const QString& html, int charset) {
       code = QChar::surrogateToUcs4(c, html[++i]);
     bool lossless = false;
     const std::string bytes = code < 0x10000 ? platform::FromUnicode(QString(c), codePage, &lossless) : std::string();
-    if (lossless && bytes.size() == 1)
-      out += bytes;
-    else
-      out += "&#" + std::to_string(static_cast<unsigned>(code)) + ";";
+    if (lossless && bytes.size() == 1) out += bytes;
+    else out += "&#" + std::to_string(static_cast<unsigned>(code)) + ";";
   }
   return out;
 }
 
-bool PrintHtmlPage(THTMLViewer& viewer, const QString& html, std::string& pdfFile) {
-  pdfFile.clear();
-  if (viewer.Processing()) return false;
+platform::TPrintOutcome PrintHtmlPage(THTMLViewer& viewer, const QString& html) {
+  platform::TPrintOutcome outcome;
+  if (viewer.Processing()) {
+    outcome.Error.Failure = platform::TPrintFailure::Busy;
+    return outcome;
+  }
   viewer.Clear();
-  if (!viewer.LoadHtmlString(HtmlBytesForViewer(html, viewer.Properties().CharSet)).empty()) return false;
-  if (!viewer.PrintPages(1, 999)) return false;
-  pdfFile = viewer.PrintedFile();
-  return true;
+  const std::string error = viewer.LoadHtmlString(HtmlBytesForViewer(html, viewer.Properties().CharSet));
+  if (!error.empty()) {
+    outcome.Error = {platform::TPrintFailure::PageNotLoaded, {}, error};
+    return outcome;
+  }
+  return PrintShownPages(viewer);
 }
 
-void ConnectDialoguePrinting() {
+void ConnectPrinting() {
   ChoosePrinterFallback();
+  platform::RemoveStalePrintJobs(SelectedPrinter().JobFolder);
   if (!Dialogi_Form) return;
   // The form owns its hidden viewer.
   auto* viewer = new THTMLViewer(Dialogi_Form);
   viewer->hide();
-  viewer->SetCharSet(238);
-  Dialogi_Form->PrintHtml = [viewer](const QString& html, std::string& pdfFile) {
-    return PrintHtmlPage(*viewer, html, pdfFile);
-  };
+  viewer->SetCharSet(platform::CentralEuropeanCharset);
+  Dialogi_Form->PrintHtml = [viewer](const QString& html) { return PrintHtmlPage(*viewer, html); };
 }

@@ -1,6 +1,9 @@
-// Printing for the screens: the printer jobs go to, and the dialogue
-// screen's page printed through a hidden viewer.
+// Printing for the screens: the printer jobs go to, the private folder
+// jobs are drawn in, and the dialogue screen's page printed through a
+// hidden viewer.
 #pragma once
+#include "platform/printing.h"
+
 #include <QString>
 
 #include <string>
@@ -16,9 +19,11 @@ void ChoosePrinterFallback();
 std::string HtmlBytesForViewer(const QString& html, int charset);
 
 // Prints one HTML page on `viewer`: it is cleared, given the page and
-// printed from page 1 to 999. True when a job was made; `pdfFile` then
-// names the PDF written when no printer took it.
-bool PrintHtmlPage(THTMLViewer& viewer, const QString& html, std::string& pdfFile);
+// printed from its first page to its last. The outcome names the PDF
+// written when no printer took it, or why nothing was printed.
+platform::TPrintOutcome PrintHtmlPage(THTMLViewer& viewer, const QString& html);
 
-// Gives the dialogue screen its hidden printing viewer.
-void ConnectDialoguePrinting();
+// At start: the printer fallback chosen, the print jobs a killed program
+// left in the jobs' folder cleared, and the dialogue screen given its
+// hidden printing viewer.
+void ConnectPrinting();

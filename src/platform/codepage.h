@@ -9,6 +9,9 @@ namespace platform {
 // Windows font character set -> code page: 238 -> 1250, 204 -> 1251,
 // 0 (and anything else) -> 1252.
 int CodePageForCharset(int charset);
+// The Central European character set (code page 1250): the interface's,
+// and the textbook's pages'.
+constexpr int CentralEuropeanCharset = 238;
 
 // One byte to its UTF-16 unit in code page 1250, 1251 or 1252.
 // Any other code page is taken as 1250.

@@ -1,8 +1,19 @@
 #include "platform/printing.h"
 
+#include "platform/codepage.h"
+#include "platform/system_error.h"
+
+#include <QDir>
 #include <QPrinterInfo>
 
+#include <cerrno>
+#include <cstring>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -15,38 +26,190 @@ bool PrinterInstalled(const QString& name) {
 namespace {
 
 // The print service's client library, opened on first use (it is what
-// Qt's own printer support talks to). Only the one call is needed.
+// Qt's own printer support talks to). Only two calls are needed: the job,
+// and the service's reason when it refused one.
 struct CupsOption {
   char* name;
   char* value;
 };
 using PrintFileFn = int (*)(const char* printer, const char* file, const char* title, int count, CupsOption* options);
+using LastErrorFn = const char* (*)();
 
-PrintFileFn CupsPrintFile() {
-  static PrintFileFn fn = [] {
-    void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL);
-    return lib ? reinterpret_cast<PrintFileFn>(dlsym(lib, "cupsPrintFile")) : nullptr;
+struct TCups {
+  PrintFileFn PrintFile = nullptr;
+  LastErrorFn LastErrorString = nullptr;
+};
+
+const TCups& Cups() {
+  static const TCups cups = [] {
+    TCups c;
+    if (void* lib = dlopen("libcups.so.2", RTLD_NOW | RTLD_LOCAL)) {
+      c.PrintFile = reinterpret_cast<PrintFileFn>(dlsym(lib, "cupsPrintFile"));
+      c.LastErrorString = reinterpret_cast<LastErrorFn>(dlsym(lib, "cupsLastErrorString"));
+    }
+    return c;
   }();
-  return fn;
+  return cups;
+}
+
+std::string SystemError(const std::string& what) { return what + ": " + SystemReason(errno); }
+
+constexpr char JobPrefix[] = "job-";
+constexpr char JobSuffix[] = ".pdf";
+
+bool IsJobName(const char* name) {
+  const size_t n = std::strlen(name), prefix = sizeof JobPrefix - 1, suffix = sizeof JobSuffix - 1;
+  return n == prefix + 6 + suffix && std::strncmp(name, JobPrefix, prefix) == 0 &&
+         std::strcmp(name + n - suffix, JobSuffix) == 0;
 }
 
 }  // namespace
 
-bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, const QString& title,
-                        std::string* error) {
-  PrintFileFn print = CupsPrintFile();
-  if (!print) {
+bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, const QString& title, std::string* error) {
+  const TCups& cups = Cups();
+  if (!cups.PrintFile) {
     if (error) *error = "The print service (CUPS) is not installed";
     return false;
   }
   // A printer instance ("name/instance") is queued on its printer.
   const QByteArray queue = printer.section(u'/', 0, 0).toLocal8Bit();
   const QByteArray name = title.toUtf8();
-  if (print(queue.constData(), pdfFile.c_str(), name.constData(), 0, nullptr) <= 0) {
-    if (error) *error = "The print service refused the job for " + printer.toStdString();
+  if (cups.PrintFile(queue.constData(), pdfFile.c_str(), name.constData(), 0, nullptr) <= 0) {
+    const char* reason = cups.LastErrorString ? cups.LastErrorString() : nullptr;
+    if (error) *error = reason && *reason ? reason : "The print service refused the job";
     return false;
   }
   return true;
+}
+
+std::string OwnPrivateFolder(const std::string& path, std::string* error) {
+  if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć katalogu ") + path);
+    return {};
+  }
+  // It may lie where everybody writes: it must be this user's own folder
+  // (not a link to one), and nobody else's to read.
+  struct stat st {};
+  if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
+    if (error) *error = Utf8Bytes(u8"katalog ") + path + Utf8Bytes(u8" nie należy do tego użytkownika");
+    return {};
+  }
+  if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można zastrzec katalogu ") + path);
+    return {};
+  }
+  return path;
+}
+
+std::string PrintJobFolder(std::string* error) {
+  return OwnPrivateFolder(
+      QDir::tempPath().toStdString() + "/lexavo-print-" + std::to_string(static_cast<unsigned long>(::getuid())),
+      error);
+}
+
+TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
+  const std::string where = folder.empty() ? PrintJobFolder(error) : folder;
+  if (where.empty()) return;
+  // Another program clearing stale jobs may remove the file between its
+  // making and its lock: then it is made again.
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    std::string name = where + "/" + JobPrefix + "XXXXXX" + JobSuffix;
+    const int fd = ::mkostemps(name.data(), static_cast<int>(sizeof JobSuffix - 1), O_CLOEXEC);
+    if (fd < 0) {
+      if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć pliku wydruku w katalogu ") + where);
+      return;
+    }
+    const bool locked = ::flock(fd, LOCK_EX) == 0;
+    struct stat held {
+    }, named{};
+    const bool same = ::fstat(fd, &held) == 0 && ::stat(name.c_str(), &named) == 0 && held.st_ino == named.st_ino &&
+                      held.st_dev == named.st_dev;
+    if (locked && same) {
+      fd_ = fd;
+      path_ = name;
+      return;
+    }
+    if (same) ::unlink(name.c_str());
+    ::close(fd);
+  }
+  if (error) *error = Utf8Bytes(u8"nie można zająć pliku wydruku w katalogu ") + where;
+}
+
+TPrintJobFile::~TPrintJobFile() {
+  if (fd_ < 0) return;
+  ::unlink(path_.c_str());
+  ::close(fd_);
+}
+
+int RemoveStalePrintJobs(const std::string& folder) {
+  const std::string where = folder.empty() ? PrintJobFolder() : folder;
+  if (where.empty()) return 0;
+  DIR* d = ::opendir(where.c_str());
+  if (!d) return 0;
+  int removed = 0;
+  while (const dirent* e = ::readdir(d)) {
+    if (!IsJobName(e->d_name)) continue;
+    const int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0) continue;
+    // A running job holds its file; one that nobody holds is left over.
+    if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;
+    ::close(fd);
+  }
+  ::closedir(d);
+  return removed;
+}
+
+namespace {
+
+// "<what> (<detail>).", or "<what>." without a detail; then the advice.
+std::string Sentence(const std::string& what, std::string detail, std::u8string_view advice = {}) {
+  std::string out = what;
+  // The print service ends its own sentences with a full stop.
+  if (!detail.empty() && detail.back() == '.') detail.pop_back();
+  if (!detail.empty()) out += " (" + detail + ")";
+  out += '.';
+  if (!advice.empty()) out += " " + Utf8Bytes(advice);
+  return out;
+}
+
+std::string ThePrinter(const std::string& name) { return Utf8Bytes(u8"Drukarka „") + name + Utf8Bytes(u8"”"); }
+
+}  // namespace
+
+std::string PrintFailureText(const TPrintError& error) {
+  const std::string& detail = error.Detail;
+  switch (error.Failure) {
+    case TPrintFailure::None: return {};
+    case TPrintFailure::Busy:
+      return Utf8Bytes(u8"Strona jeszcze się wczytuje albo trwa inny wydruk. Spróbuj za chwilę.");
+    case TPrintFailure::NothingToPrint: return Utf8Bytes(u8"Okno nie pokazuje żadnej strony, nie ma czego drukować.");
+    case TPrintFailure::NoPageInRange: return Utf8Bytes(u8"Dokument nie ma stron z wybranego zakresu.");
+    case TPrintFailure::PageNotLoaded:
+      return Sentence(Utf8Bytes(u8"Nie udało się przygotować strony do wydruku"), detail);
+    case TPrintFailure::NoPrinter:
+      return Sentence(Utf8Bytes(u8"W systemie nie ma drukarki, a wydruku nie można zapisać w pliku PDF"), detail,
+                      u8"Zainstaluj drukarkę w ustawieniach systemu.");
+    case TPrintFailure::PrinterMissing:
+      return ThePrinter(error.Printer) +
+             Utf8Bytes(u8" nie jest zainstalowana. Sprawdź drukarki w ustawieniach systemu.");
+    case TPrintFailure::JobRefused:
+      return Sentence(ThePrinter(error.Printer) + Utf8Bytes(u8" nie przyjęła wydruku"), detail,
+                      u8"Sprawdź, czy drukarka przyjmuje wydruki, i spróbuj jeszcze raz.");
+    case TPrintFailure::FileNotWritten:
+      return Sentence(Utf8Bytes(u8"Nie udało się zapisać wydruku w pliku PDF"), detail,
+                      u8"Sprawdź, czy w folderze ucznia można zapisywać pliki i czy jest miejsce na dysku.");
+    case TPrintFailure::JobFailed:
+      return Sentence(Utf8Bytes(u8"Nie udało się przygotować wydruku"), detail, u8"Spróbuj jeszcze raz.");
+  }
+  return {};
+}
+
+std::string PrintOutcomeMessage(const TPrintOutcome& outcome, std::u8string_view notPrinted) {
+  if (outcome.Printed && outcome.PdfFile.empty()) return UiBytes(u8"Dane zostały wysłane na drukarkę.");
+  if (outcome.Printed) return UiBytes(u8"Wydruk zapisano w pliku PDF: ") + UiBytes(outcome.PdfFile);
+  const std::string reason = PrintFailureText(outcome.Error);
+  return UiBytes(notPrinted) + " " +
+         (reason.empty() ? UiBytes(u8"Sprawdź drukarkę i spróbuj jeszcze raz.") : UiBytes(std::string_view(reason)));
 }
 
 }  // namespace platform

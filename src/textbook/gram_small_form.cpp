@@ -26,7 +26,6 @@ constexpr int kStripExit = 34;  // "but\x_zolty.bmp"
 
 TGramSmallForm::TGramSmallForm(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("GramSmallForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(800, 600, QColor(0x1A, 0x8C, 0x8C));
 
   img_tlo = new TImage(this);

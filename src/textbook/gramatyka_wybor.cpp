@@ -67,7 +67,6 @@ std::vector<TTopicRow> ReadListOrSayWhy(const std::string& name, int capacity) {
 
 TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent), resultsStrip_(std::make_unique<TMyImageList>()) {
   setObjectName(QStringLiteral("GramatykaWybor"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);

@@ -65,7 +65,7 @@ THTMLViewer* MakeTextbookViewer(QWidget* parent, const QRect& place,
   v->SetDefPreFontName("Courier New");
   v->SetNoSelect(true);
   v->SetScrollBars(ssVertical);
-  v->SetCharSet(238);
+  v->SetCharSet(platform::CentralEuropeanCharset);
   v->SetPrintMargins(2.0, 2.0, 2.0, 2.0);
   v->SetPrintScale(1.0);
   v->setCursor(Qt::PointingHandCursor);
@@ -81,7 +81,6 @@ void LoadTextbookPage(THTMLViewer& viewer, const std::string& path) {
 
 TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
   setObjectName(QStringLiteral("Podrecznik_Form"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);
@@ -101,12 +100,7 @@ TPodrecznik_Form::TPodrecznik_Form(QWidget* parent) : TForm(parent) {
   FrameViewer1 = MakeTextbookViewer(this, QRect(16, 116, 993, 613), [this](const std::string& src, bool& handled) {
     FrameViewer1HotSpotClick(src, handled);
   });
-  PrintDocument = [this](std::string& pdfFile) {
-    pdfFile.clear();
-    if (!FrameViewer1->PrintPages(1, 999)) return false;
-    pdfFile = FrameViewer1->PrintedFile();
-    return true;
-  };
+  PrintDocument = [this] { return PrintShownPages(*FrameViewer1); };
 }
 
 void TPodrecznik_Form::FormCreate() {
@@ -191,13 +185,8 @@ void TPodrecznik_Form::btn_exitClick() {
 
 void TPodrecznik_Form::btn_printClick() {
   PlayUISound("butony");
-  std::string pdfFile;
-  if (!PrintDocument || !PrintDocument(pdfFile))
-    ShowInformationText(platform::UiBytes(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
-  else if (pdfFile.empty())
-    ShowInformationText(platform::UiBytes(u8"Dane zostały wysłane na drukarkę."));
-  else
-    ShowInformationText(platform::UiBytes(u8"Wydruk zapisano w pliku PDF: ") + platform::UiBytes(pdfFile));
+  const platform::TPrintOutcome outcome = PrintDocument ? PrintDocument() : platform::TPrintOutcome{};
+  ShowInformationText(platform::PrintOutcomeMessage(outcome, u8"Nie udało się wydrukować strony."));
 }
 
 void TPodrecznik_Form::btn_slownikClick() { StartDictionary(); }

@@ -4,6 +4,7 @@
 // program and the course catalogue page started from links.
 #pragma once
 #include "frame/forms/tform.h"
+#include "platform/printing.h"
 #include "textbook/page_history.h"
 
 #include <functional>
@@ -77,10 +78,9 @@ class TPodrecznik_Form : public TForm {
   // links and goes back.
   bool HelpLook() const { return helpLook_; }
 
-  // Prints the document shown, pages 1 to 999 on the selected printer;
-  // true when a print job was made, with `pdfFile` naming the PDF written
-  // when no printer took it.
-  std::function<bool(std::string& pdfFile)> PrintDocument;
+  // Prints the document shown on the selected printer; the outcome names
+  // the PDF written when no printer took it, or why nothing was printed.
+  std::function<platform::TPrintOutcome()> PrintDocument;
 
  protected:
   void FormShow() override;

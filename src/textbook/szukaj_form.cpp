@@ -40,7 +40,6 @@ QListWidget* MakeList(QWidget* parent, const char* name) {
 
 TSzukaj_Form::TSzukaj_Form(QWidget* parent) : TForm(parent), icons_(new TMyImageList) {
   setObjectName(QStringLiteral("Szukaj_Form"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(338, 256, QColor(0x1F, 0x3A, 0x5F));
 
   Image1 = new TImage(this);

@@ -16,13 +16,7 @@
 
 namespace {
 
-// The files of a folder, by name.
-std::vector<std::string> FilesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& e : std::filesystem::directory_iterator(folder)) names.push_back(e.path().filename().string());
-  std::sort(names.begin(), names.end());
-  return names;
-}
+using testing_support::FilesIn;
 
 TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
   testing_support::TempDir dir;

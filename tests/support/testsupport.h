@@ -25,6 +25,9 @@ class TempDir {
   std::string path_;
 };
 
+// The names of the entries of a folder (files and folders), sorted.
+std::vector<std::string> FilesIn(const std::string& folder);
+
 // Collects every message box instead of showing it; answers questions with
 // `answer`. Restores the previous handler when it goes.
 class MessageCatcher {

@@ -327,25 +327,30 @@ TEST_F(TextbookWindow, LinksPlayStartOpenOrPushInTheirOrder) {
   EXPECT_TRUE(catcher.messages[1].text.contains(QStringLiteral("index.htm")));
 }
 
-TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMade) {
+TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMadeAndSaysWhyNot) {
   form.OpenTextbookPage("Po_to_be.htm");
+  using platform::TPrintFailure;
   struct Case {
-    std::function<bool(std::string&)> print;
+    platform::TPrintOutcome outcome;
     QString message;
   };
   const Case cases[] = {
-      {[](std::string&) { return true; }, platform::Text(u8"Dane zostały wysłane na drukarkę.")},
-      {[](std::string& pdf) {
-         pdf = "/tmp/strona.pdf";
-         return true;
-       },
-       platform::Text(u8"Wydruk zapisano w pliku PDF: /tmp/strona.pdf")},
-      {[](std::string&) { return false; },
-       platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz.")},
+      {{true, "", {}}, platform::Text(u8"Dane zostały wysłane na drukarkę.")},
+      {{true, "/tmp/strona.pdf", {}}, platform::Text(u8"Wydruk zapisano w pliku PDF: /tmp/strona.pdf")},
+      {{false, "", {}}, platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz.")},
+      // The reason, with the system's own words.
+      {{false, "", {TPrintFailure::JobRefused, "Biuro", "Destination \"Biuro\" is not accepting jobs."}},
+       platform::Text(u8"Nie udało się wydrukować strony. Drukarka „Biuro” nie przyjęła wydruku (Destination "
+                      u8"\"Biuro\" is not accepting jobs). Sprawdź, czy drukarka przyjmuje wydruki, i spróbuj "
+                      u8"jeszcze raz.")},
+      {{false, "", {TPrintFailure::FileNotWritten, "", "cannot write /home/uczen/wydruk.pdf: Permission denied"}},
+       platform::Text(u8"Nie udało się wydrukować strony. Nie udało się zapisać wydruku w pliku PDF (cannot write "
+                      u8"/home/uczen/wydruk.pdf: Permission denied). Sprawdź, czy w folderze ucznia można "
+                      u8"zapisywać pliki i czy jest miejsce na dysku.")},
   };
   for (const Case& c : cases) {
     catcher.messages.clear();
-    form.PrintDocument = c.print;
+    form.PrintDocument = [&] { return c.outcome; };
     form.btn_printClick();
     ASSERT_EQ(catcher.messages.size(), 1u);
     EXPECT_EQ(catcher.messages[0].text, c.message);
@@ -370,8 +375,9 @@ TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
   form.FrameViewer1->Clear();
   form.btn_printClick();
   ASSERT_EQ(catcher.messages.size(), 1u);
-  EXPECT_EQ(catcher.messages[0].text,
-            platform::Text(u8"Nie udało się wydrukować strony. Sprawdź drukarkę i spróbuj jeszcze raz."));
+  EXPECT_EQ(
+      catcher.messages[0].text,
+      platform::Text(u8"Nie udało się wydrukować strony. Okno nie pokazuje żadnej strony, nie ma czego drukować."));
   SelectedPrinter() = saved;
 }
 

@@ -1,18 +1,16 @@
 #include "html/print/vw_printer.h"
 
 #include "platform/atomicfile.h"
+#include "platform/codepage.h"
 #include "platform/paths.h"
 #include "platform/printing.h"
 #include "platform/textfile.h"
 
 #include <QDateTime>
-#include <QDir>
-#include <QFile>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QTemporaryFile>
 
 namespace {
 
@@ -53,12 +51,11 @@ TvwPrinter::~TvwPrinter() {
     try {
       EndDoc();
     } catch (const std::exception&) {
-      // The job is lost with its printer object.
+      // Nobody is left to tell: the job is lost with its printer object.
     }
   }
   canvas_.reset();
   printer_.reset();
-  if (!tempFile_.empty()) QFile::remove(QString::fromStdString(tempFile_));
 }
 
 void TvwPrinter::MakeDevice() {
@@ -69,17 +66,21 @@ void TvwPrinter::MakeDevice() {
   device->setOutputFormat(QPrinter::PdfFormat);
   device->setFullPage(false);
   QString printer = sel.PrinterName;
-  if (sel.OutputFile.empty() && printer.isEmpty()) printer = platform::DefaultPrinterName();
+  if (sel.OutputFile.empty() && printer.isEmpty()) printer = sel.Service.DefaultPrinter();
   if (!sel.OutputFile.empty()) {
     target_ = sel.OutputFile;
-  } else if (platform::PrinterInstalled(printer)) {
+  } else if (sel.Service.Installed(printer)) {
     queue_ = printer;
-  } else if (sel.PrinterName.isEmpty() && sel.FallbackFolder) {
-    const std::string folder = sel.FallbackFolder();
-    if (folder.empty() || !platform::FolderExists(folder)) throw EPrinter(NotValid);
-    target_ = FreePdfName(platform::Resolve(folder));
+  } else if (!sel.PrinterName.isEmpty()) {
+    throw EPrinter(NotValid, {platform::TPrintFailure::PrinterMissing, sel.PrinterName.toStdString(), {}});
+  } else if (!sel.FallbackFolder) {
+    throw EPrinter(NotValid, {platform::TPrintFailure::NoPrinter, {}, {}});
   } else {
-    throw EPrinter(NotValid);
+    const std::string folder = sel.FallbackFolder();
+    if (folder.empty() || !platform::FolderExists(folder))
+      throw EPrinter(NotValid,
+                     {platform::TPrintFailure::NoPrinter, {}, platform::Utf8Bytes(u8"nie ma katalogu ") + folder});
+    target_ = FreePdfName(platform::Resolve(folder));
   }
   if (!queue_.isEmpty()) {
     // The job is drawn on the printer's paper, inside what it can print.
@@ -89,26 +90,26 @@ void TvwPrinter::MakeDevice() {
     device->setPageLayout(layout);
     if (native.colorMode() == QPrinter::GrayScale) device->setColorMode(QPrinter::GrayScale);
   } else {
-    device->setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, sel.Unprintable,
-                                      QPageLayout::Millimeter));
+    device->setPageLayout(
+        QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, sel.Unprintable, QPageLayout::Millimeter));
     device->setColorMode(sel.GrayScale ? QPrinter::GrayScale : QPrinter::Color);
   }
   printer_ = std::move(device);
 }
 
-void TvwPrinter::SetState(unsigned char state) {
+void TvwPrinter::SetState(TPrinterState state) {
   if (state == State) return;
   switch (state) {
-    case 0:
+    case TPrinterState::None:
       if (Printing) throw EPrinter(InProgress);
       canvas_.reset();
       printer_.reset();
       break;
-    case 1:
-      if (State == 2) return;  // the job's device answers questions too
+    case TPrinterState::Information:
+      if (State == TPrinterState::Device) return;  // the job's device answers questions too
       MakeDevice();
       break;
-    default:
+    case TPrinterState::Device:
       canvas_.reset();
       printer_.reset();
       MakeDevice();
@@ -118,32 +119,30 @@ void TvwPrinter::SetState(unsigned char state) {
 }
 
 QPrinter& TvwPrinter::Device() {
-  SetState(1);
+  SetState(TPrinterState::Information);
   return *printer_;
 }
 
 void TvwPrinter::BeginDoc() {
   if (Printing) throw EPrinter(InProgress);
   // A fresh device for every job.
-  State = 0;
-  SetState(2);
+  State = TPrinterState::None;
+  SetState(TPrinterState::Device);
   // The job is drawn into a private file first.
-  QTemporaryFile temp(QDir::tempPath() + QStringLiteral("/lexavo-print-XXXXXX.pdf"));
-  temp.setAutoRemove(false);
-  if (!temp.open()) throw EPrinter(NotValid);
-  if (!tempFile_.empty()) QFile::remove(QString::fromStdString(tempFile_));
-  tempFile_ = temp.fileName().toStdString();
-  temp.close();
-  printer_->setOutputFileName(temp.fileName());
+  std::string error;
+  auto job = std::make_unique<platform::TPrintJobFile>(SelectedPrinter().JobFolder, &error);
+  if (job->Path().empty()) throw EPrinter(NotValid, {platform::TPrintFailure::JobFailed, {}, error});
+  printer_->setOutputFileName(QString::fromStdString(job->Path()));
   printer_->setDocName(Title.left(TitleLength));
   printer_->setCreator(QStringLiteral("Lexavo"));
   canvas_ = std::make_unique<QPainter>();
   if (!canvas_->begin(printer_.get())) {
     canvas_.reset();
-    QFile::remove(temp.fileName());
-    tempFile_.clear();
-    throw EPrinter(NotValid);
+    throw EPrinter(
+        NotValid,
+        {platform::TPrintFailure::JobFailed, {}, platform::Utf8Bytes(u8"nie można pisać do pliku ") + job->Path()});
   }
+  job_ = std::move(job);
   Printing = true;
   Aborted = false;
   PageNumber = 1;
@@ -164,23 +163,22 @@ void TvwPrinter::EndDoc() {
   Aborted = false;
   written_.clear();
   printerUsed_.clear();
-  const std::string temp = tempFile_;
-  tempFile_.clear();
-  struct Remove {
-    const std::string& name;
-    ~Remove() { QFile::remove(QString::fromStdString(name)); }
-  } remove{temp};
+  // The job's private file goes however the job ends.
+  const std::unique_ptr<platform::TPrintJobFile> job = std::move(job_);
   if (aborted) return;
+  std::string error;
   if (!queue_.isEmpty()) {
-    std::string error;
-    if (!platform::SubmitPdfToPrinter(queue_, temp, Title.left(TitleLength), &error)) throw EPrinter(error);
+    if (!SelectedPrinter().Service.Submit(queue_, job->Path(), Title.left(TitleLength), &error))
+      throw EPrinter("The print service refused the job for " + queue_.toStdString() + ": " + error,
+                     {platform::TPrintFailure::JobRefused, queue_.toStdString(), error});
     printerUsed_ = queue_;
     return;
   }
-  const std::optional<std::string> bytes = platform::ReadFileBytes(temp);
-  std::string error;
+  const std::optional<std::string> bytes = platform::ReadFileBytes(job->Path());
+  if (!bytes) error = platform::Utf8Bytes(u8"nie można odczytać pliku ") + job->Path();
   if (!bytes || !platform::WriteFileAtomic(target_, *bytes, &error))
-    throw EPrinter("Can't write file: " + target_ + (error.empty() ? "" : " (" + error + ")"));
+    throw EPrinter("Can't write file: " + target_ + " (" + error + ")",
+                   {platform::TPrintFailure::FileNotWritten, {}, error});
   written_ = platform::Resolve(target_);
 }
 

@@ -1,11 +1,13 @@
 // The viewer's printer object: one print job at a time on the selected
 // printer, drawn through a QPainter at the printer's full resolution.
 //
-// A job is drawn into a private PDF first. EndDoc hands it over (to the
-// printer's queue, or to the PDF file chosen instead of a printer); Abort
-// throws it away, so an aborted job leaves no output at all.
+// A job is drawn into a private PDF first (in the program's own folder
+// for jobs). EndDoc hands it over (to the printer's queue, or to the PDF
+// file chosen instead of a printer); Abort throws it away, so an aborted
+// job leaves no output at all.
 #pragma once
 #include "platform/exception.h"
+#include "platform/printing.h"
 
 #include <QMarginsF>
 #include <QString>
@@ -18,10 +20,23 @@ class QPainter;
 class QPrinter;
 
 // The printer's errors: "Printer is not currently printing", "Printing in
-// progress", "Printer selected is not valid".
+// progress", "Printer selected is not valid", and the print service's or
+// the file system's own; Error keeps why, for the learner's message.
 class EPrinter : public Exception {
  public:
-  using Exception::Exception;
+  explicit EPrinter(const std::string& message)
+      : Exception(message), Error{platform::TPrintFailure::JobFailed, {}, message} {}
+  EPrinter(const std::string& message, platform::TPrintError error) : Exception(message), Error(std::move(error)) {}
+  platform::TPrintError Error;
+};
+
+// The system's print service as the printer object sees it; a test puts
+// its own in place.
+struct TPrintService {
+  std::function<QString()> DefaultPrinter = platform::DefaultPrinterName;
+  std::function<bool(const QString& name)> Installed = platform::PrinterInstalled;
+  std::function<bool(const QString& printer, const std::string& pdfFile, const QString& title, std::string* error)>
+      Submit = platform::SubmitPdfToPrinter;
 };
 
 // The printer new print jobs go to (one for the process).
@@ -37,8 +52,19 @@ struct TPrinterDevice {
   QMarginsF Unprintable;
   // A PDF target that prints as a one-colour (greyscale) device.
   bool GrayScale = false;
+  // Where jobs are drawn before they are handed over; "": the program's
+  // private folder for jobs.
+  std::string JobFolder;
+  TPrintService Service;
 };
 TPrinterDevice& SelectedPrinter();
+
+// What the printer object holds of its device.
+enum class TPrinterState {
+  None,         // nothing open
+  Information,  // the device open for questions (page size, resolution)
+  Device,       // the device open for a job (it stays so after the job)
+};
 
 class TvwPrinter {
  public:
@@ -53,9 +79,7 @@ class TvwPrinter {
   QString Title;
   bool Printing = false;
   bool Aborted = false;
-  // 0 no device, 1 the device open for questions, 2 the device open for a
-  // job (it stays so after the job).
-  unsigned char State = 0;
+  TPrinterState State = TPrinterState::None;
 
   void BeginDoc();
   void NewPage();
@@ -84,16 +108,15 @@ class TvwPrinter {
   const QString& PrinterUsed() const { return printerUsed_; }
 
  private:
-  void SetState(unsigned char state);
+  void SetState(TPrinterState state);
   void MakeDevice();
-  void Deliver();
   QPrinter& Device();
 
   std::unique_ptr<QPrinter> printer_;
   std::unique_ptr<QPainter> canvas_;
-  std::string tempFile_;
-  std::string target_;     // the PDF file of this job, or ""
-  QString queue_;          // the printer of this job, or ""
+  std::unique_ptr<platform::TPrintJobFile> job_;  // the running job's private PDF
+  std::string target_;                            // the PDF file of this job, or ""
+  QString queue_;                                 // the printer of this job, or ""
   std::string written_;
   QString printerUsed_;
 };

@@ -180,6 +180,8 @@ void TBlockLI::DrawMarker(QPainter& p, int left, int b) {
     case msUpperRoman: {
       const QString text = QString::fromStdString(ListMarkerText(MarkerStyle, ListNumber));
       const QFontMetrics fm(p.font());
+      const int y = b + (Document ? Document->YOff : 0);
+      if (Document && !Document->WritesText(y - fm.ascent(), y + fm.descent())) break;
       p.setPen(colour);
       p.drawText(left - 10 - fm.horizontalAdvance(text), b, text);
       break;

@@ -11,6 +11,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -82,6 +83,14 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   int PageBottom = 0;
   bool PageBreak = false;
   bool PageEmpty = true;
+  // The page printed writes the text whose middle lies in [PageTop,
+  // TextBottom), the rows up to the next page's top: text cut by a page's
+  // end is written once, on the page that shows the most of it.
+  int TextBottom = std::numeric_limits<int>::max();
+  bool WritesText(int top, int bottom) const {
+    const int middle = top + (bottom - top) / 2;
+    return !Printing || (middle >= PageTop && middle < TextBottom);
+  }
   int* FirstLineReceiver = nullptr;  // a list item's first-line field
   std::vector<TSectionBase*> PositionList;
   // Animation timer: 0 while off; 50 ms at the first tick, 40 after.

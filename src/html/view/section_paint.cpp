@@ -288,6 +288,7 @@ void SectionPainter::DrawTextChunk(TFontObj* run, const TMyFont& font, const TTe
   }
   const int cellTop = baseY - (tm.Height - tm.Descent);
   const int cellBottom = baseY + tm.Descent;
+  if (!doc_.WritesText(cellTop + doc_.YOff, cellBottom + doc_.YOff)) return;
   if (opaque && width > 0) FillGdiRect(p_, TGdiRect{x, cellTop, x + width, cellBottom}, bg);
   p_.setPen(fg);
   const QStringView text = QStringView(s_.BuffS).mid(from, count);

@@ -11,6 +11,7 @@
 #include "html/view/doc_position.h"
 #include "html/view/viewer_properties.h"
 #include "html/view/viewer_scrolling.h"
+#include "platform/printing.h"
 
 #include <QAbstractScrollArea>
 
@@ -125,12 +126,14 @@ class THTMLViewer : public QAbstractScrollArea {
   // (html/print/vw_printer.h). True when a job was made; false when the
   // viewer is busy (a load, or a print already running), the document is
   // empty, no page of the range exists (the job is aborted: no output) or
-  // the printer failed (PrintError says why). While it runs the viewer is
+  // the printer failed; PrintError says why. While it runs the viewer is
   // processing: loads, reloads, Clear and another print are refused.
   bool PrintPages(int FromPage, int ToPage);
+  // The last page the screens print: they print pages 1 to this one.
+  static constexpr int LastScreenPrintPage = 999;
   // The page being printed, left at the last page handled.
   int PrintPageNumber() const { return printPage_; }
-  const std::string& PrintError() const { return printError_; }
+  const platform::TPrintError& PrintError() const { return printError_; }
   // The PDF file the last print wrote, "" when it went to a printer.
   const std::string& PrintedFile() const { return printedTo_; }
   // Drawn on every printed page: the header above the print rectangle
@@ -384,5 +387,10 @@ class THTMLViewer : public QAbstractScrollArea {
 
   // Printing.
   int printPage_ = 0;
-  std::string printError_, printedTo_;
+  platform::TPrintError printError_;
+  std::string printedTo_;
 };
+
+// How the screens print what a viewer shows: pages 1 to
+// LastScreenPrintPage; the outcome names the PDF written or why nothing was.
+platform::TPrintOutcome PrintShownPages(THTMLViewer& viewer);

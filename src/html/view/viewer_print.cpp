@@ -1,11 +1,11 @@
 // PrintPages: the document laid out again for the printable width and
 // painted page by page between the print margins.
+#include "html/print/null_device.h"
 #include "html/print/vw_printer.h"
 #include "html/view/document.h"
 #include "html/view/viewer.h"
 
 #include <QCoreApplication>
-#include <QPaintEngine>
 #include <QPainter>
 
 #include <algorithm>
@@ -19,58 +19,144 @@ int MulDiv(int a, int b, int c) {
   return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
 }
 
-// A paint device that keeps nothing: the pages before the first one asked
-// for, and each page's first pass that finds where it ends, are painted
-// here, so pagination advances and nothing reaches the paper.
-class TNullPaintEngine : public QPaintEngine {
- public:
-  TNullPaintEngine() : QPaintEngine(QPaintEngine::AllFeatures) {}
-  bool begin(QPaintDevice*) override { return true; }
-  bool end() override { return true; }
-  void updateState(const QPaintEngineState&) override {}
-  void drawPixmap(const QRectF&, const QPixmap&, const QRectF&) override {}
-  void drawImage(const QRectF&, const QImage&, const QRectF&, Qt::ImageConversionFlags) override {}
-  void drawTiledPixmap(const QRectF&, const QPixmap&, const QPointF&) override {}
-  void drawTextItem(const QPointF&, const QTextItem&) override {}
-  void drawPath(const QPainterPath&) override {}
-  void drawPolygon(const QPointF*, int, PolygonDrawMode) override {}
-  void drawPolygon(const QPoint*, int, PolygonDrawMode) override {}
-  void drawRects(const QRect*, int) override {}
-  void drawRects(const QRectF*, int) override {}
-  void drawLines(const QLine*, int) override {}
-  void drawLines(const QLineF*, int) override {}
-  void drawEllipse(const QRectF&) override {}
-  void drawEllipse(const QRect&) override {}
-  void drawPoints(const QPointF*, int) override {}
-  void drawPoints(const QPoint*, int) override {}
-  Type type() const override { return QPaintEngine::User; }
+// Where a printed page's parts lie, measured once per job. Device dots are
+// the printer's; logical units are screen pixels times the print scale, so
+// a page prints at its size on screen times PrintScale.
+struct TPageGeometry {
+  int DpiX = 0, DpiY = 0;
+  int UnitsPerInch = 0;
+  QTransform Mapping;  // logical units to device dots
+  // The printable area of the paper, in dots.
+  int PaperWidth = 0, PaperHeight = 0;
+  // Margins from the printable area's edges, and the print rectangle
+  // between them, in dots.
+  int MarginLeft = 0, MarginTop = 0;
+  int PrintWidth = 0, PrintHeight = 0;
+  // The same print rectangle in logical units: (Left, Top) to
+  // (Left + Width, Top + Height).
+  int Left = 0, Top = 0, Width = 0, Height = 0;
+  // The printable area in logical units, as the header and footer get it.
+  int PageWidth = 0, PageHeight = 0;
+
+  QRect PrintRect() const { return QRect(QPoint(Left, Top), QPoint(Left + Width, Top + Height)); }
+  int UnitsToDotsY(int units) const { return MulDiv(units, DpiY, UnitsPerInch); }
 };
 
-class TNullPaintDevice : public QPaintDevice {
- public:
-  TNullPaintDevice(int width, int height, int dpiX, int dpiY) : w_(width), h_(height), dpiX_(dpiX), dpiY_(dpiY) {}
-  QPaintEngine* paintEngine() const override { return &engine_; }
+TPageGeometry MeasurePage(TvwPrinter& printer, const viewprops::TViewerProperties& props) {
+  TPageGeometry g;
+  g.DpiX = printer.DpiX();
+  g.DpiY = printer.DpiY();
+  g.UnitsPerInch = static_cast<int>(ScreenPixelsPerInch / props.PrintScale);
+  g.Mapping =
+      QTransform::fromScale(static_cast<double>(g.DpiX) / g.UnitsPerInch, static_cast<double>(g.DpiY) / g.UnitsPerInch);
+  g.PaperWidth = printer.PageWidth();
+  g.PaperHeight = printer.PageHeight();
+  // The paper's edges the printer cannot reach.
+  const int offsetX = printer.PhysicalOffsetX(), offsetY = printer.PhysicalOffsetY();
+  const int unprintableRight = std::max(0, printer.PhysicalWidth() - g.PaperWidth - offsetX);
+  const int unprintableBottom = std::max(0, printer.PhysicalHeight() - g.PaperHeight - offsetY);
+  // Margins are measured from the paper's edge; they never reach into the
+  // border the printer cannot print.
+  auto dots = [](double cm, int dpi) { return static_cast<int>(std::nearbyint(cm / 2.54 * dpi)); };
+  g.MarginLeft = std::max(0, dots(props.PrintMarginLeft, g.DpiX) - offsetX);
+  const int marginRight = std::max(0, dots(props.PrintMarginRight, g.DpiX) - unprintableRight);
+  g.MarginTop = std::max(0, dots(props.PrintMarginTop, g.DpiY) - offsetY);
+  const int marginBottom = std::max(0, dots(props.PrintMarginBottom, g.DpiY) - unprintableBottom);
+  g.PrintWidth = std::max(1, g.PaperWidth - (g.MarginLeft + marginRight));
+  g.PrintHeight = std::max(1, g.PaperHeight - (g.MarginTop + marginBottom));
+  g.Left = MulDiv(g.MarginLeft, g.UnitsPerInch, g.DpiX);
+  g.Width = std::max(1, MulDiv(g.PrintWidth, g.UnitsPerInch, g.DpiX));
+  g.Top = MulDiv(g.MarginTop, g.UnitsPerInch, g.DpiY);
+  g.Height = std::max(1, MulDiv(g.PrintHeight, g.UnitsPerInch, g.DpiY));
+  g.PageWidth = MulDiv(g.PaperWidth, g.UnitsPerInch, g.DpiX);
+  g.PageHeight = MulDiv(g.PaperHeight, g.UnitsPerInch, g.DpiY);
+  return g;
+}
 
- protected:
-  int metric(PaintDeviceMetric m) const override {
-    switch (m) {
-      case PdmWidth: return w_;
-      case PdmHeight: return h_;
-      case PdmDpiX: case PdmPhysicalDpiX: return dpiX_;
-      case PdmDpiY: case PdmPhysicalDpiY: return dpiY_;
-      case PdmWidthMM: return w_ * 254 / (dpiX_ * 10);
-      case PdmHeightMM: return h_ * 254 / (dpiY_ * 10);
-      case PdmNumColors: return 1 << 24;
-      case PdmDepth: return 32;
-      case PdmDevicePixelRatio: return 1;
-      case PdmDevicePixelRatioScaled: return static_cast<int>(devicePixelRatioFScale());
-      default: return 0;
+// The pages of one job, each painted twice: once where nothing is kept, to
+// find where it ends, then on the paper, clipped there.
+class TPageRun {
+ public:
+  TPageRun(TSectionList& copy, const TPageGeometry& g)
+      : copy_(copy), g_(g), nothing_(g.PaperWidth, g.PaperHeight, g.DpiX, g.DpiY) {}
+
+  // Lays out the page from `top` (a document Y): where it ends, and where
+  // the next page starts. A page left out of the job is painted out of
+  // the print rectangle, so that its breaks are found the same way.
+  void Measure(int top, bool leftOut) {
+    top_ = top;
+    copy_.SetYOffset(top - g_.Top);
+    copy_.PageTop = top;
+    // This pass writes no text.
+    copy_.TextBottom = top;
+    QPainter pass(&nothing_);
+    pass.setTransform(g_.Mapping);
+    pass.setClipRect(g_.PrintRect());
+    copy_.PaintDocument(pass, g_.PrintRect(), g_.Width, leftOut ? g_.Left + OutOfSight * g_.Width : g_.Left, 0, 0, 0);
+    bottom_ = copy_.PageBottom;
+    // A page that would end at or above its own top gives way to the next
+    // print height: every page moves on.
+    nextTop_ = bottom_ > top_ ? bottom_ : top_ + g_.Height;
+  }
+  int NextTop() const { return nextTop_; }
+
+  // Paints the page measured last on the paper: what it holds, and
+  // nothing below its end.
+  void Paint(QPainter& canvas) {
+    copy_.TextBottom = nextTop_;
+    // The page's end, below the print rectangle's top, in logical units.
+    const int end = bottom_ - top_ + g_.Top;
+    canvas.save();
+    canvas.resetTransform();
+    // In dots: from a dot above the print rectangle to two past its right
+    // edge and past the page's end (at most two past the rectangle's
+    // bottom).
+    const int clipBottom = std::min(g_.MarginTop + g_.PrintHeight + 2, g_.UnitsToDotsY(end + 2));
+    canvas.setClipRect(QRect(QPoint(0, g_.MarginTop - 1), QPoint(g_.MarginLeft + g_.PrintWidth + 2, clipBottom))
+                           .adjusted(0, 0, -1, -1));
+    canvas.setTransform(g_.Mapping);
+    copy_.PaintDocument(canvas, g_.PrintRect(), g_.Width, g_.Left, 0, 0, 0);
+    canvas.restore();
+    // What reached past the print rectangle's top or the page's end, where
+    // the clip let it, is painted over in white.
+    canvas.save();
+    canvas.setTransform(g_.Mapping);
+    canvas.setPen(Qt::white);
+    canvas.setBrush(Qt::white);
+    canvas.drawRect(QRect(QPoint(g_.Left, 0), QPoint(g_.Left + g_.Width, g_.Top - 2)));
+    canvas.drawRect(QRect(QPoint(g_.Left, end + 2), QPoint(g_.Left + g_.Width, g_.Top + g_.Height - 1)));
+    canvas.restore();
+  }
+
+  // The header above the print rectangle (origin the printable area's
+  // corner) and the footer below it (origin the rectangle's bottom left).
+  // True when either asks to stop after this page.
+  bool HeaderAndFooter(QPainter& canvas, int number, const THTMLViewer::TPagePrinted& header,
+                       const THTMLViewer::TPagePrinted& footer) const {
+    bool stop = false;
+    if (header) {
+      canvas.save();
+      canvas.setTransform(g_.Mapping);
+      header(canvas, number, g_.PageWidth, g_.Top, stop);
+      canvas.restore();
     }
+    if (footer) {
+      canvas.save();
+      canvas.setTransform(QTransform(g_.Mapping).translate(0, g_.Top + g_.Height));
+      footer(canvas, number, g_.PageWidth, g_.PageHeight - (g_.Top + g_.Height), stop);
+      canvas.restore();
+    }
+    return stop;
   }
 
  private:
-  int w_, h_, dpiX_, dpiY_;
-  mutable TNullPaintEngine engine_;
+  // A page left out is painted this many print widths to the right.
+  static constexpr int OutOfSight = 3;
+
+  TSectionList& copy_;
+  const TPageGeometry& g_;
+  TNullPaintDevice nothing_;
+  int top_ = 0, bottom_ = 0, nextTop_ = 0;
 };
 
 // Gives the processing flag back however the print ends.
@@ -94,6 +180,8 @@ class TInstalledPrinter {
       try {
         printer_.Abort();
       } catch (const std::exception&) {
+        // A job that cannot even be thrown away leaves nothing to tell: the
+        // error that ended the print is the one reported.
       }
     }
     SetPrinter(previous_);
@@ -106,16 +194,24 @@ class TInstalledPrinter {
   TvwPrinter* previous_;
 };
 
+void LetTheScreensPaint() { QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents); }
+
 }  // namespace
 
 bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
-  // Not while a load, a layout or another print runs.
-  if (processing_ || layoutBusy_) return false;
-  printPage_ = 0;
-  printError_.clear();
+  printError_ = {};
   printedTo_.clear();
+  // Not while a load, a layout or another print runs.
+  if (processing_ || layoutBusy_) {
+    printError_.Failure = platform::TPrintFailure::Busy;
+    return false;
+  }
+  printPage_ = 0;
   TSectionList& doc = Document();
-  if (doc.Count() == 0) return false;
+  if (doc.Count() == 0) {
+    printError_.Failure = platform::TPrintFailure::NothingToPrint;
+    return false;
+  }
   // Printing counts as processing: the copy shares the document's pictures
   // and inline records, so nothing may load, reload or clear the document
   // (nor print again) until this returns.
@@ -133,87 +229,22 @@ bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
     printer->BeginDoc();
     QPainter& canvas = printer->Canvas();
     copy->MonochromePrinter = printer->NumColors() < 3;
-
-    const int dpiY = printer->DpiY(), dpiX = printer->DpiX();
-    // Logical units: one screen pixel times the print scale, so a page
-    // prints at its size on screen times PrintScale.
-    const int s = static_cast<int>(ScreenPixelsPerInch / props_.PrintScale);
-    const QTransform mapping = QTransform::fromScale(static_cast<double>(dpiX) / s, static_cast<double>(dpiY) / s);
-
-    const int offX = printer->PhysicalOffsetX(), offY = printer->PhysicalOffsetY();
-    const int pageW = printer->PageWidth(), pageH = printer->PageHeight();
-    const int rightBorder = std::max(0, printer->PhysicalWidth() - pageW - offX);
-    const int bottomBorder = std::max(0, printer->PhysicalHeight() - pageH - offY);
-    // Margins in device dots, measured from the paper's edge; never before
-    // the printable area.
-    auto dots = [](double cm, int dpi) { return static_cast<int>(std::nearbyint(cm / 2.54 * dpi)); };
-    const int ML = std::max(0, dots(props_.PrintMarginLeft, dpiX) - offX);
-    const int MR = std::max(0, dots(props_.PrintMarginRight, dpiX) - rightBorder);
-    const int MT = std::max(0, dots(props_.PrintMarginTop, dpiY) - offY);
-    const int MB = std::max(0, dots(props_.PrintMarginBottom, dpiY) - bottomBorder);
-    const int PW = std::max(1, pageW - (ML + MR));
-    const int PH = std::max(1, pageH - (MT + MB));
-    const int L = MulDiv(ML, s, dpiX), W = std::max(1, MulDiv(PW, s, dpiX));
-    const int T = MulDiv(MT, s, dpiY), H = std::max(1, MulDiv(PH, s, dpiY));
-
+    const TPageGeometry geometry = MeasurePage(*printer, props_);
     int scrollWidth = 0, curs = 0;
-    const int docHeight = copy->LayoutDocument(0, W, H, scrollWidth, curs);
-    const int PHL = MulDiv(pageH, s, dpiY), PWL = MulDiv(pageW, s, dpiX);
-
-    // The print rectangle, its bottom the page's last row.
-    const QRect printRect(QPoint(L, T), QPoint(L + W, T + H));
-    TNullPaintDevice nullDevice(pageW, pageH, dpiX, dpiY);
-    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+    const int docHeight = copy->LayoutDocument(0, geometry.Width, geometry.Height, scrollWidth, curs);
+    TPageRun pages(*copy, geometry);
+    LetTheScreensPaint();
     int pageTop = 0;
     bool stop = false;
     while (printPage_ <= ToPage && !stop) {
-      copy->SetYOffset(pageTop - T);
-      copy->PageTop = pageTop;
-      // The first pass finds where the page ends.
-      {
-        QPainter pass(&nullDevice);
-        pass.setTransform(mapping);
-        pass.setClipRect(printRect);
-        copy->PaintDocument(pass, printRect, W, printPage_ < FromPage ? L + 3 * W : L, 0, 0, 0);
+      const bool printed = printPage_ >= FromPage;
+      pages.Measure(pageTop, !printed);
+      if (printed) {
+        pages.Paint(canvas);
+        stop = pages.HeaderAndFooter(canvas, printPage_, OnPrintHeader, OnPrintFooter);
       }
-      const int pageBottom = copy->PageBottom;
-      if (printPage_ >= FromPage) {
-        // What the page holds, and nothing below its end, reaches the paper.
-        const int cutY = std::min(MT + PH + 2, MulDiv(pageBottom - pageTop + T + 2, dpiY, s));
-        canvas.save();
-        canvas.resetTransform();
-        canvas.setClipRect(QRect(QPoint(0, MT - 1), QPoint(ML + PW + 2, cutY)).adjusted(0, 0, -1, -1));
-        canvas.setTransform(mapping);
-        copy->PaintDocument(canvas, printRect, W, L, 0, 0, 0);
-        canvas.restore();
-        canvas.save();
-        canvas.setTransform(mapping);
-        canvas.setPen(Qt::white);
-        canvas.setBrush(Qt::white);
-        canvas.drawRect(QRect(QPoint(L, 0), QPoint(L + W, T - 2)));
-        canvas.drawRect(QRect(QPoint(L, pageBottom - pageTop + T + 2), QPoint(L + W, T + H - 1)));
-        canvas.restore();
-        bool stopPrinting = false;
-        if (OnPrintHeader) {
-          canvas.save();
-          canvas.setTransform(mapping);
-          OnPrintHeader(canvas, printPage_, PWL, T, stopPrinting);
-          canvas.restore();
-        }
-        if (OnPrintFooter) {
-          canvas.save();
-          QTransform footer = mapping;
-          footer.translate(0, T + H);
-          canvas.setTransform(footer);
-          OnPrintFooter(canvas, printPage_, PWL, PHL - (T + H), stopPrinting);
-          canvas.restore();
-        }
-        stop = stopPrinting;
-      }
-      // Every page moves on: one that would end at or above its own top
-      // gives way to the next print height.
-      pageTop = pageBottom > pageTop ? pageBottom : pageTop + H;
-      QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+      pageTop = pages.NextTop();
+      LetTheScreensPaint();
       if (pageTop >= docHeight) stop = true;
       if (!stop && FromPage <= printPage_ && printPage_ < ToPage) printer->NewPage();
       ++printPage_;
@@ -222,13 +253,27 @@ bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
     if (printPage_ < FromPage) {
       // The document ended before the first page asked for.
       printer->Abort();
+      printError_.Failure = platform::TPrintFailure::NoPageInRange;
       return false;
     }
     printer->EndDoc();
     printedTo_ = printer->OutputFile();
+    // A print refused while this one ran may have left its reason.
+    printError_ = {};
     return true;
+  } catch (const EPrinter& e) {
+    printError_ = e.Error;
+    return false;
   } catch (const std::exception& e) {
-    printError_ = e.what();
+    printError_ = {platform::TPrintFailure::JobFailed, {}, e.what()};
     return false;
   }
+}
+
+platform::TPrintOutcome PrintShownPages(THTMLViewer& viewer) {
+  platform::TPrintOutcome outcome;
+  outcome.Printed = viewer.PrintPages(1, THTMLViewer::LastScreenPrintPage);
+  outcome.PdfFile = viewer.PrintedFile();
+  outcome.Error = viewer.PrintError();
+  return outcome;
 }

@@ -72,7 +72,6 @@ QFont TextFont(int px, bool bold) {
 
 TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(parent), pause_(MakePause()) {
   setObjectName(QStringLiteral("RozumienieForm"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);

@@ -898,11 +898,5 @@ void TDialogi_Form::btn_printClick() {
     CallShowInfoBox(Ui(u8"Drukowanie nie jest jeszcze dostępne w tej wersji programu."));
     return;
   }
-  std::string pdfFile;
-  if (!PrintHtml(page, pdfFile))
-    CallShowInfoBox(Ui(u8"Nie udało się wydrukować dialogu. Sprawdź drukarkę i spróbuj jeszcze raz."));
-  else if (pdfFile.empty())
-    CallShowInfoBox(Ui(u8"Dane zostały wysłane na drukarkę."));
-  else
-    CallShowInfoBox(Ui(u8"Wydruk zapisano w pliku PDF: ") + platform::UiBytes(pdfFile));
+  CallShowInfoBox(platform::PrintOutcomeMessage(PrintHtml(page), u8"Nie udało się wydrukować dialogu."));
 }

@@ -6,6 +6,7 @@
 #pragma once
 #include "frame/forms/tform.h"
 #include "lessons/dialogues/dialogue_rules.h"
+#include "platform/printing.h"
 
 #include <QRect>
 
@@ -63,10 +64,11 @@ class TDialogi_Form : public TForm {
 
   // The page btn_print prints.
   QString PrintPage() const;
-  // The printer: prints an HTML page and tells whether a print job was
-  // made; `pdfFile` names the PDF written when the job went to a file (no
-  // printer in the system) instead of a printer. Unset: printing is not available and the learner is told so.
-  std::function<bool(const QString& html, std::string& pdfFile)> PrintHtml;
+  // The printer: prints an HTML page; the outcome names the PDF written
+  // when the job went to a file (no printer in the system) instead of a
+  // printer, or why no job was made. Unset: printing is not available and
+  // the learner is told so.
+  std::function<platform::TPrintOutcome(const QString& html)> PrintHtml;
   // Where scores go (ShowScore unless a test listens).
   std::function<void(const std::string& id, int type, int correct, int wrong, int total)> ReportScore;
 

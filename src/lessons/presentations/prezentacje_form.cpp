@@ -102,7 +102,6 @@ QString CourseText(const std::string& bytes) { return platform::ToUnicode(bytes,
 
 TPrezentacje_Form::TPrezentacje_Form(QWidget* parent) : TForm(parent), pause_(MakePause()) {
   setObjectName(QStringLiteral("Prezentacje_Form"));
-  setWindowTitle(QStringLiteral("Lexavo"));
   SetBoxLook(1024, 768, QColor(0x1F, 0x3A, 0x5F));
 
   img_tlo = new TImage(this);

@@ -10,10 +10,12 @@
 
 #include <QImage>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -52,6 +54,14 @@ inline std::vector<QString> PageTexts(const std::string& pdf) {
   return pages;
 }
 
+// How often each word (a run without blanks) is written in the whole PDF.
+inline std::map<QString, int> WordCounts(const std::string& pdf) {
+  const QString out = Run(QStringLiteral("pdftotext"), {QString::fromStdString(pdf), QStringLiteral("-")});
+  std::map<QString, int> counts;
+  for (const QString& word : out.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts)) ++counts[word];
+  return counts;
+}
+
 // The page (from 1) whose text holds `words` (blank runs as one blank); 0
 // when none does, -1 when several do.
 inline int PageOf(const std::vector<QString>& pages, const QString& words) {
@@ -72,23 +82,29 @@ inline QImage PageImage(const std::string& pdf, int page, const std::string& ste
 
 }  // namespace pdfprobe
 
-// A viewer whose prints go to a PDF file in a fresh folder; the selected
-// printer is given back afterwards. Skipped without poppler-utils.
+// A test's own selected printer: a fresh one while the test runs, the
+// one before given back when it ends.
+class TSelectedPrinterScope {
+ public:
+  TSelectedPrinterScope() : saved_(SelectedPrinter()) { SelectedPrinter() = TPrinterDevice{}; }
+  ~TSelectedPrinterScope() { SelectedPrinter() = saved_; }
+  TSelectedPrinterScope(const TSelectedPrinterScope&) = delete;
+  TSelectedPrinterScope& operator=(const TSelectedPrinterScope&) = delete;
+
+ private:
+  TPrinterDevice saved_;
+};
+
+// A viewer whose prints go to a PDF file in a fresh folder. Skipped
+// without poppler-utils.
 class PrintToPdf : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!pdfprobe::Available()) GTEST_SKIP() << "poppler-utils are not installed";
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
     SelectedPrinter().OutputFile = pdf;
   }
-  void TearDown() override {
-    if (pdfprobe::Available()) SelectedPrinter() = saved_;
-  }
+  TSelectedPrinterScope printer_;
   testing_support::TempDir dir;
   std::string pdf = dir.path() + "out.pdf";
   THTMLViewer viewer;
-
- private:
-  TPrinterDevice saved_;
 };

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 
 namespace {
 
@@ -57,12 +58,18 @@ TEST_F(PrintPages, AllPagesOfATwoPageDocument) {
   EXPECT_EQ(viewer.PrintPageNumber(), 2);
   EXPECT_EQ(viewer.PrintedFile(), pdf);
   ExpectEveryLineOnce(Texts(), 45);
-  // A page range inside the document.
+  // A page range inside the document: one sheet each.
   ASSERT_TRUE(viewer.PrintPages(2, 2));
   const std::vector<QString> second = Texts();
   ASSERT_EQ(second.size(), 1u);
   EXPECT_FALSE(second[0].contains(QStringLiteral("Line 001")));
   EXPECT_TRUE(second[0].contains(QStringLiteral("Line 045")));
+  ASSERT_TRUE(viewer.PrintPages(1, 1));
+  EXPECT_EQ(pdfprobe::Pages(pdf), 1);
+  const std::vector<QString> first = Texts();
+  ASSERT_EQ(first.size(), 1u);
+  EXPECT_TRUE(first[0].contains(QStringLiteral("Line 001")));
+  EXPECT_FALSE(first[0].contains(QStringLiteral("Line 045")));
 }
 
 TEST_F(PrintPages, NothingIsPrintedWhenNoPageOfTheRangeExists) {
@@ -70,10 +77,33 @@ TEST_F(PrintPages, NothingIsPrintedWhenNoPageOfTheRangeExists) {
   EXPECT_FALSE(viewer.PrintPages(3, 5));
   EXPECT_FALSE(Printed());
   EXPECT_EQ(viewer.PrintPageNumber(), 2);
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::NoPageInRange);
   // Nor for an empty page.
   viewer.Clear();
   EXPECT_FALSE(viewer.PrintPages(1, 999));
   EXPECT_FALSE(Printed());
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::NothingToPrint);
+}
+
+TEST_F(PrintPages, APrinterThatFailsLeavesItsReason) {
+  // The PDF's folder does not exist: the system's reason reaches the
+  // screens, and no file is left.
+  pdf = dir.path() + "missing/out.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
+  Load(Lines(3));
+  EXPECT_FALSE(viewer.PrintPages(1, 999));
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::FileNotWritten);
+  EXPECT_NE(viewer.PrintError().Detail.find("nie ma takiego pliku ani katalogu"), std::string::npos)
+      << viewer.PrintError().Detail;
+  EXPECT_EQ(viewer.PrintedFile(), "");
+  EXPECT_FALSE(viewer.Processing());
+  EXPECT_TRUE(testing_support::FilesIn(dir.path() + "jobs").empty());
+  // The next good print forgets it.
+  pdf = dir.path() + "out.pdf";
+  SelectedPrinter().OutputFile = pdf;
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
 }
 
 TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
@@ -112,6 +142,26 @@ TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
   EXPECT_EQ(pdfprobe::Pages(pdf), 1);
 }
 
+TEST_F(PrintPages, TheHeaderAndTheFooterFillTheMarginsNotTheText) {
+  // A page of one short line; the header paints its whole height black,
+  // the footer its whole height grey. Down the middle of the sheet (A4 at
+  // 96 pixels per inch, 1123 rows, 2 cm margins: 76 rows): black above
+  // the print rectangle, white over it, grey below it.
+  Load("<p>Short</p>");
+  viewer.OnPrintHeader = [](QPainter& canvas, int, int w, int h, bool&) { canvas.fillRect(0, 0, w, h, Qt::black); };
+  viewer.OnPrintFooter = [](QPainter& canvas, int, int w, int h, bool&) { canvas.fillRect(0, 0, w, h, Qt::gray); };
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "margins");
+  ASSERT_EQ(page.height(), 1123);
+  const int x = page.width() / 2;
+  struct Row {
+    int y, grey;
+  };
+  for (const Row& r :
+       {Row{4, 0}, Row{70, 0}, Row{82, 255}, Row{560, 255}, Row{1040, 255}, Row{1053, 160}, Row{1118, 160}})
+    EXPECT_NEAR(qGray(page.pixel(x, r.y)), r.grey, 10) << "row " << r.y;
+}
+
 TEST_F(PrintPages, TheDocumentTitleNamesTheJob) {
   Load("<title>Present Perfect: wszystkie formy i wyjątki</title>" + Lines(3));
   ASSERT_TRUE(viewer.PrintPages(1, 999));
@@ -131,8 +181,7 @@ TEST_F(PrintPages, PageBreakRules) {
       {"break before", "<p>A</p><p style=\"page-break-before:always\">B</p><p>C</p>", 2, 2},
       {"break before, first on the page", "<p style=\"page-break-before:always\">A</p><p>B</p><p>C</p>", 1, 1},
       {"break after", "<p>A</p><p style=\"page-break-after:always\">B</p><p>C</p>", 1, 2},
-      {"avoid inside", filler + "<div style=\"page-break-inside:avoid\"><p>B</p>" + Lines(12) + "</div><p>C</p>",
-       2, 2},
+      {"avoid inside", filler + "<div style=\"page-break-inside:avoid\"><p>B</p>" + Lines(12) + "</div><p>C</p>", 2, 2},
       {"no rule", filler + "<div><p>B</p>" + Lines(12) + "</div><p>C</p>", 1, 2},
       {"page tag", "<p>A</p><p>B</p><page><p>C</p>", 1, 2},
       {"page tag at the top", "<page><p>A</p><p>B</p><p>C</p>", 1, 1},
@@ -162,8 +211,7 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
   // A row that starts below two thirds of the page and would cross its
   // end moves whole; a row with a break before starts a page.
   std::string rows;
-  for (int i = 1; i <= 8; ++i)
-    rows += "<tr><td style=\"height:90px\">Row " + std::to_string(i) + "</td></tr>";
+  for (int i = 1; i <= 8; ++i) rows += "<tr><td style=\"height:90px\">Row " + std::to_string(i) + "</td></tr>";
   Load("<div style=\"height:100px\">A</div><table>" + rows +
        "<tr><td style=\"height:300px\">Tall row</td></tr>"
        "<tr style=\"page-break-before:always\"><td>Broken row</td></tr></table>");
@@ -173,6 +221,72 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Row 8")), 1);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Tall row")), 2);
   EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Broken row")), 3);
+}
+
+TEST_F(PrintPages, ARowThatStartsAboveTwoThirdsOfThePageIsSplit) {
+  // A row as tall as two thirds of the page, after a block that ends at
+  // about half or three quarters of it: the first row is split (its first
+  // lines on page 1), the second moves whole to page 2.
+  std::string lines;
+  for (int i = 1; i <= 30; ++i) lines += "Cell line " + std::to_string(i) + "<br>";
+  struct Case {
+    int above;  // pixels before the table
+    int firstPage, lastPage;
+  };
+  for (const Case& c : {Case{450, 1, 2}, Case{700, 2, 2}}) {
+    SCOPED_TRACE(c.above);
+    Load("<body style=\"margin:0\"><div style=\"height:" + std::to_string(c.above) + "px\">A</div><table><tr><td>" +
+         lines + "</td></tr></table></body>");
+    ASSERT_TRUE(viewer.PrintPages(1, 999));
+    const std::vector<QString> pages = Texts();
+    EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Cell line 1 ")), c.firstPage);
+    EXPECT_EQ(pdfprobe::PageOf(pages, QStringLiteral("Cell line 30")), c.lastPage);
+  }
+}
+
+TEST_F(PrintPages, EveryWordIsWrittenOnceWherePagesCutRowsAndItems) {
+  // Cells whose lines break at other heights (other lengths, other font
+  // sizes) and numbered items of other lengths: wherever a page ends inside
+  // a row or an item, each word and each item number is written on one
+  // page only (not again, clipped, on the next), and none is lost.
+  const int lengths[] = {1, 2, 5, 10, 20, 40};
+  const char* const sizes[] = {"", "5", "1", "", "6", "4"};
+  std::map<QString, int> expected;
+  std::string html = "<table border=1 width=400>";
+  for (int r = 1; r <= 30; ++r) {
+    html += "<tr>";
+    for (int c = 1; c <= 3; ++c) {
+      std::string words;
+      for (int w = 1; w <= lengths[(r * 3 + c * 5) % 6]; ++w) {
+        const std::string word = "r" + std::to_string(r) + "c" + std::to_string(c) + "w" + std::to_string(w);
+        words += word + " ";
+        ++expected[QString::fromStdString(word)];
+      }
+      const std::string size = sizes[(r + c * 2) % 6];
+      html += size.empty() ? "<td>" + words + "</td>" : "<td><font size=" + size + ">" + words + "</font></td>";
+    }
+    html += "</tr>";
+  }
+  html += "</table><ol>";
+  for (int i = 1; i <= 200; ++i) {
+    html += "<li>";
+    for (int w = 1; w <= lengths[(i * 7) % 6]; ++w) {
+      const std::string word = "i" + std::to_string(i) + "w" + std::to_string(w);
+      html += word + " ";
+      ++expected[QString::fromStdString(word)];
+    }
+    ++expected[QString::number(i) + u'.'];
+  }
+  Load(html + "</ol>");
+  ASSERT_TRUE(viewer.PrintPages(1, 999));
+  const std::map<QString, int> written = pdfprobe::WordCounts(pdf);
+  std::string wrong;
+  for (const auto& [word, count] : expected) {
+    const auto it = written.find(word);
+    const int times = it == written.end() ? 0 : it->second;
+    if (times != count) wrong += " " + word.toStdString() + " x" + std::to_string(times);
+  }
+  EXPECT_EQ(wrong, "") << "in " << pdfprobe::Pages(pdf) << " pages";
 }
 
 TEST_F(PrintPages, ALineTallerThanThePageIsPrintedCut) {
@@ -216,21 +330,32 @@ TEST_F(PrintPages, PrintScaleTwoHalvesTheCharactersPerLine) {
   EXPECT_NEAR(one / two, 2.0, 0.2) << one << " " << two;
 }
 
-TEST_F(PrintPages, ZeroMarginsStartAtThePrintableArea) {
-  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);  // millimetres: 38 pixels
-  viewer.SetPrintMargins(0, 0, 0, 0);
+TEST_F(PrintPages, MarginsAreMeasuredFromThePapersEdgeAndNeverReachItsBorder) {
+  // A printer that cannot print the outer centimetre (38 pixels): with no
+  // margins the print starts at the printable area, with 2 cm margins 2 cm
+  // (76 pixels) from the paper's edges, not 3.
+  SelectedPrinter().Unprintable = QMarginsF(10, 10, 10, 10);  // millimetres
   Load("<body style=\"margin:0\"><div style=\"background:black;height:50px\"></div></body>");
-  ASSERT_TRUE(viewer.PrintPages(1, 999));
-  const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m");
-  ASSERT_FALSE(page.isNull());
-  auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
-  EXPECT_FALSE(dark(36, 60));
-  EXPECT_TRUE(dark(40, 60));
-  EXPECT_FALSE(dark(100, 36));
-  EXPECT_TRUE(dark(100, 40));
-  // The right margin: the block ends at the printable area's edge.
-  EXPECT_TRUE(dark(page.width() - 40, 60));
-  EXPECT_FALSE(dark(page.width() - 36, 60));
+  struct Case {
+    double margin;  // centimetres
+    int edge;       // pixels from the paper's edge
+  };
+  for (const Case& c : {Case{0, 38}, Case{2, 76}}) {
+    SCOPED_TRACE(c.margin);
+    viewer.SetPrintMargins(c.margin, c.margin, c.margin, c.margin);
+    ASSERT_TRUE(viewer.PrintPages(1, 999));
+    const QImage page = pdfprobe::PageImage(pdf, 1, dir.path() + "m");
+    ASSERT_FALSE(page.isNull());
+    auto dark = [&](int x, int y) { return qGray(page.pixel(x, y)) < 100; };
+    const int e = c.edge, y = c.edge + 25;
+    EXPECT_FALSE(dark(e - 3, y));
+    EXPECT_TRUE(dark(e + 3, y));
+    EXPECT_FALSE(dark(300, e - 3));
+    EXPECT_TRUE(dark(300, e + 3));
+    // The right margin: the block ends there.
+    EXPECT_TRUE(dark(page.width() - e - 3, y));
+    EXPECT_FALSE(dark(page.width() - e + 3, y));
+  }
 }
 
 TEST_F(PrintPages, GreyTextPrintsBlackOnAOneColourPrinter) {
@@ -259,9 +384,12 @@ TEST_F(PrintPages, NothingCanLoadOrPrintWhilePrinting) {
     viewer.Clear();
     viewer.ReloadDocument();
     EXPECT_FALSE(viewer.PrintPages(1, 999));
+    EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::Busy);
   };
   ASSERT_TRUE(viewer.PrintPages(1, 999));
   EXPECT_EQ(calls, 3);
+  EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
+  EXPECT_EQ(viewer.PrintedFile(), pdf);
   ExpectEveryLineOnce(Texts(), 80);
   EXPECT_FALSE(viewer.Processing());
   // Once it has returned, the viewer takes a new page again.

@@ -15,14 +15,14 @@ namespace {
 class PrinterWrapper : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved_ = SelectedPrinter();
-    SelectedPrinter() = TPrinterDevice{};
     SelectedPrinter().OutputFile = pdf;
+    SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
   }
-  void TearDown() override { SelectedPrinter() = saved_; }
+  // The files in the folder jobs are drawn in.
+  int JobFiles() const { return static_cast<int>(testing_support::FilesIn(dir.path() + "jobs").size()); }
+  TSelectedPrinterScope printer_;
   testing_support::TempDir dir;
   std::string pdf = dir.path() + "job.pdf";
-  TPrinterDevice saved_;
 };
 
 // Runs f and tells the printer error's text ("" when nothing was thrown).
@@ -36,18 +36,30 @@ std::string ErrorOf(F&& f) {
   return {};
 }
 
+// Runs f and tells why the printer failed (no failure when nothing was
+// thrown).
+template <class F>
+platform::TPrintError ReasonOf(F&& f) {
+  try {
+    f();
+  } catch (const EPrinter& e) {
+    return e.Error;
+  }
+  return {};
+}
+
 TEST_F(PrinterWrapper, StatesAndTheirErrors) {
   TvwPrinter p;
-  EXPECT_EQ(p.State, 0);
+  EXPECT_EQ(p.State, TPrinterState::None);
   EXPECT_EQ(ErrorOf([&] { p.NewPage(); }), "Printer is not currently printing");
   EXPECT_EQ(ErrorOf([&] { p.EndDoc(); }), "Printer is not currently printing");
   EXPECT_EQ(ErrorOf([&] { p.Abort(); }), "Printer is not currently printing");
   EXPECT_EQ(ErrorOf([&] { p.Canvas(); }), "Printer is not currently printing");
   // Asking the page size opens the device for questions only.
   EXPECT_GT(p.PageWidth(), 0);
-  EXPECT_EQ(p.State, 1);
+  EXPECT_EQ(p.State, TPrinterState::Information);
   p.BeginDoc();
-  EXPECT_EQ(p.State, 2);
+  EXPECT_EQ(p.State, TPrinterState::Device);
   EXPECT_TRUE(p.Printing);
   EXPECT_EQ(p.PageNumber, 1);
   EXPECT_EQ(ErrorOf([&] { p.BeginDoc(); }), "Printing in progress");
@@ -60,7 +72,7 @@ TEST_F(PrinterWrapper, StatesAndTheirErrors) {
   p.EndDoc();
   EXPECT_FALSE(p.Printing);
   EXPECT_EQ(p.PageNumber, 0);
-  EXPECT_EQ(p.State, 2);  // the device stays open after the job
+  EXPECT_EQ(p.State, TPrinterState::Device);  // the device stays open after the job
   EXPECT_EQ(p.OutputFile(), pdf);
   if (pdfprobe::Available()) EXPECT_EQ(pdfprobe::Pages(pdf), 2);
 }
@@ -70,6 +82,12 @@ TEST_F(PrinterWrapper, AbortLeavesNoOutputAtAll) {
   p.BeginDoc();
   p.Canvas().drawText(100, 100, QStringLiteral("never"));
   p.NewPage();
+  // The job is drawn in its own file first, held while it runs: clearing
+  // the jobs a killed program left does not take it.
+  EXPECT_EQ(JobFiles(), 1);
+  EXPECT_EQ(platform::RemoveStalePrintJobs(SelectedPrinter().JobFolder), 0);
+  p.Canvas().drawText(100, 200, QStringLiteral("still drawn"));
+  EXPECT_EQ(JobFiles(), 1);
   p.Abort();
   EXPECT_FALSE(p.Printing);
   EXPECT_FALSE(p.Aborted);
@@ -77,10 +95,19 @@ TEST_F(PrinterWrapper, AbortLeavesNoOutputAtAll) {
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
   // Ended once: not again.
   EXPECT_EQ(ErrorOf([&] { p.EndDoc(); }), "Printer is not currently printing");
-  // No temporary file stays behind either: the next job works as new.
+  // No temporary file stays behind either: the next job works as new, and
+  // leaves none when it is done, nor when its printer object goes mid-job.
+  EXPECT_EQ(JobFiles(), 0);
   p.BeginDoc();
   p.EndDoc();
   EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(pdf)));
+  EXPECT_EQ(JobFiles(), 0);
+  {
+    TvwPrinter gone;
+    gone.BeginDoc();
+    EXPECT_EQ(JobFiles(), 1);
+  }
+  EXPECT_EQ(JobFiles(), 0);
 }
 
 TEST_F(PrinterWrapper, TheJobNameIsTheTitleCutTo31Characters) {
@@ -100,10 +127,10 @@ TEST_F(PrinterWrapper, DeviceChoice) {
   TvwPrinter p;
   EXPECT_EQ(ErrorOf([&] { p.BeginDoc(); }), "Printer selected is not valid");
   EXPECT_FALSE(p.Printing);
-  // The system's default printer, or else a new PDF in the learner's
-  // folder for every job.
+  // The system's default printer, or else (here: a system without any) a
+  // new PDF in the learner's folder for every job.
   SelectedPrinter().PrinterName.clear();
-  if (!platform::DefaultPrinterName().isEmpty()) GTEST_SKIP() << "this machine has a printer";
+  SelectedPrinter().Service.DefaultPrinter = [] { return QString(); };
   EXPECT_EQ(ErrorOf([&] { p.BeginDoc(); }), "Printer selected is not valid");
   dir.Write("uczen/keep.txt", "x");
   SelectedPrinter().FallbackFolder = [&] { return dir.path() + "uczen"; };
@@ -118,6 +145,102 @@ TEST_F(PrinterWrapper, DeviceChoice) {
     EXPECT_TRUE(QFileInfo::exists(QString::fromStdString(f))) << f;
   }
   EXPECT_TRUE(p.PrinterUsed().isEmpty());
+}
+
+// The print service as a test double: one printer, "Biuro", whose queue
+// takes or refuses jobs.
+struct TQueue {
+  bool refuses = false;
+  std::vector<std::string> jobs;  // each job's title and pages
+  void Install(TPrinterDevice& device) {
+    device.OutputFile.clear();
+    device.Service.DefaultPrinter = [] { return QStringLiteral("Biuro"); };
+    device.Service.Installed = [](const QString& name) { return name == QStringLiteral("Biuro"); };
+    device.Service.Submit = [this](const QString&, const std::string& pdf, const QString& title, std::string* error) {
+      if (refuses) {
+        *error = "Destination \"Biuro\" is not accepting jobs.";
+        return false;
+      }
+      jobs.push_back(title.toStdString() + ", " +
+                     (pdfprobe::Available() ? std::to_string(pdfprobe::Pages(pdf)) : std::string("?")) + " pages");
+      return true;
+    };
+  }
+};
+
+TEST_F(PrinterWrapper, AQueueThatTakesTheJobGetsItWhole) {
+  TQueue queue;
+  queue.Install(SelectedPrinter());
+  TvwPrinter p;
+  p.Title = QStringLiteral("Present Simple");
+  p.BeginDoc();
+  p.NewPage();
+  p.EndDoc();
+  ASSERT_EQ(queue.jobs.size(), 1u);
+  if (pdfprobe::Available()) EXPECT_EQ(queue.jobs[0], "Present Simple, 2 pages");
+  EXPECT_EQ(p.PrinterUsed(), QStringLiteral("Biuro"));
+  EXPECT_EQ(p.OutputFile(), "");
+  EXPECT_EQ(JobFiles(), 0);
+}
+
+// Each way a job fails keeps its reason, with the system's own words, and
+// leaves no file behind.
+TEST_F(PrinterWrapper, AFailedJobSaysWhy) {
+  using platform::TPrintFailure;
+  TQueue queue;
+  struct Case {
+    const char* name;
+    std::function<void(TPrinterDevice&)> choose;
+    TPrintFailure failure;
+    std::string printer, detail;  // detail: a part of it
+  };
+  const std::string missing = dir.path() + "missing";
+  const Case cases[] = {
+      {"the printer asked for is not installed",
+       [](TPrinterDevice& d) {
+         d.OutputFile.clear();
+         d.PrinterName = QStringLiteral("Sala 12");
+       },
+       TPrintFailure::PrinterMissing, "Sala 12", ""},
+      {"no printer and no folder for PDF files",
+       [](TPrinterDevice& d) {
+         d.OutputFile.clear();
+         d.Service.DefaultPrinter = [] { return QString(); };
+       },
+       TPrintFailure::NoPrinter, "", ""},
+      {"no printer, and the learner's folder is gone",
+       [&](TPrinterDevice& d) {
+         d.OutputFile.clear();
+         d.Service.DefaultPrinter = [] { return QString(); };
+         d.FallbackFolder = [&] { return missing; };
+       },
+       TPrintFailure::NoPrinter, "", missing},
+      {"the queue refuses the job",
+       [&](TPrinterDevice& d) {
+         queue.Install(d);
+         queue.refuses = true;
+       },
+       TPrintFailure::JobRefused, "Biuro", "is not accepting jobs"},
+      {"the PDF cannot be written", [&](TPrinterDevice& d) { d.OutputFile = missing + "/out.pdf"; },
+       TPrintFailure::FileNotWritten, "", "nie ma takiego pliku ani katalogu"},
+  };
+  const TPrinterDevice clean = SelectedPrinter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectedPrinter() = clean;
+    c.choose(SelectedPrinter());
+    TvwPrinter p;
+    const platform::TPrintError error = ReasonOf([&] {
+      p.BeginDoc();
+      p.Canvas().drawText(100, 100, QStringLiteral("text"));
+      p.EndDoc();
+    });
+    EXPECT_EQ(error.Failure, c.failure);
+    EXPECT_EQ(error.Printer, c.printer);
+    EXPECT_NE(error.Detail.find(c.detail), std::string::npos) << error.Detail;
+    EXPECT_FALSE(p.Printing);
+    EXPECT_EQ(JobFiles(), 0);
+  }
 }
 
 TEST_F(PrinterWrapper, TheProcessWidePrinterAndAnInstalledOne) {

@@ -290,21 +290,20 @@ TEST_F(DialogueScreen, PrintingAndADialogueThatIsNotThere) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_NE(messages[0].find(testing_support::Cp1250("nie jest jeszcze dostępne")), std::string::npos);
   QString printed;
-  form->PrintHtml = [&](const QString& html, std::string&) {
+  form->PrintHtml = [&](const QString& html) {
     printed = html;
-    return false;
+    return platform::TPrintOutcome{false, "", {platform::TPrintFailure::PrinterMissing, "Biuro", ""}};
   };
   form->btn_printClick();
-  EXPECT_EQ(messages.back().find(testing_support::Cp1250("wysłane")), std::string::npos);
+  // The reason the print failed.
+  EXPECT_EQ(messages.back(), testing_support::Cp1250("Nie udało się wydrukować dialogu. Drukarka „Biuro” nie jest "
+                                                     "zainstalowana. Sprawdź drukarki w ustawieniach systemu."));
   EXPECT_TRUE(printed.contains(QStringLiteral("Tytuł dialogu: </B>At the airport")));
-  form->PrintHtml = [](const QString&, std::string&) { return true; };
+  form->PrintHtml = [](const QString&) { return platform::TPrintOutcome{true, "", {}}; };
   form->btn_printClick();
   EXPECT_EQ(messages.back(), testing_support::Cp1250("Dane zostały wysłane na drukarkę."));
   // No printer in the system: the PDF written instead is named.
-  form->PrintHtml = [](const QString&, std::string& pdf) {
-    pdf = "/home/uczen/wydruk_1.pdf";
-    return true;
-  };
+  form->PrintHtml = [](const QString&) { return platform::TPrintOutcome{true, "/home/uczen/wydruk_1.pdf", {}}; };
   form->btn_printClick();
   EXPECT_EQ(messages.back(),
             testing_support::Cp1250("Wydruk zapisano w pliku PDF: /home/uczen/wydruk_1.pdf"));

@@ -1,0 +1,114 @@
+#include "platform/printing.h"
+
+#include "support/testsupport.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using testing_support::FilesIn;
+
+std::string Name(const std::string& path) { return std::filesystem::path(path).filename().string(); }
+
+unsigned Mode(const std::string& path) {
+  struct stat st {};
+  return ::lstat(path.c_str(), &st) == 0 ? st.st_mode & 0777 : 0;
+}
+
+TEST(PrintJobs, TheJobsFolderIsTheUsersOwnAndPrivate) {
+  testing_support::TempDir dir;
+  struct Case {
+    const char* name;
+    void (*make)(const testing_support::TempDir& dir, const std::string& name);
+    bool taken;
+  };
+  const Case cases[] = {
+      {"missing", [](const testing_support::TempDir&, const std::string&) {}, true},
+      {"open to all",
+       [](const testing_support::TempDir& d, const std::string& n) {
+         const std::string p = d.path() + n;
+         ::mkdir(p.c_str(), 0777);
+         ::chmod(p.c_str(), 0777);
+       },
+       true},
+      {"a link to a folder",
+       [](const testing_support::TempDir& d, const std::string& n) {
+         d.Write("elsewhere/x", "x");
+         ::symlink((d.path() + "elsewhere").c_str(), (d.path() + n).c_str());
+       },
+       false},
+      {"a file", [](const testing_support::TempDir& d, const std::string& n) { d.Write(n, "x"); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string path = dir.path() + c.name;
+    c.make(dir, c.name);
+    std::string error;
+    const std::string folder = platform::OwnPrivateFolder(path, &error);
+    if (c.taken) {
+      EXPECT_EQ(folder, path) << error;
+      EXPECT_EQ(Mode(path), 0700u);
+    } else {
+      EXPECT_EQ(folder, "");
+      EXPECT_NE(error.find(path), std::string::npos) << error;
+    }
+  }
+  // The program's own one.
+  const std::string jobs = platform::PrintJobFolder();
+  ASSERT_NE(jobs, "");
+  EXPECT_EQ(Mode(jobs), 0700u);
+}
+
+TEST(PrintJobs, AJobsFileGoesWithItAndOnlyFilesNobodyHoldsAreStale) {
+  testing_support::TempDir dir;
+  const std::string folder = dir.path() + "jobs";
+  ASSERT_EQ(platform::OwnPrivateFolder(folder), folder);
+  dir.Write("jobs/notes.txt", "not a job");
+  dir.Write("jobs/job-12.pdf", "not named as jobs are");
+  const std::vector<std::string> others = FilesIn(folder);
+  {
+    platform::TPrintJobFile job(folder);
+    ASSERT_NE(job.Path(), "");
+    EXPECT_EQ(FilesIn(folder).size(), others.size() + 1);
+  }
+  EXPECT_EQ(FilesIn(folder), others);
+
+  // A program killed in the middle of a job leaves its file, held by nobody.
+  int ready[2];
+  ASSERT_EQ(::pipe(ready), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    platform::TPrintJobFile job(folder);
+    const char c = job.Path().empty() ? 'n' : 'y';
+    (void)!::write(ready[1], &c, 1);
+    for (;;) ::pause();
+  }
+  char c = 0;
+  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  platform::TPrintJobFile running(folder);
+  // While both jobs run, neither is stale.
+  EXPECT_EQ(platform::RemoveStalePrintJobs(folder), 0);
+  ::kill(pid, SIGKILL);
+  ::waitpid(pid, nullptr, 0);
+  ::close(ready[0]);
+  ::close(ready[1]);
+  EXPECT_EQ(FilesIn(folder).size(), others.size() + 2);
+  EXPECT_EQ(platform::RemoveStalePrintJobs(folder), 1);
+  std::vector<std::string> left = others;
+  left.push_back(Name(running.Path()));
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(FilesIn(folder), left);
+}
+
+}  // namespace
