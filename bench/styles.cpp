@@ -148,31 +148,33 @@ Element ElementAt(int i) {
   return e;
 }
 
-// Cascades 10,000 elements: down to the given depth and back up, again and
-// again, as a page's elements open and close.
+// Cascades `count` elements: down to the given depth and back up, again
+// and again, as a page's elements open and close.
+void CascadeElements(TStyleList& styles, int count, int depth) {
+  TPropStack stack;
+  auto root = std::make_unique<TProperties>();
+  root->CopyDefaults(*styles.DefProp);
+  stack.Add(std::move(root));
+  for (int i = 0; i < count; ++i) {
+    if (stack.Count() > depth) {
+      while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
+    }
+    const Element e = ElementAt(i);
+    auto p = std::make_unique<TProperties>();
+    p->Inherit(*stack.Last());
+    stack.Add(std::move(p));
+    const bool link = std::string(e.tag) == "a";
+    CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
+  }
+  benchmark::DoNotOptimize(stack.Last());
+}
+
 void BM_Cascade10000(benchmark::State& state) {
   const int depth = static_cast<int>(state.range(0));
   TStyleList styles;
   BuildDefaults(styles);
   ParseStyleSheetText(styles, Sheet(), "");
-  for (auto _ : state) {
-    TPropStack stack;
-    auto root = std::make_unique<TProperties>();
-    root->CopyDefaults(*styles.DefProp);
-    stack.Add(std::move(root));
-    for (int i = 0; i < 10000; ++i) {
-      if (stack.Count() > depth) {
-        while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
-      }
-      const Element e = ElementAt(i);
-      auto p = std::make_unique<TProperties>();
-      p->Inherit(*stack.Last());
-      stack.Add(std::move(p));
-      const bool link = std::string(e.tag) == "a";
-      CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
-    }
-    benchmark::DoNotOptimize(stack.Last());
-  }
+  for (auto _ : state) CascadeElements(styles, 10000, depth);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 
@@ -232,21 +234,7 @@ void NewPage(benchmark::State& state, bool keep) {
     TStyleList styles;
     BuildDefaults(styles);
     ApplyStyleSheet(styles, sheet);
-    TPropStack stack;
-    auto root = std::make_unique<TProperties>();
-    root->CopyDefaults(*styles.DefProp);
-    stack.Add(std::move(root));
-    for (int i = 0; i < kSmallPage; ++i) {
-      if (stack.Count() > 5)
-        while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
-      const Element e = ElementAt(i);
-      auto p = std::make_unique<TProperties>();
-      p->Inherit(*stack.Last());
-      stack.Add(std::move(p));
-      const bool link = std::string(e.tag) == "a";
-      CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
-    }
-    benchmark::DoNotOptimize(stack.Last());
+    CascadeElements(styles, kSmallPage, 5);
   }
 }
 
