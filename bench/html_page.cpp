@@ -52,6 +52,27 @@
 //   items in one list and 1.30x 20,000 DIVs side by side; nested DIVs
 //   past the reader's cap are dropped, so DIV x 20,000 nested holds about
 //   a hundred blocks and takes 2.8 ms.
+// With the rules of the default sheet, of linked sheets and of STYLE
+// elements kept between pages (a page that reaches the rules an earlier
+// page had takes what that page built), 242 real pages, 30 or 31 from each
+// of cmake, PostgreSQL, SQLite, Python, git, libxslt, Node.js and valgrind
+// (LEXAVO_BENCH_REAL=doc LEXAVO_BENCH_REAL_MAX=30, --benchmark_filter=
+// 'Load_.*/real/' --benchmark_min_time=0.1s --benchmark_repetitions=3,
+// each run pinned with taskset to a core of its own, three runs, each
+// page's median of the three; measured 2026-12-14 on the shared machine):
+//   before: load median 0.35, p90 0.70, worst 0.94
+//   after:  load median 0.29, p90 0.64, worst 0.77
+//   a fourth run of both programs side by side at the same time: before
+//   0.32 / 0.63 / 0.94, after 0.28 / 0.63 / 1.00 (the worst one page each
+//   run, Node.js or SQLite, moves with the machine's load).
+// Per folder (median, after): cmake 0.25, PostgreSQL 0.24, SQLite 0.53,
+// Python 0.07, git 0.29, libxslt 0.17, Node.js 0.64, valgrind 0.42. The
+// slowest are Node.js pages (160 and more links, each working out its four
+// link-state fonts, three more cascades per link, with a 17 KB sheet that
+// the peer, which does not follow LINK, never reads), valgrind pages with a
+// large screenshot (dh-manual: a 197 KB PNG decoded on every load) and
+// 4 KB SQLite pages, where the paint of the first window of text and the
+// page's fixed costs are most of the time (0.52 alone on a quiet core).
 //
 // Peak memory of very large pages (ReportMemory, after the benchmarks; each
 // side in a child process of its own, one after the other: the rise of the
@@ -215,21 +236,13 @@ struct Ours {
     model = std::make_unique<TModelBuilder>(238);
     model->Document().ImageFolder = page.folder;
     THtmlEvents ev;
-    // Linked sheets are parsed once and kept, as the viewer keeps them
-    // while a reader opens one page after another.
+    // Linked sheets are parsed once and kept, and so are the rules they
+    // add to a new page, as in the viewer while a reader opens one page
+    // after another.
     const std::string folder = page.folder;
     if (!folder.empty())
-      ev.ParsedStyleSheet = [folder](const std::string& href) -> std::shared_ptr<const TParsedSheet> {
-        static std::map<std::string, std::shared_ptr<const TParsedSheet>> kept;
-        const QString path = QDir::cleanPath(QString::fromStdString(folder + href));
-        auto& slot = kept[path.toStdString()];
-        if (!slot) {
-          auto bytes = platform::ReadFileBytes(path.toStdString());
-          if (!bytes) return nullptr;
-          slot = std::make_shared<TParsedSheet>(
-              ParseStyleSheetRules(NormalizeSheetText(*bytes), path.section('/', 0, -2).toStdString() + "/"));
-        }
-        return slot;
+      ev.ParsedStyleSheet = [folder](const std::string& href) {
+        return ParsedStyleSheetFile(QDir::cleanPath(QString::fromStdString(folder + href)).toStdString());
       };
     // Sheets of real pages are named relative to the page, "../" and all,
     // as the viewer finds them; like the viewer, a missing sheet is looked
@@ -505,36 +518,60 @@ std::string ProgramFolder() {
   return exe.substr(0, exe.find_last_of('/') + 1) + "../program/";
 }
 
-// The real-page sample: LEXAVO_BENCH_REAL=<folder> takes every .html or
-// .htm page over 2 KB under the folder (at most LEXAVO_BENCH_REAL_MAX, 80 by
-// default, spread evenly over the sorted list), for example the HTML
-// documentation that packages install under /usr/share/doc.
-void CollectRealPages() {
-  const QString root = qEnvironmentVariable("LEXAVO_BENCH_REAL");
-  if (root.isEmpty()) return;
+// The real-page sample: LEXAVO_BENCH_REAL=<folder>[:<folder>...] takes the
+// .html or .htm pages over 2 KB under each folder (at most
+// LEXAVO_BENCH_REAL_MAX per folder, 80 by default, spread evenly over the
+// folder's sorted list), for example the HTML documentation that packages
+// install under /usr/share/doc. LEXAVO_BENCH_REAL=doc takes the folders of
+// kRealDocFolders that exist here. A folder that is missing is named and
+// passed over, so the bench runs where no documentation is installed.
+const char* const kRealDocFolders[] = {
+    "/usr/share/doc/cmake-data/html", "/usr/share/doc/postgresql-doc-15/html", "/usr/share/doc/sqlite3",
+    "/usr/share/doc/python3.11/html", "/usr/share/doc/git-doc",              "/usr/share/doc/libxslt1-dev",
+    "/usr/share/doc/nodejs",          "/usr/share/doc/valgrind/html",
+};
+
+void CollectRealPagesUnder(const QString& root, int max) {
   QStringList files;
   QDirIterator it(root, {"*.html", "*.htm"}, QDir::Files, QDirIterator::Subdirectories | QDirIterator::FollowSymlinks);
   while (it.hasNext()) {
     const QString f = it.next();
     if (QFileInfo(f).size() > 2048) files << f;
   }
+  if (files.isEmpty()) {
+    std::fprintf(stderr, "real pages: nothing under %s, passed over\n", qPrintable(root));
+    return;
+  }
   files.sort();
-  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
-                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
   const double step = files.size() > max ? double(files.size()) / max : 1.0;
+  const QString label = QFileInfo(root).fileName() == "html" ? QFileInfo(QFileInfo(root).path()).fileName()
+                                                              : QFileInfo(root).fileName();
   for (double i = 0; i < files.size() && int(i) < files.size(); i += step) {
     const QString f = files[int(i)];
     auto bytes = platform::ReadFileBytes(f.toStdString());
     if (!bytes) continue;
     const std::string head = QString::fromLatin1(QByteArray::fromStdString(bytes->substr(0, 2048))).toLower().toStdString();
     Page p;
-    p.name = "real/" + QDir(root).relativeFilePath(f).toStdString();
+    p.name = "real/" + label.toStdString() + "/" + QDir(root).relativeFilePath(f).toStdString();
     p.folder = QFileInfo(f).absolutePath().toStdString() + "/";
     p.kb = bytes->size() / 1024.0;
     p.utf8 = head.find("utf-8") != std::string::npos || head.find("utf8") != std::string::npos;
     p.bytes = std::move(*bytes);
     g_pages.push_back(std::move(p));
   }
+}
+
+void CollectRealPages() {
+  const QString roots = qEnvironmentVariable("LEXAVO_BENCH_REAL");
+  if (roots.isEmpty()) return;
+  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
+                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
+  QStringList folders;
+  if (roots == "doc")
+    for (const char* f : kRealDocFolders) folders << f;
+  else
+    folders = roots.split(':', Qt::SkipEmptyParts);
+  for (const QString& root : folders) CollectRealPagesUnder(root, max);
 }
 
 void CollectPages() {
@@ -580,6 +617,33 @@ void SaveSnapshots(const QString& folder) {
     peer.Layout(kWidth);
     peer.Paint(0);
     peer.image.save(stem + "_qt.png");
+  }
+}
+
+// The real pages by folder (median load ratio of each) and the five whose
+// load ratio is worst, with both times.
+void ReportRealPages(const RatioReporter& reporter) {
+  std::map<std::string, std::vector<double>> byFolder;
+  std::vector<std::pair<double, const Page*>> loads;
+  for (const Page& p : g_pages) {
+    if (!IsReal(p)) continue;
+    const double load = reporter.Ratio("Load_Ours/" + p.name, "Load_Qt/" + p.name);
+    if (load < 0) continue;
+    byFolder[p.name.substr(5, p.name.find('/', 5) - 5)].push_back(load);
+    loads.emplace_back(load, &p);
+  }
+  if (loads.empty()) return;
+  for (auto& [folder, v] : byFolder) {
+    std::sort(v.begin(), v.end());
+    std::printf("  real pages of %-20s %3zu pages, load median %.2f, worst %.2f\n", folder.c_str(), v.size(),
+                v[v.size() / 2], v.back());
+  }
+  std::sort(loads.begin(), loads.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+  std::printf("  the five worst real pages (load ours / Qt, ms):\n");
+  for (size_t i = 0; i < loads.size() && i < 5; ++i) {
+    const std::string& n = loads[i].second->name;
+    std::printf("    %.2f  %.2f / %.2f ms  %.0f KB  %s\n", loads[i].first, reporter.times.at("Load_Ours/" + n),
+                reporter.times.at("Load_Qt/" + n), loads[i].second->kb, n.c_str());
   }
 }
 
@@ -660,6 +724,7 @@ int main(int argc, char** argv) {
                 "worst %.2f\n",
                 realLoads.size(), quantile(realLoads, 0.5), quantile(realLoads, 0.9), quantile(realLoads, 1.0),
                 quantile(realScrolls, 0.5), quantile(realScrolls, 1.0));
+  ReportRealPages(reporter);
   for (const char* kind : {"gen", "gentab"})
     for (const char* side : {"Ours", "Qt"}) {
       const std::string prefix = std::string("Load_") + side + "/" + kind;

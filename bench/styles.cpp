@@ -13,6 +13,13 @@
 // allocator keeps its freed memory: the rest is page faults of the larger
 // rule list), before the sorted rule list about 25; per byte of "../"
 // 0.9-0.95, before about 16.
+//
+// A new page linking the 500-rule sheet (style list made, 200 elements
+// cascaded), with the rules of the default sheet and of linked sheets kept
+// between pages (TStyleList::ApplyKept) against every page building them:
+// measured 2026-12-14 (medians of 3, CPU time, pinned to one core of the
+// shared machine) 245 us kept, 1,524 us built, kept / built 0.16; Qt's
+// document with the same sheet and elements 18 ms.
 #include "html/base/url_helpers.h"
 #include "html/style/css_parser.h"
 #include "html/style/style_properties.h"
@@ -24,6 +31,7 @@
 
 #include <cstdio>
 #include <map>
+#include <memory>
 #include <string>
 
 namespace {
@@ -140,31 +148,33 @@ Element ElementAt(int i) {
   return e;
 }
 
-// Cascades 10,000 elements: down to the given depth and back up, again and
-// again, as a page's elements open and close.
+// Cascades `count` elements: down to the given depth and back up, again
+// and again, as a page's elements open and close.
+void CascadeElements(TStyleList& styles, int count, int depth) {
+  TPropStack stack;
+  auto root = std::make_unique<TProperties>();
+  root->CopyDefaults(*styles.DefProp);
+  stack.Add(std::move(root));
+  for (int i = 0; i < count; ++i) {
+    if (stack.Count() > depth) {
+      while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
+    }
+    const Element e = ElementAt(i);
+    auto p = std::make_unique<TProperties>();
+    p->Inherit(*stack.Last());
+    stack.Add(std::move(p));
+    const bool link = std::string(e.tag) == "a";
+    CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
+  }
+  benchmark::DoNotOptimize(stack.Last());
+}
+
 void BM_Cascade10000(benchmark::State& state) {
   const int depth = static_cast<int>(state.range(0));
   TStyleList styles;
   BuildDefaults(styles);
   ParseStyleSheetText(styles, Sheet(), "");
-  for (auto _ : state) {
-    TPropStack stack;
-    auto root = std::make_unique<TProperties>();
-    root->CopyDefaults(*styles.DefProp);
-    stack.Add(std::move(root));
-    for (int i = 0; i < 10000; ++i) {
-      if (stack.Count() > depth) {
-        while (stack.Count() > 1) stack.Delete(stack.Count() - 1);
-      }
-      const Element e = ElementAt(i);
-      auto p = std::make_unique<TProperties>();
-      p->Inherit(*stack.Last());
-      stack.Add(std::move(p));
-      const bool link = std::string(e.tag) == "a";
-      CascadeStyles(stack, stack.Count() - 1, styles, e.tag, "", link ? "link" : "", e.id, e.cls, nullptr);
-    }
-    benchmark::DoNotOptimize(stack.Last());
-  }
+  for (auto _ : state) CascadeElements(styles, 10000, depth);
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 
@@ -208,7 +218,48 @@ void BM_Peer_QtStyledHtml10000(benchmark::State& state) {
   state.SetItemsProcessed(state.iterations() * 10000);
 }
 
+// A new page that links the 500-rule sheet (read once, as the viewer keeps
+// linked sheets) and has 200 elements, five deep: its style list made and
+// its elements cascaded. Kept: the default rules and the sheet's rules are
+// taken from what the pages before built. Built: every page builds them
+// again (nothing kept, as before steps were kept). The peer: a
+// QTextDocument given the sheet and the same 200 elements.
+constexpr int kSmallPage = 200;
+
+void NewPage(benchmark::State& state, bool keep) {
+  const auto sheet = std::make_shared<const TParsedSheet>(ParseStyleSheetRules(Sheet(), ""));
+  TStyleList::ForgetKeptSteps();
+  for (auto _ : state) {
+    if (!keep) TStyleList::ForgetKeptSteps();
+    TStyleList styles;
+    BuildDefaults(styles);
+    ApplyStyleSheet(styles, sheet);
+    CascadeElements(styles, kSmallPage, 5);
+  }
+}
+
+void BM_NewPageSheetKept(benchmark::State& state) { NewPage(state, true); }
+void BM_NewPageSheetBuilt(benchmark::State& state) { NewPage(state, false); }
+
+void BM_Peer_QtNewPageSheet(benchmark::State& state) {
+  const QString css = QString::fromLatin1(Sheet().data(), static_cast<qsizetype>(Sheet().size()));
+  std::string page = PageHtml(5);
+  // The first 200 elements.
+  size_t at = 0;
+  for (int n = 0; n < kSmallPage && at != std::string::npos; ++n) at = page.find(">w", at + 1);
+  const QString html = QString::fromStdString(page.substr(0, at + 2) + "</body></html>");
+  for (auto _ : state) {
+    QTextDocument doc;
+    doc.setDefaultStyleSheet(css);
+    doc.setHtml(html);
+    benchmark::DoNotOptimize(doc.blockCount());
+  }
+}
+
 BENCHMARK(BM_ParseStyleSheet500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewPageSheetKept)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_NewPageSheetBuilt)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Peer_QtNewPageSheet)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Peer_QtParseStyleSheet500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParseOneSubjectSheet)->Arg(1000)->Arg(16000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_UrlCombineDotDot)->Arg(64 << 10)->Arg(1 << 20)->Unit(benchmark::kMillisecond);
@@ -227,6 +278,11 @@ int main(int argc, char** argv) {
               reporter.Ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
   std::printf("ratio cascade 10,000 elements depth 50, ours / Qt styled HTML document: %.2f\n",
               reporter.Ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
+  std::printf("ratio new page with the 500-rule sheet linked (style list and 200 elements), kept / built: %.2f; "
+              "kept / Qt: %.2f; built / Qt: %.2f\n",
+              reporter.Ratio("BM_NewPageSheetKept", "BM_NewPageSheetBuilt"),
+              reporter.Ratio("BM_NewPageSheetKept", "BM_Peer_QtNewPageSheet"),
+              reporter.Ratio("BM_NewPageSheetBuilt", "BM_Peer_QtNewPageSheet"));
   // Time per rule (per byte) of the large input over that of the small one.
   std::printf("ratio parse time per rule, 16,000-rule / 1,000-rule one-subject sheet: %.2f\n",
               reporter.Ratio("BM_ParseOneSubjectSheet/16000", "BM_ParseOneSubjectSheet/1000") / 16.0);

@@ -19,12 +19,47 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   };
   char ch = get();
   ParseStyleSheet(styles, ch, get, size % 2 ? "c:\\pages\\" : "http://srv/a/b/");
+  const char stopped = ch;
+
+  // Read apart from applying, as a page's STYLE is read: the characters
+  // taken are those the parser took, and the rules applied through the
+  // kept steps, built or taken, are the same rules.
+  {
+    pos = 0;
+    calls = 0;
+    char again = get();
+    std::string read;
+    const std::string base = size % 2 ? "c:\\pages\\" : "http://srv/a/b/";
+    const TParsedSheet sheet = ReadStyleSheet(again, get, base, &read);
+    if (again != stopped || read.size() != calls) abort();
+    const auto rules = [](const TStyleList& list) {
+      std::string out = std::to_string(list.SeqNo) + (list.HoverRuleSeen ? "h" : "-");
+      list.ForEachRule([&](const std::string& key, const TProperties& rule) {
+        out += key + "{";
+        for (const PropValue& v : rule.Props) {
+          out += std::to_string(v.index()) + ":";
+          if (IsText(v)) out += TextOf(v);
+          else if (IsNumber(v)) out += std::to_string(DoubleOf(v));
+          out += ";";
+        }
+        out += "}";
+      });
+      return out;
+    };
+    const std::string direct = rules(styles);
+    for (int round = 0; round < 2; ++round) {
+      TStyleList kept;
+      kept.BuildDefaultStyles("Arial", "Courier New", 8, 8, 238, true, 0xFF, 0xFF00, 0xFF0000, 0, 12);
+      kept.ApplyKept("style\x01" + base + "\x01" + read, [&](TStyleList& list) { ApplyStyleSheet(list, sheet); });
+      if (rules(kept) != direct) abort();
+    }
+  }
 
   TPropStack stack;
   auto root = std::make_unique<TProperties>();
   root->CopyDefaults(*styles.DefProp);
   stack.Add(std::move(root));
-  const char* const tags[][4] = {{"div", "x", "", ""}, {"ul", "", "top", ""}, {"li", "y", "", ""},
+  const char* const tags[][4] = {{"div", "x", "", ""},  {"ul", "", "top", ""},   {"li", "y", "", ""},
                                  {"a", "", "", "link"}, {"span", "x", "id", ""}, {"p", "", "", ""}};
   for (const auto& t : tags) {
     auto p = std::make_unique<TProperties>();

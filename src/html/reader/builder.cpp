@@ -9,9 +9,13 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <array>
 #include <memory>
+#include <optional>
+#include <unordered_map>
 
 namespace {
 
@@ -758,13 +762,22 @@ void THtmlBuilder::LinkHandler() {
   const std::string href = AttrText(T.Attributes, sy::Href);
   const std::string rel = AttrText(T.Attributes, sy::Rel);
   const std::string rev = AttrText(T.Attributes, sy::Rev);
-  if (Lower(rel) == "stylesheet" && !href.empty()) {
+  // A sheet marked DISABLED is one of a page's alternative looks, left
+  // out until a script would turn it on: it is not fetched or applied.
+  const TAttribute* disabled = nullptr;
+  if (Lower(rel) == "stylesheet" && !href.empty() && !T.Attributes.Find(sy::Disabled, disabled)) {
     std::shared_ptr<const TParsedSheet> parsed;
     if (ev_.ParsedStyleSheet) parsed = ev_.ParsedStyleSheet(href);
     std::string text, base;
-    if (parsed) ApplyStyleSheet(D.Styles(), *parsed);
-    else if (ev_.StyleSheet && ev_.StyleSheet(href, text, base) && !text.empty())
-      ParseStyleSheetText(D.Styles(), NormalizeSheetText(text), base);
+    if (parsed) {
+      ApplyStyleSheet(D.Styles(), parsed);
+    } else if (ev_.StyleSheet && ev_.StyleSheet(href, text, base) && !text.empty()) {
+      // A sheet handed over as text is known by its text and base.
+      std::string step = "text\x01";
+      step.append(base).append(1, '\x01').append(text);
+      D.Styles().ApplyKept(step,
+                           [&](TStyleList& styles) { ParseStyleSheetText(styles, NormalizeSheetText(text), base); });
+    }
   }
   if (ev_.Link) ev_.Link(rel, rev, href);
   T.NextSymbol();
@@ -776,7 +789,11 @@ void THtmlBuilder::StyleHandler() {
     T.GetCh();
     return T.Ch == 0 ? EofChar : static_cast<char>(T.Ch);
   };
-  ParseStyleSheet(D.Styles(), ch, get, std::string());
+  // The rules depend on nothing but the characters read, so a STYLE that
+  // an earlier page had at the same point takes what was built for it.
+  std::string read;
+  const TParsedSheet sheet = ReadStyleSheet(ch, get, std::string(), &read);
+  D.Styles().ApplyKept("style\x01" + read, [&](TStyleList& styles) { ApplyStyleSheet(styles, sheet); });
   T.LCh = (T.Ch >= 'a' && T.Ch <= 'z') ? static_cast<unsigned char>(T.Ch - 32) : T.Ch;
   T.NextSymbol();
 }
@@ -987,6 +1004,38 @@ THtmlResults ReadHtmlDocument(const std::string& text, TDocBuilder& doc, const T
 void ReadPlainTextDocument(const std::string& text, TDocBuilder& doc) {
   THtmlBuilder b(doc, THtmlEvents());
   b.ReadPlain(text);
+}
+
+std::shared_ptr<const TParsedSheet> ParsedStyleSheetFile(const std::string& path) {
+  const std::string real = platform::Resolve(path);
+  if (real.empty()) return nullptr;
+  struct stat st {};
+  if (::stat(real.c_str(), &st) != 0) return nullptr;
+  // What tells that a file was written again or replaced.
+  struct Version {
+    dev_t device;
+    ino_t inode;
+    off_t size;
+    long long modified, changed;  // nanoseconds
+    bool operator==(const Version&) const = default;
+  };
+  const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+  const Version version{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+  struct Entry {
+    Version version;
+    std::shared_ptr<const TParsedSheet> sheet;
+  };
+  // By the name as linked: url() references are resolved against its folder.
+  static std::unordered_map<std::string, Entry> kept;
+  if (const auto it = kept.find(path); it != kept.end() && it->second.version == version) return it->second.sheet;
+  std::optional<std::string> bytes = platform::ReadFileBytes(real);
+  if (!bytes) return nullptr;
+  const size_t sep = path.find_last_of("/\\");
+  auto sheet = std::make_shared<const TParsedSheet>(ParseStyleSheetRules(
+      NormalizeSheetText(*bytes), sep == std::string::npos ? std::string() : path.substr(0, sep + 1)));
+  if (kept.size() >= 256) kept.clear();
+  kept[path] = Entry{version, sheet};
+  return sheet;
 }
 
 std::function<bool(const std::string&, std::string&, std::string&)> StyleSheetsUnder(const std::string& folder) {

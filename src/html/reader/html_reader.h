@@ -51,6 +51,13 @@ void ReadPlainTextDocument(const std::string& text, TDocBuilder& doc);
 // blanks.
 std::string NormalizeSheetText(const std::string& text);
 
+// A linked sheet's file (found through the path resolver) read and parsed
+// once while the file stays as it was: the same size, modification and
+// change times and file number; the folder of `path` is the base of its
+// url() references. nullptr when it cannot be read. The sheets are kept for
+// the whole run and shared by every viewer.
+std::shared_ptr<const TParsedSheet> ParsedStyleSheetFile(const std::string& path);
+
 // A style-sheet service that reads linked sheets from files under a folder
 // (names relative to it, with "\" or "/", any letter case).
 std::function<bool(const std::string&, std::string&, std::string&)> StyleSheetsUnder(const std::string& folder);

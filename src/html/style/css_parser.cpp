@@ -9,17 +9,31 @@
 
 namespace {
 
-const char* const kShorthands[] = {"margin", "padding", "border-width", "border", "border-top", "border-right",
-                                   "border-bottom", "border-left", "font", "background", "list-style",
-                                   "border-color", "border-style"};
+const char* const kShorthands[] = {"margin",       "padding",       "border-width", "border", "border-top",
+                                   "border-right", "border-bottom", "border-left",  "font",   "background",
+                                   "list-style",   "border-color",  "border-style"};
 enum Shorthand {
-  shMargin, shPadding, shBorderWidth, shBorder, shBorderTop, shBorderRight, shBorderBottom, shBorderLeft,
-  shFont, shBackground, shListStyle, shBorderColor, shBorderStyle, shNone
+  shMargin,
+  shPadding,
+  shBorderWidth,
+  shBorder,
+  shBorderTop,
+  shBorderRight,
+  shBorderBottom,
+  shBorderLeft,
+  shFont,
+  shBackground,
+  shListStyle,
+  shBorderColor,
+  shBorderStyle,
+  shNone
 };
 
-const char* const kFontWords[] = {"italic", "oblique", "normal", "bolder", "lighter", "bold", "small-caps", "larger",
-                                  "smaller", "xx-small", "x-small", "small", "medium", "large", "x-large", "xx-large"};
-const char* const kBorderStyles[] = {"none", "solid", "dashed", "dotted", "double", "groove", "inset", "outset", "ridge"};
+const char* const kFontWords[] = {"italic",     "oblique", "normal",  "bolder",   "lighter", "bold",
+                                  "small-caps", "larger",  "smaller", "xx-small", "x-small", "small",
+                                  "medium",     "large",   "x-large", "xx-large"};
+const char* const kBorderStyles[] = {"none",   "solid", "dashed", "dotted", "double",
+                                     "groove", "inset", "outset", "ridge"};
 
 Shorthand ShorthandOf(const std::string& name) {
   for (int i = 0; i < shNone; ++i)
@@ -34,8 +48,8 @@ int FontWordIndex(const std::string& w) {
 }
 
 bool IsBorderStyleWord(const std::string& w) {
-  return std::find_if(std::begin(kBorderStyles), std::end(kBorderStyles),
-                      [&](const char* s) { return w == s; }) != std::end(kBorderStyles);
+  return std::find_if(std::begin(kBorderStyles), std::end(kBorderStyles), [&](const char* s) { return w == s; }) !=
+         std::end(kBorderStyles);
 }
 
 inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
@@ -145,9 +159,21 @@ void ExpandBox(const std::string& prefix, const std::string& suffix, const std::
   std::string top, right, bottom, left;
   switch (p.size()) {
     case 1: top = right = bottom = left = p[0]; break;
-    case 2: top = bottom = p[0]; right = left = p[1]; break;
-    case 3: top = p[0]; right = left = p[1]; bottom = p[2]; break;
-    default: top = p[0]; right = p[1]; bottom = p[2]; left = p[3]; break;
+    case 2:
+      top = bottom = p[0];
+      right = left = p[1];
+      break;
+    case 3:
+      top = p[0];
+      right = left = p[1];
+      bottom = p[2];
+      break;
+    default:
+      top = p[0];
+      right = p[1];
+      bottom = p[2];
+      left = p[3];
+      break;
   }
   sink(prefix + "-top" + suffix, top);
   sink(prefix + "-right" + suffix, right);
@@ -171,7 +197,11 @@ void ProcessProperty(const std::string& name, const std::string& value, const st
     case shBorderWidth: ExpandBox("border", "-width", value, sink); return;
     case shBorderColor: ExpandBox("border", "-color", value, sink); return;
     case shBorderStyle: ExpandBox("border", "-style", value, sink); return;
-    case shBorder: case shBorderTop: case shBorderRight: case shBorderBottom: case shBorderLeft: {
+    case shBorder:
+    case shBorderTop:
+    case shBorderRight:
+    case shBorderBottom:
+    case shBorderLeft: {
       std::vector<std::string> urls, rgbs;
       const std::string rest = ExtractFunctions(value, urls, rgbs, true);
       for (const std::string& r : rgbs) sink(name + "-color", r);
@@ -181,7 +211,8 @@ void ProcessProperty(const std::string& name, const std::string& value, const st
         } else if (IsBorderStyleWord(w)) {
           sink(name + "-style", w);
         } else if (sh == shBorder) {
-          for (const char* side : {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"})
+          for (const char* side :
+               {"border-top-width", "border-right-width", "border-bottom-width", "border-left-width"})
             sink(side, w);
         } else {
           sink(name + "-width", w);
@@ -351,7 +382,9 @@ TParsedSheet::Rule ReadRule(SheetReader& r, const std::string& base) {
   while (r.ch != '{' && !r.AtEnd()) r.Next();
   if (r.ch != '{') return rule;  // selectors without declarations
   r.Next();
-  const Sink sink = [&](const std::string& name, const std::string& value) { rule.Properties.emplace_back(name, value); };
+  const Sink sink = [&](const std::string& name, const std::string& value) {
+    rule.Properties.emplace_back(name, value);
+  };
   for (;;) {
     r.SkipBlanks();
     std::string name;
@@ -406,6 +439,29 @@ void ParseStyleSheet(TStyleList& styles, char& ch, const std::function<char()>& 
   ch = (r.ch >= 'a' && r.ch <= 'z') ? static_cast<char>(r.ch - 32) : r.ch;
 }
 
+TParsedSheet ReadStyleSheet(char& ch, const std::function<char()>& getChar, const std::string& base,
+                            std::string* read) {
+  std::function<char()> recording;
+  if (read) {
+    *read = std::string(1, ch);
+    recording = [&]() {
+      const char c = getChar();
+      read->push_back(c);
+      return c;
+    };
+  }
+  SheetReader r(*(read ? &recording : &getChar), ch);
+  TParsedSheet sheet;
+  ReadRules(r, base, [&](TParsedSheet::Rule&& rule) { sheet.Rules.push_back(std::move(rule)); });
+  ch = (r.ch >= 'a' && r.ch <= 'z') ? static_cast<char>(r.ch - 32) : r.ch;
+  return sheet;
+}
+
+std::uint64_t TParsedSheet::NewSerial() {
+  static std::uint64_t next = 0;
+  return ++next;
+}
+
 TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& base) {
   size_t pos = 0;
   const std::function<char()> get = [&]() -> char { return pos < text.size() ? text[pos++] : EofChar; };
@@ -418,6 +474,10 @@ TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& ba
 
 void ApplyStyleSheet(TStyleList& styles, const TParsedSheet& sheet) {
   for (const TParsedSheet::Rule& rule : sheet.Rules) ApplyRule(styles, rule);
+}
+
+void ApplyStyleSheet(TStyleList& styles, const std::shared_ptr<const TParsedSheet>& sheet) {
+  styles.ApplyKept("sheet\x01" + std::to_string(sheet->Serial), [&](TStyleList& s) { ApplyStyleSheet(s, *sheet); });
 }
 
 void ParseStyleSheetText(TStyleList& styles, const std::string& text, const std::string& base) {

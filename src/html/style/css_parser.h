@@ -4,7 +4,9 @@
 // against the sheet's base and hands each property by its CSS name to the
 // style list (sheets) or to one TProperties (STYLE attributes).
 #pragma once
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -36,9 +38,21 @@ struct TParsedSheet {
     std::vector<std::pair<std::string, std::string>> Properties;
   };
   std::vector<Rule> Rules;
+  // Tells this sheet apart from every other sheet read in this run.
+  std::uint64_t Serial = NewSerial();
+  static std::uint64_t NewSerial();
 };
 TParsedSheet ParseStyleSheetRules(const std::string& text, const std::string& base);
 void ApplyStyleSheet(TStyleList& styles, const TParsedSheet& sheet);
+// The same for a sheet that no longer changes: a list that holds what an
+// earlier list held before this sheet takes what that list had after it
+// (TStyleList::ApplyKept).
+void ApplyStyleSheet(TStyleList& styles, const std::shared_ptr<const TParsedSheet>& sheet);
+
+// The rules of a STYLE element, read as ParseStyleSheet reads them but not
+// applied; `read`, when given, receives every character the parser took
+// (the first `ch` included), which is all the rules depend on.
+TParsedSheet ReadStyleSheet(char& ch, const std::function<char()>& getChar, const std::string& base, std::string* read);
 
 // Reads the declarations of a STYLE attribute into `props`.
 void ParseInlineStyle(const std::string& text, TProperties& props);

@@ -15,7 +15,10 @@ double DefPointSize = 12.0;
 
 namespace {
 
-struct NamedColour { const char* name; std::uint32_t rgb; };
+struct NamedColour {
+  const char* name;
+  std::uint32_t rgb;
+};
 constexpr NamedColour kNamedColours[] = {
     {"black", 0x000000},
     {"maroon", 0x800000},
@@ -165,7 +168,10 @@ constexpr NamedColour kNamedColours[] = {
     {"lightslategrey", 0x778899},
     {"slategrey", 0x708090},
 };
-struct SystemColour { const char* name; int index; };
+struct SystemColour {
+  const char* name;
+  int index;
+};
 constexpr SystemColour kSystemColours[] = {
     {"background", 1},
     {"activecaption", 2},
@@ -323,10 +329,10 @@ const char* GenericFace(const std::string& lower) {
 // The installed fonts that stand in for the usual Windows faces.
 const char* FaceAlias(const std::string& lower) {
   static const std::unordered_map<std::string, const char*> aliases = {
-      {"arial", "Liberation Sans"},          {"helvetica", "Liberation Sans"},
-      {"arial unicode ms", "DejaVu Sans"},   {"times new roman", "Liberation Serif"},
-      {"times", "Liberation Serif"},         {"courier new", "Liberation Mono"},
-      {"courier", "Liberation Mono"},        {"verdana", "DejaVu Sans"},
+      {"arial", "Liberation Sans"},        {"helvetica", "Liberation Sans"},
+      {"arial unicode ms", "DejaVu Sans"}, {"times new roman", "Liberation Serif"},
+      {"times", "Liberation Serif"},       {"courier new", "Liberation Mono"},
+      {"courier", "Liberation Mono"},      {"verdana", "DejaVu Sans"},
       {"tahoma", "DejaVu Sans"},
   };
   auto it = aliases.find(lower);
@@ -505,8 +511,7 @@ std::unique_ptr<TMyFont> TProperties::GetFont() const {
     if (family.empty()) family = FirstInstalledFont("serif");
     const double size = std::clamp(fi.iSize, 0.0, MaxFontPoints);
     const int px = std::max(1, static_cast<int>(std::lround(ScreenPixelsPerInch * size / 72.0)));
-    const BuiltFont& built =
-        FontOf(family, px, fi.iStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
+    const BuiltFont& built = FontOf(family, px, fi.iStyle & (fsBold | fsItalic | fsUnderline | fsStrikeOut));
     static_cast<QFont&>(*f) = built.font;
     f->bgColor = FontBG;
     f->Color = fi.iColor;
@@ -688,7 +693,8 @@ AlignmentType AlignmentFromString(const std::string& word) {
 }
 
 int BorderStyleFromName(const std::string& word) {
-  static const char* const names[] = {"none", "solid", "inset", "outset", "groove", "ridge", "dashed", "dotted", "double"};
+  static const char* const names[] = {"none",  "solid",  "inset",  "outset", "groove",
+                                      "ridge", "dashed", "dotted", "double"};
   const std::string w = LowerAscii(TrimCtl(word));
   for (int i = 0; i < 9; ++i)
     if (w == names[i]) return i;
@@ -810,8 +816,8 @@ bool TProperties::GetClear(ClearAttrType& clear) const {
 }
 
 ListBulletType TProperties::GetListStyleType() const {
-  static const char* const names[] = {"blank", "circle", "decimal", "disc", "lower-alpha",
-                                      "lower-roman", "none", "square", "upper-alpha", "upper-roman"};
+  static const char* const names[] = {"blank",       "circle", "decimal", "disc",        "lower-alpha",
+                                      "lower-roman", "none",   "square",  "upper-alpha", "upper-roman"};
   const std::string& s = TextOf(Props[ListStyleType]);
   for (int i = 0; i < 10; ++i)
     if (s == names[i]) return static_cast<ListBulletType>(i);
@@ -914,20 +920,16 @@ void GetVertMargins(const TBoxArray& box, int em, int ex, int& top, int& bottom,
   bottom = one(box[MarginBottom], bottomAuto);
 }
 
-void ConvertMarginArray(const TBoxArray& box, int width, int height, int em, int ex, TMarginArray& M,
-                        int& autoCount) {
+void ConvertMarginArray(const TBoxArray& box, int width, int height, int em, int ex, TMarginArray& M, int& autoCount) {
   autoCount = 0;
   for (int i = BackgroundColor; i <= piLeft; ++i) {
     const PropValue& v = box[i];
     int& out = M[i];
     switch (i) {
       case BackgroundColor:
-      case BorderColor:
-        out = IsNumber(v) ? IntOf(v) : ColorNone;
-        break;
+      case BorderColor: out = IsNumber(v) ? IntOf(v) : ColorNone; break;
       case MarginTop:
-      case MarginBottom:
-        break;  // below
+      case MarginBottom: break;  // below
       case MarginRight:
       case MarginLeft:
         if (IsText(v) && TextOf(v) == "auto") {
@@ -939,11 +941,18 @@ void ConvertMarginArray(const TBoxArray& box, int width, int height, int em, int
           out = IsNumber(v) && !IsNotSet(v) ? IntOf(v) : 0;
         }
         break;
-      case PaddingTop: case PaddingRight: case PaddingBottom: case PaddingLeft: case piHeight:
+      case PaddingTop:
+      case PaddingRight:
+      case PaddingBottom:
+      case PaddingLeft:
+      case piHeight:
         if (IsText(v)) out = LengthToPixels(TextOf(v), false, i == piHeight ? height : width, 0, ex, em);
         else out = IsNumber(v) && !IsNotSet(v) ? IntOf(v) : 0;
         break;
-      case BorderTopWidth: case BorderRightWidth: case BorderBottomWidth: case BorderLeftWidth: {
+      case BorderTopWidth:
+      case BorderRightWidth:
+      case BorderBottomWidth:
+      case BorderLeftWidth: {
         // A side whose border style is "none" has no border whatever width
         // is given.
         if (StyleNumber(box[i - BorderTopWidth + BorderTopStyle]) == 0) {
@@ -973,7 +982,8 @@ void ConvertMarginArray(const TBoxArray& box, int width, int height, int em, int
     }
   }
   if (IsText(box[piHeight]) && TextOf(box[piHeight]).find('%') != std::string::npos)
-    M[piHeight] = std::max(0, M[piHeight] - M[PaddingTop] - M[PaddingBottom] - M[BorderTopWidth] - M[BorderBottomWidth]);
+    M[piHeight] =
+        std::max(0, M[piHeight] - M[PaddingTop] - M[PaddingBottom] - M[BorderTopWidth] - M[BorderBottomWidth]);
   bool topAuto, bottomAuto;
   GetVertMargins(box, em, ex, M[MarginTop], M[MarginBottom], topAuto, bottomAuto);
 }

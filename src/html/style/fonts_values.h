@@ -52,7 +52,16 @@ class TMyFont : public QFont {
 enum AlignmentType : std::uint8_t { ANone, ATop, AMiddle, ABaseline, ABottom, ALeft, ARight, AJustify, ASub, ASuper };
 enum ClearAttrType : std::uint8_t { clrNone, clLeft, clRight, clAll };
 enum ListBulletType : std::uint8_t {
-  lbBlank, lbCircle, lbDecimal, lbDisc, lbLowerAlpha, lbLowerRoman, lbNone, lbSquare, lbUpperAlpha, lbUpperRoman
+  lbBlank,
+  lbCircle,
+  lbDecimal,
+  lbDisc,
+  lbLowerAlpha,
+  lbLowerRoman,
+  lbNone,
+  lbSquare,
+  lbUpperAlpha,
+  lbUpperRoman
 };
 
 // Background placement on one axis.

@@ -3,22 +3,67 @@
 #include <algorithm>
 #include <memory>
 #include <cmath>
+#include <cstdio>
 #include <unordered_map>
 #include <unordered_set>
 
 namespace {
 
 constexpr const char* kPropertyNames[PropCount] = {
-    "font-family", "font-size", "font-style", "font-weight", "text-align", "text-decoration",
-    "border-style", "color", "background-color", "border-color", "margin-top", "margin-right",
-    "margin-bottom", "margin-left", "padding-top", "padding-right", "padding-bottom", "padding-left",
-    "border-top-width", "border-right-width", "border-bottom-width", "border-left-width",
-    "border-top-color", "border-right-color", "border-bottom-color", "border-left-color",
-    "border-top-style", "border-right-style", "border-bottom-style", "border-left-style", "width",
-    "height", "top", "left", "visibility", "line-height", "background-image", "background-position",
-    "background-repeat", "background-attachment", "vertical-align", "position", "z-index",
-    "list-style-type", "list-style-image", "float", "clear", "text-indent", "page-break-before",
-    "page-break-after", "page-break-inside", "text-transform", "font-variant", "display",
+    "font-family",
+    "font-size",
+    "font-style",
+    "font-weight",
+    "text-align",
+    "text-decoration",
+    "border-style",
+    "color",
+    "background-color",
+    "border-color",
+    "margin-top",
+    "margin-right",
+    "margin-bottom",
+    "margin-left",
+    "padding-top",
+    "padding-right",
+    "padding-bottom",
+    "padding-left",
+    "border-top-width",
+    "border-right-width",
+    "border-bottom-width",
+    "border-left-width",
+    "border-top-color",
+    "border-right-color",
+    "border-bottom-color",
+    "border-left-color",
+    "border-top-style",
+    "border-right-style",
+    "border-bottom-style",
+    "border-left-style",
+    "width",
+    "height",
+    "top",
+    "left",
+    "visibility",
+    "line-height",
+    "background-image",
+    "background-position",
+    "background-repeat",
+    "background-attachment",
+    "vertical-align",
+    "position",
+    "z-index",
+    "list-style-type",
+    "list-style-image",
+    "float",
+    "clear",
+    "text-indent",
+    "page-break-before",
+    "page-break-after",
+    "page-break-inside",
+    "text-transform",
+    "font-variant",
+    "display",
 };
 
 std::uint32_t g_propertiesCounter = 0;  // wraps; ids only tell objects apart
@@ -29,12 +74,21 @@ bool IsBoxLength(int i) { return i >= MarginTop && i <= piLeft; }
 // SPAN).
 bool NotInherited(int i) {
   switch (i) {
-    case BorderStyle: case BackgroundColor: case BorderColor: case BackgroundImage: case BackgroundPosition:
-    case BackgroundRepeat: case BackgroundAttachment: case piPosition: case piFloat: case piClear:
-    case PageBreakBefore: case PageBreakAfter: case PageBreakInside: case piDisplay:
-      return true;
-    default:
-      return false;
+    case BorderStyle:
+    case BackgroundColor:
+    case BorderColor:
+    case BackgroundImage:
+    case BackgroundPosition:
+    case BackgroundRepeat:
+    case BackgroundAttachment:
+    case piPosition:
+    case piFloat:
+    case piClear:
+    case PageBreakBefore:
+    case PageBreakAfter:
+    case PageBreakInside:
+    case piDisplay: return true;
+    default: return false;
   }
 }
 
@@ -76,8 +130,8 @@ TStyleList::SimpleSel SplitSimple(std::string piece) {
   return s;
 }
 
-bool Agrees(const TStyleList::SimpleSel& s, const std::string& tag, const std::string& cls,
-            const std::string& id, const std::string& pseudo) {
+bool Agrees(const TStyleList::SimpleSel& s, const std::string& tag, const std::string& cls, const std::string& id,
+            const std::string& pseudo) {
   return (s.tag.empty() || s.tag == tag) && (s.cls.empty() || s.cls == cls) && (s.id.empty() || s.id == id) &&
          (s.pseudo.empty() || s.pseudo == pseudo);
 }
@@ -86,9 +140,7 @@ void ComputeLinkFonts(TPropStack& stack, int level, TStyleList& styles);
 
 }  // namespace
 
-const char* PropertyName(int index) {
-  return index >= 0 && index < PropCount ? kPropertyNames[index] : "";
-}
+const char* PropertyName(int index) { return index >= 0 && index < PropCount ? kPropertyNames[index] : ""; }
 
 int PropertyIndexOf(std::string_view name) {
   static const std::unordered_map<std::string_view, int> map = [] {
@@ -211,27 +263,31 @@ void TProperties::StoreCharValue(int index, const std::string& text, bool inline
   TColor color;
   switch (index) {
     case BorderStyle:
-      for (int i : {int(BorderStyle), int(BorderTopStyle), int(BorderRightStyle), int(BorderBottomStyle),
-                    int(BorderLeftStyle)})
+      for (int i :
+           {int(BorderStyle), int(BorderTopStyle), int(BorderRightStyle), int(BorderBottomStyle), int(BorderLeftStyle)})
         P[static_cast<size_t>(i)] = text;
       break;
     case Color:
       if (ParseColor(text, false, color)) P[Color] = color;
       else if (inlineStyle) P[Color] = std::int32_t(0);
       break;
-    case BackgroundColor:
-      P[BackgroundColor] = ParseColor(text, false, color) ? color : ColorNone;
-      break;
+    case BackgroundColor: P[BackgroundColor] = ParseColor(text, false, color) ? color : ColorNone; break;
     case BorderColor:
       if (ParseColor(text, false, color))
         for (int i : {int(BorderColor), int(BorderTopColor), int(BorderRightColor), int(BorderBottomColor),
                       int(BorderLeftColor)})
           P[static_cast<size_t>(i)] = color;
       break;
-    case BorderTopColor: case BorderRightColor: case BorderBottomColor: case BorderLeftColor:
+    case BorderTopColor:
+    case BorderRightColor:
+    case BorderBottomColor:
+    case BorderLeftColor:
       if (ParseColor(text, false, color)) P[static_cast<size_t>(index)] = color;
       break;
-    case BorderTopStyle: case BorderRightStyle: case BorderBottomStyle: case BorderLeftStyle:
+    case BorderTopStyle:
+    case BorderRightStyle:
+    case BorderBottomStyle:
+    case BorderLeftStyle:
       P[static_cast<size_t>(index)] = text;
       if (text != "none") P[BorderStyle] = text;
       break;
@@ -239,15 +295,11 @@ void TProperties::StoreCharValue(int index, const std::string& text, bool inline
       if (text == "visible") P[Visibility] = std::int32_t(2);
       else if (text == "hidden") P[Visibility] = std::int32_t(1);
       break;
-    case TextTransform:
-      P[TextTransform] = std::int32_t(text == "uppercase" ? 1 : text == "lowercase" ? 2 : 0);
-      break;
+    case TextTransform: P[TextTransform] = std::int32_t(text == "uppercase" ? 1 : text == "lowercase" ? 2 : 0); break;
     case FontVariant:
       if (text == "small-caps" || text == "normal") P[FontVariant] = text;
       break;
-    default:
-      P[static_cast<size_t>(index)] = text;
-      break;
+    default: P[static_cast<size_t>(index)] = text; break;
   }
 }
 
@@ -276,11 +328,14 @@ void MergeProperties(TProperties& element, const TProperties& rule) {
     element.SetFlags[static_cast<size_t>(i)] = true;
     if (!element.InLink || !element.FIArray) continue;
     switch (i) {
-      case FontFamily: case FontSize: case FontStyle: case FontWeight: case TextDecoration: case Color:
-      case BackgroundColor:
-        break;
-      default:
-        continue;
+      case FontFamily:
+      case FontSize:
+      case FontStyle:
+      case FontWeight:
+      case TextDecoration:
+      case Color:
+      case BackgroundColor: break;
+      default: continue;
     }
     for (ThtFontInfo& f : element.FIArray->Ar) {
       switch (i) {
@@ -289,9 +344,7 @@ void MergeProperties(TProperties& element, const TProperties& rule) {
           if (!face.empty()) f.iName = face;
           break;
         }
-        case FontSize:
-          f.iSize = IsText(v) ? FontSizeFromProperty(TextOf(v), f.iSize) : DoubleOf(v, f.iSize);
-          break;
+        case FontSize: f.iSize = IsText(v) ? FontSizeFromProperty(TextOf(v), f.iSize) : DoubleOf(v, f.iSize); break;
         case FontStyle: {
           const std::string& t = TextOf(v);
           if (t == "italic" || t == "oblique") f.iStyle |= fsItalic;
@@ -391,51 +444,147 @@ struct TStyleList::PlanCache {
   std::unordered_set<std::string> ids, classes;
 };
 
-TStyleList::TStyleList() = default;
+// The rules of one or more lists. A copy shares the rules' properties with
+// the original; the plans are worked out again for the copy.
+struct TStyleList::Store {
+  // Keyed by the lower-case key; rules with equal keys stay in the order
+  // they were added.
+  std::multimap<std::string, SimpleRule> simple;
+  std::multimap<ContextKey, ContextRule, ContextLess> contextual;
+  // Plans worked out so far; emptied whenever a rule is added or replaced.
+  mutable std::unique_ptr<PlanCache> plans;
+
+  Store() = default;
+  Store(const Store& o) : simple(o.simple), contextual(o.contextual) {}
+};
+
+// What lists held after each step, by what they held before it and the
+// step. A state is numbered when it is kept; 1 is the empty list.
+struct TStyleList::KeptSteps {
+  struct State {
+    std::shared_ptr<Store> store;
+    std::uint64_t id = 0;
+    std::int32_t seqNo = 10;
+    bool hover = false;
+    const TProperties* defProp = nullptr;
+  };
+  // A page's sheets make a few states; many different sheets (a reader
+  // going through sites) would grow this without bound, so it starts over.
+  static constexpr size_t kMaxStates = 256;
+  std::unordered_map<std::string, State> after;
+  std::uint64_t next = 2;
+  long taken = 0;
+};
+
+namespace {
+
+constexpr std::uint64_t kEmptyState = 1;
+
+std::shared_ptr<TProperties> CopyOfRule(const TProperties& r) {
+  auto c = std::make_shared<TProperties>();
+  c->Props = r.Props;
+  c->SetFlags = r.SetFlags;
+  c->PropTag = r.PropTag;
+  c->PropClass = r.PropClass;
+  c->PropID = r.PropID;
+  c->PropPseudo = r.PropPseudo;
+  c->PropTitle = r.PropTitle;
+  c->FontBG = r.FontBG;
+  c->CharSet = r.CharSet;
+  c->CodePage = r.CodePage;
+  c->EmSize = r.EmSize;
+  c->ExSize = r.ExSize;
+  return c;
+}
+
+}  // namespace
+
+TStyleList::KeptSteps& TStyleList::Kept() {
+  static KeptSteps kept;
+  return kept;
+}
+
+TStyleList::TStyleList() : store_(std::make_shared<Store>()), state_(kEmptyState) {}
 TStyleList::~TStyleList() = default;
 
 void TStyleList::Clear() {
-  simple_.clear();
-  contextual_.clear();
-  plans_.reset();
+  store_ = std::make_shared<Store>();
   SeqNo = 10;
   DefProp = nullptr;
   HoverRuleSeen = false;
+  state_ = kEmptyState;
+  stateSeqNo_ = SeqNo;
+  stateHover_ = HoverRuleSeen;
+  stateDefProp_ = DefProp;
 }
 
-TProperties* TStyleList::Find(const std::string& key) const {
+int TStyleList::Count() const { return static_cast<int>(store_->simple.size() + store_->contextual.size()); }
+
+TStyleList::Store& TStyleList::Own() {
+  state_ = 0;
+  if (store_.use_count() > 1) store_ = std::make_shared<Store>(*store_);
+  return *store_;
+}
+
+std::shared_ptr<TProperties>* TStyleList::Slot(const std::string& key) const {
+  Store& s = *store_;
   if (IsContextualKey(key)) {
     const ContextKey k(key);
-    const auto it = contextual_.lower_bound(k);
-    return it != contextual_.end() && it->first.lowerKey == k.lowerKey ? it->second.props.get() : nullptr;
+    const auto it = s.contextual.lower_bound(k);
+    return it != s.contextual.end() && it->first.lowerKey == k.lowerKey ? &it->second.props : nullptr;
   }
   const std::string lower = LowerAscii(key);
-  const auto it = simple_.lower_bound(lower);
-  return it != simple_.end() && it->first == lower ? it->second.props.get() : nullptr;
+  const auto it = s.simple.lower_bound(lower);
+  return it != s.simple.end() && it->first == lower ? &it->second.props : nullptr;
+}
+
+const TProperties* TStyleList::Find(const std::string& key) const {
+  const std::shared_ptr<TProperties>* slot = Slot(key);
+  return slot ? slot->get() : nullptr;
+}
+
+TProperties* TStyleList::FindToChange(const std::string& key) {
+  Store& s = Own();
+  std::shared_ptr<TProperties>* slot = Slot(key);
+  if (!slot) return nullptr;
+  if (slot->use_count() > 1) {
+    // Another list holds this rule too: this list changes a copy.
+    std::shared_ptr<TProperties> copy = CopyOfRule(**slot);
+    if (DefProp == slot->get()) DefProp = copy.get();
+    *slot = std::move(copy);
+    s.plans.reset();
+  }
+  return slot->get();
 }
 
 std::vector<std::string> TStyleList::Keys() const {
   std::vector<std::string> out;
-  for (const auto& r : simple_) out.push_back(r.second.key);
-  for (const auto& r : contextual_) out.push_back(r.second.key);
+  for (const auto& r : store_->simple) out.push_back(r.second.key);
+  for (const auto& r : store_->contextual) out.push_back(r.second.key);
   return out;
 }
 
+void TStyleList::ForEachRule(const std::function<void(const std::string&, const TProperties&)>& f) const {
+  for (const auto& r : store_->simple) f(r.second.key, *r.second.props);
+  for (const auto& r : store_->contextual) f(r.second.key, *r.second.props);
+}
+
 TProperties* TStyleList::AddObject(const std::string& key, std::unique_ptr<TProperties> rule) {
-  plans_.reset();
+  Store& s = Own();
+  s.plans.reset();
   rule->PropTag = key;
-  TProperties* p = rule.get();
+  std::shared_ptr<TProperties> shared(std::move(rule));
+  TProperties* p = shared.get();
   if (IsContextualKey(key))
-    contextual_.emplace(ContextKey(key), ContextRule{key, SplitSelectorKey(key), std::move(rule)});
-  else
-    simple_.emplace(LowerAscii(key), SimpleRule{key, std::move(rule)});
+    s.contextual.emplace(ContextKey(key), ContextRule{key, SplitSelectorKey(key), std::move(shared)});
+  else s.simple.emplace(LowerAscii(key), SimpleRule{key, std::move(shared)});
   return p;
 }
 
 void TStyleList::AddStyleProperty(const std::string& selector, const std::string& name, const std::string& value) {
   const int index = PropertyIndexOf(name);
   if (index < 0) return;
-  TProperties* rule = Find(selector);
+  TProperties* rule = FindToChange(selector);
   std::unique_ptr<TProperties> fresh;
   if (!rule) {
     fresh = std::make_unique<TProperties>();
@@ -448,10 +597,10 @@ void TStyleList::AddStyleProperty(const std::string& selector, const std::string
       // A link colour also colours the visited and hovered states, and a
       // visited colour the hovered state, unless those have their own rule.
       if (selector == ":link") {
-        if (TProperties* h = Find("::hover")) h->Props[Color] = c;
-        if (TProperties* v = Find("::visited")) v->Props[Color] = c;
+        if (TProperties* h = FindToChange("::hover")) h->Props[Color] = c;
+        if (TProperties* v = FindToChange("::visited")) v->Props[Color] = c;
       } else if (selector == ":visited") {
-        if (TProperties* h = Find("::hover")) h->Props[Color] = c;
+        if (TProperties* h = FindToChange("::hover")) h->Props[Color] = c;
       }
     }
   }
@@ -472,18 +621,58 @@ std::string TStyleList::NextSeqNo() {
   return s;
 }
 
+void TStyleList::ApplyKept(const std::string& step, const std::function<void(TStyleList&)>& apply) {
+  KeptSteps& kept = Kept();
+  // Fields changed from outside since the state was kept make it another.
+  const bool known = state_ != 0 && SeqNo == stateSeqNo_ && HoverRuleSeen == stateHover_ && DefProp == stateDefProp_;
+  std::string key;
+  if (known) {
+    key.reserve(step.size() + 24);
+    key.append(std::to_string(state_)).append(1, '\x01').append(step);
+    if (const auto it = kept.after.find(key); it != kept.after.end()) {
+      const KeptSteps::State& st = it->second;
+      store_ = st.store;
+      SeqNo = st.seqNo;
+      HoverRuleSeen = st.hover;
+      DefProp = st.defProp;
+      state_ = st.id;
+      stateSeqNo_ = SeqNo;
+      stateHover_ = HoverRuleSeen;
+      stateDefProp_ = DefProp;
+      ++kept.taken;
+      return;
+    }
+  }
+  apply(*this);
+  if (!known) {
+    state_ = 0;
+    return;
+  }
+  if (kept.after.size() >= KeptSteps::kMaxStates) kept.after.clear();
+  const KeptSteps::State st{store_, kept.next++, SeqNo, HoverRuleSeen, DefProp};
+  kept.after.emplace(std::move(key), st);
+  state_ = st.id;
+  stateSeqNo_ = SeqNo;
+  stateHover_ = HoverRuleSeen;
+  stateDefProp_ = DefProp;
+}
+
+void TStyleList::ForgetKeptSteps() { Kept().after.clear(); }
+
+long TStyleList::KeptStepsTaken() { return Kept().taken; }
+
 void TStyleList::CollectRule(Plan& plan, const std::string& key) const {
   const std::string lower = LowerAscii(key);
-  auto it = simple_.lower_bound(lower);
-  if (it == simple_.end() || it->first != lower) return;
+  auto it = store_->simple.lower_bound(lower);
+  if (it == store_->simple.end() || it->first != lower) return;
   const std::string& first = it->second.key;
   plan.simple.push_back(it->second.props.get());
-  for (++it; it != simple_.end() && it->second.key == first; ++it) plan.simple.push_back(it->second.props.get());
+  for (++it; it != store_->simple.end() && it->second.key == first; ++it) plan.simple.push_back(it->second.props.get());
 }
 
 void TStyleList::CollectContextual(Plan& plan, const std::string& subject, bool prefixOnly, const std::string& tag,
                                    const std::string& cls, const std::string& id, const std::string& pseudo) const {
-  for (auto it = contextual_.lower_bound(ContextKey::First(subject)); it != contextual_.end(); ++it) {
+  for (auto it = store_->contextual.lower_bound(ContextKey::First(subject)); it != store_->contextual.end(); ++it) {
     const std::string& s = it->first.subject;
     if (prefixOnly ? s.compare(0, subject.size(), subject) != 0 : s != subject) break;
     const auto& pieces = it->second.pieces;
@@ -493,31 +682,31 @@ void TStyleList::CollectContextual(Plan& plan, const std::string& subject, bool 
 
 const TStyleList::Plan& TStyleList::PlanFor(const std::string& T, const std::string& C, const std::string& I,
                                             const std::string& P) const {
-  if (!plans_) {
-    plans_ = std::make_unique<PlanCache>();
-    for (const auto& r : simple_) {
+  if (!store_->plans) {
+    store_->plans = std::make_unique<PlanCache>();
+    for (const auto& r : store_->simple) {
       const std::string& k = r.first;
       for (size_t h = k.find_first_of(".#"); h != std::string::npos; h = k.find_first_of(".#", h + 1))
-        (k[h] == '#' ? plans_->ids : plans_->classes)
+        (k[h] == '#' ? store_->plans->ids : store_->plans->classes)
             .insert(k.substr(h + 1, k.find_first_of(".:#", h + 1) - (h + 1)));
     }
-    for (const auto& r : contextual_) {
+    for (const auto& r : store_->contextual) {
       if (r.second.pieces.empty()) continue;
       const SimpleSel& subject = r.second.pieces[0];
-      if (!subject.id.empty()) plans_->ids.insert(LowerAscii(subject.id));
-      if (!subject.cls.empty()) plans_->classes.insert(LowerAscii(subject.cls));
+      if (!subject.id.empty()) store_->plans->ids.insert(LowerAscii(subject.id));
+      if (!subject.cls.empty()) store_->plans->classes.insert(LowerAscii(subject.cls));
     }
   }
   const auto simpleName = [](const std::string& name) { return name.find_first_of(".:#") == std::string::npos; };
-  if (!I.empty() && simpleName(I) && !plans_->ids.count(LowerAscii(I))) return PlanFor(T, C, std::string(), P);
-  if (I.empty() && !C.empty() && simpleName(C) && !plans_->classes.count(LowerAscii(C)))
+  if (!I.empty() && simpleName(I) && !store_->plans->ids.count(LowerAscii(I))) return PlanFor(T, C, std::string(), P);
+  if (I.empty() && !C.empty() && simpleName(C) && !store_->plans->classes.count(LowerAscii(C)))
     return PlanFor(T, std::string(), std::string(), P);
   std::string key;
   key.reserve(T.size() + C.size() + I.size() + P.size() + 3);
   key.append(T).append(1, '\x01').append(C).append(1, '\x01').append(I).append(1, '\x01').append(P);
-  if (auto it = plans_->plans.find(key); it != plans_->plans.end()) return it->second;
-  if (plans_->plans.size() >= 4096) plans_->plans.clear();
-  Plan& plan = plans_->plans[key];
+  if (auto it = store_->plans->plans.find(key); it != store_->plans->plans.end()) return it->second;
+  if (store_->plans->plans.size() >= 4096) store_->plans->plans.clear();
+  Plan& plan = store_->plans->plans[key];
 
   const bool plain = !(P == "hover" || P == "visited");
   auto M = [&](const std::string& k) { CollectRule(plan, k); };
@@ -560,6 +749,26 @@ void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::stri
                                     int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
                                     TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize) {
   Clear();
+  DefPointSize = std::clamp(fontSize, 0.0, MaxFontPoints);
+  // Every new document starts from these: they are built once per setting.
+  std::string step = "defaults";
+  for (const std::string* t : {&fontName, &preFontName}) step.append(1, '\x01').append(*t);
+  for (const long long v :
+       {(long long)marginWidth, (long long)marginHeight, (long long)charset, (long long)underlineLinks,
+        (long long)hoverColor, (long long)visitedColor, (long long)linkColor, (long long)fontColor, (long long)IsWin9x})
+    step.append(1, '\x01').append(std::to_string(v));
+  char size[64];
+  std::snprintf(size, sizeof size, "\x01%a", fontSize);
+  step += size;
+  ApplyKept(step, [&](TStyleList& list) {
+    list.AddDefaultRules(fontName, preFontName, marginWidth, marginHeight, charset, underlineLinks, hoverColor,
+                         visitedColor, linkColor, fontColor, fontSize);
+  });
+}
+
+void TStyleList::AddDefaultRules(const std::string& fontName, const std::string& preFontName, int marginWidth,
+                                 int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
+                                 TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize) {
   auto add = [this](const std::string& key) { return AddObject(key, std::make_unique<TProperties>()); };
   auto i32 = [](int v) { return PropValue(std::int32_t(v)); };
   auto txt = [](const char* s) { return PropValue(std::string(s)); };
@@ -579,7 +788,6 @@ void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::stri
   d->Props[Visibility] = i32(2);
   d->CharSet = static_cast<std::uint8_t>(charset);
   DefProp = d;
-  DefPointSize = std::clamp(fontSize, 0.0, MaxFontPoints);
 
   TProperties* p = add("::link");
   p->Props[Color] = i32(linkColor | PaletteBit);
@@ -637,8 +845,8 @@ void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::stri
   for (const char* k : {"input", "select", "textarea"}) {
     p = add(k);
     // Text areas show their text in the preformatted font.
-    p->Props[FontFamily] = (std::string(k) == "textarea" && !IsWin9x) ? PropValue(preFontName)
-                                                                      : txt("Arial Unicode MS, Arial");
+    p->Props[FontFamily] =
+        (std::string(k) == "textarea" && !IsWin9x) ? PropValue(preFontName) : txt("Arial Unicode MS, Arial");
     p->Props[FontSize] = txt("10pt");
     p->Props[FontStyle] = txt("none");
     p->Props[FontWeight] = txt("normal");
@@ -661,9 +869,8 @@ void TStyleList::BuildDefaultStyles(const std::string& fontName, const std::stri
 // ---------------------------------------------------------------------------
 // The cascade
 
-void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag,
-                   const std::string& title, const std::string& pseudo, const std::string& id,
-                   const std::string& cls, const TProperties* style) {
+void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag, const std::string& title,
+                   const std::string& pseudo, const std::string& id, const std::string& cls, const TProperties* style) {
   TProperties& el = *stack[level];
   const PropValue& fs = el.Props[FontSize];
   const double parentSize = (IsDouble(fs) && std::get<double>(fs) > 0) ? std::get<double>(fs) : DefPointSize;

@@ -12,6 +12,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -23,6 +24,7 @@ constexpr std::int32_t NotSetValue = -12345678;
 constexpr std::int32_t AutoValue = -12348765;
 constexpr std::int32_t AutoParagraphMargin = -12348766;
 
+// clang-format off
 enum TPropertyIndex : std::uint8_t {
   FontFamily, FontSize, FontStyle, FontWeight, TextAlign, TextDecoration, BorderStyle, Color,
   BackgroundColor, BorderColor, MarginTop, MarginRight, MarginBottom, MarginLeft,
@@ -35,6 +37,7 @@ enum TPropertyIndex : std::uint8_t {
   VerticalAlign, piPosition, ZIndex, ListStyleType, ListStyleImage, piFloat, piClear,
   TextIndent, PageBreakBefore, PageBreakAfter, PageBreakInside, TextTransform, FontVariant, piDisplay,
 };
+// clang-format on
 constexpr int PropCount = 54;
 
 // The CSS name of a property, and the index of a name (-1 when unknown;
@@ -63,7 +66,7 @@ struct TBoxArrayOf {
   T& operator[](int propIndex) { return v[static_cast<size_t>(propIndex - BackgroundColor)]; }
   const T& operator[](int propIndex) const { return v[static_cast<size_t>(propIndex - BackgroundColor)]; }
 };
-using TBoxArray = TBoxArrayOf<PropValue>;      // as stored
+using TBoxArray = TBoxArrayOf<PropValue>;        // as stored
 using TMarginArray = TBoxArrayOf<std::int32_t>;  // in pixels
 
 // Box conversions for the document model (fonts_values.cpp).
@@ -87,7 +90,7 @@ class TProperties {
   // The font, made by the first GetFont and dropped by Update; EmSize and
   // ExSize are set from it when it is made.
   mutable std::unique_ptr<TMyFont> TheFont;
-  bool InLink = false;                // carries the four link-state fonts
+  bool InLink = false;  // carries the four link-state fonts
   std::string PropTag, PropClass, PropID, PropPseudo, PropTitle;
   const TProperties* PropStyle = nullptr;  // the STYLE attribute's properties
   TColor FontBG = ColorNone;
@@ -122,7 +125,7 @@ class TProperties {
   bool GetClear(ClearAttrType& clear) const;
   ListBulletType GetListStyleType() const;
   std::string GetListStyleImage() const;
-  int GetPosition() const;  // 0 static, 1 absolute, 2 relative
+  int GetPosition() const;    // 0 static, 1 absolute, 2 relative
   int GetVisibility() const;  // 1 hidden, 2 visible
   int GetZIndex() const;
   bool DisplayNone() const;
@@ -166,6 +169,10 @@ class TPropertiesPool {
 // subject, then ancestor count, then sequence number, so that rules with
 // more ancestors apply after those with fewer, and rules of equal shape in
 // source order however many there are.
+//
+// Lists share what they hold: the rules live in a store that kept steps
+// (below) and other lists may point to as well, and a list that changes a
+// shared store or rule changes its own copy of it.
 class TStyleList {
  public:
   TStyleList();
@@ -174,11 +181,13 @@ class TStyleList {
   TStyleList& operator=(const TStyleList&) = delete;
 
   void Clear();
-  int Count() const { return static_cast<int>(simple_.size() + contextual_.size()); }
+  int Count() const;
   // The rule of a key (the first one when there are duplicates), or nullptr.
-  TProperties* Find(const std::string& key) const;
+  const TProperties* Find(const std::string& key) const;
   // Every key: the simple ones sorted, then the contextual ones.
   std::vector<std::string> Keys() const;
+  // Every rule with its key, in the order of Keys().
+  void ForEachRule(const std::function<void(const std::string& key, const TProperties& rule)>& f) const;
   // Adds a rule under a key (duplicates accepted); the key also becomes the
   // rule's PropTag.
   TProperties* AddObject(const std::string& key, std::unique_ptr<TProperties> rule);
@@ -187,11 +196,25 @@ class TStyleList {
   // SeqNo as decimal text; SeqNo then rises by one.
   std::string NextSeqNo();
   void BuildDefaultStyles(const std::string& fontName, const std::string& preFontName, int marginWidth,
-                          int marginHeight, int charset, bool underlineLinks, TColor hoverColor,
-                          TColor visitedColor, TColor linkColor, TColor fontColor, double fontSize);
+                          int marginHeight, int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor,
+                          TColor linkColor, TColor fontColor, double fontSize);
+
+  // Kept steps. Pages one after another start from the same default rules
+  // and link the same sheets, so what a step builds is kept: `step` names
+  // what `apply` adds (a sheet and its version, say), and when this list
+  // holds what an earlier list held before the same step, it takes the
+  // rules that list had after it instead of running `apply`. `apply` must
+  // depend on nothing but the list and what `step` names. A list that was
+  // changed otherwise (a BODY's link colours) runs `apply` and keeps
+  // nothing.
+  void ApplyKept(const std::string& step, const std::function<void(TStyleList&)>& apply);
+  // Forgets every kept step (lists keep what they took).
+  static void ForgetKeptSteps();
+  // How many times a step was taken from what was kept (for tests).
+  static long KeptStepsTaken();
 
   std::int32_t SeqNo = 10;
-  TProperties* DefProp = nullptr;
+  const TProperties* DefProp = nullptr;
   // A rule whose selector holds ":hover" was added; the section list turns
   // on hover tracking of links when it sees this.
   bool HoverRuleSeen = false;
@@ -202,11 +225,11 @@ class TStyleList {
   };
 
  private:
-  friend void CascadeStyles(TPropStack&, int, TStyleList&, const std::string&, const std::string&,
-                            const std::string&, const std::string&, const std::string&, const TProperties*);
+  friend void CascadeStyles(TPropStack&, int, TStyleList&, const std::string&, const std::string&, const std::string&,
+                            const std::string&, const std::string&, const TProperties*);
   struct SimpleRule {
     std::string key;  // as given
-    std::unique_ptr<TProperties> props;
+    std::shared_ptr<TProperties> props;
   };
   // Where a contextual key sorts: subject (lower case), ancestor count,
   // sequence number (digits without leading zeros), then the whole key in
@@ -233,7 +256,7 @@ class TStyleList {
   struct ContextRule {
     std::string key;
     std::vector<SimpleSel> pieces;  // subject first, then ancestors nearest first
-    std::unique_ptr<TProperties> props;
+    std::shared_ptr<TProperties> props;
   };
   // The rules that may apply to an element of one tag, class, id and
   // pseudo-class, in the order they are merged: the simple ones apply as
@@ -243,20 +266,36 @@ class TStyleList {
     std::vector<const ContextRule*> contextual;
   };
   struct PlanCache;
+  struct Store;
+  struct KeptSteps;
+  static KeptSteps& Kept();
   const Plan& PlanFor(const std::string& tag, const std::string& cls, const std::string& id,
                       const std::string& pseudo) const;
+  // The default style sheet, added to an empty list.
+  void AddDefaultRules(const std::string& fontName, const std::string& preFontName, int marginWidth, int marginHeight,
+                       int charset, bool underlineLinks, TColor hoverColor, TColor visitedColor, TColor linkColor,
+                       TColor fontColor, double fontSize);
   // Adds the rules of a key (the first and its duplicates) to a plan.
   void CollectRule(Plan& plan, const std::string& key) const;
   // Adds the contextual rules whose subject is `subject` (or, with
   // `prefixOnly`, begins with it) and whose subject selector agrees.
   void CollectContextual(Plan& plan, const std::string& subject, bool prefixOnly, const std::string& tag,
                          const std::string& cls, const std::string& id, const std::string& pseudo) const;
-  // Keyed by the lower-case key; rules with equal keys stay in the order
-  // they were added.
-  std::multimap<std::string, SimpleRule> simple_;
-  std::multimap<ContextKey, ContextRule, ContextLess> contextual_;
-  // Plans worked out so far; emptied whenever a rule is added.
-  mutable std::unique_ptr<PlanCache> plans_;
+  // The store, made this list's own before a change; the list no longer
+  // holds a kept state.
+  Store& Own();
+  // The rule of a key, made this list's own, or nullptr.
+  TProperties* FindToChange(const std::string& key);
+  // The rule slot of a key, or nullptr.
+  std::shared_ptr<TProperties>* Slot(const std::string& key) const;
+
+  std::shared_ptr<Store> store_;
+  // The kept state this list holds unchanged (0: none), and the fields it
+  // had then.
+  std::uint64_t state_ = 0;
+  std::int32_t stateSeqNo_ = 10;
+  bool stateHover_ = false;
+  const TProperties* stateDefProp_ = nullptr;
 };
 
 // Splits a key into its simple selectors (at most 10 pieces, the tenth
@@ -269,6 +308,5 @@ void MergeProperties(TProperties& element, const TProperties& rule);
 // Applies the style rules to the element at `level` of the stack, which has
 // just inherited from the entry below it. For a link (pseudo-class "link")
 // the four link-state fonts are computed too.
-void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag,
-                   const std::string& title, const std::string& pseudo, const std::string& id,
-                   const std::string& cls, const TProperties* style);
+void CascadeStyles(TPropStack& stack, int level, TStyleList& styles, const std::string& tag, const std::string& title,
+                   const std::string& pseudo, const std::string& id, const std::string& cls, const TProperties* style);

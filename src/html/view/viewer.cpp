@@ -15,7 +15,6 @@
 
 #include <QApplication>
 #include <QDateTime>
-#include <QFileInfo>
 #include <QFrame>
 #include <QScrollBar>
 #include <QTimer>
@@ -396,19 +395,7 @@ std::string THTMLViewer::LoadPlainTextFile(const std::string& name) { return Loa
 std::string THTMLViewer::LoadPictureFile(const std::string& name) { return LoadWithHistory(name, dkPicture); }
 
 std::shared_ptr<const TParsedSheet> THTMLViewer::CachedStyleSheet(const std::string& href) {
-  const std::string file = ExpandLinkFileName(href);
-  const std::string real = platform::Resolve(file);
-  if (real.empty()) return nullptr;
-  const QFileInfo info(QString::fromStdString(real));
-  const long long size = info.size(), time = info.lastModified().toMSecsSinceEpoch();
-  auto known = sheetCache_.find(real);
-  if (known != sheetCache_.end() && known->second.Size == size && known->second.Time == time) return known->second.Sheet;
-  std::optional<std::string> bytes = platform::ReadFileBytes(real);
-  if (!bytes) return nullptr;
-  auto sheet = std::make_shared<TParsedSheet>(ParseStyleSheetRules(NormalizeSheetText(*bytes), FolderWithSlash(file)));
-  if (sheetCache_.size() >= 64) sheetCache_.clear();
-  sheetCache_[real] = TSheetEntry{size, time, sheet};
-  return sheet;
+  return ParsedStyleSheetFile(ExpandLinkFileName(href));
 }
 
 bool THTMLViewer::LinkedStyleSheet(const std::string& href, std::string& text, std::string& base) {

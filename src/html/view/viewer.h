@@ -309,15 +309,10 @@ class THTMLViewer : public QAbstractScrollArea {
   // The text of a linked style sheet (the stream request's or its file's)
   // and the folder its url() names are relative to.
   bool LinkedStyleSheet(const std::string& href, std::string& text, std::string& base);
-  // A linked sheet's file read and parsed once while its size and time stay
+  // A linked sheet's file read and parsed once while it stays as it was
   // (pages one after another link the same sheets); nullptr when it cannot
   // be read.
   std::shared_ptr<const TParsedSheet> CachedStyleSheet(const std::string& href);
-  struct TSheetEntry {
-    long long Size = -1, Time = 0;
-    std::shared_ptr<const TParsedSheet> Sheet;
-  };
-  std::map<std::string, TSheetEntry> sheetCache_;
   void MarkVisitedLinks();
   void AddVisitedLink(const std::string& name);
   void Progress(TProgressStage stage, int percent);

@@ -4,6 +4,7 @@
 #include "html/reader/cell_manager.h"
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
+#include "html/style/css_parser.h"
 #include "support/testsupport.h"
 
 #include "html/reader/reader_test_util.h"
@@ -128,6 +129,51 @@ TEST(BuilderStructure, LinkedStyleSheetsAndMissingOnes) {
       ev);
   EXPECT_NE(tree.find("text \"green\" {20pt color=00FF00}"), std::string::npos) << tree;
   EXPECT_EQ(links, (std::vector<std::string>{"stylesheet||CSS\\site.css", "StyleSheet|x|missing.css"}));
+}
+
+// A page offering alternative looks marks all but one sheet DISABLED: those
+// are neither asked for nor applied, whichever way the reader gets sheets,
+// and the host still hears of every LINK.
+TEST(BuilderStructure, DisabledStyleSheetsAreLeftOut) {
+  testing_support::TempDir dir;
+  dir.Write("light.css", "p { color: #00ff00 }");
+  dir.Write("dark.css", "p { color: #000000; font-size: 30pt } body { background-color: #000000 }");
+  const char* const disabledForms[] = {"disabled", "DISABLED", "disabled=disabled", "Disabled=\"\""};
+  for (bool parsed : {false, true}) {
+    for (const char* form : disabledForms) {
+      SCOPED_TRACE(std::string(form) + (parsed ? " (parsed sheets)" : " (sheet texts)"));
+      std::vector<std::string> asked, links;
+      THtmlEvents ev;
+      const auto under = StyleSheetsUnder(dir.path());
+      if (parsed)
+        ev.ParsedStyleSheet = [&](const std::string& href) -> std::shared_ptr<const TParsedSheet> {
+          asked.push_back(href);
+          std::string text, base;
+          if (!under(href, text, base)) return nullptr;
+          return std::make_shared<TParsedSheet>(ParseStyleSheetRules(NormalizeSheetText(text), base));
+        };
+      else
+        ev.StyleSheet = [&](const std::string& href, std::string& text, std::string& base) {
+          asked.push_back(href);
+          return under(href, text, base);
+        };
+      ev.Link = [&](const std::string& rel, const std::string&, const std::string& href) {
+        links.push_back(rel + "|" + href);
+      };
+      const std::string tree = Tree("<link rel=stylesheet href=light.css><link rel=stylesheet href=dark.css " +
+                                        std::string(form) + "><p>text</p>",
+                                    ev);
+      EXPECT_NE(tree.find("text \"text\" {color=00FF00}\n"), std::string::npos) << tree;
+      EXPECT_EQ(tree.find("000000"), std::string::npos) << tree;
+      EXPECT_EQ(asked, (std::vector<std::string>{"light.css"}));
+      EXPECT_EQ(links, (std::vector<std::string>{"stylesheet|light.css", "stylesheet|dark.css"}));
+    }
+  }
+  // The same sheet without the mark applies.
+  THtmlEvents ev;
+  ev.StyleSheet = StyleSheetsUnder(dir.path());
+  EXPECT_NE(Tree("<link rel=stylesheet href=dark.css><p>text</p>", ev).find("text \"text\" {30pt"),
+            std::string::npos);
 }
 
 TEST(BuilderStructure, CharacterSets) {

@@ -106,8 +106,9 @@ TEST(ParseStyleSheet, CommentsAtRulesAndOddSelectors) {
     EXPECT_EQ(IntOf(u.Find("p")->Props[Color]), red) << sheet;
   }
   TStyleList t;
-  ParseStyleSheetText(t, "@import url(x.css); @media print { p { color: red } b { x: y } } p {color: red} "
-                         "ul > li {font-weight: bold} q {font-family: 'Times New Roman'; quotes = none; bogus }",
+  ParseStyleSheetText(t,
+                      "@import url(x.css); @media print { p { color: red } b { x: y } } p {color: red} "
+                      "ul > li {font-weight: bold} q {font-family: 'Times New Roman'; quotes = none; bogus }",
                       "");
   EXPECT_EQ(t.Count(), 3);
   EXPECT_NE(t.Find("p"), nullptr);
@@ -129,8 +130,20 @@ TEST(ParseStyleSheet, StopsAtTheEndTagAndHandsItBack) {
 
 // Sheets still open at the end of the input end there, whatever is open.
 TEST(ParseStyleSheet, OpenSheetsEndAtTheEndOfInput) {
-  const char* inputs[] = {"p {color: red", "p {color:", "p {", "p", "@media { p {", "@import", "/* open comment",
-                          "p {color: red} /", "a, b, {", "p { font: 'open quote", "{{{{", "}}}}", "-->", "<!--"};
+  const char* inputs[] = {"p {color: red",
+                          "p {color:",
+                          "p {",
+                          "p",
+                          "@media { p {",
+                          "@import",
+                          "/* open comment",
+                          "p {color: red} /",
+                          "a, b, {",
+                          "p { font: 'open quote",
+                          "{{{{",
+                          "}}}}",
+                          "-->",
+                          "<!--"};
   for (const char* in : inputs) {
     TStyleList s;
     size_t pos = 0, calls = 0;
@@ -186,9 +199,10 @@ TEST(ParseStyleSheet, ResolvedNamesOpenThroughThePathResolver) {
 
 TEST(ParseInlineStyle, DeclarationsWithoutSelectors) {
   TProperties p;
-  ParseInlineStyle("COLOR: Red; Font-Weight: Bold; margin: 1px 2px 3px 4px; background: url(x.gif) "
-                   "no-repeat; list-style: url(a/b.gif); font-family: 'Arial'; junk; = ; :;",
-                   p);
+  ParseInlineStyle(
+      "COLOR: Red; Font-Weight: Bold; margin: 1px 2px 3px 4px; background: url(x.gif) "
+      "no-repeat; list-style: url(a/b.gif); font-family: 'Arial'; junk; = ; :;",
+      p);
   TColor red;
   ParseColor("red", false, red);
   EXPECT_EQ(IntOf(p.Props[Color]), red);

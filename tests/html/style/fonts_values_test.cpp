@@ -65,10 +65,26 @@ TEST(FontSizeFromProperty, UnitsAndWords) {
     double parent;
     double want;
   } cases[] = {
-      {"1.5em", 12, 18},     {"1in", 10, 72},    {"2.54cm", 10, 72},  {"25.4mm", 10, 72}, {"9pt", 10, 9},
-      {"2pc", 10, 24},       {"2ex", 10, 10},    {"150%", 10, 15},    {"16px", 10, 12},   {"16", 10, 12},
-      {"smaller", 20, 15},   {"larger", 20, 25}, {"xx-small", 20, 8}, {"x-small", 20, 10}, {"small", 20, 12},
-      {"medium", 20, 14.4},  {"large", 20, 18},  {"x-large", 20, 24}, {"xx-large", 20, 36}, {"bogus", 20, 12},
+      {"1.5em", 12, 18},
+      {"1in", 10, 72},
+      {"2.54cm", 10, 72},
+      {"25.4mm", 10, 72},
+      {"9pt", 10, 9},
+      {"2pc", 10, 24},
+      {"2ex", 10, 10},
+      {"150%", 10, 15},
+      {"16px", 10, 12},
+      {"16", 10, 12},
+      {"smaller", 20, 15},
+      {"larger", 20, 25},
+      {"xx-small", 20, 8},
+      {"x-small", 20, 10},
+      {"small", 20, 12},
+      {"medium", 20, 14.4},
+      {"large", 20, 18},
+      {"x-large", 20, 24},
+      {"xx-large", 20, 36},
+      {"bogus", 20, 12},
       {"1e3pt", 10, 12},  // never an exponent: "1" with the unknown unit "e3pt"
       {"999999999999999999999em", 12, MaxFontPoints},
       {"-5pt", 12, 0},
@@ -83,12 +99,21 @@ TEST(LengthToPixels, EveryUnit) {
     int base, def, ex, em;
     int want;
   } cases[] = {
-      {"1in", false, 0, 0, 0, 0, 96},     {"2.54cm", false, 0, 0, 0, 0, 96}, {"25.4mm", false, 0, 0, 0, 0, 96},
-      {"72pt", false, 0, 0, 0, 0, 96},    {"7px", false, 0, 0, 0, 0, 7},     {"6pc", false, 0, 0, 0, 0, 96},
-      {"1.5em", false, 0, 0, 0, 16, 24},  {"2ex", false, 0, 0, 7, 0, 14},    {"50%", false, 300, 0, 0, 0, 150},
+      {"1in", false, 0, 0, 0, 0, 96},
+      {"2.54cm", false, 0, 0, 0, 0, 96},
+      {"25.4mm", false, 0, 0, 0, 0, 96},
+      {"72pt", false, 0, 0, 0, 0, 96},
+      {"7px", false, 0, 0, 0, 0, 7},
+      {"6pc", false, 0, 0, 0, 0, 96},
+      {"1.5em", false, 0, 0, 0, 16, 24},
+      {"2ex", false, 0, 0, 7, 0, 14},
+      {"50%", false, 300, 0, 0, 0, 150},
       {"auto", false, 0, AutoValue, 0, 0, AutoValue},
-      {"3", true, 20, 0, 0, 0, 60},       {"3", false, 20, 0, 0, 0, 3},      {" 12 px ", false, 0, 0, 0, 0, 12},
-      {"2.5", false, 0, 0, 0, 0, 3},      {"-4px", false, 0, 0, 0, 0, -4},
+      {"3", true, 20, 0, 0, 0, 60},
+      {"3", false, 20, 0, 0, 0, 3},
+      {" 12 px ", false, 0, 0, 0, 0, 12},
+      {"2.5", false, 0, 0, 0, 0, 3},
+      {"-4px", false, 0, 0, 0, 0, -4},
       // Huge lengths saturate and never reach a sentinel.
       {"99999999999999999999px", false, 0, 0, 0, 0, MaxLengthPixels},
       {"-99999999999999999999px", false, 0, 0, 0, 0, -MaxLengthPixels},
@@ -120,9 +145,14 @@ TEST(Getters, BackgroundPosition) {
     PositionType x, y;
     int xv, yv;
   } cases[] = {
-      {"right top", bRight, bTop, 0, 0},   {"top", bCenter, bTop, 0, 0},       {"left", bLeft, bCenter, 0, 0},
-      {"top right", bRight, bTop, 0, 0},   {"bottom 10px", pDim, bBottom, 10, 0}, {"25% 75%", PPercent, PPercent, 25, 75},
-      {"10px 20px", pDim, pDim, 10, 20},   {"center center", bCenter, bCenter, 0, 0},
+      {"right top", bRight, bTop, 0, 0},
+      {"top", bCenter, bTop, 0, 0},
+      {"left", bLeft, bCenter, 0, 0},
+      {"top right", bRight, bTop, 0, 0},
+      {"bottom 10px", pDim, bBottom, 10, 0},
+      {"25% 75%", PPercent, PPercent, 25, 75},
+      {"10px 20px", pDim, pDim, 10, 20},
+      {"center center", bCenter, bCenter, 0, 0},
       // Given second, "left" takes X and the first word moves to Y.
       {"30% left", bLeft, PPercent, 0, 30},
   };

@@ -121,17 +121,18 @@ TEST_F(Cascade, RulesAddedLaterReachLaterElements) {
 // after elements with names no rule has were styled; a simple selector's
 // names in any letter case.
 TEST_F(Cascade, IdsAndClassesNamedByAnyKindOfSelector) {
-  Sheet("p {color: #010101} p#Top {color: #020202} .c#mid {color: #030303} #hov:hover {color: #050505} "
-        "p.Warm {color: #060606} .cold:hover {color: #070707} div p.deep {color: #080808}");
+  Sheet(
+      "p {color: #010101} p#Top {color: #020202} .c#mid {color: #030303} #hov:hover {color: #050505} "
+      "p.Warm {color: #060606} .cold:hover {color: #070707} div p.deep {color: #080808}");
   const struct {
     const char *cls, *id, *pseudo;
     TColor colour;
   } cases[] = {
-      {"", "nobody", "", Rgb(1, 1, 1)},   {"", "top", "", Rgb(2, 2, 2)}, {"", "TOP", "", Rgb(2, 2, 2)},
-      {"c", "mid", "", Rgb(3, 3, 3)},     {"", "mid", "", Rgb(1, 1, 1)}, {"", "hov", "hover", Rgb(5, 5, 5)},
-      {"", "hov", "", Rgb(1, 1, 1)},      {"", "x.y", "", Rgb(1, 1, 1)}, {"warm", "", "", Rgb(6, 6, 6)},
-      {"WARM", "", "", Rgb(6, 6, 6)},     {"cold", "", "hover", Rgb(7, 7, 7)}, {"cold", "", "", Rgb(1, 1, 1)},
-      {"deep", "", "", Rgb(8, 8, 8)},     {"other", "", "", Rgb(1, 1, 1)}, {"a.b", "", "", Rgb(1, 1, 1)},
+      {"", "nobody", "", Rgb(1, 1, 1)}, {"", "top", "", Rgb(2, 2, 2)},       {"", "TOP", "", Rgb(2, 2, 2)},
+      {"c", "mid", "", Rgb(3, 3, 3)},   {"", "mid", "", Rgb(1, 1, 1)},       {"", "hov", "hover", Rgb(5, 5, 5)},
+      {"", "hov", "", Rgb(1, 1, 1)},    {"", "x.y", "", Rgb(1, 1, 1)},       {"warm", "", "", Rgb(6, 6, 6)},
+      {"WARM", "", "", Rgb(6, 6, 6)},   {"cold", "", "hover", Rgb(7, 7, 7)}, {"cold", "", "", Rgb(1, 1, 1)},
+      {"deep", "", "", Rgb(8, 8, 8)},   {"other", "", "", Rgb(1, 1, 1)},     {"a.b", "", "", Rgb(1, 1, 1)},
   };
   Push("div");
   for (const auto& c : cases) {
@@ -255,17 +256,23 @@ TEST_P(ContextualCases, Colour) {
 INSTANTIATE_TEST_SUITE_P(
     Cascade, ContextualCases,
     ::testing::Values(
-        ContextCase{"MoreAncestorsWinOverLaterRule", "div ul li {color: red} ul li {color: blue}",
-                    {"div", "ul"}, "li", "red"},
-        ContextCase{"FewerAncestorsWhenOnlyTheyMatch", "div ul li {color: red} ul li {color: blue}",
-                    {"ol", "ul"}, "li", "blue"},
-        ContextCase{"EqualShapeInSourceOrder", "ul li {color: red} ol li {color: green} ul li {color: blue}",
-                    {"ol", "ul"}, "li", "blue"},
+        ContextCase{
+            "MoreAncestorsWinOverLaterRule", "div ul li {color: red} ul li {color: blue}", {"div", "ul"}, "li", "red"},
+        ContextCase{"FewerAncestorsWhenOnlyTheyMatch",
+                    "div ul li {color: red} ul li {color: blue}",
+                    {"ol", "ul"},
+                    "li",
+                    "blue"},
+        ContextCase{"EqualShapeInSourceOrder",
+                    "ul li {color: red} ol li {color: green} ul li {color: blue}",
+                    {"ol", "ul"},
+                    "li",
+                    "blue"},
         ContextCase{"SourceOrderPastNinetyRules", ManyRules(120, "lime"), {"div"}, "p", "lime"},
-        ContextCase{"SubjectWithClassAfterPlainSubject", "div p.x {color: red} div p {color: blue}", {"div"},
-                    "p.x", "red"},
-        ContextCase{"SubjectsThatOnlyBeginWithTheTag", "div pre {color: red} div p-x {color: blue}", {"div"},
-                    "p", nullptr},
+        ContextCase{
+            "SubjectWithClassAfterPlainSubject", "div p.x {color: red} div p {color: blue}", {"div"}, "p.x", "red"},
+        ContextCase{
+            "SubjectsThatOnlyBeginWithTheTag", "div pre {color: red} div p-x {color: blue}", {"div"}, "p", nullptr},
         ContextCase{"ClassSubject", "div .x {color: red} .x {color: blue}", {"div"}, "em.x", "red"},
         ContextCase{"AncestorClassMustMatch", "div.box em {color: red}", {"div.other"}, "em", nullptr}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -396,6 +397,30 @@ TEST_F(PagesTest, PlainTextFilesShowAsTheyAre) {
 }  // namespace
 
 namespace {
+
+// A page offering a dark look beside its plain one, the dark sheet marked
+// DISABLED: the page shows the plain look only, without the dark sheet's
+// black page and its large empty box.
+TEST_F(PagesTest, ADisabledStyleSheetIsLeftOut) {
+  dir.Write("plain.css", "p { color: #0000ff }");
+  dir.Write("dark.css", "body { background-color: #000000 } p { color: #ffffff; height: 2000px }");
+  const std::string body = "<body><p>Plain words</p><p>More plain words</p>";
+  ASSERT_EQ(Load("plain.htm", "<head><link rel=stylesheet href=plain.css></head>" + body), "");
+  const QImage plain = Shot();
+  ASSERT_EQ(Load("themes.htm",
+                 "<head><link rel=stylesheet href=plain.css><link rel=\"stylesheet\" href=\"dark.css\" disabled>"
+                 "</head>" + body),
+            "");
+  const QImage shot = Shot();
+  shot.save(QString::fromStdString(testing_support::OutputDir() + "disabled_sheet.png"));
+  EXPECT_EQ(shot, plain);
+  EXPECT_NE(shot.pixelColor(5, 300), QColor(Qt::black));
+  EXPECT_EQ(viewer.verticalScrollBar()->maximum(), 0);
+  int blue = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 200; ++x) blue += shot.pixelColor(x, y).blue() > 150 && shot.pixelColor(x, y).red() < 100;
+  EXPECT_GT(blue, 20);
+}
 
 TEST_F(PagesTest, AChangedStyleSheetIsReadAgain) {
   const std::string page = "<head><link rel=stylesheet href=\"s.css\"></head><body><p>x";
