@@ -73,6 +73,25 @@
 // large screenshot (dh-manual: a 197 KB PNG decoded on every load) and
 // 4 KB SQLite pages, where the paint of the first window of text and the
 // page's fixed costs are most of the time (0.52 alone on a quiet core).
+//
+// Peak memory of very large pages (ReportMemory, after the benchmarks; each
+// side in a child process of its own, one after the other: the rise of the
+// high-water mark over the resident size just before a load + layout +
+// paint, after a small page warmed the fonts). Measured 2026-12-14, peak MB
+// ours / Qt (ratio), CPU s ours / Qt:
+//                    before the memory work         after it
+//   paragraphs  1 MB    48 / 62 (0.77) 0.9/1.1      23 / 62 (0.37) 0.3/0.6
+//   paragraphs 20 MB   863 / 1172 (0.74) 19/110    407 / 1173 (0.35) 5/68
+//   table       1 MB    93 / 79 (1.18) 1.6/2.0      62 / 79 (0.79) 0.6/1.5
+//   table      20 MB  1731 / 1466 (1.18) 29/76    1173 / 1466 (0.80) 8/46
+//   controls    1 MB    69 / 64 (1.07) 1.1/1.7      48 / 64 (0.74) 0.3/1.2
+//   controls   20 MB  1236 / 1181 (1.05) 23/51     867 / 1182 (0.73) 8/38
+// What went: a kilobyte of box values in every block (blocks of one style
+// share one copy), a font and link fields in every font run (runs share
+// fonts and keep links apart), 136-byte builder nodes on the heap (56 in a
+// deque), break flags per character (none where every one may break), a
+// 1.8 KB token made for every character added alone. A table cell (232 +
+// 200 bytes) and a line (72) are as they were.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"
@@ -89,15 +108,23 @@
 #include <QTextDocument>
 #include <QUrl>
 #include <benchmark/benchmark.h>
+#include <malloc.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <fstream>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -344,6 +371,143 @@ void Deep(benchmark::State& state, const char* open) {
   }
 }
 
+// ---- peak memory of very large pages ------------------------------------------
+
+// One table of conjugation rows as large as asked; with `controls`, a text
+// field for the learner's answer in every row.
+std::string MakeLongTablePage(size_t bytes, bool controls) {
+  QString page = "<html><head><title>Odmiana</title></head>\n<body>\n<h1>Wszystkie formy</h1>\n"
+                 "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">\n"
+                 "<tr><th>Osoba<th>Present<th>Past\n";
+  const char* verbs[] = {"work", "play", "go", "see", "have", "be", "do", "make", "take", "come"};
+  for (int n = 0; static_cast<size_t>(page.size()) < bytes; ++n) {
+    const QString v = verbs[n % 10], s = QString::number(n);
+    page += "<tr><td>osoba " + s + "<td>I " + v + " every day, <b>" + v + "s</b><td>";
+    if (controls) page += "<input type=\"text\" name=\"f" + s + "\" size=\"12\"> ";
+    page += "I " + v + "ed yesterday\n";
+  }
+  page += "</table>\n</body></html>\n";
+  return platform::FromUnicode(page, 1250);
+}
+
+// A kind that names a file (a path from "/") is that page as it is.
+std::string MemoryPage(const std::string& kind, int mb) {
+  if (kind.rfind('/', 0) == 0) return platform::ReadFileBytes(kind).value_or("");
+  const size_t bytes = static_cast<size_t>(mb) * 1024 * 1024;
+  if (kind == "table") return MakeLongTablePage(bytes, false);
+  if (kind == "controls") return MakeLongTablePage(bytes, true);
+  return MakePage(bytes);
+}
+
+long StatusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const size_t n = std::strlen(field);
+  while (std::getline(status, line))
+    if (line.compare(0, n, field) == 0) return std::stol(line.substr(n));
+  return -1;
+}
+
+double CpuMs() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
+// The child's side of a memory run: one side reads, lays out and paints one
+// page, after a small page has warmed its fonts and caches. The peak is the
+// rise of the high-water mark over the resident size just before the load
+// (the mark is set back to that size first); what stays is the resident
+// size after the paint, the document still held as a viewer holds it.
+// Prints "peak-KB kept-KB cpu-ms".
+template <class Side>
+int MemoryChild(const std::string& kind, int mb) {
+  const Page warm{"warm", "", MakePage(10 * 1024), QString(), 10};
+  {
+    Side s;
+    s.Read(warm);
+    s.Layout(kWidth);
+    s.Paint(0);
+  }
+  const Page page{kind, "", MemoryPage(kind, mb), QString(), double(mb) * 1024};
+  malloc_trim(0);
+  if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
+    std::fputs("5", f);
+    std::fclose(f);
+  }
+  const long before = StatusKb("VmRSS:");
+  const double cpu = CpuMs();
+  Side s;
+  s.Read(page);
+  s.Layout(kWidth);
+  s.Paint(0);
+  const double spent = CpuMs() - cpu;
+  std::printf("%ld %ld %.0f\n", StatusKb("VmHWM:") - before, StatusKb("VmRSS:") - before, spent);
+  std::fflush(stdout);
+  return 0;
+}
+
+struct MemoryFigures {
+  long peakKb = -1, keptKb = -1;
+  double cpuMs = -1;
+};
+
+// Runs this program again as a child for one side and page, one child at a
+// time, so that neither side's memory hides or adds to the other's.
+MemoryFigures RunMemoryChild(const std::string& side, const std::string& kind, int mb) {
+  MemoryFigures out;
+  int fds[2];
+  if (pipe(fds) != 0) return out;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 1);
+  posix_spawn_file_actions_addclose(&actions, fds[0]);
+  const std::string arg = "--memory-child=" + side + ":" + kind + ":" + std::to_string(mb);
+  char self[] = "/proc/self/exe";
+  char* argv[] = {self, const_cast<char*>(arg.c_str()), nullptr};
+  pid_t pid = 0;
+  const int failed = posix_spawn(&pid, self, &actions, nullptr, argv, environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(fds[1]);
+  if (failed == 0) {
+    std::string text;
+    char buf[256];
+    for (ssize_t n; (n = read(fds[0], buf, sizeof buf)) > 0;) text.append(buf, static_cast<size_t>(n));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      std::sscanf(text.c_str(), "%ld %ld %lf", &out.peakKb, &out.keptKb, &out.cpuMs);
+  }
+  close(fds[0]);
+  return out;
+}
+
+// Peak memory and CPU time of a load + layout + paint of one very large page,
+// ours against QTextDocument, for paragraphs, one long table and one long
+// table with a text field in every row, at the sizes in MB that
+// LEXAVO_BENCH_MEMORY_MB lists (default "1,5,20"; "0" skips the table).
+void ReportMemory() {
+  std::vector<int> sizes;
+  const QString given = qEnvironmentVariable("LEXAVO_BENCH_MEMORY_MB", "1,5,20");
+  for (const QString& s : given.split(',', Qt::SkipEmptyParts))
+    if (s.toInt() > 0) sizes.push_back(s.toInt());
+  if (sizes.empty()) return;
+  std::printf("\npeak memory (MB) and CPU time (s) of one load+layout+paint, each in a child process of its own\n"
+              "  %-14s %10s %10s %6s %10s %10s %6s %10s %10s\n",
+              "page", "ours peak", "Qt peak", "ratio", "ours kept", "Qt kept", "", "ours time", "Qt time");
+  for (const char* kind : {"paragraphs", "table", "controls"})
+    for (int mb : sizes) {
+      const MemoryFigures ours = RunMemoryChild("ours", kind, mb);
+      const MemoryFigures qt = RunMemoryChild("qt", kind, mb);
+      const std::string name = std::string(kind) + " " + std::to_string(mb) + " MB";
+      std::printf("  %-14s %10.1f %10.1f %6.2f %10.1f %10.1f %6s %10.2f %10.2f (ratio %.2f)\n", name.c_str(),
+                  ours.peakKb / 1024.0, qt.peakKb / 1024.0, qt.peakKb > 0 ? double(ours.peakKb) / qt.peakKb : -1.0,
+                  ours.keptKb / 1024.0, qt.keptKb / 1024.0, "", ours.cpuMs / 1e3, qt.cpuMs / 1e3,
+                  qt.cpuMs > 0 ? ours.cpuMs / qt.cpuMs : -1.0);
+      std::fflush(stdout);
+    }
+}
+
 // ---- the pages --------------------------------------------------------------
 
 std::string ProgramFolder() {
@@ -504,6 +668,14 @@ void Register() {
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QGuiApplication app(argc, argv);
+  const std::string child = "--memory-child=";
+  if (argc > 1 && std::string(argv[1]).rfind(child, 0) == 0) {
+    // side:kind:MB
+    const QStringList parts = QString::fromStdString(std::string(argv[1]).substr(child.size())).split(':');
+    if (parts.size() != 3) return 2;
+    const std::string kind = parts[1].toStdString();
+    return parts[0] == "ours" ? MemoryChild<Ours>(kind, parts[2].toInt()) : MemoryChild<Peer>(kind, parts[2].toInt());
+  }
   CollectPages();
   if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS")) SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));
   Register();
@@ -566,5 +738,6 @@ int main(int argc, char** argv) {
     const double t = time("Load_Ours/gennest" + std::to_string(depth));
     if (t > 0) std::printf("tables nested %d deep / flat (load+layout+paint): %.2f\n", depth, t / flat);
   }
+  ReportMemory();
   return 0;
 }

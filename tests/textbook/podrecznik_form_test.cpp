@@ -157,9 +157,9 @@ namespace {
 // it, Enter.
 void FollowLink(THTMLViewer& viewer, const std::string& url) {
   viewer.setFocus();
-  for (int i = 0; i < 20 && !(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget.Url == url); ++i)
+  for (int i = 0; i < 20 && !(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget().Url == url); ++i)
     viewer.FocusNextLink(1);
-  ASSERT_TRUE(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget.Url == url) << url;
+  ASSERT_TRUE(viewer.FocusedLink() && viewer.FocusedLink()->UrlTarget().Url == url) << url;
   QTest::keyClick(&viewer, Qt::Key_Return);
   QCoreApplication::processEvents();
 }

@@ -89,6 +89,10 @@ class TFreeList {
     for (auto& p : items_) p.reset();
     items_.clear();
   }
+  // Gives back the room kept for items not added, when it is worth a move.
+  void Squeeze() {
+    if (items_.capacity() - items_.size() >= 4) items_.shrink_to_fit();
+  }
 
  private:
   std::vector<std::unique_ptr<T>> items_;

@@ -502,7 +502,7 @@ const BuiltFont& FontOf(const std::string& family, int px, int style) {
 
 }  // namespace
 
-std::unique_ptr<TMyFont> TProperties::GetFont() {
+std::unique_ptr<TMyFont> TProperties::GetFont() const {
   if (!TheFont) {
     ThtFontInfo fi;
     FillFontInfo(*this, fi);

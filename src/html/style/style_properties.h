@@ -87,14 +87,16 @@ class TProperties {
   TProperties(const TProperties&) = delete;
   TProperties& operator=(const TProperties&) = delete;
 
-  std::unique_ptr<TMyFont> TheFont;  // made by GetFont, dropped by Update
-  bool InLink = false;               // carries the four link-state fonts
+  // The font, made by the first GetFont and dropped by Update; EmSize and
+  // ExSize are set from it when it is made.
+  mutable std::unique_ptr<TMyFont> TheFont;
+  bool InLink = false;  // carries the four link-state fonts
   std::string PropTag, PropClass, PropID, PropPseudo, PropTitle;
   const TProperties* PropStyle = nullptr;  // the STYLE attribute's properties
   TColor FontBG = ColorNone;
   std::uint8_t CharSet = 0;
   std::int32_t CodePage = 0;
-  std::int32_t EmSize = 0, ExSize = 0;
+  mutable std::int32_t EmSize = 0, ExSize = 0;
   std::array<PropValue, PropCount> Props;
   std::array<bool, PropCount> SetFlags{};
   std::unique_ptr<TFontInfoArray> FIArray;
@@ -114,7 +116,7 @@ class TProperties {
   void SetFontBG();
 
   // Fonts and typed values (fonts_values.cpp).
-  std::unique_ptr<TMyFont> GetFont();
+  std::unique_ptr<TMyFont> GetFont() const;
   void GetFontInfo(TFontInfoArray& info) const;
   bool GetBackgroundImage(std::string& name) const;
   void GetBackgroundPos(int em, int ex, PositionRec& x, PositionRec& y) const;

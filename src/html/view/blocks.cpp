@@ -7,6 +7,7 @@
 #include "html/view/tables.h"
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 
 namespace {
@@ -42,13 +43,38 @@ TBlockStyle TBlockStyle::FromProperties(const TProperties& props) {
 }
 
 // ---------------------------------------------------------------------------
+// Box values
+
+TSharedBox::TSharedBox() {
+  // Shared by every box made empty, so never changed in place.
+  static const auto none = std::make_shared<TBoxArray>();
+  values_ = none;
+}
+
+void TSharedBox::Set(int propIndex, PropValue value) {
+  if ((*values_)[propIndex] == value) return;
+  if (values_.use_count() > 1) values_ = std::make_shared<TBoxArray>(*values_);
+  (*values_)[propIndex] = std::move(value);
+}
+
+TSharedBox TBoxPool::Share(const TBoxArray& values) {
+  // A value that equals nothing (NaN) cannot be ordered: such a box stays
+  // its block's own.
+  for (const PropValue& v : values.v)
+    if (IsDouble(v) && std::isnan(DoubleOf(v))) return TSharedBox(std::make_shared<TBoxArray>(values));
+  auto it = boxes_.find(values);
+  if (it == boxes_.end()) it = boxes_.insert(std::make_shared<TBoxArray>(values)).first;
+  return TSharedBox(*it);
+}
+
+// ---------------------------------------------------------------------------
 // Blocks
 
 TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style)
     : TSectionBase(doc),
       MyCell(std::make_unique<TBlockCell>(doc)),
       OwnerCell(ownerCell),
-      MargArrayO(style.Box),
+      MargArrayO(doc ? doc->Boxes.Share(style.Box) : TSharedBox(std::make_shared<TBoxArray>(style.Box))),
       EmSize(style.EmSize),
       ExSize(style.ExSize),
       BorderStyle(style.BorderStyle),
@@ -404,7 +430,7 @@ TBlockLI::TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& 
       const PropValue& ml = MargArrayO[MarginLeft];
       if (IsEmpty(ml) || (IsNumber(ml) && (IntOf(ml) == 0 || IntOf(ml) == NotSetValue)) ||
           (IsText(ml) && (TextOf(ml) == "0" || TextOf(ml) == "0px")))
-        MargArrayO[MarginLeft] = std::int32_t(16);
+        MargArrayO.Set(MarginLeft, std::int32_t(16));
       break;
     }
   }
@@ -567,7 +593,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
         break;
       case sy::Height:
         if (IsEmpty(MargArrayO[piHeight]) || (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
-          MargArrayO[piHeight] = std::int32_t(std::clamp(a.Value, 0, MaxTableExtent));
+          MargArrayO.Set(piHeight, std::int32_t(std::clamp(a.Value, 0, MaxTableExtent)));
         break;
       case sy::HSpace: HSpace = std::min(40, std::abs(a.Value)); break;
       case sy::VSpace: VSpace = std::min(200, std::abs(a.Value)); break;
@@ -582,8 +608,8 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
       noCssBorder = false;
   tableBorder = std::min(tableBorder, MaxTableBorder);
   if (tableBorder > 0 && noCssBorder) {
-    for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(tableBorder);
-    for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(3);
+    for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO.Set(i, std::int32_t(tableBorder));
+    for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO.Set(i, std::int32_t(3));
     BorderStyle = 3;
     TableBorder = true;
   }
@@ -607,7 +633,8 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
   }
   // BGCOLOR is the block's background unless the style gives one.
   const PropValue& bg = MargArrayO[BackgroundColor];
-  if (BgColor != ColorNone && !(IsNumber(bg) && IntOf(bg) != ColorNone)) MargArrayO[BackgroundColor] = std::int32_t(BgColor);
+  if (BgColor != ColorNone && !(IsNumber(bg) && IntOf(bg) != ColorNone))
+    MargArrayO.Set(BackgroundColor, std::int32_t(BgColor));
   if (FloatLR && ZOrder == 0) ZOrder = 1;
 }
 
@@ -735,19 +762,19 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
   BackgroundName.clear();
   // No border, paddings or background of its own.
   BorderStyle = 0;
-  for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO[i] = std::int32_t(0);
-  for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO[i] = std::int32_t(0);
-  for (int i = PaddingTop; i <= PaddingLeft; ++i) MargArrayO[i] = std::int32_t(0);
-  MargArrayO[BackgroundColor] = std::int32_t(ColorNone);
-  MargArrayO[piWidth] = std::string("auto");
+  for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO.Set(i, std::int32_t(0));
+  for (int i = BorderTopStyle; i <= BorderLeftStyle; ++i) MargArrayO.Set(i, std::int32_t(0));
+  for (int i = PaddingTop; i <= PaddingLeft; ++i) MargArrayO.Set(i, std::int32_t(0));
+  MargArrayO.Set(BackgroundColor, std::int32_t(ColorNone));
+  MargArrayO.Set(piWidth, std::string("auto"));
   if (table) {
     Justify = table->Justify;
     TopMargin = table->TopMargin;
     BottomMargin = table->BottomMargin;
     TopAuto = table->TopAuto;
     BottomAuto = table->BottomAuto;
-    MargArrayO[MarginTop] = std::int32_t(TopMargin);
-    MargArrayO[MarginBottom] = std::int32_t(BottomMargin);
+    MargArrayO.Set(MarginTop, std::int32_t(TopMargin));
+    MargArrayO.Set(MarginBottom, std::int32_t(BottomMargin));
   }
   const TAttribute* a = nullptr;
   if (attributes.Find(sy::Align, a)) {

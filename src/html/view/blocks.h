@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,43 @@ class TImageObj;
 class QImage;
 class ThtmlTable;
 struct TRaisedRectDocument;
+
+// A block's box values (margins, borders, paddings, width, height,
+// background colour) as its style gave them. Blocks of one style hold the
+// same values, so they share one copy: a page of ten thousand paragraphs
+// keeps a handful of boxes, not ten thousand. A block that changes a value
+// gets a copy of its own first.
+class TSharedBox {
+ public:
+  TSharedBox();
+  explicit TSharedBox(std::shared_ptr<TBoxArray> values) : values_(std::move(values)) {}
+  const PropValue& operator[](int propIndex) const { return (*values_)[propIndex]; }
+  operator const TBoxArray&() const { return *values_; }
+  void Set(int propIndex, PropValue value);
+  // Whether two boxes share their values (tests).
+  bool SharesWith(const TSharedBox& other) const { return values_ == other.values_; }
+
+ private:
+  std::shared_ptr<TBoxArray> values_;  // changed only while held by this box alone
+};
+
+// The boxes of one document: equal values are handed out as one shared copy.
+class TBoxPool {
+ public:
+  TSharedBox Share(const TBoxArray& values);
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TBoxArray& Of(const std::shared_ptr<TBoxArray>& p) { return *p; }
+    static const TBoxArray& Of(const TBoxArray& b) { return b; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Of(a).v < Of(b).v;
+    }
+  };
+  std::set<std::shared_ptr<TBoxArray>, Less> boxes_;
+};
 
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
@@ -43,7 +81,7 @@ class TBlock : public TSectionBase {
 
   std::unique_ptr<TBlockCell> MyCell;
   TCellBasic* OwnerCell;
-  TBoxArray MargArrayO;
+  TSharedBox MargArrayO;
   TMarginArray MargArray{};
   int EmSize, ExSize;
   int BorderStyle;

@@ -6,9 +6,11 @@
 #include "html/view/form_controls.h"
 #include "html/view/hit_cache.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
+#include <unordered_set>
 
 std::string ImageCacheKey(const std::string& name) { return TrimCtl(UpperAscii(name)); }
 
@@ -138,17 +140,33 @@ void TSectionList::ForgetAnimated(TImageObj* image) {
 
 void TSectionList::PlaceControls() {
   if (PrintCopy) return;
+  std::vector<QWidget*> toShow;
   for (TFormControlObj* c : FormControlList) {
     if (!c->HasWindow) continue;
     // One the last paint did not place stays focusable, off the panel.
     if (!c->Shown) c->Bounds.moveLeft(-4000);
     c->Visible = true;
     if (QWidget* w = c->Widget) {
+      // Off the panel a widget draws nothing: without updates Qt does not
+      // keep it among the widgets to paint, each of which a paint checks
+      // against all its siblings (thousands on a long form).
+      if (w->updatesEnabled() != c->Shown) w->setUpdatesEnabled(c->Shown);
       if (w->geometry() != c->Bounds) w->setGeometry(c->Bounds);
-      if (!w->isVisible()) w->show();
+      if (!w->isVisible()) toShow.push_back(w);
     }
     if (ControlChanged) ControlChanged(*c);
   }
+  // A widget shown on a shown panel makes Qt look for the widget under the
+  // mouse among all the panel's children, so widgets shown one by one take
+  // time quadratic in their number. Shown while the panel is hidden, they
+  // come up with it at once. The panel hides only when the keyboard focus
+  // is not on it, which hiding would move.
+  QWidget* panel = ControlParent;
+  const QWidget* focus = QApplication::focusWidget();
+  const bool together = toShow.size() > 1 && panel && panel->isVisible() && !(focus && panel->isAncestorOf(focus));
+  if (together) panel->hide();
+  for (QWidget* w : toShow) w->show();
+  if (together) panel->show();
   for (TPanelObj* p : PanelList) {
     if (p->Shown) p->Panel.Visible = true;
     else if (ControlsNeedPlacing) p->Panel.Visible = false;
@@ -170,10 +188,11 @@ void TSectionList::MakeControlWidgets() {
   // Tab order: the controls with a TABINDEX by it (ties in order of
   // appearance), then the others in document order.
   std::vector<QWidget*> chain;
+  std::unordered_set<QWidget*> ordered;  // those with a TABINDEX
   for (const auto& [key, c] : ControlTabOrder)
-    if (c->Widget) chain.push_back(c->Widget);
+    if (c->Widget && ordered.insert(c->Widget).second) chain.push_back(c->Widget);
   for (TFormControlObj* c : FormControlList)
-    if (c->Widget && std::find(chain.begin(), chain.end(), c->Widget) == chain.end()) chain.push_back(c->Widget);
+    if (c->Widget && !ordered.count(c->Widget)) chain.push_back(c->Widget);
   for (size_t i = 1; i < chain.size(); ++i) QWidget::setTabOrder(chain[i - 1], chain[i]);
   ControlTabOrder.clear();
 }

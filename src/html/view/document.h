@@ -2,6 +2,7 @@
 // in, the layout and paint entry points, and the state printing and the
 // animation timer need.
 #pragma once
+#include "html/view/blocks.h"
 #include "html/view/items.h"
 #include "html/view/section.h"
 #include "html/view/text_measure.h"
@@ -98,6 +99,8 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   bool TimerExists = false;
   int AnimatedImages = 0;
   TStyleList Styles;
+  // The blocks' box values, one copy per distinct box.
+  TBoxPool Boxes;
   // The body's background: colour (ColorNone when none) and picture name.
   TColor Background = ColorNone;
   std::string BackgroundName;

@@ -162,7 +162,7 @@ namespace {
 // Whether the hover moved to another link: runs of one link count as one.
 bool OtherLink(const TFontObj* a, const TFontObj* b) {
   if (!a || !b) return a != b;
-  return a != b && a->UrlTarget.ID != b->UrlTarget.ID;
+  return a != b && a->UrlTarget().ID != b->UrlTarget().ID;
 }
 }  // namespace
 

@@ -10,25 +10,46 @@
 #include <algorithm>
 #include <functional>
 #include <unordered_map>
+#include <variant>
 
+// What a table, row or table cell node holds until its owner takes it:
+// a table its style and attributes (which its block takes), the table
+// until its block holds it, a row until its table holds it, a cell until
+// its row does. Dropped once empty, so that a read page keeps none.
+struct TModelBuilder::Held {
+  std::unique_ptr<TBlockStyle> tableStyle;
+  std::unique_ptr<TAttributeList> tableAttributes;
+  int tableBorder = 0;
+  std::unique_ptr<ThtmlTable> table;
+  std::unique_ptr<TCellList> row;
+  std::unique_ptr<TCellObj> cellObj;
+  bool Empty() const { return !tableStyle && !tableAttributes && !table && !row && !cellObj; }
+};
+
+// One node the reader holds a handle of. The builder keeps a node for every
+// item of the page, so a node is small: what it stands for, and what it
+// holds only while that waits for its owner.
 struct TModelBuilder::Entry {
   std::unique_ptr<TSectionBase> pending;  // until added to a cell
   TSectionBase* item = nullptr;
   TCellBasic* cell = nullptr;
-  std::string head;
-  // A table: its style and attributes, which its block takes; the table
-  // until its block holds it; a row until its table holds it, a cell until
-  // its row does.
-  std::unique_ptr<TBlockStyle> tableStyle;
-  std::unique_ptr<TAttributeList> tableAttributes;
-  int tableBorder = 0;
-  ThtmlForm* form = nullptr;
-  TFormControlObj* control = nullptr;
-  std::unique_ptr<ThtmlTable> table;
-  ThtmlTable* tablePtr = nullptr;
-  std::unique_ptr<TCellList> row;
-  std::unique_ptr<TCellObj> cellObj;
-  TCellObj* cellPtr = nullptr;
+  std::unique_ptr<Held> held;
+  // The table, table cell, form or control the node stands for.
+  std::variant<std::monostate, ThtmlTable*, TCellObj*, ThtmlForm*, TFormControlObj*> object;
+  std::uint32_t head = 0;  // the tree dump's words for the item, an index into heads_
+
+  template <class T>
+  T* As() const {
+    const auto* p = std::get_if<T*>(&object);
+    return p ? *p : nullptr;
+  }
+  Held& Hold() {
+    if (!held) held = std::make_unique<Held>();
+    return *held;
+  }
+  void DropHeldWhenEmpty() {
+    if (held && held->Empty()) held.reset();
+  }
 };
 
 // The reader's state the sections ask for while text arrives.
@@ -90,10 +111,9 @@ TModelBuilder::TModelBuilder(int charset)
     : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>(doc_->Styles)) {
   doc_->Styles.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0,
                                   12);
-  entries_.push_back(std::make_unique<Entry>());  // 0: no item
-  auto root = std::make_unique<Entry>();
-  root->cell = doc_.get();
-  entries_.push_back(std::move(root));  // 1: the document
+  heads_.emplace_back();
+  entries_.emplace_back();  // 0: no item
+  entries_.emplace_back().cell = doc_.get();  // 1: the document
 }
 
 TModelBuilder::~TModelBuilder() {
@@ -102,24 +122,37 @@ TModelBuilder::~TModelBuilder() {
 }
 
 TModelBuilder::Entry& TModelBuilder::E(TNode n) {
-  if (n <= 0 || static_cast<size_t>(n) >= entries_.size()) return *entries_[0];
-  return *entries_[static_cast<size_t>(n)];
+  if (n <= 0 || static_cast<size_t>(n) >= entries_.size()) return entries_[0];
+  return entries_[static_cast<size_t>(n)];
+}
+
+TNode TModelBuilder::NewEntry() {
+  entries_.emplace_back();
+  return static_cast<TNode>(entries_.size() - 1);
+}
+
+std::uint32_t TModelBuilder::HeadIndex(const std::string& head) {
+  if (const auto it = headIndex_.find(head); it != headIndex_.end()) return it->second;
+  const auto index = static_cast<std::uint32_t>(heads_.size());
+  headIndex_.emplace(head, index);
+  heads_.push_back(head);
+  return index;
 }
 
 TSection* TModelBuilder::SectionOf(TNode n) { return dynamic_cast<TSection*>(E(n).item); }
 
 TCellBasic* TModelBuilder::CellAt(TNode n) { return E(n).cell; }
 
-ThtmlTable* TModelBuilder::TableOf(TNode n) { return E(n).tablePtr; }
+ThtmlTable* TModelBuilder::TableOf(TNode n) { return E(n).As<ThtmlTable>(); }
 
-TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head) {
-  auto e = std::make_unique<Entry>();
-  e->item = item.get();
-  e->pending = std::move(item);
-  e->cell = cell;
-  e->head = std::move(head);
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, const std::string& head) {
+  const TNode n = NewEntry();
+  Entry& e = entries_.back();
+  e.item = item.get();
+  e.pending = std::move(item);
+  e.cell = cell;
+  e.head = HeadIndex(head);
+  return n;
 }
 
 void TModelBuilder::AddNamedAnchor(const std::string& name, TNode) {
@@ -143,7 +176,7 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
   TBlockStyle style = TBlockStyle::FromProperties(props);
   std::unique_ptr<TBlock> b;
   if (item) {
-    style.MarkerFont = Mutable(props).GetFont();
+    style.MarkerFont = props.GetFont();
     int listKind = 4;
     switch (item->listKind) {
       case sy::OL: listKind = 1; break;
@@ -235,8 +268,8 @@ TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* 
   const bool beginsBlock = state_->blockStart && !preformatted;
   state_->blockStart = false;
   std::unique_ptr<TSection> s;
-  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), Mutable(props), state_.get());
-  else s = std::make_unique<TSection>(doc_.get(), brAttributes, Mutable(props), nullptr, beginsBlock, state_.get());
+  if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), props, state_.get());
+  else s = std::make_unique<TSection>(doc_.get(), brAttributes, props, nullptr, beginsBlock, state_.get());
   state_->Take(props);
   return Make(std::move(s), nullptr, "section");
 }
@@ -268,12 +301,12 @@ void TModelBuilder::AddChar(TNode section, char16_t ch, int sourceIndex, bool no
 void TModelBuilder::ChangeFont(TNode section, const TProperties& props) {
   if (TSection* s = SectionOf(section)) {
     state_->Take(props);
-    s->ChangeFont(Mutable(props));
+    s->ChangeFont(props);
   }
 }
 
 void TModelBuilder::SetLink(TNode section, const TProperties& props, const TUrlTarget* target) {
-  if (TSection* s = SectionOf(section)) s->SetLink(target ? sy::Href : sy::Name, Mutable(props), target);
+  if (TSection* s = SectionOf(section)) s->SetLink(target ? sy::Href : sy::Name, props, target);
 }
 
 void TModelBuilder::AddImage(TNode section, const TAttributeList& attributes, const TProperties& props,
@@ -288,10 +321,9 @@ void TModelBuilder::AddPanel(TNode section, const TAttributeList& attributes, co
 TNode TModelBuilder::NewForm(const TAttributeList& attributes) {
   doc_->Forms.push_back(std::make_unique<ThtmlForm>(doc_.get(), &attributes));
   looseForm_ = nullptr;
-  auto e = std::make_unique<Entry>();
-  e->form = doc_->Forms.back().get();
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+  const TNode n = NewEntry();
+  entries_.back().object = doc_->Forms.back().get();
+  return n;
 }
 
 TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes,
@@ -300,7 +332,7 @@ TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttribu
   if (!s) return NoNode;
   // A control outside any FORM belongs to a form without attributes, which
   // stays current until the next FORM.
-  ThtmlForm* f = E(form).form;
+  ThtmlForm* f = E(form).As<ThtmlForm>();
   if (!f) {
     if (!looseForm_) {
       doc_->Forms.push_back(std::make_unique<ThtmlForm>(doc_.get(), nullptr));
@@ -311,53 +343,56 @@ TNode TModelBuilder::AddFormControl(TNode section, TSymbol which, const TAttribu
   TFormControlObj* c = s->AddFormControl(which, attributes, props, sourceIndex, f);
   // A control with a border is an inline element (the reader closes it).
   if (props.GetBorderStyle() != 0) doc_->InlineList.Record(sourceIndex, props.ID, true);
-  auto e = std::make_unique<Entry>();
-  e->control = c;
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+  const TNode n = NewEntry();
+  entries_.back().object = c;
+  return n;
 }
 
 void TModelBuilder::AddOption(TNode control, const QString& text, bool selected,
                               const std::vector<std::string>& attributes, int codePage) {
-  if (auto* list = dynamic_cast<TListBoxFormControlObj*>(E(control).control))
+  if (auto* list = dynamic_cast<TListBoxFormControlObj*>(E(control).As<TFormControlObj>()))
     list->AddOption(text, selected, attributes, codePage, &doc_->Measurer());
 }
 
 void TModelBuilder::AppendText(TNode control, const QString& text) {
-  if (auto* area = dynamic_cast<TTextAreaFormControlObj*>(E(control).control)) area->AppendText(text);
+  if (auto* area = dynamic_cast<TTextAreaFormControlObj*>(E(control).As<TFormControlObj>())) area->AppendText(text);
 }
 
 void TModelBuilder::ResetControl(TNode control) {
-  if (TFormControlObj* c = E(control).control) c->Reset();
+  if (TFormControlObj* c = E(control).As<TFormControlObj>()) c->Reset();
 }
 
 TNode TModelBuilder::NewTable(const TAttributeList& attributes, const TProperties& props) {
-  auto e = std::make_unique<Entry>();
-  e->tableStyle = std::make_unique<TBlockStyle>(TBlockStyle::FromProperties(props));
-  e->tableAttributes = std::make_unique<TAttributeList>();
+  const TNode n = NewEntry();
+  Entry& e = entries_.back();
+  Held& h = e.Hold();
+  h.tableStyle = std::make_unique<TBlockStyle>(TBlockStyle::FromProperties(props));
+  h.tableAttributes = std::make_unique<TAttributeList>();
   for (int i = 0; i < attributes.Count(); ++i) {
     const TAttribute& a = *attributes[i];
-    e->tableAttributes->Add(std::make_unique<TAttribute>(a.Which, a.Value, a.Name, a.Text));
+    h.tableAttributes->Add(std::make_unique<TAttribute>(a.Which, a.Value, a.Name, a.Text));
   }
-  e->table = std::make_unique<ThtmlTable>(doc_.get(), attributes);
-  e->tablePtr = e->table.get();
-  e->tableBorder = e->tablePtr->BorderWidth;
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+  h.table = std::make_unique<ThtmlTable>(doc_.get(), attributes);
+  e.object = h.table.get();
+  h.tableBorder = h.table->BorderWidth;
+  return n;
 }
 
 TNode TModelBuilder::NewTableBlock(int depth, const TAttributeList& attributes, TNode table, TNode) {
   Entry& t = E(table);
-  if (!t.tableStyle) return NoNode;
-  auto b = std::make_unique<TTableBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, t.tableBorder);
-  if (t.table) {
-    t.table->Depth = std::max(1, depth);
-    b->SetTable(std::move(t.table));
+  if (!t.held || !t.held->tableStyle) return NoNode;
+  Held& th = *t.held;
+  auto b = std::make_unique<TTableBlock>(doc_.get(), nullptr, *th.tableStyle, attributes, th.tableBorder);
+  if (th.table) {
+    th.table->Depth = std::max(1, depth);
+    b->SetTable(std::move(th.table));
   }
   TCellBasic* cell = b->MyCell.get();
   const TNode n = Make(std::move(b), cell, "table block depth=" + std::to_string(depth));
-  E(n).tableAttributes = std::move(t.tableAttributes);
-  E(n).tableStyle = std::move(t.tableStyle);
+  Held& h = E(n).Hold();
+  h.tableAttributes = std::move(th.tableAttributes);
+  h.tableStyle = std::move(th.tableStyle);
+  t.DropHeldWhenEmpty();
   return n;
 }
 
@@ -372,17 +407,14 @@ void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) 
   if (!b) return;
   if (align == "center") b->Justify = TTableJustify::Center;
   else if (align == "right") b->Justify = TTableJustify::Right;
-  e.head += " " + align;
+  e.head = HeadIndex(heads_[e.head] + " " + align);
 }
 
 // A finished table's blocks have taken its style and attributes; its entry
 // lives as long as the builder, so it lets go of them.
 void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) {
   Entry& t = E(tableBlock);
-  const auto release = [&t] {
-    t.tableStyle.reset();
-    t.tableAttributes.reset();
-  };
+  const auto release = [&t] { t.held.reset(); };
   Entry& c = E(caption);
   auto* captionBlock = dynamic_cast<TBlock*>(c.pending.get());
   if (!t.pending || !captionBlock) {
@@ -398,8 +430,10 @@ void TModelBuilder::FinishTable(TNode tableBlock, TNode outerCell, TNode caption
     table->CollapseMargins();
   }
   const TAttributeList none;
-  const TAttributeList& attributes = t.tableAttributes ? *t.tableAttributes : none;
-  auto both = std::make_unique<TTableAndCaptionBlock>(doc_.get(), nullptr, *t.tableStyle, attributes, std::move(table));
+  const TAttributeList& attributes = t.held && t.held->tableAttributes ? *t.held->tableAttributes : none;
+  const TBlockStyle plain;
+  const TBlockStyle& style = t.held && t.held->tableStyle ? *t.held->tableStyle : plain;
+  auto both = std::make_unique<TTableAndCaptionBlock>(doc_.get(), nullptr, style, attributes, std::move(table));
   c.pending.release();
   both->SetCaptionBlock(std::unique_ptr<TBlock>(captionBlock), below);
   TCellBasic* cell = both->MyCell.get();
@@ -422,40 +456,44 @@ int TModelBuilder::RowCount(TNode table) {
 }
 
 TNode TModelBuilder::NewRow(const TAttributeList& attributes, const TProperties& props, TVAlign) {
-  auto e = std::make_unique<Entry>();
-  e->row = std::make_unique<TCellList>(attributes, props);
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+  const TNode n = NewEntry();
+  entries_.back().Hold().row = std::make_unique<TCellList>(attributes, props);
+  return n;
 }
 
 TNode TModelBuilder::NewCell(const TAttributeList& attributes, const TProperties& props, TVAlign valign, bool) {
-  auto e = std::make_unique<Entry>();
-  e->cellObj = std::make_unique<TCellObj>(doc_.get(), props, attributes, CellVAlignOf(valign));
-  e->cellPtr = e->cellObj.get();
-  e->cell = e->cellPtr->Cell.get();
-  entries_.push_back(std::move(e));
-  return static_cast<TNode>(entries_.size() - 1);
+  const TNode n = NewEntry();
+  Entry& e = entries_.back();
+  auto cell = std::make_unique<TCellObj>(doc_.get(), props, attributes, CellVAlignOf(valign));
+  e.object = cell.get();
+  e.cell = cell->Cell.get();
+  e.Hold().cellObj = std::move(cell);
+  return n;
 }
 
 int TModelBuilder::CellSpan(TNode cell, bool rows) {
-  const TCellObj* c = E(cell).cellPtr;
+  const TCellObj* c = E(cell).As<TCellObj>();
   return c ? (rows ? c->RowSpan : c->ColSpan) : 1;
 }
 
 void TModelBuilder::SetColSpan(TNode cell, int span) {
-  if (TCellObj* c = E(cell).cellPtr) c->ColSpan = std::clamp(span, 1, 1000);
+  if (TCellObj* c = E(cell).As<TCellObj>()) c->ColSpan = std::clamp(span, 1, 1000);
 }
 
 void TModelBuilder::AddCell(TNode row, TNode cell) {
   Entry& r = E(row);
   Entry& c = E(cell);
-  if (r.row && c.cellObj) r.row->AddCell(std::move(c.cellObj));
+  if (!r.held || !r.held->row || !c.held || !c.held->cellObj) return;
+  r.held->row->AddCell(std::move(c.held->cellObj));
+  c.DropHeldWhenEmpty();
 }
 
 void TModelBuilder::AddRow(TNode table, TNode row) {
   ThtmlTable* t = TableOf(table);
   Entry& r = E(row);
-  if (t && r.row) t->AddRow(std::move(r.row));
+  if (!t || !r.held || !r.held->row) return;
+  t->AddRow(std::move(r.held->row));
+  r.DropHeldWhenEmpty();
 }
 
 namespace {
@@ -506,7 +544,7 @@ std::string TModelBuilder::TreeDump() const {
   // The first entry of each item, looked up once per block: a page of
   // thousands of blocks is not searched through for every one of them.
   std::unordered_map<const TSectionBase*, const std::string*> heads;
-  for (const auto& e : entries_) heads.emplace(e->item, &e->head);
+  for (const auto& e : entries_) heads.emplace(e.item, &heads_[e.head]);
   auto headOf = [&heads](const TSectionBase* item) -> const std::string* {
     const auto it = heads.find(item);
     return it == heads.end() ? nullptr : it->second;

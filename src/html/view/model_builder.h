@@ -5,10 +5,14 @@
 #include "html/reader/doc_builder.h"
 #include "html/view/document.h"
 
+#include <cstdint>
+#include <deque>
 #include <memory>
-class ThtmlTable;
 #include <string>
+#include <unordered_map>
 #include <vector>
+
+class ThtmlTable;
 
 // A section's characters and font looks as TreeDump writes them.
 std::string SectionTextDump(const TSection& section, TColor defaultColour);
@@ -79,16 +83,24 @@ class TModelBuilder : public TDocBuilder {
   void FinishTable(TNode tableBlock, TNode outerCell, TNode caption, bool below) override;
 
  private:
+  struct Held;
   struct Entry;
   class State;
   Entry& E(TNode n);
   TSection* SectionOf(TNode n);
   TCellBasic* CellAt(TNode n);
   ThtmlTable* TableOf(TNode n);
-  TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, std::string head);
+  TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, const std::string& head);
+  TNode NewEntry();  // an empty node at the end
+  std::uint32_t HeadIndex(const std::string& head);
 
   std::unique_ptr<TSectionList> doc_;
-  std::vector<std::unique_ptr<Entry>> entries_;
+  // Nodes by handle; a deque, so that a node stays where it is while
+  // others are added.
+  std::deque<Entry> entries_;
+  // The distinct tree-dump words of the nodes, each kept once.
+  std::vector<std::string> heads_;
+  std::unordered_map<std::string, std::uint32_t> headIndex_;
   std::vector<std::unique_ptr<TMapItem>> maps_;
   std::unique_ptr<State> state_;
   std::vector<size_t> pendingAnchors_;  // named anchors waiting for their first character

@@ -8,8 +8,10 @@
 #include "html/images/image_loading.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <tuple>
 
 // ---------------------------------------------------------------------------
 // Document side
@@ -28,19 +30,89 @@ void TSectionOwner::RemoveLink(TFontObj* run) {
 }
 
 // ---------------------------------------------------------------------------
+// Fonts
+
+bool TFontPool::Less::Before(const TMyFont& a, const TMyFont& b) {
+  const auto extra = [](const TMyFont& f) {
+    return std::tie(f.Color, f.bgColor, f.Charset, f.tmHeight, f.tmDescent, f.tmExternalLeading, f.tmMaxCharWidth,
+                    f.tmCharset);
+  };
+  if (extra(a) != extra(b)) return extra(a) < extra(b);
+  return static_cast<const QFont&>(a) < static_cast<const QFont&>(b);
+}
+
+std::shared_ptr<TMyFont> TFontPool::Share(std::unique_ptr<TMyFont> font) {
+  if (!font) return nullptr;
+  auto it = fonts_.find(*font);
+  if (it == fonts_.end()) it = fonts_.insert(std::shared_ptr<TMyFont>(std::move(font))).first;
+  return *it;
+}
+
+bool TLinkLooksPool::Less::Before(const TFontInfoArray& a, const TFontInfoArray& b) {
+  const auto fields = [](const ThtFontInfo& f) {
+    return std::tie(f.iName, f.iSize, f.iStyle, f.iColor, f.ibgColor, f.iCharSet);
+  };
+  const auto before = [&](const ThtFontInfo& x, const ThtFontInfo& y) { return fields(x) < fields(y); };
+  return std::lexicographical_compare(a.Ar.begin(), a.Ar.end(), b.Ar.begin(), b.Ar.end(), before);
+}
+
+std::shared_ptr<const TFontInfoArray> TLinkLooksPool::Share(const TFontInfoArray& looks) {
+  for (const ThtFontInfo& f : looks.Ar)
+    if (std::isnan(f.iSize)) return std::make_shared<const TFontInfoArray>(looks);  // cannot be ordered
+  auto it = looks_.find(looks);
+  if (it == looks_.end()) it = looks_.insert(std::make_shared<const TFontInfoArray>(looks)).first;
+  return *it;
+}
+
+// ---------------------------------------------------------------------------
 // Font runs
 
-TFontObj::TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos)
+TFontObj::TFontObj(TSection* section, std::shared_ptr<TMyFont> font, int pos)
     : Section(section), TheFont(std::move(font)), Pos(pos) {}
 
 TFontObj::TFontObj(const TFontObj& source, TSection* section)
-    : Section(section), TheFont(std::make_unique<TMyFont>(*source.TheFont)), Pos(source.Pos), Title(source.Title),
-      SScript(source.SScript) {
-  UrlTarget.Copy(source.UrlTarget);
-  if (source.FIArray) {
-    FIArray = std::make_unique<TFontInfoArray>(*source.FIArray);
-    ApplyFontInfo(FIArray->Ar[0]);
+    : Section(section), TheFont(source.TheFont), Pos(source.Pos), SScript(source.SScript) {
+  SetTitle(source.Title());
+  SetUrlTarget(source.UrlTarget());
+  if (const TFontInfoArray* looks = source.LinkLooks()) {
+    SetLinkLooks(looks);
+    ApplyFontInfo(looks->Ar[0]);
   }
+}
+
+TFontObj::TExtra& TFontObj::Extra() {
+  if (!extra_) extra_ = std::make_unique<TExtra>();
+  return *extra_;
+}
+
+const TUrlTarget& TFontObj::UrlTarget() const {
+  static const TUrlTarget none;
+  return extra_ ? extra_->Target : none;
+}
+
+void TFontObj::SetUrlTarget(const TUrlTarget& target) {
+  const bool none = target.Url.empty() && target.Target.empty() && target.ID == 0 && target.TabIndex == 0;
+  if (none && !extra_) return;
+  Extra().Target.Copy(target);
+}
+
+const std::string& TFontObj::Title() const {
+  static const std::string none;
+  return extra_ ? extra_->Title : none;
+}
+
+void TFontObj::SetTitle(const std::string& title) {
+  if (title.empty() && !extra_) return;
+  Extra().Title = title;
+}
+
+void TFontObj::SetLinkLooks(const TFontInfoArray* looks) {
+  if (!looks) {
+    if (extra_) extra_->Looks.reset();
+    return;
+  }
+  TSectionOwner* doc = Section ? Section->Owner : nullptr;
+  Extra().Looks = doc ? doc->LinkLooksPool.Share(*looks) : std::make_shared<const TFontInfoArray>(*looks);
 }
 
 void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
@@ -60,14 +132,15 @@ void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
   f->tmDescent = fm.descent();
   f->tmExternalLeading = std::max(0, fm.leading());
   f->tmMaxCharWidth = fm.maxWidth();
-  TheFont = std::move(f);
+  TheFont = Section ? Section->Shared(std::move(f)) : std::shared_ptr<TMyFont>(std::move(f));
 }
 
 void TFontObj::ApplyLook() {
-  if (!FIArray) return;
+  const TFontInfoArray* looks = LinkLooks();
+  if (!looks) return;
   // Records: 0 link, 1 visited, 2 hover, 3 hovered visited.
   const int i = (Visited ? 1 : 0) + (Hover ? 2 : 0);
-  ApplyFontInfo(FIArray->Ar[static_cast<size_t>(i)]);
+  ApplyFontInfo(looks->Ar[static_cast<size_t>(i)]);
 }
 
 void TFontObj::SetVisited(bool v) {
@@ -86,15 +159,16 @@ void TFontObj::SetLinkHover(std::vector<TFontObj*>& links, bool v) {
   SetHover(v);
   auto it = std::find(links.begin(), links.end(), this);
   if (it == links.end()) return;
-  for (auto f = it + 1; f != links.end() && (*f)->UrlTarget.ID == UrlTarget.ID; ++f) (*f)->SetHover(v);
-  for (auto b = it; b != links.begin() && (*(b - 1))->UrlTarget.ID == UrlTarget.ID; --b) (*(b - 1))->SetHover(v);
+  const int id = UrlTarget().ID;
+  for (auto f = it + 1; f != links.end() && (*f)->UrlTarget().ID == id; ++f) (*f)->SetHover(v);
+  for (auto b = it; b != links.begin() && (*(b - 1))->UrlTarget().ID == id; --b) (*(b - 1))->SetHover(v);
 }
 
 void TFontObj::CreateLinkFocusControl(TSectionOwner& doc, int tabIndex) {
   if (HasFocusHolder) return;
   // An earlier run of the same link holds the focus already; the runs of
   // one link stand together at the end of the list while it is read.
-  for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget.ID == UrlTarget.ID; ++it)
+  for (auto it = doc.LinkList.rbegin(); it != doc.LinkList.rend() && (*it)->UrlTarget().ID == UrlTarget().ID; ++it)
     if (*it != this && (*it)->HasFocusHolder) return;
   HasFocusHolder = true;
   TabIndex = std::max(0, tabIndex);
@@ -454,13 +528,13 @@ void TImageObjList::Decrement(int pos) {
 // ---------------------------------------------------------------------------
 // Sections
 
-TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
-                   bool beginsBlock, TTextState* state)
+TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, const TProperties& props,
+                   const TUrlTarget* link, bool beginsBlock, TTextState* state)
     : TSectionBase(nullptr), Owner(doc), State(state) {
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), 0));
-  run->Title = props.PropTitle;
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), 0));
+  run->SetTitle(props.PropTitle);
   if (link && !link->Url.empty()) {
-    run->UrlTarget.Copy(*link);
+    run->SetUrlTarget(*link);
     MakeLinkRun(run, props, link->TabIndex, true);
   }
   LineHeight = props.GetLineHeight(std::abs(run->TheFont->tmHeight));
@@ -483,10 +557,10 @@ TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, TProper
   Justify = align == "right" ? 3 : align == "center" ? 2 : align == "justify" ? 4 : 1;
 }
 
-void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus) {
+void TSection::MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus) {
   if (props.FIArray) {
-    run->FIArray = std::make_unique<TFontInfoArray>(*props.FIArray);
-    run->ApplyFontInfo(run->FIArray->Ar[0]);
+    run->SetLinkLooks(props.FIArray.get());
+    run->ApplyFontInfo(props.FIArray->Ar[0]);
   }
   if (!Owner) return;
   if (!run->InLinkList) {
@@ -496,70 +570,72 @@ void TSection::MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool
   if (focus && !Owner->ManyLinks) run->CreateLinkFocusControl(*Owner, tabIndex);
 }
 
-void TSection::AddChar(char16_t ch, int index) {
-  TokenObj t;
-  t.AddChar(ch, index);
-  AddTokenObj(t);
-}
+void TSection::AddChar(char16_t ch, int index) { AddChars(&ch, &index, 1); }
 
 void TSection::AddTokenObj(const TokenObj& token) {
-  const int n = token.Leng;
+  if (token.Leng > 0) AddChars(token.C.data(), token.I.data(), token.Leng);
+}
+
+void TSection::AddChars(const char16_t* chars, const std::int32_t* indexes, int n) {
   if (n <= 0) return;
-  if (Len + n + 1 > XPCapacity) {
+  if (!XP) XP = std::make_unique<std::vector<std::int32_t>>();
+  if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // flags kept short by Finish
+  if (static_cast<size_t>(Len + n + 1) > XP->capacity()) {
     // Grows geometrically so that text added a character at a time costs
     // amortised constant time per character; a short section keeps a short
     // array (a page has thousands of them, each freed at Finish).
-    XPCapacity = std::max(Len + n + 16, XPCapacity * 2);
-    XP.reserve(static_cast<size_t>(XPCapacity));
+    XP->reserve(std::max(static_cast<size_t>(Len + n + 16), XP->capacity() * 2));
   }
-  const int transform = State ? State->TextTransform() : 0;
-  QString text;
-  text.reserve(n);
-  for (int i = 0; i < n; ++i) {
-    QChar c(token.C[static_cast<size_t>(i)]);
-    // One 16-bit unit maps to one: a case form that needs more units (or a
-    // surrogate) is left as it is.
-    if (transform == 1) c = c.toUpper();
-    else if (transform == 2) c = c.toLower();
-    text.append(c);
-  }
-  XP.resize(static_cast<size_t>(Len));
-  for (int i = 0; i < n; ++i) XP.push_back(token.I[static_cast<size_t>(i)]);
+  XP->resize(static_cast<size_t>(Len));
+  XP->insert(XP->end(), indexes, indexes + n);
   const bool noBreak = Preformatted || (State && State->NoBreak());
   Brk.append(static_cast<size_t>(n), noBreak ? 'n' : 'y');
+  const int transform = State ? State->TextTransform() : 0;
+  // One 16-bit unit maps to one: a case form that needs more units (or a
+  // surrogate) is left as it is.
+  const auto transformed = [transform](char16_t ch) {
+    QChar c(ch);
+    if (transform == 1) c = c.toUpper();
+    else if (transform == 2) c = c.toLower();
+    return c;
+  };
   if (!State || !State->SmallCaps()) {
-    BuffS.append(text);
+    for (int i = 0; i < n; ++i) BuffS.append(transformed(chars[i]));
     Len += n;
     return;
   }
   bool inSmall = false;
   for (int i = 0; i < n; ++i) {
-    const QChar c = text[i];
+    const QChar c = transformed(chars[i]);
     const QChar up = c.toUpper();
     if (c != BlankChar && !c.isDigit()) {
       if (c != up && !inSmall) {
-        ChangeFont(const_cast<TProperties&>(State->PushSmall()));
+        ChangeFont(State->PushSmall());
         inSmall = true;
       } else if (c == up && inSmall) {
-        ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+        ChangeFont(State->PopSmall());
         inSmall = false;
       }
     }
     BuffS.append(up);
     ++Len;
   }
-  if (inSmall) ChangeFont(const_cast<TProperties&>(State->PopSmall()));
+  if (inSmall) ChangeFont(State->PopSmall());
 }
 
-TFontObj* TSection::NewRun(TProperties& props) {
+TFontObj* TSection::NewRun(const TProperties& props) {
   TFontObj* last = Fonts.Last();
   if (last->Pos == Len) {
-    last->TheFont = props.GetFont();
+    last->TheFont = Shared(props.GetFont());
     return last;
   }
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, props.GetFont(), Len));
-  run->UrlTarget.Copy(last->UrlTarget);
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), Len));
+  run->SetUrlTarget(last->UrlTarget());
   return run;
+}
+
+std::shared_ptr<TMyFont> TSection::Shared(std::unique_ptr<TMyFont> font) {
+  return Owner ? Owner->FontPool.Share(std::move(font)) : std::shared_ptr<TMyFont>(std::move(font));
 }
 
 static int SScriptOf(const TProperties& props) {
@@ -568,21 +644,20 @@ static int SScriptOf(const TProperties& props) {
   return 0;
 }
 
-void TSection::ChangeFont(TProperties& props) {
+void TSection::ChangeFont(const TProperties& props) {
   TFontObj* run = NewRun(props);
-  run->Title = props.PropTitle;
-  if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget.TabIndex, false);
+  run->SetTitle(props.PropTitle);
+  if (run->IsLink()) MakeLinkRun(run, props, run->UrlTarget().TabIndex, false);
   run->SScript = SScriptOf(props);
 }
 
-void TSection::SetLink(TSymbol which, TProperties& props, const TUrlTarget* link) {
+void TSection::SetLink(TSymbol which, const TProperties& props, const TUrlTarget* link) {
   TFontObj* run = NewRun(props);
-  if (link) run->UrlTarget.Copy(*link);
-  else run->UrlTarget.Clear();
+  run->SetUrlTarget(link ? *link : TUrlTarget());
   if (which == sy::Href && run->IsLink()) {
-    MakeLinkRun(run, props, run->UrlTarget.TabIndex, true);
+    MakeLinkRun(run, props, run->UrlTarget().TabIndex, true);
   } else {
-    run->FIArray.reset();
+    run->SetLinkLooks(nullptr);
     if (Owner) Owner->RemoveLink(run);
   }
   run->SScript = SScriptOf(props);
@@ -647,8 +722,8 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
 
 void TSection::DeleteAt(int pos) {
   BuffS.remove(pos, 1);
-  if (pos < static_cast<int>(XP.size())) XP.erase(XP.begin() + pos);
-  Brk.erase(static_cast<size_t>(pos), 1);
+  if (XP && pos < static_cast<int>(XP->size())) XP->erase(XP->begin() + pos);
+  if (static_cast<size_t>(pos) < Brk.size()) Brk.erase(static_cast<size_t>(pos), 1);
   Fonts.Decrement(pos, Owner);
   Images.Decrement(pos);
   FormControls.Decrement(pos);
@@ -656,7 +731,8 @@ void TSection::DeleteAt(int pos) {
 }
 
 void TSection::Finish() {
-  XP.resize(static_cast<size_t>(Len));
+  if (XP) XP->resize(static_cast<size_t>(Len));
+  if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // finished before
   // Preformatted text keeps its blanks as written.
   if (!Preformatted) {
     while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
@@ -688,15 +764,37 @@ void TSection::Finish() {
   }
   Len = static_cast<int>(BuffS.size());
   Brk.push_back('y');
-  if (Len >= 1 && !XP.empty()) {
+  if (Len >= 1 && XP && !XP->empty()) {
+    const std::vector<std::int32_t>& xp = *XP;
+    const auto runStarts = [&xp](int i) {
+      return i == 0 || xp[static_cast<size_t>(i)] != xp[static_cast<size_t>(i - 1)] + 1;
+    };
+    int runs = 0;
+    for (int i = 0; i < Len; ++i) runs += runStarts(i);
     SIndexList.clear();
+    SIndexList.reserve(static_cast<size_t>(runs));
     for (int i = 0; i < Len; ++i)
-      if (i == 0 || XP[static_cast<size_t>(i)] != XP[static_cast<size_t>(i - 1)] + 1)
-        SIndexList.push_back({i, XP[static_cast<size_t>(i)]});
-    std::vector<std::int32_t>().swap(XP);
-    XPCapacity = 0;
+      if (runStarts(i)) SIndexList.push_back({i, xp[static_cast<size_t>(i)]});
   }
+  XP.reset();
+  // What stays for the life of the page holds no room to grow: the text
+  // at its length, the runs at their count, and no flags where every
+  // character may break.
+  if (Brk.find('n') == std::string::npos) std::string().swap(Brk);
+  if (BuffS.capacity() - BuffS.size() > std::max<qsizetype>(8, BuffS.size() / 8)) BuffS.squeeze();
+  Fonts.Squeeze();
   if (Len >= 1 && Owner) SectionNumber = ++Owner->SectionCount;
+}
+
+std::string TSection::BreakFlags() const {
+  std::string flags = Brk;
+  flags.resize(static_cast<size_t>(std::max(Len, 0)) + 1, 'y');
+  return flags;
+}
+
+void TSection::SetBreakFlags(int from, int to, char flag) {
+  Brk = BreakFlags();
+  for (int i = std::max(from, 0); i < to && i < Len; ++i) Brk[static_cast<size_t>(i)] = flag;
 }
 
 TSection::~TSection() = default;
@@ -735,7 +833,6 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->Len = Len;
   c->BuffS = BuffS;
   c->Brk = Brk;
-  c->XPCapacity = XPCapacity;
   c->SIndexList = SIndexList;
   c->Fonts.Clear();
   for (int i = 0; i < Fonts.Count(); ++i) c->Fonts.Add(std::make_unique<TFontObj>(*Fonts[i], c.get()));

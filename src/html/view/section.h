@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,48 @@ constexpr int MaxImageExtent = 32767;
 // Links beyond this many get no keyboard focus holders.
 constexpr int MaxFocusLinks = 400;
 
+// The fonts of a document's runs: equal fonts are held once and shared, so
+// a run costs a pointer, not a font. A font handed out is never changed; a
+// run that needs another look takes another font.
+class TFontPool {
+ public:
+  std::shared_ptr<TMyFont> Share(std::unique_ptr<TMyFont> font);
+  int Count() const { return static_cast<int>(fonts_.size()); }
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TMyFont& Of(const std::shared_ptr<TMyFont>& f) { return *f; }
+    static const TMyFont& Of(const TMyFont& f) { return f; }
+    static bool Before(const TMyFont& a, const TMyFont& b);
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Before(Of(a), Of(b));
+    }
+  };
+  std::set<std::shared_ptr<TMyFont>, Less> fonts_;
+};
+
+// The four looks of a document's links, held once for all the links that
+// have the same.
+class TLinkLooksPool {
+ public:
+  std::shared_ptr<const TFontInfoArray> Share(const TFontInfoArray& looks);
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TFontInfoArray& Of(const std::shared_ptr<const TFontInfoArray>& l) { return *l; }
+    static const TFontInfoArray& Of(const TFontInfoArray& l) { return l; }
+    static bool Before(const TFontInfoArray& a, const TFontInfoArray& b);
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Before(Of(a), Of(b));
+    }
+  };
+  std::set<std::shared_ptr<const TFontInfoArray>, Less> looks_;
+};
+
 // What a section needs of the document it belongs to.
 class TSectionOwner {
  public:
@@ -46,6 +89,8 @@ class TSectionOwner {
   TSectionOwner(const TSectionOwner&) = delete;
   TSectionOwner& operator=(const TSectionOwner&) = delete;
   std::vector<TFontObj*> LinkList;  // every link run, in the order added
+  TFontPool FontPool;               // the runs' fonts
+  TLinkLooksPool LinkLooksPool;     // the link runs' looks
   int SectionCount = 0;             // numbers the finished sections
   bool ManyLinks = false;           // more than MaxFocusLinks links
   int FocusHolders = 0;             // link runs holding keyboard focus
@@ -96,23 +141,32 @@ class TTextState {
 // One font run: from Pos on, this font (and this link, when it has a URL).
 class TFontObj {
  public:
-  TFontObj(TSection* section, std::unique_ptr<TMyFont> font, int pos);
+  TFontObj(TSection* section, std::shared_ptr<TMyFont> font, int pos);
   TFontObj(const TFontObj& source, TSection* section);  // print copy
 
   TSection* Section;
-  std::unique_ptr<TMyFont> TheFont;
+  // Shared with the document's other runs of the same font: never changed
+  // in place.
+  std::shared_ptr<TMyFont> TheFont;
   int Pos;
-  TUrlTarget UrlTarget;
-  std::string Title;
   int SScript = 0;  // 0, or ASub / ASuper
-  bool HasFocusHolder = false;
   int TabIndex = 0;  // the link's TABINDEX (0 when none) for its focus holder
+  int YValue = 0;
+  bool HasFocusHolder = false;
   bool InLinkList = false;
   bool Visited = false, Hover = false, Focused = false;
-  std::unique_ptr<TFontInfoArray> FIArray;  // the four link looks
-  int YValue = 0;
 
-  bool IsLink() const { return !UrlTarget.Url.empty(); }
+  // The link the run is in (an empty target when none) and the title over
+  // it (empty when none). Most runs have neither, so they are kept apart.
+  const TUrlTarget& UrlTarget() const;
+  void SetUrlTarget(const TUrlTarget& target);
+  const std::string& Title() const;
+  void SetTitle(const std::string& title);
+  // The four link looks (nullptr when the run has none).
+  const TFontInfoArray* LinkLooks() const { return extra_ ? extra_->Looks.get() : nullptr; }
+  void SetLinkLooks(const TFontInfoArray* looks);
+
+  bool IsLink() const { return !UrlTarget().Url.empty(); }
   void ApplyFontInfo(const ThtFontInfo& info);
   void SetVisited(bool v);
   void SetHover(bool v);
@@ -122,6 +176,13 @@ class TFontObj {
 
  private:
   void ApplyLook();
+  struct TExtra {
+    TUrlTarget Target;
+    std::string Title;
+    std::shared_ptr<const TFontInfoArray> Looks;  // shared through the document
+  };
+  TExtra& Extra();
+  std::unique_ptr<TExtra> extra_;
 };
 
 class TFontList : public TFreeList<TFontObj> {
@@ -302,7 +363,7 @@ struct IndexObj {
 
 class TSection : public TSectionBase {
  public:
-  TSection(TSectionOwner* doc, const TAttributeList* attributes, TProperties& props, const TUrlTarget* link,
+  TSection(TSectionOwner* doc, const TAttributeList* attributes, const TProperties& props, const TUrlTarget* link,
            bool beginsBlock, TTextState* state = nullptr);
   ~TSection() override;
 
@@ -310,9 +371,13 @@ class TSection : public TSectionBase {
   TTextState* State;
   int SectionNumber = 0;
   QString BuffS;
+  // Break flags, one per character and a closing 'y': 'n' where no line may
+  // break. A finished section in which every flag is 'y' keeps none (flags
+  // past the end count as 'y').
   std::string Brk;
-  std::vector<std::int32_t> XP;  // source index per character while building
-  int XPCapacity = 0;
+  // The source index of each character while the section is built; Finish
+  // turns them into source runs and frees them.
+  std::unique_ptr<std::vector<std::int32_t>> XP;
   TFontList Fonts;
   TImageObjList Images;
   std::vector<IndexObj> SIndexList;
@@ -337,8 +402,8 @@ class TSection : public TSectionBase {
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
   void AddChar(char16_t ch, int index);
   void AddTokenObj(const TokenObj& token);
-  void ChangeFont(TProperties& props);
-  void SetLink(TSymbol which, TProperties& props, const TUrlTarget* link);
+  void ChangeFont(const TProperties& props);
+  void SetLink(TSymbol which, const TProperties& props, const TUrlTarget* link);
   TImageObj* AddImage(const TAttributeList& attributes, int index);
   // An embedded panel at the current position (placeholder character 4).
   TPanelObj* AddPanel(const TAttributeList& attributes, int index);
@@ -351,6 +416,13 @@ class TSection : public TSectionBase {
                                   int index, ThtmlForm* form = nullptr);
   void Finish();
   void FinishItem() override { Finish(); }
+  // The break flags written out, one per character and the closing 'y'.
+  std::string BreakFlags() const;
+  // Flags characters from..to-1 with `flag` ('y' or 'n').
+  void SetBreakFlags(int from, int to, char flag);
+  // The font shared through the document's pool (a section without a
+  // document keeps its own).
+  std::shared_ptr<TMyFont> Shared(std::unique_ptr<TMyFont> font);
   bool DropWhenEmpty() const override;
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();
@@ -408,8 +480,10 @@ class TSection : public TSectionBase {
   void DoneLine(LineState& st, int n, bool lastLine);
   void AddSpacer(LineState& st, int drop);
   int MinCache = 0, MaxCache = 0;
-  TFontObj* NewRun(TProperties& props);
-  void MakeLinkRun(TFontObj* run, TProperties& props, int tabIndex, bool focus);
+  TFontObj* NewRun(const TProperties& props);
+  // Appends `n` characters with their source indexes.
+  void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
+  void MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus);
   void DeleteAt(int pos);
 };
 
@@ -418,7 +492,7 @@ class TSection : public TSectionBase {
 // width up to 2000 pixels, and an empty one is one line high.
 class TPreFormated : public TSection {
  public:
-  TPreFormated(TSectionOwner* doc, TProperties& props, TTextState* state = nullptr)
+  TPreFormated(TSectionOwner* doc, const TProperties& props, TTextState* state = nullptr)
       : TSection(doc, nullptr, props, nullptr, false, state) {
     Preformatted = true;
   }

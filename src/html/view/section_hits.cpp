@@ -135,7 +135,7 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
     TFontObj* run = Fonts.GetFontObjAt(img->Pos, index);
     if (run && run->IsLink()) {
       url = std::make_unique<TUrlTarget>();
-      url->Copy(run->UrlTarget);
+      url->Copy(run->UrlTarget());
       if (img->IsMap) url->Url += "?" + std::to_string(xIn) + "," + std::to_string(yIn);
       if (Document) Document->HoverLink = run;
       result |= HitLink;
@@ -171,12 +171,12 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
     int result = 0;
     if (run->IsLink()) {
       url = std::make_unique<TUrlTarget>();
-      url->Copy(run->UrlTarget);
+      url->Copy(run->UrlTarget());
       if (Document) Document->HoverLink = run;
       result |= HitLink;
     }
-    if (!run->Title.empty()) {
-      title = run->Title;
+    if (!run->Title().empty()) {
+      title = run->Title();
       result |= HitTitle;
     }
     return result;

@@ -641,7 +641,7 @@ void THTMLViewer::AddVisitedLink(const std::string& name) {
   if (!viewlinks::AddVisitedLink(visited_, name, props_.VisitedMaxCount)) return;
   auto expand = [this](const std::string& s) { return ExpandLinkFileName(s); };
   for (TFontObj* link : builder_->Document().LinkList)
-    if (EqualNoCase(viewlinks::LinkFullName(link->UrlTarget.Url, currentFile_, expand), name)) link->SetVisited(true);
+    if (EqualNoCase(viewlinks::LinkFullName(link->UrlTarget().Url, currentFile_, expand), name)) link->SetVisited(true);
   viewport()->update();
 }
 
@@ -649,7 +649,7 @@ void THTMLViewer::MarkVisitedLinks() {
   if (visited_.empty()) return;
   auto expand = [this](const std::string& s) { return ExpandLinkFileName(s); };
   for (TFontObj* link : builder_->Document().LinkList) {
-    const std::string full = viewlinks::LinkFullName(link->UrlTarget.Url, currentFile_, expand);
+    const std::string full = viewlinks::LinkFullName(link->UrlTarget().Url, currentFile_, expand);
     for (const std::string& v : visited_)
       if (EqualNoCase(v, full)) {
         link->SetVisited(true);

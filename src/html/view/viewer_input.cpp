@@ -134,8 +134,8 @@ void THTMLViewer::keyPressEvent(QKeyEvent* e) {
     case Qt::Key_Enter:
       if (focusedLink_) {
         // The focused link is followed once this handler has returned.
-        hoverUrl_ = focusedLink_->UrlTarget.Url;
-        hoverTarget_ = focusedLink_->UrlTarget.Target;
+        hoverUrl_ = focusedLink_->UrlTarget().Url;
+        hoverTarget_ = focusedLink_->UrlTarget().Target;
         PostFollowLink();
         return;
       }
@@ -261,7 +261,7 @@ void THTMLViewer::SetFocusedLink(TFontObj* run) {
     if (!holder) return;
     const std::vector<TFontObj*>& links = Document().LinkList;
     auto it = std::find(links.begin(), links.end(), holder);
-    for (; it != links.end() && (*it)->UrlTarget.ID == holder->UrlTarget.ID; ++it) (*it)->Focused = on;
+    for (; it != links.end() && (*it)->UrlTarget().ID == holder->UrlTarget().ID; ++it) (*it)->Focused = on;
     holder->Focused = on;
   };
   mark(focusedLink_, false);

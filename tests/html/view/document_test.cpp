@@ -7,9 +7,12 @@
 #include "support/testsupport.h"
 #include "view_test_util.h"
 
+#include <QApplication>
 #include <QBuffer>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QTest>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -256,6 +259,65 @@ TEST(Controls, PanelsAndControlsAreParkedAfterLayoutAndScroll) {
   EXPECT_EQ(std::count(host.events.begin(), host.events.end(), "free one"), 1);
 }
 
+// The widgets of a long form come up on a shown panel, which is shown again
+// after them, and the keyboard focus stays where it was, inside the panel
+// or out of it. Off the panel a widget takes no updates; one a paint
+// placed does.
+TEST(Controls, WidgetsOfALongFormComeUpOnTheShownPanel) {
+  std::string page = "<form>";
+  for (int i = 0; i < 40; ++i) page += "<p><input name=f" + std::to_string(i) + ">";
+  for (const bool focusInPanel : {false, true}) {
+    SCOPED_TRACE(focusInPanel ? "focus in the panel" : "focus beside it");
+    QWidget window;
+    window.resize(620, 400);
+    QWidget panel(&window);
+    panel.setGeometry(0, 0, 600, 400);
+    // Not controls of the page: the one with the focus, and one beside the
+    // panel that Qt would hand the focus to if the panel hid with it.
+    QLineEdit other(focusInPanel ? &panel : &window);
+    other.setGeometry(0, 390, 10, 10);
+    QLineEdit beside(&window);
+    beside.setGeometry(605, 0, 10, 10);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    other.setFocus();
+    ASSERT_EQ(QApplication::focusWidget(), &other);
+
+    TModelBuilder model;
+    TSectionList& doc = model.Document();
+    doc.ControlParent = &panel;
+    ReadHtmlDocument(page, model);
+    int w = 0, curs = 0;
+    doc.LayoutDocument(0, 600, 400, w, curs);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &other);
+    ASSERT_EQ(doc.FormControlList.size(), 40u);
+    for (TFormControlObj* c : doc.FormControlList) {
+      ASSERT_NE(c->Widget, nullptr);
+      EXPECT_TRUE(c->Widget->isVisible()) << c->Name;
+      EXPECT_FALSE(c->Widget->updatesEnabled()) << c->Name;  // no paint placed it yet
+    }
+
+    QImage canvas(600, 400, QImage::Format_RGB32);
+    {
+      QPainter p(&canvas);
+      doc.PaintDocument(p, QRect(0, 0, 600, 400), 6000, 0, 0, 0, 0);
+    }
+    doc.PlaceControls();
+    int placed = 0;
+    for (TFormControlObj* c : doc.FormControlList) {
+      EXPECT_EQ(c->Widget->updatesEnabled(), c->Shown) << c->Name;
+      EXPECT_EQ(c->Widget->geometry().left() < 0, !c->Shown) << c->Name;
+      placed += c->Shown;
+    }
+    EXPECT_GT(placed, 0);
+    EXPECT_LT(placed, 40);
+    EXPECT_TRUE(panel.isVisible());
+    EXPECT_EQ(QApplication::focusWidget(), &other);
+  }
+}
+
 // Without a host a printed panel is a black-framed box in its colour.
 TEST(Controls, PanelPrintsAsAFramedBoxWithoutAHost) {
   TAttributeList a;
@@ -290,7 +352,7 @@ TEST(Controls, FormControlPlaceholdersInTheSection) {
   ASSERT_EQ(sections.size(), 2u);
   TSection& s = *sections[0];
   EXPECT_EQ(s.BuffS, QString::fromUtf16(u"\u0002 \u0002\u0002\u0004"));
-  EXPECT_EQ(s.Brk.substr(2, 2), "nn");
+  EXPECT_EQ(s.BreakFlags().substr(2, 2), "nn");
   ASSERT_EQ(s.FormControls.size(), 3u);
   for (TFormControlObj* c : s.FormControls) EXPECT_EQ(s.BuffS[c->Pos], QChar(FormControlChar)) << c->Name;
   EXPECT_EQ(s.FormControls[1]->Partner, s.FormControls[2]);

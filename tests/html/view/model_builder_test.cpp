@@ -281,4 +281,49 @@ TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
   EXPECT_EQ(firsts[9]->MarkerImage->Source, "img/punkt.gif");
 }
 
+// Runs of one look share one font, and blocks of one style one box. A link
+// that switches to its hover look, and a table block that takes the
+// table's border, change their own and no other.
+TEST(ModelBuilder, SharedFontsAndBoxesChangeOnlyForTheirOwner) {
+  TModelBuilder model;
+  const std::vector<TSection*> sections =
+      ReadSections(model, "<p>one <b>two</b> three <a href=\"x.htm\">four</a> five <a href=\"y.htm\">six</a><p>seven"
+                          "<table><tr><td>eight</table><table border=3><tr><td>nine</table><p>ten");
+  ASSERT_EQ(sections.size(), 3u);  // the cells' text is in the tables
+  TSection& first = *sections[0];
+  ASSERT_GE(first.Fonts.Count(), 6);  // one, two, three, four, five, six
+  TFontObj* plain = first.Fonts[0];
+  TFontObj* link = first.Fonts[3];
+  TFontObj* otherLink = first.Fonts[5];
+  ASSERT_TRUE(link->IsLink() && otherLink->IsLink());
+  EXPECT_EQ(first.Fonts[2]->TheFont, plain->TheFont);
+  EXPECT_EQ(sections[1]->Fonts[0]->TheFont, plain->TheFont);
+  EXPECT_NE(first.Fonts[1]->TheFont, plain->TheFont);  // bold
+  EXPECT_EQ(otherLink->TheFont, link->TheFont);
+
+  const TColor plainColour = plain->TheFont->Color, linkColour = link->TheFont->Color;
+  link->SetHover(true);
+  EXPECT_NE(link->TheFont->Color, linkColour);
+  EXPECT_EQ(otherLink->TheFont->Color, linkColour);
+  EXPECT_EQ(plain->TheFont->Color, plainColour);
+  link->SetHover(false);
+  EXPECT_EQ(link->TheFont->Color, linkColour);
+
+  std::vector<TBlock*> paragraphs, tables;
+  std::function<void(TCellBasic&)> walk = [&](TCellBasic& cell) {
+    for (auto& item : cell.Items)
+      if (auto* b = dynamic_cast<TBlock*>(item.get())) {
+        if (b->TagKey.rfind("p.", 0) == 0) paragraphs.push_back(b);
+        if (dynamic_cast<TTableBlock*>(b)) tables.push_back(b);
+        walk(*b->MyCell);
+      }
+  };
+  walk(model.Document());
+  ASSERT_EQ(paragraphs.size(), 3u);
+  ASSERT_EQ(tables.size(), 2u);
+  EXPECT_TRUE(paragraphs[0]->MargArrayO.SharesWith(paragraphs[2]->MargArrayO));
+  EXPECT_NE(IntOf(tables[0]->MargArrayO[BorderTopWidth]), 3);
+  EXPECT_EQ(IntOf(tables[1]->MargArrayO[BorderTopWidth]), 3);
+}
+
 }  // namespace

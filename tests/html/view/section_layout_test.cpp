@@ -136,7 +136,7 @@ TEST_F(LayoutFixture, LinesOfTheEdgeCases) {
       {"a forced break first is a line of its own", u"\x08" u"abc def", 1000, nullptr,
        "0+1 x0 h15 0/0 | 1+7 x0 h15 0/0"},
       {"no-break text overflows whole", u"aaa bbb ccc", 50,
-       [](LayoutFixture&, TSection& s) { std::fill(s.Brk.begin(), s.Brk.end() - 1, 'n'); }, "0+11 x0 h15 0/0"},
+       [](LayoutFixture&, TSection& s) { s.SetBreakFlags(0, s.Len, 'n'); }, "0+11 x0 h15 0/0"},
       {"a float before the text narrows every line beside it", u"@aaa bbb", 80,
        [](LayoutFixture&, TSection&) {}, "0+5 x40 h15 0/0 | 5+3 x40 h15 0/0"},
       {"an inline image top-aligned adds room below", u"a@", 100, nullptr, "0+2 x0 h15 0/25"},
@@ -200,7 +200,7 @@ TEST_F(LayoutFixture, FloatAfterTextGoesBelowTheLine) {
 // float is placed once, below the line that holds it.
 TEST_F(LayoutFixture, FloatLeftToTheNextLineIsPlacedOnce) {
   TSection* s = Make(u"aaa bb@bbbbbbbb", {Obj(ALeft, 20, 30)});
-  std::fill(s->Brk.begin() + 4, s->Brk.end() - 1, 'n');  // "bb@bbbbbbbb" holds together
+  s->SetBreakFlags(4, s->Len, 'n');  // "bb@bbbbbbbb" holds together
   Lay(s, 100);
   EXPECT_EQ(Shape(*s), "0+4 x0 h15 0/0 | 4+11 x0 h15 0/0");
   EXPECT_EQ(im.L.Count(), 1);
@@ -221,7 +221,7 @@ TEST_F(LayoutFixture, FloatTooWideEverywhereIsPlacedAnyway) {
 // over and over.
 TEST_F(LayoutFixture, NoBreakWordAfterAFloatOverflowsBesideIt) {
   TSection* s = Make(u"@aaaaaaaaaa", {Obj(ALeft, 50, 20)});
-  std::fill(s->Brk.begin(), s->Brk.end() - 1, 'n');
+  s->SetBreakFlags(0, s->Len, 'n');
   Lay(s, 100);
   EXPECT_EQ(Shape(*s), "0+11 x50 h15 0/0");
   EXPECT_EQ(maxWidth, 100);  // the line's own width, the float beside it aside
@@ -254,7 +254,7 @@ TEST_F(LayoutFixture, MinAndMaxWidths) {
       {"a float adds to the maximum and is a word of its own", u"aaa@bbbbb",
        [](TSection& s) {
          s.Images[0]->HSpaceL = s.Images[0]->HSpaceR = 3;
-         s.Brk[3] = 'n';
+         s.SetBreakFlags(3, 4, 'n');
        },
        66, 146},
       {"first-line indent in pixels widens the first stretch", u"aaa bbbbb\x08" u"cc",
@@ -265,7 +265,7 @@ TEST_F(LayoutFixture, MinAndMaxWidths) {
          s.FirstLineIndent = 999;  // a pixel value left by a layout does not count
        },
        50, 120},
-      {"no-break text is one word", u"aa bb", [](TSection& s) { s.Brk = "nnnnny"; }, 50, 50},
+      {"no-break text is one word", u"aa bb", [](TSection& s) { s.SetBreakFlags(0, 5, 'n'); }, 50, 50},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

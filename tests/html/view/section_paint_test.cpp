@@ -431,7 +431,9 @@ TEST(ImagePaint, PictureAltBoxAndLinkBorder) {
   TSection sec(&doc, nullptr, props, nullptr, false, nullptr);
   TFontObj link(&sec, std::make_unique<TMyFont>(), 0);
   link.TheFont->Color = Blue;
-  link.UrlTarget.Assign("a.htm", "");
+  TUrlTarget target;
+  target.Assign("a.htm", "");
+  link.SetUrlTarget(target);
   QImage pic(2, 2, QImage::Format_RGB32);
   pic.fill(Qt::red);
   QImage canvas(100, 100, QImage::Format_RGB32);
@@ -577,7 +579,9 @@ TEST_F(SectionPaint, GlyphsStandWhereTheMeasurerPutsThem) {
 TEST_F(SectionPaint, FocusedLinkGetsAFocusRectangle) {
   Text("aaaa");
   TFontObj* run = Run(0, Blue, ColorNone);
-  run->UrlTarget.Assign("a.htm", "");
+  TUrlTarget target;
+  target.Assign("a.htm", "");
+  run->SetUrlTarget(target);
   Line(0, 4);
   Paint();
   EXPECT_EQ(Count(QRect(0, 0, 40, 1), 0x000000), 0);

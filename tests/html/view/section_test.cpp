@@ -51,7 +51,7 @@ TEST_F(SectionFixture, FinishLeavesOneBlankBetweenWords) {
   s->Finish();
   EXPECT_EQ(Text(), "a b");
   EXPECT_EQ(s->Len, 3);
-  EXPECT_EQ(s->Brk, "yyyy");
+  EXPECT_EQ(s->BreakFlags(), "yyyy");
   // Source runs: "a" at 1 and the kept first blank at 2, then "b" at 4.
   ASSERT_EQ(s->GetIndexObjCount(), 2);
   EXPECT_EQ(s->SIndexList[0].Pos, 0);
@@ -59,7 +59,7 @@ TEST_F(SectionFixture, FinishLeavesOneBlankBetweenWords) {
   EXPECT_EQ(s->SIndexList[1].Pos, 2);
   EXPECT_EQ(s->SIndexList[1].Index, 4);
   EXPECT_EQ(s->SectionNumber, 1);
-  EXPECT_TRUE(s->XP.empty());
+  EXPECT_EQ(s->XP, nullptr);
 }
 
 TEST_F(SectionFixture, PreformattedTextKeepsEveryBlank) {
@@ -67,7 +67,7 @@ TEST_F(SectionFixture, PreformattedTextKeepsEveryBlank) {
   Add(u"  I   play  ");
   s->Finish();
   EXPECT_EQ(Text(), "  I   play  ");
-  EXPECT_EQ(s->Brk, "nnnnnnnnnnnny");
+  EXPECT_EQ(s->BreakFlags(), "nnnnnnnnnnnny");
 }
 
 TEST_F(SectionFixture, AnEmptySectionStaysOnlyWhenItClearsFloats) {
@@ -85,7 +85,7 @@ TEST_F(SectionFixture, BlankWithNoBreakFlagGoesFirst) {
   Add(u" b");
   s->Finish();
   EXPECT_EQ(Text(), "a b");
-  EXPECT_EQ(s->Brk, "nyyy");  // the survivor is the second blank, flagged "y"
+  EXPECT_EQ(s->BreakFlags(), "nyyy");  // the survivor is the second blank, flagged "y"
 }
 
 TEST_F(SectionFixture, ForcedBreaksLoseTheirBlanks) {
@@ -109,7 +109,7 @@ TEST_F(SectionFixture, ForcedBreaksLoseTheirBlanks) {
     sec.Finish();
     EXPECT_EQ(sec.BuffS, QString::fromStdU16String(c.out)) << sec.BuffS.toStdString();
     EXPECT_EQ(sec.Len, static_cast<int>(c.out.size()));
-    EXPECT_EQ(sec.Brk.size(), c.out.size() + 1);
+    EXPECT_EQ(sec.BreakFlags().size(), c.out.size() + 1);
   }
 }
 
@@ -361,7 +361,7 @@ TEST(Section, PrintCopyOwnsItsRunsAndImages) {
   s.Finish();
   auto c = s.CreateCopy(&printDoc);
   EXPECT_EQ(c->BuffS, s.BuffS);
-  EXPECT_EQ(c->Brk, s.Brk);
+  EXPECT_EQ(c->BreakFlags(), s.BreakFlags());
   ASSERT_EQ(c->Fonts.Count(), s.Fonts.Count());
   EXPECT_NE(c->Fonts[1], s.Fonts[1]);
   EXPECT_EQ(c->Fonts[1]->Pos, s.Fonts[1]->Pos);

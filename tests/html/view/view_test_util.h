@@ -1,7 +1,9 @@
 // Helpers of the document model's tests: picture files and the sections of
 // a built document.
 #pragma once
+#include "html/reader/html_reader.h"
 #include "html/view/blocks.h"
+#include "html/view/model_builder.h"
 #include "html/view/section.h"
 
 #include <QBuffer>
@@ -33,4 +35,10 @@ inline std::vector<TSection*> SectionsIn(TCellBasic& cell) {
   std::vector<TSection*> out;
   CollectSections(cell, out);
   return out;
+}
+
+// Reads `html` into `model`; the sections of its document.
+inline std::vector<TSection*> ReadSections(TModelBuilder& model, const std::string& html) {
+  ReadHtmlDocument(html, model);
+  return SectionsIn(model.Document());
 }

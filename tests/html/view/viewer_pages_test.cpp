@@ -238,19 +238,19 @@ TEST_F(PagesTest, LinksAreReachedAndFollowedFromTheKeyboard) {
   QApplication::processEvents();
   // The link with a TABINDEX comes first, then the others in page order.
   ASSERT_NE(viewer.FocusedLink(), nullptr);
-  EXPECT_EQ(viewer.FocusedLink()->UrlTarget.Url, "#three");
+  EXPECT_EQ(viewer.FocusedLink()->UrlTarget().Url, "#three");
   EXPECT_NE(Shot(), before);  // its focus rectangle
   std::vector<std::string> seen;
   for (int i = 0; i < 2; ++i) {
     QTest::keyClick(&viewer, Qt::Key_Tab);
     ASSERT_NE(viewer.FocusedLink(), nullptr);
-    seen.push_back(viewer.FocusedLink()->UrlTarget.Url);
+    seen.push_back(viewer.FocusedLink()->UrlTarget().Url);
   }
   EXPECT_EQ(seen, (std::vector<std::string>{"#one", "#two"}));
   // Every run of the focused link shows the focus, no other run does.
-  for (TFontObj* run : viewer.Document().LinkList) EXPECT_EQ(run->Focused, run->UrlTarget.Url == "#two");
+  for (TFontObj* run : viewer.Document().LinkList) EXPECT_EQ(run->Focused, run->UrlTarget().Url == "#two");
   QTest::keyClick(&viewer, Qt::Key_Backtab);
-  EXPECT_EQ(viewer.FocusedLink()->UrlTarget.Url, "#one");
+  EXPECT_EQ(viewer.FocusedLink()->UrlTarget().Url, "#one");
 
   std::string clicked;
   viewer.OnHotSpotClick = [&](const std::string& src, bool& handled) {
