@@ -47,7 +47,7 @@ TPanelObj::TPanelObj(TSectionOwner* owner, int pos, const TAttributeList& attrib
       case sy::Width:
         if (a.Text.find('%') != std::string::npos) {
           PercentWidth = true;
-          SpecWidth = std::clamp(a.Value, 1, 100);
+          GivenWidth = std::clamp(a.Value, 1, 100);
         } else {
           Panel.Bounds.setWidth(std::max(0, a.Value));
         }
@@ -96,7 +96,7 @@ TPanelObj::~TPanelObj() {
 
 void TPanelObj::Layout(int availableWidth) {
   if (PercentWidth) {
-    ObjWidth = std::max(0, availableWidth) * SpecWidth / 100;
+    ObjWidth = std::max(0, availableWidth) * GivenWidth / 100;
     Panel.Bounds.setWidth(ObjWidth);
   }
   if (Ratio >= 0) {

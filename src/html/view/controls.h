@@ -116,7 +116,7 @@ class TFormControlObj {
   bool TabStop = true;
   int TabIndex = 0;
   AlignmentType VertAlign = ABottom;
-  int HSpaceL = 0, HSpaceR = 0, HeightSpec = 0, WidthSpec = 0;
+  int HSpaceL = 0, HSpaceR = 0, GivenHeight = 0, GivenWidth = 0;
   bool PercentWidth = false;
   std::string OnClick, OnFocus, OnBlur, OnChange;
   QRect Bounds{ParkedLeft, 0, 0, 0};  // where the window control is, and its size

@@ -193,14 +193,14 @@ void TFormControlObj::SetSizeProperties(const TProperties& props) {
   if (!wt.empty() && wt.back() == '%') {
     const int pct = std::atoi(wt.c_str());
     if (pct > 0 && pct <= 100) {
-      WidthSpec = pct;
+      GivenWidth = pct;
       PercentWidth = true;
     }
   } else if (set(m[piWidth]) && m[piWidth] > 0) {
-    WidthSpec = m[piWidth];
+    GivenWidth = m[piWidth];
     PercentWidth = false;
   }
-  if (set(m[piHeight]) && m[piHeight] > 0) HeightSpec = m[piHeight];
+  if (set(m[piHeight]) && m[piHeight] > 0) GivenHeight = m[piHeight];
   AlignmentType a;
   if (props.GetVertAlign(a) && a >= ATop && a <= ABottom) VertAlign = a;
 }
@@ -316,12 +316,12 @@ void TEditFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   if (PercentWidth) {
     Bounds.moveLeft(ParkedLeft);
     w = 10;
-  } else if (WidthSpec >= 10) {
-    w = WidthSpec;
+  } else if (GivenWidth >= 10) {
+    w = GivenWidth;
   } else {
     w = m.TextWidth(Font, u"0") * EditSize + 20;
   }
-  Bounds.setSize(QSize(w, std::max(boxHeight, HeightSpec)));
+  Bounds.setSize(QSize(w, std::max(boxHeight, GivenHeight)));
 }
 
 void TEditFormControlObj::PrintPaint(QPainter& p, int x, int y) {
@@ -385,8 +385,8 @@ void TButtonFormControlObj::ButtonClick() {
 
 void TButtonFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const TTextMetrics tm = m.Metrics(Font);
-  const int h = tm.Height + 8 > HeightSpec ? tm.Height + 8 : HeightSpec;
-  const int w = WidthSpec >= 10 && !PercentWidth ? WidthSpec : m.TextWidth(Font, View(Caption)) + 20;
+  const int h = tm.Height + 8 > GivenHeight ? tm.Height + 8 : GivenHeight;
+  const int w = GivenWidth >= 10 && !PercentWidth ? GivenWidth : m.TextWidth(Font, View(Caption)) + 20;
   Bounds.setSize(QSize(w, h));
 }
 

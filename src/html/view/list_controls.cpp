@@ -153,13 +153,13 @@ void TListBoxFormControlObj::CheckChange() {
 void TListBoxFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   if (LBSize == -1) LBSize = std::max(1, std::min(8, TheOptions.Count()));
   RowHeight = m.Metrics(Font).Height;
-  const int h = HeightSpec >= 10 ? HeightSpec : RowHeight * std::max(1, LBSize) + 4;
+  const int h = GivenHeight >= 10 ? GivenHeight : RowHeight * std::max(1, LBSize) + 4;
   int w = 0;
   if (PercentWidth) {
     Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else {
-    w = WidthSpec >= 10 ? WidthSpec : ScrollBarWidth + Longest + 10;
+    w = GivenWidth >= 10 ? GivenWidth : ScrollBarWidth + Longest + 10;
   }
   Bounds.setSize(QSize(w, h));
 }
@@ -209,13 +209,13 @@ void TComboFormControlObj::CheckChange() {
 
 void TComboFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int natural = m.Metrics(Font).Height + 8;
-  const int h = HeightSpec >= 10 ? HeightSpec : natural;
+  const int h = GivenHeight >= 10 ? GivenHeight : natural;
   int w = 0;
   if (PercentWidth) {
     Bounds.moveLeft(ParkedLeft);
     w = 10;
   } else {
-    w = WidthSpec >= 10 ? WidthSpec : ScrollBarWidth + Longest + 10 + 8;
+    w = GivenWidth >= 10 ? GivenWidth : ScrollBarWidth + Longest + 10 + 8;
   }
   Bounds.setSize(QSize(w, h));
 }
@@ -271,13 +271,13 @@ void TTextAreaFormControlObj::CheckChange() {
 
 void TTextAreaFormControlObj::SetSizeFromCanvas(TTextMeasurer& m) {
   const int rowHeight = m.Metrics(Font).Height;
-  const int h = HeightSpec >= 10 ? HeightSpec : rowHeight * Rows + 8 + (Wrap == TWrap::Off ? ScrollBarWidth : 0);
+  const int h = GivenHeight >= 10 ? GivenHeight : rowHeight * Rows + 8 + (Wrap == TWrap::Off ? ScrollBarWidth : 0);
   int w = 0;
   if (PercentWidth) {
     Bounds.moveLeft(ParkedLeft);
     w = 50;
   } else {
-    w = WidthSpec >= 10 ? WidthSpec : m.TextWidth(Font, u"s") * Cols + 8 + ScrollBarWidth;
+    w = GivenWidth >= 10 ? GivenWidth : m.TextWidth(Font, u"s") * Cols + 8 + ScrollBarWidth;
   }
   Bounds.setSize(QSize(w, h));
 }

@@ -236,12 +236,12 @@ TImageObj::TImageObj(TSectionOwner* /*doc*/, const TAttributeList& attributes, i
       case sy::Width:
         if (a.Text.find('%') != std::string::npos) {
           PercentWidth = true;
-          SpecWidth = std::clamp(a.Value, 1, 100);
+          GivenWidth = std::clamp(a.Value, 1, 100);
         } else {
-          SpecWidth = std::max(0, a.Value);
+          GivenWidth = std::max(0, a.Value);
         }
         break;
-      case sy::Height: SpecHeight = std::max(1, a.Value); break;
+      case sy::Height: GivenHeight = std::max(1, a.Value); break;
       case sy::Border: NoBorder = a.Value == 0; break;
       case sy::HSpace:
         hspaceGiven = true;
@@ -276,7 +276,7 @@ TImageObj::TImageObj() = default;
 
 TImageObj::TImageObj(const TImageObj& source) : TFloatingObj(source) {
   Source = source.Source;
-  SpecHeight = source.SpecHeight;
+  GivenHeight = source.GivenHeight;
   NoBorder = source.NoBorder;
   Transparent = source.Transparent;
   IsMap = source.IsMap;
@@ -352,10 +352,10 @@ void TImageObj::ApplyStyleProperties(const TProperties& props) {
   const PropValue& w = props.Props[piWidth];
   if (given(w)) {
     PercentWidth = false;
-    SpecWidth = pixels(w);
+    GivenWidth = pixels(w);
   }
   const PropValue& h = props.Props[piHeight];
-  if (given(h)) SpecHeight = pixels(h);
+  if (given(h)) GivenHeight = pixels(h);
 }
 
 void TImageObj::Layout(TSectionList& doc, int availableWidth, bool inLink) {
@@ -409,7 +409,7 @@ const TMyFont& TImageObj::AltFont() {
 void TImageObj::FitAltBox(int altWidth, int altHeight, bool inLink) {
   // Only a box the page did not size itself: wide enough for the icon and
   // the text beside it, at least as high as the icon.
-  if (SpecWidth > 0 && SpecHeight > 0 && !PercentWidth) return;
+  if (GivenWidth > 0 && GivenHeight > 0 && !PercentWidth) return;
   ImageWidth = std::max(ImageWidth, std::min(altWidth + 2 + 24, MaxImageExtent));
   ImageHeight = std::max({ImageHeight, 24, std::min(altHeight, MaxImageExtent)});
   const int border = inLink && !NoBorder ? 2 : 0;
@@ -432,9 +432,9 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
   // A picture under 1 pixel either way cannot be scaled from: it failed.
   ErrorImage = naturalWidth < 1 || naturalHeight < 1;
   if (ErrorImage) {
-    if (SpecWidth > 0 && SpecHeight > 0 && !PercentWidth) {
-      ImageWidth = SpecWidth;
-      ImageHeight = SpecHeight;
+    if (GivenWidth > 0 && GivenHeight > 0 && !PercentWidth) {
+      ImageWidth = GivenWidth;
+      ImageHeight = GivenHeight;
     } else {
       // The error picture's own size; sized again when a picture arrives.
       ImageWidth = 16;
@@ -443,19 +443,19 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
     Sized = false;
   } else if (!Sized) {
     if (PercentWidth) {
-      ImageWidth = std::max(0, availableWidth) * SpecWidth / 100;
-      ImageHeight = SpecHeight > 0 ? SpecHeight
+      ImageWidth = std::max(0, availableWidth) * GivenWidth / 100;
+      ImageHeight = GivenHeight > 0 ? GivenHeight
                                    : static_cast<int>(static_cast<long long>(ImageWidth) * naturalHeight / naturalWidth);
     } else {
-      if (SpecWidth > 0 && SpecHeight > 0) {
-        ImageWidth = SpecWidth;
-        ImageHeight = SpecHeight;
-      } else if (SpecHeight > 0) {
-        ImageHeight = SpecHeight;
-        ImageWidth = static_cast<int>(static_cast<long long>(SpecHeight) * naturalWidth / naturalHeight);
-      } else if (SpecWidth > 0) {
-        ImageWidth = SpecWidth;
-        ImageHeight = static_cast<int>(static_cast<long long>(SpecWidth) * naturalHeight / naturalWidth);
+      if (GivenWidth > 0 && GivenHeight > 0) {
+        ImageWidth = GivenWidth;
+        ImageHeight = GivenHeight;
+      } else if (GivenHeight > 0) {
+        ImageHeight = GivenHeight;
+        ImageWidth = static_cast<int>(static_cast<long long>(GivenHeight) * naturalWidth / naturalHeight);
+      } else if (GivenWidth > 0) {
+        ImageWidth = GivenWidth;
+        ImageHeight = static_cast<int>(static_cast<long long>(GivenWidth) * naturalHeight / naturalWidth);
       } else {
         ImageWidth = naturalWidth;
         ImageHeight = naturalHeight;

@@ -209,7 +209,7 @@ class TFloatingObj {
   int ObjHeight = 0, ObjWidth = 0;
   AlignmentType ObjAlign = ABottom;
   int HSpaceL = 0, HSpaceR = 0, VSpaceT = 0, VSpaceB = 0;
-  int SpecWidth = 0;
+  int GivenWidth = 0;
   bool PercentWidth = false;
   std::string Title, Alt;
   // Where the object is: an inline one's picture (inside a link border) as
@@ -234,7 +234,7 @@ class TImageObj : public TFloatingObj {
   std::unique_ptr<TFloatingObj> Clone() const override { return std::make_unique<TImageObj>(*this); }
 
   std::string Source;
-  int SpecHeight = 0;
+  int GivenHeight = 0;
   bool NoBorder = false, Transparent = false, IsMap = false, Active = false;
   std::string MapName;
   // Size once the picture is known; natural size 0 or less means failed.

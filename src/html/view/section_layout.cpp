@@ -306,7 +306,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   for (TFormControlObj* c : FormControls) {
     if (!c->HasWindow) continue;
     if (c->PercentWidth)
-      c->Bounds.setWidth(std::max(10, std::min(c->WidthSpec * w0 / 100, w0 - c->HSpaceL - c->HSpaceR)));
+      c->Bounds.setWidth(std::max(10, std::min(c->GivenWidth * w0 / 100, w0 - c->HSpaceL - c->HSpaceR)));
     maxWidth = std::max(maxWidth, c->Width());
   }
 

@@ -517,13 +517,13 @@ TEST(ImagePaint, StyleSizeReplacesAttributesOnlyWhenSet) {
   };
   for (const Case& c : cases) {
     TImageObj img;
-    img.SpecWidth = img.SpecHeight = 20;
+    img.GivenWidth = img.GivenHeight = 20;
     TProperties props;
     props.Props[piWidth] = c.width;
     props.Props[piHeight] = std::int32_t(NotSetValue);
     img.ApplyStyleProperties(props);
-    EXPECT_EQ(img.SpecWidth, c.expected);
-    EXPECT_EQ(img.SpecHeight, 20);
+    EXPECT_EQ(img.GivenWidth, c.expected);
+    EXPECT_EQ(img.GivenHeight, 20);
   }
 }
 

@@ -268,8 +268,8 @@ TEST(Image, AttributesAndSizing) {
   };
   for (const auto& c : cases) {
     TImageObj im;
-    im.SpecWidth = c.w;
-    im.SpecHeight = c.h;
+    im.GivenWidth = c.w;
+    im.GivenHeight = c.h;
     im.PercentWidth = c.pct;
     im.SizeFor(40, 20, c.avail, false);
     EXPECT_EQ(im.ImageWidth, c.ew) << c.w << "x" << c.h;
@@ -277,7 +277,7 @@ TEST(Image, AttributesAndSizing) {
   }
   // Percent is worked out again at each layout.
   TImageObj pct;
-  pct.SpecWidth = 50;
+  pct.GivenWidth = 50;
   pct.PercentWidth = true;
   pct.SizeFor(40, 20, 300, false);
   pct.SizeFor(40, 20, 100, false);
@@ -367,7 +367,7 @@ TEST(Section, PrintCopyOwnsItsRunsAndImages) {
   EXPECT_EQ(c->Fonts[1]->Pos, s.Fonts[1]->Pos);
   EXPECT_EQ(c->Fonts[1]->Section, c.get());
   ASSERT_EQ(c->Images.Count(), 1);
-  EXPECT_EQ(static_cast<TImageObj*>(c->Images[0])->SpecWidth, 30);
+  EXPECT_EQ(static_cast<TImageObj*>(c->Images[0])->GivenWidth, 30);
   EXPECT_EQ(c->Owner, &printDoc);
 }
 
