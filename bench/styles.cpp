@@ -278,11 +278,12 @@ int main(int argc, char** argv) {
               reporter.Ratio("BM_Cascade10000/5", "BM_Peer_QtStyledHtml10000/5"));
   std::printf("ratio cascade 10,000 elements depth 50, ours / Qt styled HTML document: %.2f\n",
               reporter.Ratio("BM_Cascade10000/50", "BM_Peer_QtStyledHtml10000/50"));
-  std::printf("ratio new page with the 500-rule sheet linked (style list and 200 elements), kept / built: %.2f; "
-              "kept / Qt: %.2f; built / Qt: %.2f\n",
-              reporter.Ratio("BM_NewPageSheetKept", "BM_NewPageSheetBuilt"),
-              reporter.Ratio("BM_NewPageSheetKept", "BM_Peer_QtNewPageSheet"),
-              reporter.Ratio("BM_NewPageSheetBuilt", "BM_Peer_QtNewPageSheet"));
+  std::printf(
+      "ratio new page with the 500-rule sheet linked (style list and 200 elements), kept / built: %.2f; "
+      "kept / Qt: %.2f; built / Qt: %.2f\n",
+      reporter.Ratio("BM_NewPageSheetKept", "BM_NewPageSheetBuilt"),
+      reporter.Ratio("BM_NewPageSheetKept", "BM_Peer_QtNewPageSheet"),
+      reporter.Ratio("BM_NewPageSheetBuilt", "BM_Peer_QtNewPageSheet"));
   // Time per rule (per byte) of the large input over that of the small one.
   std::printf("ratio parse time per rule, 16,000-rule / 1,000-rule one-subject sheet: %.2f\n",
               reporter.Ratio("BM_ParseOneSubjectSheet/16000", "BM_ParseOneSubjectSheet/1000") / 16.0);

@@ -99,7 +99,8 @@ void ReadCodePages(const QString& layer) {
     const int eq = line.lastIndexOf('=');
     if (eq < 0) Fail("bad code page line: " + line);
     const QString glob = line.left(eq).trimmed();
-    const QString re = QRegularExpression::wildcardToRegularExpression(glob, QRegularExpression::UnanchoredWildcardConversion);
+    const QString re =
+        QRegularExpression::wildcardToRegularExpression(glob, QRegularExpression::UnanchoredWildcardConversion);
     g_codePages.push_back({QRegularExpression("^" + re + "$", QRegularExpression::CaseInsensitiveOption),
                            line.mid(eq + 1).trimmed().toInt()});
   }
@@ -190,12 +191,10 @@ void CopyTree(const QString& layer) {
 
 QColor PaletteColour(const QString& name) {
   static const std::map<QString, QColor> pal = {
-      {"navy", QColor(0x1F, 0x3A, 0x5F)},  {"sky", QColor(0x3C, 0x7D, 0xC4)},
-      {"orange", QColor(0xE8, 0x83, 0x3A)}, {"green", QColor(0x4C, 0x9A, 0x2A)},
-      {"cream", QColor(0xF5, 0xEF, 0xE0)},  {"red", QColor(0xC0, 0x39, 0x2B)},
-      {"violet", QColor(0x7D, 0x4E, 0xA8)}, {"teal", QColor(0x1A, 0x8C, 0x8C)},
-      {"grey", QColor(0x8A, 0x8F, 0x98)},   {"gold", QColor(0xE8, 0xB9, 0x30)},
-      {"white", QColor(0xFF, 0xFF, 0xFF)},  {"black", QColor(0, 0, 0)},
+      {"navy", QColor(0x1F, 0x3A, 0x5F)},   {"sky", QColor(0x3C, 0x7D, 0xC4)},   {"orange", QColor(0xE8, 0x83, 0x3A)},
+      {"green", QColor(0x4C, 0x9A, 0x2A)},  {"cream", QColor(0xF5, 0xEF, 0xE0)}, {"red", QColor(0xC0, 0x39, 0x2B)},
+      {"violet", QColor(0x7D, 0x4E, 0xA8)}, {"teal", QColor(0x1A, 0x8C, 0x8C)},  {"grey", QColor(0x8A, 0x8F, 0x98)},
+      {"gold", QColor(0xE8, 0xB9, 0x30)},   {"white", QColor(0xFF, 0xFF, 0xFF)}, {"black", QColor(0, 0, 0)},
       {"magenta", QColor(0xFF, 0x00, 0xFF)}};
   if (name.startsWith('#')) return QColor(name);
   auto it = pal.find(name.toLower());
@@ -417,7 +416,10 @@ QByteArray WriteGif(const QImage& strip, int frames, const QColor& transparent) 
       if ((indexed.color(i) & 0xFFFFFF) == (transparent.rgb() & 0xFFFFFF)) key = i;
   const int fw = strip.width() / frames, h = strip.height();
   QByteArray b("GIF89a");
-  auto u16 = [&](int v) { b.append(char(v & 0xFF)); b.append(char((v >> 8) & 0xFF)); };
+  auto u16 = [&](int v) {
+    b.append(char(v & 0xFF));
+    b.append(char((v >> 8) & 0xFF));
+  };
   u16(fw);
   u16(h);
   b.append(char(0xF7));  // global table of 256 entries
@@ -429,7 +431,11 @@ QByteArray WriteGif(const QImage& strip, int frames, const QColor& transparent) 
     b.append(char(qBlue(table[i])));
   }
   if (frames > 1) {
-    b.append("\x21\xFF\x0B" "NETSCAPE2.0" "\x03\x01\x00\x00\x00", 19);
+    b.append(
+        "\x21\xFF\x0B"
+        "NETSCAPE2.0"
+        "\x03\x01\x00\x00\x00",
+        19);
   }
   for (int f = 0; f < frames; ++f) {
     b.append("\x21\xF9\x04", 3);
@@ -455,7 +461,8 @@ QByteArray WriteGif(const QImage& strip, int frames, const QColor& transparent) 
 void DrawPicture(const QStringList& f) {
   if (f.size() < 5) Fail("bad picture line: " + f.join('|'));
   const QString rel = f[0];
-  const QString recipe = QString::fromLatin1(QCryptographicHash::hash((f.join('|') + kDrawingVersion).toUtf8(), QCryptographicHash::Sha1).toHex());
+  const QString recipe = QString::fromLatin1(
+      QCryptographicHash::hash((f.join('|') + kDrawingVersion).toUtf8(), QCryptographicHash::Sha1).toHex());
   if (g_cache[rel] == recipe && QFileInfo::exists(g_out + "/" + rel)) return;
   g_cache[rel] = recipe;
   const int w = f[1].toInt(), h = f[2].toInt(), frames = std::max(1, f[3].toInt());
@@ -494,8 +501,8 @@ void DrawPicture(const QStringList& f) {
       for (int y = 40; y < h; y += 48) p.drawLine(QPointF(r.left(), y), QPointF(r.right(), y));
       if (!caption.isEmpty()) {
         p.fillRect(QRectF(r.left(), r.top(), r.width(), std::min<qreal>(64, h / 4.0)), colour.darker(160));
-        DrawCaption(p, QRectF(r.left() + 16, r.top(), r.width() - 32, std::min<qreal>(64, h / 4.0)), caption,
-                    Qt::white, Qt::AlignVCenter | Qt::AlignLeft, 34);
+        DrawCaption(p, QRectF(r.left() + 16, r.top(), r.width() - 32, std::min<qreal>(64, h / 4.0)), caption, Qt::white,
+                    Qt::AlignVCenter | Qt::AlignLeft, 34);
       }
     } else if (kind == "header") {
       QLinearGradient g(r.topLeft(), r.topRight());
@@ -614,12 +621,23 @@ void DrawPicture(const QStringList& f) {
 QByteArray SilentWave(int ms) {
   const int rate = 22050, samples = rate * ms / 1000;
   QByteArray b;
-  auto u32 = [&](quint32 v) { for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF)); };
-  auto u16 = [&](quint16 v) { b.append(char(v & 0xFF)); b.append(char(v >> 8)); };
+  auto u32 = [&](quint32 v) {
+    for (int i = 0; i < 4; ++i) b.append(char((v >> (8 * i)) & 0xFF));
+  };
+  auto u16 = [&](quint16 v) {
+    b.append(char(v & 0xFF));
+    b.append(char(v >> 8));
+  };
   b.append("RIFF");
   u32(36 + samples * 2);
   b.append("WAVEfmt ");
-  u32(16); u16(1); u16(1); u32(rate); u32(rate * 2); u16(2); u16(16);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate * 2);
+  u16(2);
+  u16(16);
   b.append("data");
   u32(samples * 2);
   b.append(QByteArray(samples * 2, '\0'));
@@ -630,7 +648,9 @@ void Speak(const QStringList& f, const QString& espeak) {
   if (f.size() < 3) Fail("bad sound line: " + f.join('|'));
   const QString rel = f[0], voice = f[1], text = f[2];
   const QString recipe = QString::fromLatin1(
-      QCryptographicHash::hash((voice + "|" + text + (espeak.isEmpty() ? "|silent" : "|spoken")).toUtf8(), QCryptographicHash::Sha1).toHex());
+      QCryptographicHash::hash((voice + "|" + text + (espeak.isEmpty() ? "|silent" : "|spoken")).toUtf8(),
+                               QCryptographicHash::Sha1)
+          .toHex());
   const QString full = g_out + "/" + rel;
   if (g_cache[rel] == recipe && QFileInfo::exists(full)) return;
   if (espeak.isEmpty()) {

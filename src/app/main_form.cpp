@@ -62,11 +62,11 @@ QLabel* MakeHidden(QWidget* parent, const char* name) {
 
 const std::vector<TMain_Form::StripSource>& TMain_Form::IconStrips() {
   static const std::vector<StripSource> strips = {
-      {"D_play.bmp", 2},   {"D_Play.bmp", 2},    {"D_Play.bmp", 2},    {"D_play.bmp", 2},     {"D_playA.bmp", 2},
-      {"D_playB.bmp", 2},  {"_right.bmp", 2},    {"_left.bmp", 2},     {"D_Play.bmp", 2},     {"P_back.bmp", 2},
-      {"P_szuk.bmp", 2},   {"P_druku.bmp", 2},   {"D_play.bmp", 2},    {"Sz_Ok.bmp", 2},      {"Start.bmp", 2},
-      {"Nastep.bmp", 2},   {"Sz_Exit.bmp", 2},   {"Anuluj.bmp", 2},    {"wyjscie.bmp", 3},    {"Sprawdz.bmp", 3},
-      {"Podreczn.bmp", 3}, {"OK.bmp", 2},        {"PPlay.bmp", 2},     {"b_wyniki.bmp", 2},   {"b_slownik.bmp", 2},
+      {"D_play.bmp", 2},   {"D_Play.bmp", 2},    {"D_Play.bmp", 2},    {"D_play.bmp", 2},   {"D_playA.bmp", 2},
+      {"D_playB.bmp", 2},  {"_right.bmp", 2},    {"_left.bmp", 2},     {"D_Play.bmp", 2},   {"P_back.bmp", 2},
+      {"P_szuk.bmp", 2},   {"P_druku.bmp", 2},   {"D_play.bmp", 2},    {"Sz_Ok.bmp", 2},    {"Start.bmp", 2},
+      {"Nastep.bmp", 2},   {"Sz_Exit.bmp", 2},   {"Anuluj.bmp", 2},    {"wyjscie.bmp", 3},  {"Sprawdz.bmp", 3},
+      {"Podreczn.bmp", 3}, {"OK.bmp", 2},        {"PPlay.bmp", 2},     {"b_wyniki.bmp", 2}, {"b_slownik.bmp", 2},
       {"b_pomoc.bmp", 2},  {"b_serwisy.bmp", 2}, {"b_katalog.bmp", 2},
   };
   return strips;
@@ -125,9 +125,9 @@ void TMain_Form::FormCreate() {
   RunStartUpSequence();
   if (StartUpEndRequest() == StartUpEnd::EndNow) return;  // a system file is missing: nothing more
 
-  for (QWidget* w : std::initializer_list<QWidget*>{lbl_exit, lbl_M_Help, lbl_pomoc, btn_wstepne, btn_gramatyka,
-                                                    btn_cwiczenia, btn_wyniki, panel_lbl_close_dzial, lbl_slownik,
-                                                    lbl_katalog, lbl_serwisy})
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{lbl_exit, lbl_M_Help, lbl_pomoc, btn_wstepne, btn_gramatyka, btn_cwiczenia,
+                                       btn_wyniki, panel_lbl_close_dzial, lbl_slownik, lbl_katalog, lbl_serwisy})
     w->setCursor(Qt::PointingHandCursor);
 
   // The icon strips; a strip that cannot be loaded keeps its place so that
@@ -142,8 +142,7 @@ void TMain_Form::FormCreate() {
     }
   }
   for (auto* b : {btn_wyniki, lbl_slownik, lbl_pomoc, lbl_serwisy, lbl_katalog}) b->SetBitmapNormal(b->BitmapNormal());
-  if (!failed.isEmpty())
-    platform::ShowMessage(failed.join(QLatin1Char('\n')), platform::MessageKind::Error);
+  if (!failed.isEmpty()) platform::ShowMessage(failed.join(QLatin1Char('\n')), platform::MessageKind::Error);
   CentreOnScreen();
 }
 
@@ -241,4 +240,3 @@ void TMain_Form::keyPressEvent(QKeyEvent* e) {
   }
   TForm::keyPressEvent(e);
 }
-

@@ -49,8 +49,8 @@ PictureDecoder pngDecoder = nullptr;
 // The decoding steps that may jump back to the error handler's setjmp.
 // Its own frame holds no object with a destructor, and `out` lives in the
 // caller's, so a jump leaves nothing half-built behind.
-bool DecodeJpegInto(jpeg_decompress_struct* cinfo, JpegError* err, const unsigned char* data, size_t size,
-                    QImage* out, const char** limit) {
+bool DecodeJpegInto(jpeg_decompress_struct* cinfo, JpegError* err, const unsigned char* data, size_t size, QImage* out,
+                    const char** limit) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
@@ -84,7 +84,6 @@ std::string LowerExtension(std::string_view path) {
 }
 
 }  // namespace
-
 
 namespace {
 

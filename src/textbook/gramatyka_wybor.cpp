@@ -85,9 +85,7 @@ TGramatykaWybor::TGramatykaWybor(QWidget* parent) : TForm(parent), resultsStrip_
   cwiczenia_pb1->setObjectName(QStringLiteral("cwiczenia_pb1"));
   cwiczenia_pb1->setGeometry(454, 178, 555, 419);
   cwiczenia_pb1->OnPaint = [this](QPainter& p) { cwiczenia_pb1Paint(p); };
-  cwiczenia_pb1->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) {
-    cwiczenia_pb1MouseMove(x, y);
-  };
+  cwiczenia_pb1->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { cwiczenia_pb1MouseMove(x, y); };
   cwiczenia_pb1->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int x, int y) {
     cwiczenia_pb1MouseDown(x, y);
   };

@@ -172,10 +172,8 @@ void TPodrecznik_Form::FormClose() { img_tlo->ClearPicture(); }
 
 void TPodrecznik_Form::btn_backClick() {
   PlayUISound("butony");
-  if (TextbookHistory.Back())
-    ShowEntry(Trim(TextbookHistory.Current()));
-  else
-    close();
+  if (TextbookHistory.Back()) ShowEntry(Trim(TextbookHistory.Current()));
+  else close();
 }
 
 void TPodrecznik_Form::btn_exitClick() {

@@ -157,8 +157,8 @@ void TSzukaj_Form::ListBox2MouseMove(int, int y) {
   // the list.
   QListWidgetItem* item = ListBox2->itemAt(QPoint(4, y));
   if (!item) return;
-  const bool wide = !hits_.empty() &&
-                    QFontMetrics(ListBox2->font()).horizontalAdvance(item->text()) > ListBox2->width() - 40;
+  const bool wide =
+      !hits_.empty() && QFontMetrics(ListBox2->font()).horizontalAdvance(item->text()) > ListBox2->width() - 40;
   item->setToolTip(wide ? item->text() : QString());
 }
 

@@ -109,7 +109,8 @@ class HelpBox : public ::testing::Test {
     QObject::connect(&timer, &QTimer::timeout, [&] {
       if (++turns > 4000) {
         timer.stop();
-        for (TForm* f : {static_cast<TForm*>(Form20), static_cast<TForm*>(Form10), static_cast<TForm*>(Podrecznik_Form)})
+        for (TForm* f :
+             {static_cast<TForm*>(Form20), static_cast<TForm*>(Form10), static_cast<TForm*>(Podrecznik_Form)})
           f->close();
         ADD_FAILURE() << "step " << next << " never came";
         return;

@@ -86,14 +86,50 @@ class StartUp : public ::testing::Test {
 
 TEST_F(StartUp, CreatesTheFortyFourFormsInOrder) {
   ASSERT_EQ(result, 0);
-  const char* const expected[] = {
-      "TMain_Form", "TPodkladForm", "TPodrecznik_Form", "TPrezentacje_Form", "TSzukaj_Form", "TForm20", "TForm3",
-      "TForm5", "TForm4", "TForm6", "TForm25", "TForm27", "TForm8", "TCw3Form", "TForm50", "TRozumienieForm",
-      "TForm10", "TForm9", "TDialogi_Form", "TCW_WpisTabForm", "TCW_Wpisywanie1Form", "TAlfabetForm",
-      "TGramatykaWybor", "TQuestionForm", "TAlfabet2Form", "TAlfabet4Form", "TAnimkaForm", "TAlfabet3Form",
-      "TAlfabet6Form", "TOpcjeForm", "TAlfabet5Form", "TWprow_Dialog_Form", "TWprow_Tekst_Form", "TC_MC_Form",
-      "TC_DefForm", "TZdaniaForm", "TKlawiszeForm", "TWstepneForm", "TWybCwForm", "TWavWievForm",
-      "TZdania_13Form", "TStatForm", "TWynikiForm", "TGramSmallForm"};
+  const char* const expected[] = {"TMain_Form",
+                                  "TPodkladForm",
+                                  "TPodrecznik_Form",
+                                  "TPrezentacje_Form",
+                                  "TSzukaj_Form",
+                                  "TForm20",
+                                  "TForm3",
+                                  "TForm5",
+                                  "TForm4",
+                                  "TForm6",
+                                  "TForm25",
+                                  "TForm27",
+                                  "TForm8",
+                                  "TCw3Form",
+                                  "TForm50",
+                                  "TRozumienieForm",
+                                  "TForm10",
+                                  "TForm9",
+                                  "TDialogi_Form",
+                                  "TCW_WpisTabForm",
+                                  "TCW_Wpisywanie1Form",
+                                  "TAlfabetForm",
+                                  "TGramatykaWybor",
+                                  "TQuestionForm",
+                                  "TAlfabet2Form",
+                                  "TAlfabet4Form",
+                                  "TAnimkaForm",
+                                  "TAlfabet3Form",
+                                  "TAlfabet6Form",
+                                  "TOpcjeForm",
+                                  "TAlfabet5Form",
+                                  "TWprow_Dialog_Form",
+                                  "TWprow_Tekst_Form",
+                                  "TC_MC_Form",
+                                  "TC_DefForm",
+                                  "TZdaniaForm",
+                                  "TKlawiszeForm",
+                                  "TWstepneForm",
+                                  "TWybCwForm",
+                                  "TWavWievForm",
+                                  "TZdania_13Form",
+                                  "TStatForm",
+                                  "TWynikiForm",
+                                  "TGramSmallForm"};
   const auto& forms = CreateForms();
   ASSERT_EQ(forms.size(), std::size(expected));
   for (size_t i = 0; i < forms.size(); ++i) EXPECT_STREQ(forms[i]->metaObject()->className(), expected[i]) << i;
@@ -112,8 +148,7 @@ TEST_F(StartUp, MainWindowIsBorderless1024x768AndShowsItsBackground) {
   EXPECT_FALSE(PodkladForm->isEnabled());
   // The lesson strips show 10 tabs at once for English.
   ASSERT_EQ(InstallLanguage, 1);
-  for (TForm* f : TabbedScreens())
-    EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
+  for (TForm* f : TabbedScreens()) EXPECT_EQ(TabStripOf(f)->Ile_zakl_wysw(), 10) << f->metaObject()->className();
 
   const QImage shot = Main_Form->grab().toImage();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "main_window.png"));
@@ -135,14 +170,24 @@ TEST_F(StartUp, StartUpSettingsComeFromTheCourse) {
 }
 
 TEST_F(StartUp, EveryCourseTableIsFilled) {
-  struct Table { const char* name; int count; int atLeast; };
+  struct Table {
+    const char* name;
+    int count;
+    int atLeast;
+  };
   const Table tables[] = {
-      {"group names", GroupNameTable.Count, 5},          {"answer variants", SubstitutionPairs.Count, 10},
-      {"course items", CourseItemTable.Count, 250},      {"grammar items", GrammarItemTable.Count, 40},
-      {"dialogues", DialogueCount, 10},                  {"presentation translations", SubstitutionTable.Count, 5},
-      {"crosswords", CrosswordTable.Count, 10},          {"comprehension", ComprehensionTable.Count, 10},
-      {"lesson steps", IntroTable.Count, 5},             {"lesson sentences", IntroSentenceTable.Count, 10},
-      {"lessons", IntroLessonTable.Count, 3},            {"word bank", SbAllTable.Count, 150},
+      {"group names", GroupNameTable.Count, 5},
+      {"answer variants", SubstitutionPairs.Count, 10},
+      {"course items", CourseItemTable.Count, 250},
+      {"grammar items", GrammarItemTable.Count, 40},
+      {"dialogues", DialogueCount, 10},
+      {"presentation translations", SubstitutionTable.Count, 5},
+      {"crosswords", CrosswordTable.Count, 10},
+      {"comprehension", ComprehensionTable.Count, 10},
+      {"lesson steps", IntroTable.Count, 5},
+      {"lesson sentences", IntroSentenceTable.Count, 10},
+      {"lessons", IntroLessonTable.Count, 3},
+      {"word bank", SbAllTable.Count, 150},
       {"text catalogue", TextCatalogue.Count, 80},
   };
   for (const auto& t : tables) EXPECT_GE(t.count, t.atLeast) << t.name;
@@ -207,10 +252,9 @@ std::string LoadedItemOf(TForm* f) {
 }
 
 std::vector<TForm*> AllScreens() {
-  return {Podrecznik_Form, Prezentacje_Form, Dialogi_Form,       Cw3Form,      RozumienieForm,
-          C_DefForm,       Form4,            CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form,
-          Wprow_Dialog_Form, Wprow_Tekst_Form, C_MC_Form,        ZdaniaForm,   KlawiszeForm,
-          AlfabetForm,     Alfabet4Form};
+  return {Podrecznik_Form, Prezentacje_Form,   Dialogi_Form,   Cw3Form,       RozumienieForm,    C_DefForm,
+          Form4,           CW_Wpisywanie1Form, CW_WpisTabForm, Zdania_13Form, Wprow_Dialog_Form, Wprow_Tekst_Form,
+          C_MC_Form,       ZdaniaForm,         KlawiszeForm,   AlfabetForm,   Alfabet4Form};
 }
 
 void CloseScreens() {
@@ -222,8 +266,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
   struct Case {
     const char* id;
     int sentenceSet;
-    TForm* screen;               // nullptr: nothing opens
-    int typeCode;                // -7: left as it was
+    TForm* screen;  // nullptr: nothing opens
+    int typeCode;   // -7: left as it was
     std::string item;
   };
   const Case cases[] = {
@@ -249,7 +293,8 @@ TEST_F(StartUp, OpenExerciseOpensTheScreenOfEachDemoId) {
     OpenExercise(c.id);
     EXPECT_EQ(CurrentExerciseId, c.id);
     EXPECT_EQ(ExerciseTypeCode, c.typeCode) << c.id;
-    for (auto* s : AllScreens()) EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
+    for (auto* s : AllScreens())
+      EXPECT_EQ(s->isVisible(), s == c.screen) << c.id << " " << s->metaObject()->className();
     if (c.screen == Podrecznik_Form) {
       EXPECT_EQ(QFileInfo(QString::fromStdString(Podrecznik_Form->FrameViewer1->GetCurrentFileName())),
                 QFileInfo(QString::fromStdString(platform::Resolve(c.item))))
@@ -314,8 +359,10 @@ TEST_F(StartUp, EveryTopicsPresentationsCrosswordsAndListeningOpenWithoutAMessag
         const TPresentationItem& it = session.Item(k);
         EXPECT_TRUE(platform::FileExists(DataDir + "bsslow3\\" + WordAudioFolder(it.SoundName) + it.SoundName + ".wav"))
             << where << " " << it.Key;
-        EXPECT_TRUE(it.Left >= 0 && it.Top >= 0 && it.Left + it.Width <= 780 && it.Top + it.Height <= 560) << where << " " << it.Key;
-        EXPECT_TRUE(it.AnswerX >= 0 && it.AnswerY >= 0 && it.AnswerX < 780 && it.AnswerY + 24 <= 560) << where << " " << it.Key;
+        EXPECT_TRUE(it.Left >= 0 && it.Top >= 0 && it.Left + it.Width <= 780 && it.Top + it.Height <= 560)
+            << where << " " << it.Key;
+        EXPECT_TRUE(it.AnswerX >= 0 && it.AnswerY >= 0 && it.AnswerX < 780 && it.AnswerY + 24 <= 560)
+            << where << " " << it.Key;
       }
     }
   }

@@ -107,10 +107,13 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
     int newId;                 // the id a new user gets when the list is whole
   };
   const Case cases[] = {
-      {"bad id", "1=Ala\r\nX=zly wiersz\r\n2=Ola\r\n", {1, 2}, 2, "usr.t, line 2: 'X' is not a valid integer value",
-       0},
+      {"bad id", "1=Ala\r\nX=zly wiersz\r\n2=Ola\r\n", {1, 2}, 2, "usr.t, line 2: 'X' is not a valid integer value", 0},
       {"bad id last, no line break", "1=Ala\r\n2=Ola\r\n=Ewa", {1, 2}, 2, "usr.t, line 3: '' is not a valid", 0},
-      {"duplicate id", "1=Ala\r\n2=Ola\r\n1=Ewa\r\n", {1, 2}, 2, "usr.t, line 3: the id 1 is already used on line 1",
+      {"duplicate id",
+       "1=Ala\r\n2=Ola\r\n1=Ewa\r\n",
+       {1, 2},
+       2,
+       "usr.t, line 3: the id 1 is already used on line 1",
        0},
       {"500 lines", many, {1, 50, 51, 500}, 50, "usr.t, line 51: the list holds more than 50 users", 0},
       {"empty name", "1=Ala\r\n3=\r\n", {1, 3}, 2, "", 4},
@@ -329,7 +332,8 @@ TEST_F(Users, AFolderThatCannotBeMadeSaysWhyInPolish) {
     EXPECT_TRUE(UserDir.empty());
     ASSERT_EQ(catcher_.messages.size(), 1u);
     const QString text = catcher_.messages[0].text;
-    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się przygotować katalogu ćwiczeń użytkownika."))) << text.toStdString();
+    EXPECT_TRUE(text.startsWith(QStringLiteral("Nie udało się przygotować katalogu ćwiczeń użytkownika.")))
+        << text.toStdString();
     EXPECT_TRUE(text.contains(QString::fromUtf8(c.says))) << text.toStdString();
     EXPECT_TRUE(text.endsWith(QString::fromUtf8(c.reason))) << text.toStdString();
     EXPECT_EQ(dir_.Read(c.blocker), "not a folder");

@@ -57,7 +57,6 @@ TEST(AtomicFile, FailureLeavesTheOldFileAndSaysWhy) {
   EXPECT_EQ(dir.Read("ro/f.txt"), "old");
 }
 
-
 // A child process rewrites the file over and over with two different
 // contents and is killed at a random moment. What is left must be one of
 // the two contents whole, never a mix or a truncated file; beside it at
@@ -104,9 +103,9 @@ TEST(AtomicFile, KilledWriterLeavesOldOrNewFileWholeAndNoFilesPileUp) {
 TEST(AtomicFile, SweepRemovesOnlyTheWritersTemporaries) {
   testing_support::TempDir dir;
   const std::vector<std::string> stray = {"usr.t.tmp0badcafe", "usr_ini.ini.tmp01234567", "cw_info.txt.tmpffffffff"};
-  const std::vector<std::string> kept = {"usr.t",           "cw_info.txt.tmp1234567", "cw.b.tmpzzzzzzzz",
-                                         "cw.b.tmp0BADCAFE", ".tmp01234567",           "a.tmp012345678",
-                                         "notes.tmp"};
+  const std::vector<std::string> kept = {
+      "usr.t",        "cw_info.txt.tmp1234567", "cw.b.tmpzzzzzzzz", "cw.b.tmp0BADCAFE",
+      ".tmp01234567", "a.tmp012345678",         "notes.tmp"};
   for (const auto& f : stray) dir.Write(f, "x");
   for (const auto& f : kept) dir.Write(f, "x");
   dir.Write("folder.tmp01234567/inside", "x");  // a folder is never removed

@@ -100,7 +100,8 @@ TEST(Picture, PlainBmpDecodesAsQtsReaderDoes) {
     int w, h;
     bool topDown;
   };
-  for (const Case& c : {Case{1, 1, false}, Case{3, 2, false}, Case{5, 7, true}, Case{64, 3, false}, Case{13, 11, true}}) {
+  for (const Case& c :
+       {Case{1, 1, false}, Case{3, 2, false}, Case{5, 7, true}, Case{64, 3, false}, Case{13, 11, true}}) {
     const std::string bytes = Bmp24(c.w, c.h, c.topDown, uint32_t(c.w * 31 + c.h));
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
     const QImage ours = platform::DecodePlainBmp(data, bytes.size());
@@ -166,8 +167,7 @@ TEST(Picture, ACutOrOverClaimingBmpIsRefusedWithItsFileNamed) {
     std::string error;
     EXPECT_TRUE(platform::LoadPicture(dir.path() + c.name, &error).isNull());
     EXPECT_NE(error.find(c.name), std::string::npos) << error;
-    EXPECT_FALSE(
-        platform::BmpIsWhole(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
+    EXPECT_FALSE(platform::BmpIsWhole(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size()));
   }
   // The same pictures whole still load.
   dir.Write("whole13x1.bmp", Bmp24(13, 1, false, 7));

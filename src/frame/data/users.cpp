@@ -31,10 +31,8 @@ int AdviceShown = 0;
 std::function<void(const std::string& text)> ShowInformation;
 
 void ShowInformationText(const std::string& text) {
-  if (ShowInformation)
-    ShowInformation(text);
-  else
-    platform::ShowMessage(platform::Ui(text));
+  if (ShowInformation) ShowInformation(text);
+  else platform::ShowMessage(platform::Ui(text));
 }
 
 namespace {
@@ -58,11 +56,11 @@ const char8_t* const kAdvice[6] = {
 // user's name.
 std::string PendingFolderOf(int id) { return ExeDir + IntToStr(id) + ".new\\"; }
 
-std::string g_listBytes;   // "usr.t" as read (and as extended since)
+std::string g_listBytes;  // "usr.t" as read (and as extended since)
 
 std::string g_listDamage;  // why the list was not read whole; "" when it was
 
-bool g_listUtf8 = false;   // the list began with a UTF-8 byte-order mark
+bool g_listUtf8 = false;  // the list began with a UTF-8 byte-order mark
 
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
@@ -241,8 +239,7 @@ bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
 
 std::string NewUserMessage(TNewUserCheck check) {
   switch (check) {
-    case TNewUserCheck::Duplicate:
-      return GetText(75);
+    case TNewUserCheck::Duplicate: return GetText(75);
     case TNewUserCheck::BadCharacter:
       return platform::UiBytes(
           u8"Imię zawiera znaki, których program nie może zapisać (na przykład litery spoza polskiego alfabetu "
@@ -256,10 +253,8 @@ std::string NewUserMessage(TNewUserCheck check) {
                  u8"więc program jej nie zmienia, aby żaden użytkownik nie stracił swojego katalogu. Popraw "
                  u8"albo usuń ten wiersz pliku:\n") +
              g_listDamage;
-    case TNewUserCheck::TooShort:
-      return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
-    case TNewUserCheck::Ok:
-      break;
+    case TNewUserCheck::TooShort: return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
+    case TNewUserCheck::Ok: break;
   }
   return {};
 }
@@ -277,9 +272,7 @@ void ReadFlagFile(const std::string& path) {
   AdviceShown = first == "0" ? 0 : 1;
 }
 
-bool WriteFlagFile(const std::string& path) {
-  return platform::WriteFileAtomic(path, IntToStr(AdviceShown) + "\r\n");
-}
+bool WriteFlagFile(const std::string& path) { return platform::WriteFileAtomic(path, IntToStr(AdviceShown) + "\r\n"); }
 
 std::string UserFolderOf(int id) { return ExeDir + IntToStr(id) + "\\"; }
 

@@ -43,12 +43,12 @@ const std::string& UserListDamage();
 // Why a new user's name cannot be taken.
 enum class TNewUserCheck {
   Ok,
-  TooShort,     // fewer than 2 characters once trimmed
-  Duplicate,    // the same letters as a listed name, in any case
-  BadCharacter, // a line break or another control character, or a letter
-                // the interface code page cannot hold
-  ListFull,     // the list already holds UserCapacity users
-  ListDamaged,  // the list was not read whole (UserListDamage says why)
+  TooShort,      // fewer than 2 characters once trimmed
+  Duplicate,     // the same letters as a listed name, in any case
+  BadCharacter,  // a line break or another control character, or a letter
+                 // the interface code page cannot hold
+  ListFull,      // the list already holds UserCapacity users
+  ListDamaged,   // the list was not read whole (UserListDamage says why)
 };
 
 // Checks a name typed in the new-user dialog (Unicode, as typed). On Ok,

@@ -73,11 +73,9 @@ void TAnimkaForm::LoadAnimation(const std::string& folder) {
   img_dn->ClearPicture();
   const std::string base = ExeDir + "Anim\\" + folder + "\\";
   const std::string full = base + "full.bmp";
-  if (platform::FileExists(full))
-    Image1->LoadFromFile(full);
+  if (platform::FileExists(full)) Image1->LoadFromFile(full);
   else
-    platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + full),
-                          platform::MessageKind::Error);
+    platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + full), platform::MessageKind::Error);
   // A missing frame is named too; the character then shows without it.
   for (int i = 1; i <= 3; ++i) {
     for (auto [frames, name] : {std::pair{&up, "up_"}, std::pair{&dn, "dn_"}}) {

@@ -48,9 +48,7 @@ void TForm6::FormCreate() {
 }
 
 // The answer is course-language text: it is read in the course's code page.
-void TForm6::SetAnswer(const std::string& text) {
-  L_Odp->setText(platform::ToUnicode(text, CourseCodePage()));
-}
+void TForm6::SetAnswer(const std::string& text) { L_Odp->setText(platform::ToUnicode(text, CourseCodePage())); }
 
 void TForm6::FormShow() {
   // The button follows its strip, which Form5 may load after this form.

@@ -100,4 +100,3 @@ void TForm10::K_KoniecClick() {
   SetModalResult(2);
   close();
 }
-

@@ -138,4 +138,3 @@ void TOpcjeForm::B_OKClick() {
   WriteFeedbackFlags();
   close();
 }
-

@@ -88,4 +88,3 @@ void TQuestionForm::B_ZamknijClick() {
   Tag = -1;
   close();
 }
-

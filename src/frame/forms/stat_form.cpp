@@ -63,4 +63,3 @@ void TStatForm::B_OKClick() {
   PlayUISound("koniec");
   close();
 }
-

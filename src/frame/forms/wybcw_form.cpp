@@ -42,10 +42,9 @@ TWybCwForm::TWybCwForm(QWidget* parent) : TForm(parent), resultsStrip_(std::make
     l->OnClick = [this, t](QObject*) { TopicLabelClick(t); };
     TopicLabels[t] = l;
   }
-  static const char* const names[] = {"lbl_podroze", "lbl_praca",    "lbl_sport",     "lbl_zakupy",
-                                      "lbl_szkola",  "lbl_czas",     "lbl_czlowiek",  "lbl_jedzenie",
-                                      "lbl_geografia", "lbl_media",  "lbl_miasto",    "lbl_kultura",
-                                      "lbl_pieniadze", "lbl_dom",    "lbl_czaswolny"};
+  static const char* const names[] = {"lbl_podroze", "lbl_praca",    "lbl_sport",     "lbl_zakupy",    "lbl_szkola",
+                                      "lbl_czas",    "lbl_czlowiek", "lbl_jedzenie",  "lbl_geografia", "lbl_media",
+                                      "lbl_miasto",  "lbl_kultura",  "lbl_pieniadze", "lbl_dom",       "lbl_czaswolny"};
   for (int t = 1; t <= 15; ++t) TopicLabels[t]->setObjectName(QString::fromLatin1(names[t - 1]));
 
   img_dzial = new TImage(this);

@@ -113,10 +113,9 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   QFont topicFont(QStringLiteral("Verdana"));
   topicFont.setPointSize(10);
   topicFont.setBold(true);
-  static const char* const names[] = {"lbl_podroze", "lbl_praca",    "lbl_sport",     "lbl_zakupy",
-                                      "lbl_szkola",  "lbl_czas",     "lbl_czlowiek",  "lbl_jedzenie",
-                                      "lbl_geografia", "lbl_media",  "lbl_miasto",    "lbl_kultura",
-                                      "lbl_pieniadze", "lbl_dom",    "lbl_czaswolny"};
+  static const char* const names[] = {"lbl_podroze", "lbl_praca",    "lbl_sport",     "lbl_zakupy",    "lbl_szkola",
+                                      "lbl_czas",    "lbl_czlowiek", "lbl_jedzenie",  "lbl_geografia", "lbl_media",
+                                      "lbl_miasto",  "lbl_kultura",  "lbl_pieniadze", "lbl_dom",       "lbl_czaswolny"};
   for (int t = 1; t <= 15; ++t) {
     TMLabel* l = new TMLabel(this);
     l->setObjectName(QString::fromLatin1(names[t - 1]));
@@ -144,12 +143,8 @@ TWynikiForm::TWynikiForm(QWidget* parent) : TForm(parent) {
   pb_cwiczenia1->OnPaint = [this](QPainter& p) { pb_cwiczenia1Paint(p); };
   pb_gramatyka->OnPaint = [this](QPainter& p) { pb_gramatykaPaint(p); };
   pb_lekcje->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { pb_lekcjeMouseMove(x, y); };
-  pb_cwiczenia1->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) {
-    pb_cwiczenia1MouseMove(x, y);
-  };
-  pb_gramatyka->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) {
-    pb_gramatykaMouseMove(x, y);
-  };
+  pb_cwiczenia1->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { pb_cwiczenia1MouseMove(x, y); };
+  pb_gramatyka->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int x, int y) { pb_gramatykaMouseMove(x, y); };
   // Leaving a list is pointing elsewhere: its detail label hides.
   pb_lekcje->OnMouseLeave = [this](QObject*) { lbl_zakladki_wstepne->hide(); };
   pb_cwiczenia1->OnMouseLeave = [this](QObject*) { lbl_zakladki->hide(); };
@@ -436,7 +431,8 @@ void TWynikiForm::pb_cwiczenia1MouseMove(int x, int y) {
     return;
   }
   pb_cwiczenia1->setCursor(Qt::PointingHandCursor);
-  const std::string detail = k < static_cast<int>(TopicPairs.size()) ? TopicRowDetail(TopicPairs[static_cast<size_t>(k)]) : "";
+  const std::string detail =
+      k < static_cast<int>(TopicPairs.size()) ? TopicRowDetail(TopicPairs[static_cast<size_t>(k)]) : "";
   if (detail.empty()) {
     lbl_zakladki->hide();
     return;

@@ -144,7 +144,8 @@ TRozumienieForm::TRozumienieForm(QWidget* parent) : TForm(parent), pause_(MakePa
   btn_next->setGeometry(760, 560, 160, 40);
   btn_next->OnClick = [this](QObject*) { btn_nextClick(); };
 
-  buttons_ = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
+  buttons_ = MakeLessonButtons(
+      this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
   btn_help = buttons_.Help;
   btn_slownik = buttons_.Dictionary;
   btn_exit = buttons_.Exit;
@@ -173,9 +174,9 @@ int TRozumienieForm::LoadComprehensionItems(const std::string& name) {
 
 bool TRozumienieForm::OpenComprehension(const std::string& name) {
   if (LoadComprehensionItems(name) == 0) {
-    platform::ShowMessage(QStringLiteral("Ćwiczenie \"%1\" nie ma pytań w pliku \"rozumienie.txt\".")
-                              .arg(platform::Ui(name)),
-                          platform::MessageKind::Error);
+    platform::ShowMessage(
+        QStringLiteral("Ćwiczenie \"%1\" nie ma pytań w pliku \"rozumienie.txt\".").arg(platform::Ui(name)),
+        platform::MessageKind::Error);
     return false;
   }
   ComprehensionFolder = DataDir + "Rozumienie\\" + name + "\\";
@@ -200,9 +201,7 @@ void TRozumienieForm::FormClose() {
   img_tlo->ClearPicture();
 }
 
-std::string TRozumienieForm::SamplePath() const {
-  return ComprehensionFolder + "Sample\\" + session_.Question().Sound;
-}
+std::string TRozumienieForm::SamplePath() const { return ComprehensionFolder + "Sample\\" + session_.Question().Sound; }
 
 void TRozumienieForm::ShowComprehensionQuestion() {
   if (session_.Count() == 0) return;
@@ -234,8 +233,7 @@ void TRozumienieForm::ShowComprehensionQuestion() {
 
 void TRozumienieForm::AnswerClick(int n) {
   switch (session_.Answer(n)) {
-    case TComprehensionSession::Outcome::Ignored:
-      return;
+    case TComprehensionSession::Outcome::Ignored: return;
     case TComprehensionSession::Outcome::Right:
       lbl_polskie->move(158, lbl_polskie->y());
       ShowResult();

@@ -104,7 +104,8 @@ class TDialogueTab : public QWidget {
       p.drawImage(rect(), img);
       return;
     }
-    static const char8_t* const names[] = {u8"", u8"Słuchanie", u8"Nagrywanie", u8"Tłumaczenie", u8"Szukanie", u8"Luki"};
+    static const char8_t* const names[] = {u8"",         u8"Słuchanie", u8"Nagrywanie", u8"Tłumaczenie",
+                                           u8"Szukanie", u8"Luki"};
     p.setRenderHint(QPainter::Antialiasing);
     p.setBrush(Active ? QColor(0xF0, 0xA0, 0x30) : QColor(0x3A, 0x5A, 0x9A));
     p.setPen(Qt::white);
@@ -266,7 +267,8 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   lbl_tlumacz->hide();
   img_nagryw = new QLabel(this);
   img_nagryw->setGeometry(20, 596, 700, 28);
-  img_nagryw->setText(QString::fromUtf8(u8"● Przytrzymaj przycisk nagrywania przy kwestii i mów; ▶ wybiera twoje nagranie."));
+  img_nagryw->setText(
+      QString::fromUtf8(u8"● Przytrzymaj przycisk nagrywania przy kwestii i mów; ▶ wybiera twoje nagranie."));
   img_nagryw->hide();
   auto button = [this](const char* name, const char8_t* caption, int x, int y, int w) {
     auto* b = new QPushButton(QString::fromUtf8(caption), this);
@@ -286,7 +288,8 @@ TDialogi_Form::TDialogi_Form(QWidget* parent) : TForm(parent) {
   btn_print = button("btn_print", u8"Drukuj", 560, 710, 100);
   btn_print->move(740, 704);
   btn_print->show();
-  const TLessonButtons lesson = MakeLessonButtons(this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
+  const TLessonButtons lesson = MakeLessonButtons(
+      this, "btn_exit", [this] { btn_helpClick(); }, [this] { btn_exitClick(); });
   btn_help = lesson.Help;
   btn_slownik = lesson.Dictionary;
   btn_exit = lesson.Exit;
@@ -374,9 +377,22 @@ void TDialogi_Form::LeaveDialogueMode(int m) {
   };
   switch (m) {
     case 1: hidePlay(); break;
-    case 2: hidePlay(); hideLines(); img_nagryw->hide(); break;
-    case 3: btn_start->hide(); btn_nastepne->hide(); hideLines(); break;
-    case 4: btn_odtworz->hide(); btn_nastepne->hide(); btn_start->hide(); hideLines(); break;
+    case 2:
+      hidePlay();
+      hideLines();
+      img_nagryw->hide();
+      break;
+    case 3:
+      btn_start->hide();
+      btn_nastepne->hide();
+      hideLines();
+      break;
+    case 4:
+      btn_odtworz->hide();
+      btn_nastepne->hide();
+      btn_start->hide();
+      hideLines();
+      break;
     case 5:
       img_Panel->hide();
       btn_nastepne->hide();
@@ -594,9 +610,7 @@ void TDialogi_Form::UpdateLineButtons() {
   }
 }
 
-QRect TDialogi_Form::LineRect(int n) const {
-  return lineRect_[static_cast<size_t>(n)].translated(0, -Offset());
-}
+QRect TDialogi_Form::LineRect(int n) const { return lineRect_[static_cast<size_t>(n)].translated(0, -Offset()); }
 
 QRect TDialogi_Form::GapRect(int k) const {
   const TGapState& g = gaps_[static_cast<size_t>(k - 1)];

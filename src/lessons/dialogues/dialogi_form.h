@@ -148,9 +148,9 @@ class TDialogi_Form : public TForm {
   int translated_ = 0;
   TFindLinesRound find_;
   std::array<bool, 26> hidden_{};
-  std::array<int, 26> voice_{};                 // 1 narrator, 2 own
-  std::array<std::string, 26> ownPath_;         // "" until recorded
-  std::array<QRect, 26> lineRect_;              // content coordinates
+  std::array<int, 26> voice_{};          // 1 narrator, 2 own
+  std::array<std::string, 26> ownPath_;  // "" until recorded
+  std::array<QRect, 26> lineRect_;       // content coordinates
   std::vector<TPlaced> placed_;
   std::vector<TGapState> gaps_;
   std::vector<int> slotOrder_;

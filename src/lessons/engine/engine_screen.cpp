@@ -198,13 +198,14 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   B_Sprawdz = StripButton(this, "B_Sprawdz", strip::Check, [this] { RevealAnswer(); });
   B_Umiesz = StripButton(this, "B_Umiesz", strip::Known, [this] { SelfAssess(true); });
   B_Nie_umiesz = StripButton(this, "B_Nie_umiesz", strip::NotKnown, [this] { SelfAssess(false); });
-  TransparentButton1 = StripButton(this, "TransparentButton1", strip::Speaker, [this] { PlayClick(); }, u8"Odtwórz nagranie");
+  TransparentButton1 = StripButton(
+      this, "TransparentButton1", strip::Speaker, [this] { PlayClick(); }, u8"Odtwórz nagranie");
   btn_analizator = StripButton(
       this, "btn_analizator", strip::Analyser,
       [this] {
         Form5Player().Close();
         ShowVoiceComparison(session_.Question().answerSound.empty() ? RecordingPath(session_.Question().item)
-                                                                     : session_.Question().answerSound);
+                                                                    : session_.Question().answerSound);
       },
       u8"Analizator mowy");
   K_nag_a = new TImage(this);
@@ -231,8 +232,10 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   Panel_menu->setObjectName(QStringLiteral("Panel_menu"));
   Panel_menu->setGeometry(776, 420, 224, 110);
   Panel_menu->setStyleSheet(QStringLiteral("QFrame#Panel_menu { background:#f5efe0; border:1px solid #607080; }"));
-  K_Dodaj_Komentarz = StripButton(Panel_menu, "K_Dodaj_Komentarz", strip::Ok, [this] { K_Dodaj_KomentarzClick(); }, u8"Dodaj komentarz");
-  K_Koniec = StripButton(Panel_menu, "K_Koniec", strip::ExitBlue, [this] { close(); }, u8"Koniec");
+  K_Dodaj_Komentarz = StripButton(
+      Panel_menu, "K_Dodaj_Komentarz", strip::Ok, [this] { K_Dodaj_KomentarzClick(); }, u8"Dodaj komentarz");
+  K_Koniec = StripButton(
+      Panel_menu, "K_Koniec", strip::ExitBlue, [this] { close(); }, u8"Koniec");
   auto* capAdd = new QLabel(QStringLiteral("Dodaj komentarz"), Panel_menu);
   capAdd->setGeometry(10, 4, 200, 20);
   auto* capEnd = new QLabel(QStringLiteral("Koniec"), Panel_menu);
@@ -259,12 +262,14 @@ void TForm4::FormCreate() {
   K_nag_a->LoadFromFile(lang + "gfx\\k_nagraj.bmp");
   K_nag_b->LoadFromFile(lang + "gfx\\k_nagrajb.bmp");
   for (QWidget* w : std::initializer_list<QWidget*>{B_OK, B_Sprawdz, B_Umiesz, B_Nie_umiesz, TransparentButton1,
-                                                     btn_analizator, menu_image, btn_help, btn_slownik, K_nag_a,
-                                                     img_glosnik2, K_Dodaj_Komentarz, K_Koniec})
+                                                    btn_analizator, menu_image, btn_help, btn_slownik, K_nag_a,
+                                                    img_glosnik2, K_Dodaj_Komentarz, K_Koniec})
     w->setCursor(Qt::PointingHandCursor);
 }
 
-bool TForm4::IsSentenceSet() const { return SentenceSetFlag == 1 || ExerciseTypeCode == 205 || ExerciseTypeCode == 206; }
+bool TForm4::IsSentenceSet() const {
+  return SentenceSetFlag == 1 || ExerciseTypeCode == 205 || ExerciseTypeCode == 206;
+}
 
 void TForm4::PlaceButtons() {
   // The strips may have been loaded after this form was made.
@@ -343,8 +348,8 @@ void TForm4::ResetEngine() {
 
 void TForm4::HideQuestionPage() {
   for (QWidget* w : std::initializer_list<QWidget*>{L_Polecenie, L_Slowko, dxramka, E_Wpisana, L_Poprawna, L_Kom,
-                                                     img_ok, img_bad, B_OK, B_Sprawdz, B_Umiesz, B_Nie_umiesz,
-                                                     TransparentButton1, btn_analizator, K_nag_a, K_nag_b})
+                                                    img_ok, img_bad, B_OK, B_Sprawdz, B_Umiesz, B_Nie_umiesz,
+                                                    TransparentButton1, btn_analizator, K_nag_a, K_nag_b})
     w->hide();
   for (int i = 1; i <= 4; ++i) {
     L_Odp[static_cast<size_t>(i)]->hide();
@@ -749,8 +754,7 @@ void TForm4::StopItemRecording() {
       // (from x 70), whatever the size of the course's strip picture.
       img_glosnik2->move(dxramka_mat->x() + std::max(22, 66 - img_glosnik2->width()),
                          dxramka_mat->y() + (row - 1) * rowHeight_ + (rowHeight_ - img_glosnik2->height()) / 2);
-    else
-      img_glosnik2->move(K_nag_a->x() + K_nag_a->width() + 6, K_nag_a->y() + 4);
+    else img_glosnik2->move(K_nag_a->x() + K_nag_a->width() + 6, K_nag_a->y() + 4);
     img_glosnik2->show();
     img_glosnik2->raise();
     PlayItemRecording();
@@ -793,12 +797,9 @@ void TForm4::keyPressEvent(QKeyEvent* e) {
     return;
   }
   if (key == Qt::Key_Return || key == Qt::Key_Enter) {
-    if (B_Sprawdz->isVisible())
-      RevealAnswer();
-    else if (E_Wpisana->isVisible())
-      CheckTypedAnswer();
-    else if (B_OK->isVisible())
-      B_OKClick();
+    if (B_Sprawdz->isVisible()) RevealAnswer();
+    else if (E_Wpisana->isVisible()) CheckTypedAnswer();
+    else if (B_OK->isVisible()) B_OKClick();
     return;
   }
   if (key >= Qt::Key_1 && key <= Qt::Key_4) {

@@ -83,8 +83,8 @@ class TForm4 : public TForm {
   QLabel* L_Slowko = nullptr;
   QLabel* I_Tlo_Slowko = nullptr;
   QWidget* dxramka = nullptr;
-  std::array<TMLabel*, 5> L_Odp{};    // [1..4]
-  std::array<QLabel*, 5> Wyr{};       // markers [1..4]
+  std::array<TMLabel*, 5> L_Odp{};  // [1..4]
+  std::array<QLabel*, 5> Wyr{};     // markers [1..4]
   QLineEdit* E_Wpisana = nullptr;
   QLabel* L_Poprawna = nullptr;
   QLabel* L_Kom = nullptr;

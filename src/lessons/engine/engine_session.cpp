@@ -154,10 +154,8 @@ std::array<std::string, 5> DrawChoices(int right, const std::string& rightText, 
       while (taken.empty() && rangeHolds(pool, size)) {
         const std::string& s = poolAt(RandomIn(1, size));
         ++draws;
-        if (usable(s))
-          taken = s;
-        else if (draws < 30)
-          size = 30;
+        if (usable(s)) taken = s;
+        else if (draws < 30) size = 30;
       }
     } else {
       while (taken.empty() && courseRange >= 1 && rangeHolds(course, courseRange)) {
@@ -176,8 +174,8 @@ std::string EngineStatText(int correct, int wrong, int total) {
   // The engine's percent: right answers over the set's size plus the wrong
   // ones (the rule of the type codes 201..207).
   const int p = ScorePercent(201, correct, wrong, total);
-  return GetText(45) + " " + IntToStr(correct) + "\r" + GetText(46) + " " + IntToStr(wrong) + "\r" + GetText(47) +
-         " " + IntToStr(p) + " %";
+  return GetText(45) + " " + IntToStr(correct) + "\r" + GetText(46) + " " + IntToStr(wrong) + "\r" + GetText(47) + " " +
+         IntToStr(p) + " %";
 }
 
 namespace {
@@ -257,8 +255,14 @@ void TEngineSession::Prepare() {
   switch (k.shown) {
     case S::Nothing: q_.shown.clear(); break;
     case S::Text: q_.shown = it.Text.str(); break;
-    case S::TextMarked: q_.shown = it.Text.str(); q_.marked = true; break;
-    case S::TranslationMarked: q_.shown = it.Translation.str(); q_.marked = true; break;
+    case S::TextMarked:
+      q_.shown = it.Text.str();
+      q_.marked = true;
+      break;
+    case S::TranslationMarked:
+      q_.shown = it.Translation.str();
+      q_.marked = true;
+      break;
     case S::TextFromFourth: q_.shown = Copy(it.Text.view(), 4, static_cast<int>(it.Text.size())); break;
     case S::TextPlain: q_.shown = RemoveAngleBrackets(it.Text.view()); break;
     case S::SecondTranslation: q_.shown = it.AltTranslation.str(); break;

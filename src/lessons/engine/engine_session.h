@@ -26,11 +26,11 @@ struct TKindSetup {
   int kind;
   bool questionPolish;  // question in Polish ("pl"), else in the course language
   bool answerPolish;
-  int instruction;      // catalogue text; kind 9 takes 39 when its text holds no blank
+  int instruction;  // catalogue text; kind 9 takes 39 when its text holds no blank
   TShownText shown;
   TAnswerWay way;
   TExpected expected;
-  bool soundAtOnce;     // the model recording is played with the question
+  bool soundAtOnce;  // the model recording is played with the question
   TPromptComment comment;
 };
 
@@ -79,12 +79,12 @@ using TCommentLines = std::vector<TCommentLine>;
 
 // One question and its answer.
 struct TEngineQuestion {
-  int item = 0;        // CurrentItem: course item index
-  int kind = 0;        // ActiveKind
-  int instruction = 0; // catalogue text of L_Polecenie
+  int item = 0;         // CurrentItem: course item index
+  int kind = 0;         // ActiveKind
+  int instruction = 0;  // catalogue text of L_Polecenie
   const TKindSetup* setup = nullptr;
-  std::string shown;   // L_Slowko / the long-question frame ("" for none)
-  bool marked = false; // "<" ">" runs are drawn in blue
+  std::string shown;    // L_Slowko / the long-question frame ("" for none)
+  bool marked = false;  // "<" ">" runs are drawn in blue
   std::string expected;
   std::array<std::string, 5> choices{};  // [1..4]; "" = the place is hidden
   int rightChoice = 0;
@@ -163,4 +163,3 @@ class TEngineSession {
   int feedback_ = 0, verdict_ = 0;
   std::vector<std::string> plays_;
 };
-

@@ -109,7 +109,9 @@ TPrezentacje_Form::TPrezentacje_Form(QWidget* parent) : TForm(parent), pause_(Ma
   img_tlo->setGeometry(0, 0, 1024, 768);
   img_tlo->setMouseTracking(true);
   img_tlo->OnMouseMove = [this](QObject*, Qt::KeyboardModifiers, int, int) { lbl_Tlumacz->hide(); };
-  img_tlo->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) { StopPresentationAudio(); };
+  img_tlo->OnMouseDown = [this](QObject*, Qt::MouseButton, Qt::KeyboardModifiers, int, int) {
+    StopPresentationAudio();
+  };
   img_logo = new TImage(this);
   img_logo->setObjectName(QStringLiteral("img_logo"));
   img_logo->setGeometry(20, 8, 200, 60);
@@ -172,7 +174,8 @@ TPrezentacje_Form::TPrezentacje_Form(QWidget* parent) : TForm(parent), pause_(Ma
 
   lbl_Tlumacz = new QLabel(this);
   lbl_Tlumacz->setObjectName(QStringLiteral("lbl_Tlumacz"));
-  lbl_Tlumacz->setStyleSheet(QStringLiteral("background: #FFFFE1; color: #202020; border: 1px solid #8A8F98; padding: 2px 4px;"));
+  lbl_Tlumacz->setStyleSheet(
+      QStringLiteral("background: #FFFFE1; color: #202020; border: 1px solid #8A8F98; padding: 2px 4px;"));
   lbl_Tlumacz->setFont(WordFont());
   lbl_Tlumacz->hide();
 
@@ -194,16 +197,20 @@ TPrezentacje_Form::TPrezentacje_Form(QWidget* parent) : TForm(parent), pause_(Ma
     connect(b, &QPushButton::clicked, this, std::move(onClick));
     return b;
   };
-  btn_prez_All = button("btn_prez_All", QStringLiteral("Czytaj wszystko"), {838, 140, 156, 34}, [this] { btn_prez_AllClick(); });
+  btn_prez_All =
+      button("btn_prez_All", QStringLiteral("Czytaj wszystko"), {838, 140, 156, 34}, [this] { btn_prez_AllClick(); });
   Sluch_start = button("Sluch_start", QStringLiteral("Start"), {838, 140, 156, 34}, [this] { Sluch_startClick(); });
-  Sluch_powtorz = button("Sluch_powtorz", QStringLiteral("Czytaj"), {838, 184, 156, 34}, [this] { Sluch_powtorzClick(); });
-  Sluch_Nast = button("Sluch_Nast", QStringLiteral("Następny przykład"), {838, 228, 156, 34}, [this] { Sluch_NastClick(); });
+  Sluch_powtorz =
+      button("Sluch_powtorz", QStringLiteral("Czytaj"), {838, 184, 156, 34}, [this] { Sluch_powtorzClick(); });
+  Sluch_Nast =
+      button("Sluch_Nast", QStringLiteral("Następny przykład"), {838, 228, 156, 34}, [this] { Sluch_NastClick(); });
   btn_left = button("btn_left", QStringLiteral("Poprzednia"), {20, 690, 120, 30}, [this] { btn_leftClick(); });
   btn_right = button("btn_right", QStringLiteral("Następna"), {150, 690, 120, 30}, [this] { btn_rightClick(); });
   Button1 = button("Button1", QStringLiteral("Load"), {700, 690, 100, 30}, [this] { Button1Click(); });
   for (QPushButton* b : {btn_prez_All, Sluch_start, Sluch_powtorz, Sluch_Nast}) b->hide();
 
-  buttons_ = MakeLessonButtons(this, "btn_Exit", [this] { btn_helpClick(); }, [this] { ExitClick(); });
+  buttons_ = MakeLessonButtons(
+      this, "btn_Exit", [this] { btn_helpClick(); }, [this] { ExitClick(); });
   btn_help = buttons_.Help;
   btn_slownik = buttons_.Dictionary;
   btn_Exit = buttons_.Exit;
@@ -416,8 +423,7 @@ void TPrezentacje_Form::LayoutPresentationMode(int m) {
         Sluch_start->raise();
       }
       break;
-    default:
-      break;
+    default: break;
   }
 }
 
@@ -572,15 +578,12 @@ void TPrezentacje_Form::IconClick(int k) {
       } else if (a == TPresentationAnswer::Right) {
         PlayUISound("Ok");
         RevealWord(k);
-        if (session_.Finished())
-          FinishRun();
-        else
-          pause_->Start(kListeningPauseMs, [this] { ListeningPauseEnd(); });
+        if (session_.Finished()) FinishRun();
+        else pause_->Start(kListeningPauseMs, [this] { ListeningPauseEnd(); });
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -599,15 +602,12 @@ void TPrezentacje_Form::PictureMouseDown(int x, int y) {
         PlayUISound("No");
       } else if (a == TPresentationAnswer::Right) {
         RevealWord(hit);
-        if (session_.Finished())
-          FinishRun();
-        else
-          PlayItem(session_.ListeningItem());
+        if (session_.Finished()) FinishRun();
+        else PlayItem(session_.ListeningItem());
       }
       return;
     }
-    default:
-      return;
+    default: return;
   }
 }
 
@@ -675,10 +675,8 @@ void TPrezentacje_Form::TypingEnter() {
     Edit1->hide();
     img_tlo_wpis->hide();
     RevealWord(k);
-    if (session_.Finished())
-      FinishRun();
-    else
-      PlaceTypingBox(session_.TypingItem());
+    if (session_.Finished()) FinishRun();
+    else PlaceTypingBox(session_.TypingItem());
   }
 }
 

@@ -20,8 +20,7 @@ QAudioFormat FormatFor(const QAudioDevice& device) {
   f.setSampleRate(std::clamp(22050, device.minimumSampleRate(), device.maximumSampleRate()));
   f.setChannelCount(std::max(1, device.minimumChannelCount()));
   const auto formats = device.supportedSampleFormats();
-  f.setSampleFormat(formats.contains(QAudioFormat::Int16) || formats.isEmpty() ? QAudioFormat::Int16
-                                                                                : formats.first());
+  f.setSampleFormat(formats.contains(QAudioFormat::Int16) || formats.isEmpty() ? QAudioFormat::Int16 : formats.first());
   return device.isFormatSupported(f) ? f : device.preferredFormat();
 }
 
@@ -32,11 +31,8 @@ std::string ToPcm(const QByteArray& raw, const QAudioFormat& f, TWaveFormat& wav
   wave.BitsPerSample = 16;
   std::string out;
   switch (f.sampleFormat()) {
-    case QAudioFormat::UInt8:
-      wave.BitsPerSample = 8;
-      return raw.toStdString();
-    case QAudioFormat::Int16:
-      return raw.toStdString();
+    case QAudioFormat::UInt8: wave.BitsPerSample = 8; return raw.toStdString();
+    case QAudioFormat::Int16: return raw.toStdString();
     case QAudioFormat::Int32:
       for (qsizetype i = 0; i + 4 <= raw.size(); i += 4) {
         out.push_back(raw[i + 2]);
@@ -52,8 +48,7 @@ std::string ToPcm(const QByteArray& raw, const QAudioFormat& f, TWaveFormat& wav
         out.push_back(static_cast<char>((s >> 8) & 0xFF));
       }
       return out;
-    default:
-      return out;
+    default: return out;
   }
 }
 

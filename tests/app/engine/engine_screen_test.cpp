@@ -372,8 +372,11 @@ TEST_F(EngineScreen, TheCommentLineShowsPolishAndTheLearnersCommentWhole) {
   ASSERT_EQ(Form4->Session().Question().kind, 5);
   TCourseItem& it = CourseItemTable[Form4->Session().Question().item];
   const TCourseItem saved = it;
-  it.Translation = "poci\xB9g";        // "pociąg" in 1250
-  it.Field4 = "samoch\xF3" "d, \xB3\xF3\xBF" "ko";  // "samochód, łóżko"
+  it.Translation = "poci\xB9g";  // "pociąg" in 1250
+  it.Field4 =
+      "samoch\xF3"
+      "d, \xB3\xF3\xBF"
+      "ko";  // "samochód, łóżko"
   const auto edit = Form4->EditComment;
   Form4->EditComment = [](const std::string&) { return std::string(reinterpret_cast<const char*>(u8"xpociąg łóżko")); };
   Form4->K_Dodaj_KomentarzClick();

@@ -81,9 +81,7 @@ class DialogueScreen : public ::testing::Test {
     SetRandomSource(nullptr);
   }
   std::string Line(const std::string& sound) { return DataDir + "Dialogi\\" + sound + ".wav"; }
-  void Shot(const std::string& name) {
-    form->grab().save(QString::fromStdString(testing_support::OutputDir() + name));
-  }
+  void Shot(const std::string& name) { form->grab().save(QString::fromStdString(testing_support::OutputDir() + name)); }
 
   testing_support::TempDir work;
   StepPlayer main, second;
@@ -305,8 +303,7 @@ TEST_F(DialogueScreen, PrintingAndADialogueThatIsNotThere) {
   // No printer in the system: the PDF written instead is named.
   form->PrintHtml = [](const QString&) { return platform::TPrintOutcome{true, "/home/uczen/wydruk_1.pdf", {}}; };
   form->btn_printClick();
-  EXPECT_EQ(messages.back(),
-            testing_support::Cp1250("Wydruk zapisano w pliku PDF: /home/uczen/wydruk_1.pdf"));
+  EXPECT_EQ(messages.back(), testing_support::Cp1250("Wydruk zapisano w pliku PDF: /home/uczen/wydruk_1.pdf"));
   messages.clear();
   CurrentDialogue = DialogueCount + 1;
   EXPECT_FALSE(form->Load(""));

@@ -23,7 +23,7 @@ TEST(AnswerCheck, NormalisedTextsAreComparedExactly) {
     const char* typed;
     bool correct;
   } cases[] = {
-      {"yes, please", true},  {"yes,  please", true}, {"yes ,please", true}, {"  yes , please ", true},
+      {"yes, please", true},     {"yes,  please", true}, {"yes ,please", true}, {"  yes , please ", true},
       {"yes  ,   please", true}, {"Yes, please", false}, {"yes please", false}, {"", false},
   };
   for (const auto& c : cases) {
@@ -43,11 +43,13 @@ TEST(AnswerCheck, VariantsReplaceFirstAndNextOccurrences) {
     TSubstitutionPairs pairs;
     Strings variants;
   } cases[] = {
-      {"I am sorry, I am late", Pairs({{"I am", "I'm"}}),
+      {"I am sorry, I am late",
+       Pairs({{"I am", "I'm"}}),
        {"I'm sorry, I am late", "I am sorry, I'm late", "I'm sorry, I'm late"}},
       // The next occurrence must leave a character after the first.
       {"I amI am", Pairs({{"I am", "I'm"}}), {"I'mI am"}},
-      {"do not go", Pairs({{"do not", "don't"}, {"go", "walk"}}),
+      {"do not go",
+       Pairs({{"do not", "don't"}, {"go", "walk"}}),
        {"don't go", "do not walk", "don't walk", "do not walk"}},
       {"nothing to replace", Pairs({{"I am", "I'm"}}), {}},
       {"I am here", TSubstitutionPairs(), {}},
@@ -64,7 +66,7 @@ TEST(AnswerCheck, OnceFortyVariantsAreHeldTheFortiethIsReplaced) {
   EXPECT_EQ(v[0], "1 b a");
   EXPECT_EQ(v[1], "a b 1");
   EXPECT_EQ(v[38], "1 b 19");
-  EXPECT_EQ(v[39], "20 b 20");  // the last variant made
+  EXPECT_EQ(v[39], "20 b 20");                                           // the last variant made
   EXPECT_FALSE(CheckTypedAnswer("a b 20", "a b a", {}, pairs).Correct);  // was 40th, then replaced
   EXPECT_TRUE(CheckTypedAnswer("1 b 19", "a b a", {}, pairs).Correct);
 }
@@ -140,13 +142,14 @@ TEST(AnswerCheck, AnEnglishVerbInKind6TakesItsToForm) {
     int kind, language, partOfSpeech;
     int text;  // 48, 49 or 50
   } cases[] = {
-      {"go", 6, 1, 3, 48},  {"to go", 6, 1, 3, 49}, {"to  go", 6, 1, 3, 49}, {"To go", 6, 1, 3, 50},
+      {"go", 6, 1, 3, 48},    {"to go", 6, 1, 3, 49}, {"to  go", 6, 1, 3, 49}, {"To go", 6, 1, 3, 50},
       {"to go", 5, 1, 3, 50}, {"to go", 6, 2, 3, 50}, {"to go", 6, 1, 1, 50},
   };
   for (const auto& c : cases) {
     Item i = go;
     i.partOfSpeech = c.partOfSpeech;
-    const TTypedAnswerCheck r = CheckTypedAnswer(c.typed, engine_test::Make(i), c.kind, c.language, TSubstitutionPairs());
+    const TTypedAnswerCheck r =
+        CheckTypedAnswer(c.typed, engine_test::Make(i), c.kind, c.language, TSubstitutionPairs());
     EXPECT_EQ(r.FeedbackText, c.text) << c.typed << " kind " << c.kind << " language " << c.language;
     EXPECT_EQ(r.Correct, c.text != 50);
     EXPECT_EQ(r.AlternativeOnly, c.text == 49);

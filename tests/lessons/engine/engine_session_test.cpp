@@ -201,7 +201,8 @@ TEST_F(EngineSessionTest, VerbTypedWithToIsRightThroughAnAlternativeAndDropsTheA
 }
 
 TEST_F(EngineSessionTest, RevealThenSelfAssessScoresWithoutFeedbackPage) {
-  engine_test::UseSet({Item{.id = 60001, .text = "I <am> home.", .altTranslation = "Jestem w domu.", .recording = "3"}});
+  engine_test::UseSet(
+      {Item{.id = 60001, .text = "I <am> home.", .altTranslation = "Jestem w domu.", .recording = "3"}});
   Start(14);
   ASSERT_TRUE(session.NextItem());
   EXPECT_EQ(session.Question().shown, "Jestem w domu.");
@@ -218,8 +219,13 @@ TEST_F(EngineSessionTest, RevealThenSelfAssessScoresWithoutFeedbackPage) {
 // and shows, in which language, what it expects and what it plays.
 TEST_F(EngineSessionTest, EachKindAsksShowsAndExpectsWhatItsTableLineSays) {
   PluralSwitch = true;
-  engine_test::UseSet({Item{.id = 1, .text = "house", .altTranslation = "domek", .recording = "4", .plural = "houses",
-                            .note = "n", .translation = "dom"}});
+  engine_test::UseSet({Item{.id = 1,
+                            .text = "house",
+                            .altTranslation = "domek",
+                            .recording = "4",
+                            .plural = "houses",
+                            .note = "n",
+                            .translation = "dom"}});
   CourseItemTable[1].SentenceFlag = true;  // gives the descriptions of kinds 1 and 3 a text
   std::string description1, description3;
   ItemDescription(1, 1, description1);
@@ -268,8 +274,14 @@ TEST_F(EngineSessionTest, EachKindAsksShowsAndExpectsWhatItsTableLineSays) {
 // foreign text in the course's code page and the learner's comment as typed.
 TEST_F(EngineSessionTest, TheCommentAfterAnAnswerKeepsEachLineInItsOwnScript) {
   PluralSwitch = true;  // kind 8 is asked
-  engine_test::UseSet({Item{.id = 1, .partOfSpeech = 3, .text = "go", .altTranslation = "iść", .recording = "2",
-                            .plural = "went", .note = "uwaga", .translation = "chodzić"}});
+  engine_test::UseSet({Item{.id = 1,
+                            .partOfSpeech = 3,
+                            .text = "go",
+                            .altTranslation = "iść",
+                            .recording = "2",
+                            .plural = "went",
+                            .note = "uwaga",
+                            .translation = "chodzić"}});
   CourseItemTable[1].Work2 = "mój komentarz";
   const TCommentLine note = Polish("uwaga"), mine = Typed("mój komentarz");
   enum Answer { ChooseRight, Reveal, Type };
@@ -305,7 +317,8 @@ TEST_F(EngineSessionTest, TheCommentAfterAnAnswerKeepsEachLineInItsOwnScript) {
 // right and the right answer shows no brackets; kind 9 says its text holds
 // a blank.
 TEST_F(EngineSessionTest, TypedKindsCompareAndShowTheForeignTextWithoutItsMarkup) {
-  engine_test::UseSet({Item{.id = 30, .partOfSpeech = 3, .text = "to <cook>", .altTranslation = "gotować", .recording = "5"}});
+  engine_test::UseSet(
+      {Item{.id = 30, .partOfSpeech = 3, .text = "to <cook>", .altTranslation = "gotować", .recording = "5"}});
   for (int kind : {5, 6}) {
     SCOPED_TRACE(kind);
     Start(kind);
@@ -387,7 +400,8 @@ TEST_F(EngineSessionTest, TheDistractorPoolTakesItsPassesInOrder) {
   EXPECT_EQ(FillPool(CourseItemTable[1], 4), (V{"ant", "bee", "ant", "axe", "ant", "bee"}));
   // A pool of 13 after the group pass takes no further pass.
   std::vector<Item> big;
-  static const char* const words[] = {"a1", "b2", "c3", "d4", "e5", "f6", "g7", "h8", "i9", "j10", "k11", "l12", "m13", "a14"};
+  static const char* const words[] = {"a1", "b2", "c3",  "d4",  "e5",  "f6",  "g7",
+                                      "h8", "i9", "j10", "k11", "l12", "m13", "a14"};
   for (int i = 0; i < 14; ++i)
     big.push_back(Item{.id = i + 1, .text = words[i], .altTranslation = words[i], .group = i < 13 ? 7 : 8});
   engine_test::UseSet(big);

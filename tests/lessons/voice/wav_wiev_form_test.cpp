@@ -228,8 +228,8 @@ TEST_F(VoiceWindow, TheTitleStripDragsTheWindow) {
   Open();
   const QPoint start = form->pos();
   QTest::mousePress(form->lbl_drag, Qt::LeftButton, {}, QPoint(100, 20));
-  QMouseEvent move(QEvent::MouseMove, QPointF(130, 35), form->lbl_drag->mapToGlobal(QPointF(130, 35)),
-                   Qt::NoButton, Qt::LeftButton, {});
+  QMouseEvent move(QEvent::MouseMove, QPointF(130, 35), form->lbl_drag->mapToGlobal(QPointF(130, 35)), Qt::NoButton,
+                   Qt::LeftButton, {});
   QApplication::sendEvent(form->lbl_drag, &move);
   QTest::mouseRelease(form->lbl_drag, Qt::LeftButton, {}, QPoint(130, 35));
   EXPECT_EQ(form->pos(), start + QPoint(30, 15));
