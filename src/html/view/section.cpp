@@ -29,6 +29,36 @@ void TSectionOwner::RemoveLink(TFontObj* run) {
   }
 }
 
+void TSectionOwner::RemoveLinks(const std::vector<TFontObj*>& runs) {
+  std::vector<TFontObj*> going;
+  for (TFontObj* run : runs)
+    if (run->InLinkList) {
+      run->InLinkList = false;
+      going.push_back(run);
+      if (run->HasFocusHolder) {
+        run->HasFocusHolder = false;
+        --FocusHolders;
+      }
+    }
+  if (going.empty()) return;
+  std::sort(going.begin(), going.end());
+  const auto gone = [&going](const TFontObj* run) { return std::binary_search(going.begin(), going.end(), run); };
+  LinkList.erase(std::remove_if(LinkList.begin(), LinkList.end(), gone), LinkList.end());
+  TabOrderList.erase(
+      std::remove_if(TabOrderList.begin(), TabOrderList.end(), [&gone](const auto& e) { return gone(e.second); }),
+      TabOrderList.end());
+}
+
+namespace {
+
+// How many of the removed positions (ascending) lie before pos: how far a
+// thing at pos moves back.
+int RemovedBefore(const std::vector<int>& removed, int pos) {
+  return static_cast<int>(std::lower_bound(removed.begin(), removed.end(), pos) - removed.begin());
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Fonts
 
@@ -215,6 +245,23 @@ void TFontList::Decrement(int pos, TSectionOwner* doc) {
       ++i;
     }
   }
+}
+
+void TFontList::Decrement(const std::vector<int>& removed, TSectionOwner* doc) {
+  if (removed.empty()) return;
+  for (int i = 0; i < Count(); ++i) Items(i)->Pos -= RemovedBefore(removed, Items(i)->Pos);
+  // Of runs that now start together the last stays.
+  std::vector<TFontObj*> going;
+  for (int i = 0; i + 1 < Count(); ++i)
+    if (Items(i)->Pos == Items(i + 1)->Pos) going.push_back(Items(i));
+  if (going.empty()) return;
+  if (doc) doc->RemoveLinks(going);
+  size_t next = 0;
+  DeleteWhere([&](const TFontObj* run) {
+    if (next == going.size() || going[next] != run) return false;
+    ++next;
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -525,6 +572,11 @@ void TImageObjList::Decrement(int pos) {
     if (Items(i)->Pos > pos) --Items(i)->Pos;
 }
 
+void TImageObjList::Decrement(const std::vector<int>& removed) {
+  if (removed.empty()) return;
+  for (int i = 0; i < Count(); ++i) Items(i)->Pos -= RemovedBefore(removed, Items(i)->Pos);
+}
+
 // ---------------------------------------------------------------------------
 // Sections
 
@@ -720,47 +772,112 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
   return c;
 }
 
-void TSection::DeleteAt(int pos) {
-  BuffS.remove(pos, 1);
-  if (XP && pos < static_cast<int>(XP->size())) XP->erase(XP->begin() + pos);
-  if (static_cast<size_t>(pos) < Brk.size()) Brk.erase(static_cast<size_t>(pos), 1);
-  Fonts.Decrement(pos, Owner);
-  Images.Decrement(pos);
-  FormControls.Decrement(pos);
-  --Len;
+void TSection::DeleteChars(const std::vector<int>& removed) {
+  if (removed.empty()) return;
+  // Each kept character moves back by the removed ones before it, in one
+  // pass over the text, its source indexes and its flags.
+  const auto compact = [&removed](auto& seq, int size) {
+    size_t next = 0;
+    int to = 0;
+    for (int from = 0; from < size; ++from) {
+      if (next < removed.size() && removed[next] == from) {
+        ++next;
+        continue;
+      }
+      seq[static_cast<size_t>(to++)] = seq[static_cast<size_t>(from)];
+    }
+    return to;
+  };
+  const int textSize = static_cast<int>(BuffS.size());
+  QChar* text = BuffS.data();
+  BuffS.truncate(compact(text, textSize));
+  if (XP) XP->resize(static_cast<size_t>(compact(*XP, static_cast<int>(XP->size()))));
+  if (!Brk.empty()) {
+    // Flags past the text (a closing one) stay behind the kept ones.
+    const int size = static_cast<int>(Brk.size());
+    const int kept = compact(Brk, std::min(size, textSize));
+    Brk.erase(static_cast<size_t>(kept), static_cast<size_t>(std::min(size, textSize) - kept));
+  }
+  Fonts.Decrement(removed, Owner);
+  Images.Decrement(removed);
+  FormControls.Decrement(removed);
+  Len -= static_cast<int>(removed.size());
 }
 
 void TSection::Finish() {
   if (XP) XP->resize(static_cast<size_t>(Len));
   if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // finished before
-  // Preformatted text keeps its blanks as written.
+  // Preformatted text keeps its blanks as written. Each step below looks at
+  // the text the step before left, and removes its characters together.
   if (!Preformatted) {
-    while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
-    for (int i = 0; i + 1 < Len;) {
-      if (BuffS[i] == BlankChar && BuffS[i + 1] == BlankChar) {
-        DeleteAt(Brk[static_cast<size_t>(i)] == 'n' ? i : i + 1);
+    std::vector<int> removed;
+    const auto at = [this](int i) { return BuffS[i].unicode(); };
+    const auto apply = [this, &removed] {
+      DeleteChars(removed);
+      removed.clear();
+    };
+    // Leading blanks.
+    for (int i = 0; i < Len && at(i) == BlankChar; ++i) removed.push_back(i);
+    apply();
+    // Of two blanks in a row one goes, the first when no line may break
+    // after it, else the second; the survivor meets the next blank.
+    for (int kept = 0, i = 1; i < Len; ++i) {
+      if (at(kept) == BlankChar && at(i) == BlankChar) {
+        if (static_cast<size_t>(kept) < Brk.size() && Brk[static_cast<size_t>(kept)] == 'n') {
+          removed.push_back(kept);
+          kept = i;
+        } else {
+          removed.push_back(i);
+        }
       } else {
-        ++i;
+        kept = i;
       }
     }
-    for (int i = Len - 2; i >= 0; --i) {
-      if (BuffS[i] == ImageChar && BuffS[i + 1] == BlankChar) {
-        TFloatingObj* o = Images.FindImage(i);
-        if (o && o->Floats()) DeleteAt(i + 1);
+    std::sort(removed.begin(), removed.end());
+    apply();
+    // A blank after a floating image.
+    if (Images.Count() > 0) {
+      std::vector<std::pair<int, TFloatingObj*>> at_pos;  // the first object at each position
+      for (int k = 0; k < Images.Count(); ++k) at_pos.emplace_back(Images[k]->Pos, Images[k]);
+      std::stable_sort(at_pos.begin(), at_pos.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (int i = 0; i + 1 < Len; ++i) {
+        if (at(i) != ImageChar || at(i + 1) != BlankChar) continue;
+        const auto it = std::lower_bound(at_pos.begin(), at_pos.end(), i,
+                                         [](const auto& e, int pos) { return e.first < pos; });
+        if (it != at_pos.end() && it->first == i && it->second->Floats()) removed.push_back(i + 1);
       }
+      apply();
     }
+    // Blanks beside a forced break: the one before it (again while one is
+    // there), then the one after it (again while one is there).
+    std::vector<int> kept;
+    kept.reserve(static_cast<size_t>(Len));
     for (int i = 0; i < Len;) {
-      if (BuffS[i] == BreakChar && i > 0 && BuffS[i - 1] == BlankChar) {
-        DeleteAt(i - 1);
-        --i;
-      } else if (BuffS[i] == BreakChar && i + 1 < Len && BuffS[i + 1] == BlankChar) {
-        DeleteAt(i + 1);
-      } else {
-        ++i;
+      if (at(i) != BreakChar) {
+        kept.push_back(i++);
+        continue;
       }
+      int next = i + 1;
+      for (;;) {
+        if (!kept.empty() && at(kept.back()) == BlankChar) {
+          removed.push_back(kept.back());
+          kept.pop_back();
+        } else if (next < Len && at(next) == BlankChar) {
+          removed.push_back(next++);
+        } else {
+          break;
+        }
+      }
+      kept.push_back(i);
+      i = next;
     }
-    if (Len > 0 && BuffS[Len - 1] == BlankChar) DeleteAt(Len - 1);
-    if (Len > 1 && BuffS[Len - 1] == BreakChar) DeleteAt(Len - 1);
+    std::sort(removed.begin(), removed.end());
+    apply();
+    if (Len > 0 && at(Len - 1) == BlankChar) removed.push_back(Len - 1);
+    apply();
+    if (Len > 1 && at(Len - 1) == BreakChar) removed.push_back(Len - 1);
+    apply();
   }
   Len = static_cast<int>(BuffS.size());
   Brk.push_back('y');

@@ -97,6 +97,8 @@ class TSectionOwner {
   // Tab-ordered focus holders by key "%.5d%.3d".
   std::vector<std::pair<std::string, TFontObj*>> TabOrderList;
   void RemoveLink(TFontObj* run);
+  // The same for several runs, in one pass over the lists.
+  void RemoveLinks(const std::vector<TFontObj*>& runs);
   // Registers an anchor name for a section; the document model keeps them.
   virtual void AddAnchor(const std::string&, TSection*) {}
   // Embedded panels and form controls, in the order made (not owned).
@@ -195,6 +197,9 @@ class TFontList : public TFreeList<TFontObj> {
   // A character at pos was removed: later runs move back one; a run that now
   // starts with its predecessor goes (the earlier one is freed).
   void Decrement(int pos, TSectionOwner* doc);
+  // The characters at `removed` (ascending, positions before the removal)
+  // went: the same as one Decrement for each, in one pass.
+  void Decrement(const std::vector<int>& removed, TSectionOwner* doc);
 };
 
 // An ALIGN value of an image or panel: TOP, MIDDLE or ABSMIDDLE, LEFT,
@@ -299,6 +304,8 @@ class TImageObjList : public TFreeList<TFloatingObj> {
   TFloatingObj* FindImage(int pos) const;
   int GetImageCountAt(int pos) const;  // 9999 when none follows
   void Decrement(int pos);
+  // The characters at `removed` (ascending, as before) went.
+  void Decrement(const std::vector<int>& removed);
 };
 
 // One piece of an inline element (a SPAN with a border or background) on
@@ -325,6 +332,8 @@ class TFormControlList : public std::vector<TFormControlObj*> {
   int GetControlCountAt(int pos) const;
   // A character before the controls after pos went: they move back one.
   void Decrement(int pos);
+  // The characters at `removed` (ascending, as before) went.
+  void Decrement(const std::vector<int>& removed);
 };
 
 // One laid-out line of a section.
@@ -484,7 +493,9 @@ class TSection : public TSectionBase {
   // Appends `n` characters with their source indexes.
   void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
   void MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus);
-  void DeleteAt(int pos);
+  // Removes the characters at `removed` (ascending) with their flags and
+  // source indexes; runs, images and controls after them move back.
+  void DeleteChars(const std::vector<int>& removed);
 };
 
 // The section of one line of preformatted text (PRE): its blanks stay as
