@@ -135,7 +135,7 @@ TEST(DocumentHits, BlockTitleShowsOverItsPaintedRectangle) {
   ASSERT_NE(body, nullptr);
   auto* div = dynamic_cast<TBlock*>(body->MyCell->Items.at(0).get());
   ASSERT_NE(div, nullptr);
-  ASSERT_EQ(div->Title, "box");
+  ASSERT_EQ(div->Title(), "box");
   d.doc.SetYOffset(10);
   div->MyRect = QRect(90, -10, 400, 12);  // canvas coordinates: document Y 0 to 11, scrolled by 10
   struct Case {
