@@ -79,15 +79,16 @@ int TPage::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int x
 // ---------------------------------------------------------------------------
 // Cells
 
-void TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
-  if (!item) return;
+bool TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
+  if (!item) return false;
   item->FinishItem();
   if (item->DropWhenEmpty()) {
     if (auto* s = dynamic_cast<TSection*>(item.get())) s->UnregisterLinks();
-    return;
+    return false;
   }
   item->Document = Document;
   Items.push_back(std::move(item));
+  return true;
 }
 
 void TCellBasic::CopyItemsFrom(const TCellBasic& source) {

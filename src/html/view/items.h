@@ -156,8 +156,9 @@ class TCellBasic {
   // Takes the owner's tag and a copy of each of `source`'s items (for a
   // print document).
   void CopyItemsFrom(const TCellBasic& source);
-  // Finishes a section-like item and drops it when it ended up empty.
-  void AddItem(std::unique_ptr<TSectionBase> item);
+  // Finishes a section-like item and drops it when it ended up empty;
+  // false when it was dropped.
+  bool AddItem(std::unique_ptr<TSectionBase> item);
   // The last non-absolute block's automatic bottom margin becomes 0.
   bool ZeroLastAutoBottomMargin();
   // The narrowest and widest the items can be laid out. Kept for the rest of

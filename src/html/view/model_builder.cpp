@@ -210,7 +210,8 @@ void TModelBuilder::AddItem(TNode cell, TNode item) {
     // A table and its caption keep the table block's margins.
     if (!dynamic_cast<TTableAndCaptionBlock*>(b)) b->CollapseMargins();
   }
-  c->AddItem(std::move(e.pending));
+  // An item dropped as empty is gone: its node no longer stands for it.
+  if (!c->AddItem(std::move(e.pending))) e.item = nullptr;
 }
 
 void TModelBuilder::ReplaceItem(TNode cell, TNode old, TNode item) {

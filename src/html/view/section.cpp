@@ -716,13 +716,13 @@ void TSection::SetLink(TSymbol which, const TProperties& props, const TUrlTarget
 }
 
 TImageObj* TSection::AddImage(const TAttributeList& attributes, int index) {
-  auto* im = static_cast<TImageObj*>(Images.Add(std::make_unique<TImageObj>(Owner, attributes, Len)));
+  auto* im = static_cast<TImageObj*>(Rare().Images.Add(std::make_unique<TImageObj>(Owner, attributes, Len)));
   AddChar(ImageChar, index);
   return im;
 }
 
 TPanelObj* TSection::AddPanel(const TAttributeList& attributes, int index) {
-  auto* panel = static_cast<TPanelObj*>(Images.Add(std::make_unique<TPanelObj>(Owner, Len, attributes)));
+  auto* panel = static_cast<TPanelObj*>(Rare().Images.Add(std::make_unique<TPanelObj>(Owner, Len, attributes)));
   AddChar(ImageChar, index);
   return panel;
 }
@@ -737,8 +737,9 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
       }
       form = Owner->CurrentForm;
     } else {
-      if (!OwnForm) OwnForm = std::make_unique<ThtmlForm>(nullptr, nullptr);
-      form = OwnForm.get();
+      TRare& rare = Rare();
+      if (!rare.OwnForm) rare.OwnForm = std::make_unique<ThtmlForm>(nullptr, nullptr);
+      form = rare.OwnForm.get();
     }
   }
   TFormControlObj* c = form->InsertControl(MakeFormControl(Owner, which, attributes, Len, form, props));
@@ -746,7 +747,7 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
   if (c->Hidden) return c;
   auto place = [&](TFormControlObj* obj, bool noBreak) {
     obj->Pos = Len;
-    FormControls.push_back(obj);
+    Rare().FormControls.push_back(obj);
     AddChar(FormControlChar, index);
     if (noBreak) Brk.back() = 'n';
   };
@@ -799,8 +800,10 @@ void TSection::DeleteChars(const std::vector<int>& removed) {
     Brk.erase(static_cast<size_t>(kept), static_cast<size_t>(std::min(size, textSize) - kept));
   }
   Fonts.Decrement(removed, Owner);
-  Images.Decrement(removed);
-  FormControls.Decrement(removed);
+  if (rare_) {
+    rare_->Images.Decrement(removed);
+    rare_->FormControls.Decrement(removed);
+  }
   Len -= static_cast<int>(removed.size());
 }
 
@@ -836,9 +839,9 @@ void TSection::Finish() {
     std::sort(removed.begin(), removed.end());
     apply();
     // A blank after a floating image.
-    if (Images.Count() > 0) {
+    if (Images().Count() > 0) {
       std::vector<std::pair<int, TFloatingObj*>> at_pos;  // the first object at each position
-      for (int k = 0; k < Images.Count(); ++k) at_pos.emplace_back(Images[k]->Pos, Images[k]);
+      for (int k = 0; k < Images().Count(); ++k) at_pos.emplace_back(Images()[k]->Pos, Images()[k]);
       std::stable_sort(at_pos.begin(), at_pos.end(),
                        [](const auto& a, const auto& b) { return a.first < b.first; });
       for (int i = 0; i + 1 < Len; ++i) {
@@ -916,10 +919,35 @@ void TSection::SetBreakFlags(int from, int to, char flag) {
 
 TSection::~TSection() = default;
 
+TSection::TRare::TRare() = default;
+TSection::TRare::~TRare() = default;
+
+TSection::TRare& TSection::Rare() {
+  if (!rare_) rare_ = std::make_unique<TRare>();
+  return *rare_;
+}
+
+const TImageObjList& TSection::Images() const {
+  static const TImageObjList none;
+  return rare_ ? rare_->Images : none;
+}
+
+const TFormControlList& TSection::FormControls() const {
+  static const TFormControlList none;
+  return rare_ ? rare_->FormControls : none;
+}
+
+std::vector<BorderRec>* TSection::BordersOf(const LineRec& line) {
+  if (!rare_) return nullptr;
+  const auto index = static_cast<size_t>(&line - Lines.data());
+  auto& all = rare_->LineBorders;
+  return index < all.size() && !all[index].empty() ? &all[index] : nullptr;
+}
+
 bool TSection::DropWhenEmpty() const {
   // An empty section that clears floats (BR CLEAR) stays: it moves what
   // follows below them.
-  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty() && ClearAttr == 0;
+  return !Preformatted && Len == 0 && Images().Count() == 0 && FormControls().empty() && ClearAttr == 0;
 }
 
 void TSection::UnregisterLinks() {
@@ -953,7 +981,7 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->SIndexList = SIndexList;
   c->Fonts.Clear();
   for (int i = 0; i < Fonts.Count(); ++i) c->Fonts.Add(std::make_unique<TFontObj>(*Fonts[i], c.get()));
-  for (int i = 0; i < Images.Count(); ++i) c->Images.Add(Images[i]->Clone());
+  for (int i = 0; i < Images().Count(); ++i) c->Rare().Images.Add(Images()[i]->Clone());
   c->Justify = Justify;
   c->ClearAttr = ClearAttr;
   c->LineHeight = LineHeight;
@@ -961,7 +989,7 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->FLPercent = FLPercent;
   c->Preformatted = Preformatted;
   c->SectionNumber = SectionNumber;
-  c->FormControls = FormControls;
+  if (!FormControls().empty()) c->Rare().FormControls = FormControls();
   return c;
 }
 

@@ -354,8 +354,9 @@ struct LineRec {
   // while k < Extra % Spaces. Only when Spaces and Extra are both above 0.
   int Spaces = 0;
   int Extra = 0;
-  std::unique_ptr<std::vector<BorderRec>> BorderList;
-  bool FirstDraw = false;  // the border list is built at the first paint
+  // The pieces of inline borders on the line are found at its first paint
+  // (the section keeps them, TSection::BordersOf).
+  bool FirstDraw = false;
 };
 
 // The pixels that blank number k (from 0, counted from the line's start) of
@@ -388,7 +389,6 @@ class TSection : public TSectionBase {
   // turns them into source runs and frees them.
   std::unique_ptr<std::vector<std::int32_t>> XP;
   TFontList Fonts;
-  TImageObjList Images;
   std::vector<IndexObj> SIndexList;
   int Justify = 1;
   int ClearAttr = 0;
@@ -397,9 +397,25 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
-  TFormControlList FormControls;  // placed here (not owned)
-  // The form of controls made in a section without a document (tests).
-  std::unique_ptr<ThtmlForm> OwnForm;
+  // What few sections have: inline objects, form controls, and the pieces
+  // of inline borders on their lines. Made when first needed.
+  struct TRare {
+    TImageObjList Images;
+    TFormControlList FormControls;  // placed here (not owned)
+    // The form of controls made in a section without a document (tests).
+    std::unique_ptr<ThtmlForm> OwnForm;
+    // By line, the pieces of the inline borders on it; empty when none.
+    std::vector<std::vector<BorderRec>> LineBorders;
+    TRare();
+    ~TRare();
+  };
+  TRare& Rare();
+  // The images and panels placed here, in the order added.
+  const TImageObjList& Images() const;
+  // The form controls placed here (not owned), in the order added.
+  const TFormControlList& FormControls() const;
+  // The pieces of inline borders on a line of Lines; nullptr when none.
+  std::vector<BorderRec>* BordersOf(const LineRec& line);
   // The X the lines were laid out at. Paint is given only the horizontal
   // scroll offset (blocks keep absolute content edges), so a line's paint X
   // is that offset + LayoutX + its indent.
@@ -493,6 +509,7 @@ class TSection : public TSectionBase {
   // Appends `n` characters with their source indexes.
   void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
   void MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus);
+  std::unique_ptr<TRare> rare_;
   // Removes the characters at `removed` (ascending) with their flags and
   // source indexes; runs, images and controls after them move back.
   void DeleteChars(const std::vector<int>& removed);

@@ -35,8 +35,8 @@ struct HoverFixture : ::testing::Test {
   void SetUp() override {
     d.doc.LinkHoverEnabled = true;
     d.doc.OnInvalidate = [this] { ++invalidated; };
-    ASSERT_EQ(s->Images.Count(), 1);
-    img = dynamic_cast<TImageObj*>(s->Images[0]);
+    ASSERT_EQ(s->Images().Count(), 1);
+    img = dynamic_cast<TImageObj*>(s->Images()[0]);
     ASSERT_TRUE(img->Active);
     img->FrameCount = 3;
     img->ObjWidth = img->ImageWidth = 20;
@@ -329,8 +329,8 @@ TEST(DocumentHitsLaidOut, FloatingImageIsFoundWhereLayoutPlacedIt) {
                "border=0></a>Text flows round the picture here.</p>");
   ASSERT_EQ(r.sections.size(), 1u);
   TSection* s = r.sections[0];
-  ASSERT_EQ(s->Images.Count(), 1);
-  TFloatingObj* img = s->Images[0];
+  ASSERT_EQ(s->Images().Count(), 1);
+  TFloatingObj* img = s->Images()[0];
   ASSERT_TRUE(img->Floats());
   const int x = r.doc.OwnIndent.LfEdge + img->DrawX + 3, y = img->DrawYY + 4;
   int xi = 0, yi = 0;

@@ -125,11 +125,11 @@ TEST_F(SectionFixture, BlankAfterFloatingImageGoesInlineStays) {
   Add(u" z");
   s->Finish();
   EXPECT_EQ(Text(), QString::fromStdU16String(u"x\x04y\x04 z"));
-  ASSERT_EQ(s->Images.Count(), 2);
-  EXPECT_EQ(s->Images[0]->Pos, 1);
-  EXPECT_EQ(s->Images[1]->Pos, 3);
-  EXPECT_EQ(s->Images[0]->HSpaceL, 3);
-  EXPECT_EQ(s->Images[1]->HSpaceL, 0);
+  ASSERT_EQ(s->Images().Count(), 2);
+  EXPECT_EQ(s->Images()[0]->Pos, 1);
+  EXPECT_EQ(s->Images()[1]->Pos, 3);
+  EXPECT_EQ(s->Images()[0]->HSpaceL, 3);
+  EXPECT_EQ(s->Images()[1]->HSpaceL, 0);
 }
 
 TEST_F(SectionFixture, RunsMoveWithDeletionsAndMergedRunsGo) {
@@ -425,8 +425,8 @@ TEST(Section, PrintCopyOwnsItsRunsAndImages) {
   EXPECT_NE(c->Fonts[1], s.Fonts[1]);
   EXPECT_EQ(c->Fonts[1]->Pos, s.Fonts[1]->Pos);
   EXPECT_EQ(c->Fonts[1]->Section, c.get());
-  ASSERT_EQ(c->Images.Count(), 1);
-  EXPECT_EQ(static_cast<TImageObj*>(c->Images[0])->GivenWidth, 30);
+  ASSERT_EQ(c->Images().Count(), 1);
+  EXPECT_EQ(static_cast<TImageObj*>(c->Images()[0])->GivenWidth, 30);
   EXPECT_EQ(c->Owner, &printDoc);
 }
 
