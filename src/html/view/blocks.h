@@ -2,6 +2,7 @@
 // side, a position kind and a z-order, holding their content in a cell of
 // their own. List items, the body and rules are kinds of block.
 #pragma once
+#include "html/reader/doc_builder.h"
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 
@@ -166,6 +167,7 @@ class TBlock : public TSectionBase {
   bool TopAuto = false, BottomAuto = false;
   int TopMargin = 0, BottomMargin = 0;  // after collapse
   std::string TagKey;
+  TBlockKind MadeAs = TBlockKind::Block;  // the element kind the reader made it for
   int NewWidth = 0;    // content width of the last layout
   int ContentLeft = 0;
   int ClientContentBot = 0;
