@@ -95,6 +95,7 @@
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/model_builder.h"
+#include "html/view/viewer.h"
 #include "platform/codepage.h"
 #include "platform/textfile.h"
 #include "ratio_reporter.h"
@@ -102,9 +103,13 @@
 #include <QDir>
 #include <QDirIterator>
 #include <QFileInfo>
-#include <QGuiApplication>
+#include <QApplication>
 #include <QImage>
+#include <QLineEdit>
 #include <QPainter>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QTextDocument>
 #include <QUrl>
 #include <benchmark/benchmark.h>
@@ -390,10 +395,21 @@ std::string MakeLongTablePage(size_t bytes, bool controls) {
   return platform::FromUnicode(page, 1250);
 }
 
+// Short paragraphs of one line each, one after another, as large as asked:
+// what a page costs per block, section and line rather than per character.
+std::string MakeShortParagraphPage(size_t bytes) {
+  QString page = "<html><body>\n";
+  for (int n = 1; static_cast<size_t>(page.size()) < bytes; ++n)
+    page += "<p>To jest akapit numer " + QString::number(n) + ", krótki.</p>\n";
+  page += "</body></html>\n";
+  return platform::FromUnicode(page, 1250);
+}
+
 // A kind that names a file (a path from "/") is that page as it is.
 std::string MemoryPage(const std::string& kind, int mb) {
   if (kind.rfind('/', 0) == 0) return platform::ReadFileBytes(kind).value_or("");
   const size_t bytes = static_cast<size_t>(mb) * 1024 * 1024;
+  if (kind == "short") return MakeShortParagraphPage(bytes);
   if (kind == "table") return MakeLongTablePage(bytes, false);
   if (kind == "controls") return MakeLongTablePage(bytes, true);
   return MakePage(bytes);
@@ -414,21 +430,85 @@ double CpuMs() {
   return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
-// The child's side of a memory run: one side reads, lays out and paints one
-// page, after a small page has warmed its fonts and caches. The peak is the
-// rise of the high-water mark over the resident size just before the load
-// (the mark is set back to that size first); what stays is the resident
-// size after the paint, the document still held as a viewer holds it.
-// Prints "peak-KB kept-KB cpu-ms".
+// The viewer a learner sees, at the screen's 1024 x 768: the page loaded
+// from its bytes, painted, and painted again scrolled to its end.
+struct ViewerSide {
+  THTMLViewer viewer;
+  ViewerSide() {
+    viewer.resize(1024, 768);
+    viewer.show();
+    Settle();
+  }
+  void Settle() {
+    QApplication::processEvents();
+    viewer.viewport()->repaint();
+  }
+  void Show(const Page& page) {
+    viewer.LoadHtmlString(page.bytes);
+    Settle();
+    viewer.SetVScrollPos(viewer.DocHeight());
+    Settle();
+  }
+};
+
+// Its peer: QTextBrowser of the same size, the same page, its full height
+// (which finishes its layout) and the same two paints. QTextBrowser shows no
+// form controls: for each INPUT of the page it gets the text field a Qt
+// page needs to take the learner's answer, shown and parked left of its
+// panel as the viewer parks the controls out of sight.
+struct BrowserSide {
+  QTextBrowser browser;
+  std::vector<std::unique_ptr<QLineEdit>> fields;
+  BrowserSide() {
+    browser.resize(1024, 768);
+    browser.show();
+    Settle();
+  }
+  void Settle() {
+    QApplication::processEvents();
+    browser.viewport()->repaint();
+  }
+  void Show(const Page& page) {
+    fields.clear();
+    browser.setHtml(page.utf8 ? QString::fromUtf8(page.bytes) : platform::ToUnicode(page.bytes, 1250));
+    browser.document()->size();
+    const QFont font(QStringLiteral("Times New Roman"), 10);
+    for (size_t at = page.bytes.find("<input"); at != std::string::npos; at = page.bytes.find("<input", at + 1)) {
+      auto field = std::make_unique<QLineEdit>(browser.viewport());
+      field->setFont(font);
+      field->setGeometry(-4000, 0, 100, 20);
+      field->show();
+      fields.push_back(std::move(field));
+    }
+    Settle();
+    browser.verticalScrollBar()->setValue(browser.verticalScrollBar()->maximum());
+    Settle();
+  }
+};
+
+// The document alone: read, laid out and painted once into an image (the
+// side made anew for each page, as the benchmarks do).
+template <class Side>
+struct DocumentSide {
+  std::unique_ptr<Side> side;
+  void Show(const Page& page) {
+    side = std::make_unique<Side>();
+    side->Read(page);
+    side->Layout(kWidth);
+    side->Paint(0);
+  }
+};
+
+// The child's side of a memory run: one side shows one page, after a small
+// page has warmed its fonts and caches. The peak is the rise of the
+// high-water mark over the resident size just before the load (the mark is
+// set back to that size first); what stays is the resident size after the
+// paint, the page still held as a viewer holds it. Prints "peak-KB kept-KB
+// cpu-ms".
 template <class Side>
 int MemoryChild(const std::string& kind, int mb) {
-  const Page warm{"warm", "", MakePage(10 * 1024), QString(), 10};
-  {
-    Side s;
-    s.Read(warm);
-    s.Layout(kWidth);
-    s.Paint(0);
-  }
+  Side s;
+  s.Show(Page{"warm", "", MakePage(10 * 1024), QString(), 10});
   const Page page{kind, "", MemoryPage(kind, mb), QString(), double(mb) * 1024};
   malloc_trim(0);
   if (FILE* f = std::fopen("/proc/self/clear_refs", "w")) {
@@ -437,10 +517,7 @@ int MemoryChild(const std::string& kind, int mb) {
   }
   const long before = StatusKb("VmRSS:");
   const double cpu = CpuMs();
-  Side s;
-  s.Read(page);
-  s.Layout(kWidth);
-  s.Paint(0);
+  s.Show(page);
   const double spent = CpuMs() - cpu;
   std::printf("%ld %ld %.0f\n", StatusKb("VmHWM:") - before, StatusKb("VmRSS:") - before, spent);
   std::fflush(stdout);
@@ -482,30 +559,55 @@ MemoryFigures RunMemoryChild(const std::string& side, const std::string& kind, i
   return out;
 }
 
-// Peak memory and CPU time of a load + layout + paint of one very large page,
-// ours against QTextDocument, for paragraphs, one long table and one long
-// table with a text field in every row, at the sizes in MB that
-// LEXAVO_BENCH_MEMORY_MB lists (default "1,5,20"; "0" skips the table).
+// Peak memory and CPU time of very large pages: paragraphs, short
+// paragraphs of one line each, one long table and one long table with a
+// text field in every row, at the sizes in MB that LEXAVO_BENCH_MEMORY_MB
+// lists (default "1,5,20"; "0" skips the tables). Each page is written to a
+// file first, and each side reads it from there in a child process of its
+// own: the document (a load + layout + paint) against QTextDocument, and the
+// viewer shown at 1024 x 768 (load, paint, paint at the end) against
+// QTextBrowser.
 void ReportMemory() {
   std::vector<int> sizes;
   const QString given = qEnvironmentVariable("LEXAVO_BENCH_MEMORY_MB", "1,5,20");
   for (const QString& s : given.split(',', Qt::SkipEmptyParts))
     if (s.toInt() > 0) sizes.push_back(s.toInt());
   if (sizes.empty()) return;
-  std::printf("\npeak memory (MB) and CPU time (s) of one load+layout+paint, each in a child process of its own\n"
-              "  %-14s %10s %10s %6s %10s %10s %6s %10s %10s\n",
-              "page", "ours peak", "Qt peak", "ratio", "ours kept", "Qt kept", "", "ours time", "Qt time");
-  for (const char* kind : {"paragraphs", "table", "controls"})
+  QTemporaryDir folder;
+  if (!folder.isValid()) return;
+  struct Row {
+    std::string name;
+    MemoryFigures ours, peer;
+  };
+  std::vector<Row> documents, viewers;
+  for (const char* kind : {"paragraphs", "short", "table", "controls"})
     for (int mb : sizes) {
-      const MemoryFigures ours = RunMemoryChild("ours", kind, mb);
-      const MemoryFigures qt = RunMemoryChild("qt", kind, mb);
+      const std::string file =
+          folder.filePath(QStringLiteral("%1-%2.htm").arg(kind).arg(mb)).toStdString();
+      {
+        std::ofstream out(file, std::ios::binary);
+        out << MemoryPage(kind, mb);
+      }
       const std::string name = std::string(kind) + " " + std::to_string(mb) + " MB";
-      std::printf("  %-14s %10.1f %10.1f %6.2f %10.1f %10.1f %6s %10.2f %10.2f (ratio %.2f)\n", name.c_str(),
-                  ours.peakKb / 1024.0, qt.peakKb / 1024.0, qt.peakKb > 0 ? double(ours.peakKb) / qt.peakKb : -1.0,
-                  ours.keptKb / 1024.0, qt.keptKb / 1024.0, "", ours.cpuMs / 1e3, qt.cpuMs / 1e3,
-                  qt.cpuMs > 0 ? ours.cpuMs / qt.cpuMs : -1.0);
-      std::fflush(stdout);
+      documents.push_back({name, RunMemoryChild("ours", file, mb), RunMemoryChild("qt", file, mb)});
+      viewers.push_back({name, RunMemoryChild("viewer", file, mb), RunMemoryChild("browser", file, mb)});
+      std::remove(file.c_str());
     }
+  const auto table = [](const char* title, const char* ours, const char* peer, const std::vector<Row>& rows) {
+    std::printf("\n%s\n  %-16s %10s %10s %6s %10s %10s %10s %10s\n", title, "page", ours, peer, "ratio", "ours kept",
+                "peer kept", "ours time", "peer time");
+    for (const Row& r : rows)
+      std::printf("  %-16s %10.1f %10.1f %6.2f %10.1f %10.1f %10.2f %10.2f (ratio %.2f)\n", r.name.c_str(),
+                  r.ours.peakKb / 1024.0, r.peer.peakKb / 1024.0,
+                  r.peer.peakKb > 0 ? double(r.ours.peakKb) / r.peer.peakKb : -1.0, r.ours.keptKb / 1024.0,
+                  r.peer.keptKb / 1024.0, r.ours.cpuMs / 1e3, r.peer.cpuMs / 1e3,
+                  r.peer.cpuMs > 0 ? r.ours.cpuMs / r.peer.cpuMs : -1.0);
+  };
+  table("peak memory (MB) and CPU time (s) of one load+layout+paint of the document, each side in a child process",
+        "ours peak", "Qt peak", documents);
+  table("the same shown in the viewer at 1024 x 768, painted at the top and at the end, against QTextBrowser",
+        "viewer", "browser", viewers);
+  std::fflush(stdout);
 }
 
 // ---- the pages --------------------------------------------------------------
@@ -667,14 +769,17 @@ void Register() {
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QGuiApplication app(argc, argv);
+  QApplication app(argc, argv);
   const std::string child = "--memory-child=";
   if (argc > 1 && std::string(argv[1]).rfind(child, 0) == 0) {
     // side:kind:MB
     const QStringList parts = QString::fromStdString(std::string(argv[1]).substr(child.size())).split(':');
     if (parts.size() != 3) return 2;
     const std::string kind = parts[1].toStdString();
-    return parts[0] == "ours" ? MemoryChild<Ours>(kind, parts[2].toInt()) : MemoryChild<Peer>(kind, parts[2].toInt());
+    const int mb = parts[2].toInt();
+    if (parts[0] == "viewer") return MemoryChild<ViewerSide>(kind, mb);
+    if (parts[0] == "browser") return MemoryChild<BrowserSide>(kind, mb);
+    return parts[0] == "ours" ? MemoryChild<DocumentSide<Ours>>(kind, mb) : MemoryChild<DocumentSide<Peer>>(kind, mb);
   }
   CollectPages();
   if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS")) SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));

@@ -7,6 +7,7 @@
 #include <QSize>
 #include <QString>
 
+#include <algorithm>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -79,6 +80,12 @@ class TFreeList {
     return it->get();
   }
   void Delete(int index) { items_.erase(items_.begin() + index); }
+  // Frees every item for which `drop` holds, in one pass.
+  template <class Pred>
+  void DeleteWhere(Pred drop) {
+    items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const std::unique_ptr<T>& p) { return drop(p.get()); }),
+                 items_.end());
+  }
   // Takes the item out of the list without freeing it.
   std::unique_ptr<T> Extract(int index) {
     std::unique_ptr<T> item = std::move(items_[static_cast<size_t>(index)]);

@@ -998,12 +998,15 @@ void THtmlBuilder::PreReader() {
 
 THtmlResults ReadHtmlDocument(const std::string& text, TDocBuilder& doc, const THtmlEvents& events) {
   THtmlBuilder b(doc, events);
-  return b.ReadHtml(text);
+  THtmlResults results = b.ReadHtml(text);
+  doc.Finished();
+  return results;
 }
 
 void ReadPlainTextDocument(const std::string& text, TDocBuilder& doc) {
   THtmlBuilder b(doc, THtmlEvents());
   b.ReadPlain(text);
+  doc.Finished();
 }
 
 std::shared_ptr<const TParsedSheet> ParsedStyleSheetFile(const std::string& path) {

@@ -78,6 +78,8 @@ class TDocBuilder {
   virtual int DefaultMarginWidth() const { return 10; }
   virtual int DefaultMarginHeight() const { return 10; }
   virtual void SetManyLinks(bool many) = 0;
+  // The reader is done with the page: no node is asked for again.
+  virtual void Finished() {}
   virtual void SetHoverColours() {}  // OLINK on BODY
   // Fragment names: a named anchor in a section (upper-case name), an ID at
   // a character position (lower case).

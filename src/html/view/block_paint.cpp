@@ -74,9 +74,11 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     const bool printingOk = !(Document && Document->Printing) || Document->PrintTableBackground;
     if (bg != ColorNone && printingOk && visHeight > 0 && pad.width() > 0)
       FillGdiRect(p, TGdiRect{pad.left(), visTop, pad.left() + pad.width(), visTop + visHeight}, ToQColor(bg));
-    if (BGImage && !BGImage->ErrorImage && (!Document || Document->ShowImages))
-      PaintBackgroundPicture(p, pad, visTop, visHeight, BGImage->DrawnPicture(), BGPosX, BGPosY);
-    NeedsTile = false;
+    if (TBlockExtras* e = extras_.get()) {
+      if (e->BGImage && !e->BGImage->ErrorImage && (!Document || Document->ShowImages))
+        PaintBackgroundPicture(p, pad, visTop, visHeight, e->BGImage->DrawnPicture(), e->BGPosX, e->BGPosY);
+      e->NeedsTile = false;
+    }
     PaintBorders(p, MyRect, pad);
   }
   const void* saved = im.CurrentID;
@@ -89,8 +91,10 @@ void TBlock::DrawBlock(QPainter& p, const QRect& clip, IndentManager& im, int x,
     rx = bLeft + M[BorderLeftWidth];
     ry = y + M[MarginTop] + M[BorderTopWidth];
   }
-  for (TSectionBase* item : DrawList)
+  for (size_t i = 0; i < DrawCount(); ++i) {
+    TSectionBase* item = Drawn(i);
     if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, rx, ry);
+  }
   im.CurrentID = saved;
 }
 

@@ -67,8 +67,60 @@ TSharedBox TBoxPool::Share(const TBoxArray& values) {
   return TSharedBox(*it);
 }
 
+const TMarginArray& TPixelBox::Values() const {
+  static const TMarginArray none{};
+  if (work_) return *work_;
+  return values_ ? *values_ : none;
+}
+
+TPixelBox::TWork::~TWork() {
+  const TMarginArray& done = *box_.work_;
+  box_.work_ = nullptr;
+  // A layout like the last one keeps the copy it has.
+  if (box_.values_ && box_.values_->v == done.v) return;
+  box_.values_ = doc_ ? doc_->PixelBoxes.Share(done) : std::make_shared<const TMarginArray>(done);
+}
+
+std::shared_ptr<const TMarginArray> TPixelBoxPool::Share(const TMarginArray& values) {
+  if (auto it = boxes_.find(values); it != boxes_.end()) return *it;
+  if (boxes_.size() >= sweepAt_) {
+    // Boxes of earlier layouts that no block holds now.
+    for (auto it = boxes_.begin(); it != boxes_.end();) it = it->use_count() == 1 ? boxes_.erase(it) : std::next(it);
+    sweepAt_ = std::max<size_t>(64, boxes_.size() * 2);
+  }
+  return *boxes_.insert(std::make_shared<const TMarginArray>(values)).first;
+}
+
 // ---------------------------------------------------------------------------
 // Blocks
+
+TBlockExtras::TBlockExtras() = default;
+TBlockExtras::~TBlockExtras() = default;
+
+TBlock::~TBlock() = default;
+
+TBlockExtras& TBlock::Extras() {
+  if (!extras_) extras_ = std::make_unique<TBlockExtras>();
+  return *extras_;
+}
+
+const std::string& TBlock::BackgroundName() const {
+  static const std::string none;
+  return extras_ ? extras_->BackgroundName : none;
+}
+
+const std::string& TBlock::Title() const {
+  static const std::string none;
+  return extras_ ? extras_->Title : none;
+}
+
+size_t TBlock::DrawCount() const {
+  return extras_ && !extras_->DrawList.empty() ? extras_->DrawList.size() : MyCell->Items.size();
+}
+
+TSectionBase* TBlock::Drawn(size_t i) const {
+  return extras_ && !extras_->DrawList.empty() ? extras_->DrawList[i] : MyCell->Items[i].get();
+}
 
 TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style)
     : TSectionBase(doc),
@@ -86,12 +138,20 @@ TBlock::TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& styl
       BreakBefore(style.BreakBefore),
       BreakAfter(style.BreakAfter),
       AvoidInside(style.AvoidInside),
-      TagKey(style.Tag + "." + style.Class),
-      BackgroundName(style.BackgroundImage),
-      BGPosX(style.BGPosX),
-      BGPosY(style.BGPosY) {
+      TagKey(style.Tag + "." + style.Class) {
   MyCell->OwnersTag = style.Tag;
-  Title = style.Title;
+  // A table's BACKGROUND may come later and take the style's placing.
+  const auto placed = [](const PositionRec& r) {
+    const PositionRec plain{};
+    return r.PosType != plain.PosType || r.Value != plain.Value || r.RepeatD != plain.RepeatD || r.Fixed != plain.Fixed;
+  };
+  if (!style.BackgroundImage.empty() || placed(style.BGPosX) || placed(style.BGPosY)) {
+    TBlockExtras& e = Extras();
+    e.BackgroundName = style.BackgroundImage;
+    e.BGPosX = style.BGPosX;
+    e.BGPosY = style.BGPosY;
+  }
+  if (!style.Title.empty()) Extras().Title = style.Title;
   MyCell->OwnerBlock = this;
   if (Positioning == 1 || Positioning == 2) ZOrder = 10 * style.ZIndex;
   if (Positioning == 1 && ZOrder == 0) ZOrder = 1;
@@ -121,20 +181,25 @@ TBlock::TBlock(const TBlock& source, TSectionList* doc)
       TopMargin(source.TopMargin),
       BottomMargin(source.BottomMargin),
       TagKey(source.TagKey),
-      BackgroundName(source.BackgroundName),
-      BGPosX(source.BGPosX),
-      BGPosY(source.BGPosY),
       HideOverflow(source.HideOverflow),
       MinDistance(source.MinDistance) {
   SectionHeight = source.SectionHeight;
   ZOrder = source.ZOrder;
   MyCell->OwnerBlock = this;
   MyCell->CopyItemsFrom(*source.MyCell);
-  if (source.BGImage && doc && doc->PrintTableBackground) {
-    BGImage = std::make_unique<TImageObj>(*source.BGImage);
-    NeedsTile = true;
+  if (const TBlockExtras* e = source.ExtrasIfAny()) {
+    TBlockExtras& mine = Extras();
+    mine.BGPosX = e->BGPosX;
+    mine.BGPosY = e->BGPosY;
+    mine.Title = e->Title;
+    if (doc && doc->PrintTableBackground) {
+      mine.BackgroundName = e->BackgroundName;
+      if (e->BGImage) {
+        mine.BGImage = std::make_unique<TImageObj>(*e->BGImage);
+        mine.NeedsTile = true;
+      }
+    }
   }
-  if (!doc || !doc->PrintTableBackground) BackgroundName.clear();
 }
 
 std::unique_ptr<TSectionBase> TBlock::CreateCopy(TSectionList* doc) const {
@@ -155,9 +220,9 @@ std::unique_ptr<TImageObj> FetchBackgroundPicture(TSectionList* doc, std::string
 }
 
 void TBlock::FetchBackground() {
-  if (BGImage) return;
-  BGImage = FetchBackgroundPicture(Document, BackgroundName);
-  if (BGImage) NeedsTile = true;
+  if (!extras_ || extras_->BGImage || extras_->BackgroundName.empty()) return;
+  extras_->BGImage = FetchBackgroundPicture(Document, extras_->BackgroundName);
+  if (extras_->BGImage) extras_->NeedsTile = true;
 }
 
 void TBlock::CollapseMargins() {
@@ -203,7 +268,7 @@ void TBlock::CollapseMargins() {
 int TBlock::ContentWidth(int avail, int autoCount) {
   int min = 0, max = 0;
   MyCell->MinMaxWidth(min, max);
-  auto& M = MargArray;
+  auto& M = MargArray.Edit();
   const int bp = M[PaddingLeft] + M[PaddingRight] + M[BorderLeftWidth] + M[BorderRightWidth];
   const bool mlAuto = M[MarginLeft] == AutoValue, mrAuto = M[MarginRight] == AutoValue;
   const bool wAuto = M[piWidth] == AutoValue;
@@ -269,8 +334,9 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
   }
   ClearDrop = ClearDropFor(im, y);
   int autoCount = 0;
-  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, MargArray, autoCount);
-  auto& M = MargArray;
+  TMarginArray M;
+  const TPixelBox::TWork work(MargArray, M, Document);
+  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, M, autoCount);
   M[MarginTop] = TopMargin;
   M[MarginBottom] = BottomMargin;
   const int leftOff = Or0(M[piLeft]), topOff = Or0(M[piTop]);
@@ -352,7 +418,7 @@ int TBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, Inde
     im.AddBlockFloatIndent(y, bl + NewWidth + br, 6, drawBottom + M[MarginBottom] - y);
   }
   // Floating and absolute blocks paint their content too.
-  if (DrawList.empty()) BuildDrawList();
+  BuildDrawList();
   if (FloatLR || Positioning == 1) {
     if (Positioning == 1) DrawBot = drawBottom;
     SectionHeight = 0;
@@ -381,9 +447,18 @@ void TBlock::MinMaxWidth(int& min, int& max) {
 }
 
 void TBlock::BuildDrawList() {
-  DrawList.clear();
-  for (auto& item : MyCell->Items) DrawList.push_back(item.get());
-  std::stable_sort(DrawList.begin(), DrawList.end(),
+  drawOrderKnown_ = true;
+  const auto& items = MyCell->Items;
+  const bool inOrder = std::all_of(items.begin(), items.end(),
+                                   [&items](const auto& item) { return item->ZOrder == items.front()->ZOrder; });
+  if (inOrder) {
+    if (extras_) std::vector<TSectionBase*>().swap(extras_->DrawList);
+    return;
+  }
+  std::vector<TSectionBase*>& list = Extras().DrawList;
+  list.clear();
+  for (auto& item : items) list.push_back(item.get());
+  std::stable_sort(list.begin(), list.end(),
                    [](const TSectionBase* a, const TSectionBase* b) { return a->ZOrder < b->ZOrder; });
 }
 
@@ -474,7 +549,7 @@ TBodyBlock::TBodyBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockSty
     : TBlock(doc, ownerCell, style) {
   MyCell->OwnersTag = "body";
   if (doc) {
-    doc->SetBackgroundBitmap(BackgroundName, style.BGPosX, style.BGPosY);
+    doc->SetBackgroundBitmap(BackgroundName(), style.BGPosX, style.BGPosY);
     const PropValue& bg = MargArrayO[BackgroundColor];
     if (IsNumber(bg)) doc->Background = IntOf(bg) | PaletteBit;
   }
@@ -486,8 +561,9 @@ int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, 
   StartCurs = curs;
   YPos = y;
   int autoCount = 0;
-  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, MargArray, autoCount);
-  auto& M = MargArray;
+  TMarginArray M;
+  const TPixelBox::TWork work(MargArray, M, Document);
+  ConvertMarginArray(MargArrayO, width, height, EmSize, ExSize, M, autoCount);
   M[MarginTop] = TopMargin;
   M[MarginBottom] = BottomMargin;
   M[MarginLeft] = Or0(M[MarginLeft]);
@@ -518,14 +594,16 @@ int TBodyBlock::Layout(int x, int y, int xRef, int yRef, int width, int height, 
     DrawTop = std::min(DrawTop, MyCell->tcDrawTop);
     DrawBot = std::max(DrawBot, MyCell->tcDrawBot);
   }
-  if (DrawList.empty()) BuildDrawList();
+  BuildDrawList();
   return SectionHeight;
 }
 
 int TBodyBlock::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) {
   // The document paints the background; the body only its content.
-  for (TSectionBase* item : DrawList)
+  for (size_t i = 0; i < DrawCount(); ++i) {
+    TSectionBase* item = Drawn(i);
     if (!MyCell->Skips(*item, clip)) item->Paint(p, clip, im, x, xRef, yRef);
+  }
   return YPos + SectionHeight;
 }
 
@@ -543,7 +621,7 @@ std::unique_ptr<TSectionBase> THRBlock::CreateCopy(TSectionList* doc) const {
 
 int THRBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
-  auto& M = MargArray;
+  auto& M = MargArray.Edit();
   M[MarginLeft] = Or0(M[MarginLeft]);
   M[MarginRight] = Or0(M[MarginRight]);
   const int space = avail - M[MarginLeft] - M[MarginRight] - M[BorderLeftWidth] - M[BorderRightWidth] -
@@ -589,7 +667,7 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
         break;
       }
       case sy::Background:
-        if (BackgroundName.empty()) BackgroundName = TrimCtl(a.Text);
+        if (BackgroundName().empty()) Extras().BackgroundName = TrimCtl(a.Text);
         break;
       case sy::Height:
         if (IsEmpty(MargArrayO[piHeight]) || (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
@@ -642,7 +720,7 @@ void TTableBlock::SetTable(std::unique_ptr<ThtmlTable> table) {
   if (!table) return;
   Table = table.get();
   const PropValue& bg = MargArrayO[BackgroundColor];
-  if (BackgroundName.empty() && IsNumber(bg) && IntOf(bg) != ColorNone) {
+  if (BackgroundName().empty() && IsNumber(bg) && IntOf(bg) != ColorNone) {
     table->HasBgColor = true;
     table->BgColor = IntOf(bg);
   }
@@ -710,7 +788,7 @@ void TTableBlock::TableMinMax(int& min, int& max) {
 
 int TTableBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
-  auto& M = MargArray;
+  auto& M = MargArray.Edit();
   if (HasCaption) {
     M[MarginLeft] = M[MarginRight] = 0;
   } else {
@@ -759,7 +837,7 @@ TTableAndCaptionBlock::TTableAndCaptionBlock(TSectionList* doc, TCellBasic* owne
     : TBlock(doc, ownerCell, style) {
   TagKey = "TableAndCaption.";
   MyCell->OwnersTag = TagKey;
-  BackgroundName.clear();
+  if (ExtrasIfAny()) Extras().BackgroundName.clear();
   // No border, paddings or background of its own.
   BorderStyle = 0;
   for (int i = BorderTopWidth; i <= BorderLeftWidth; ++i) MargArrayO.Set(i, std::int32_t(0));
@@ -820,7 +898,7 @@ void TTableAndCaptionBlock::SetCaptionBlock(std::unique_ptr<TBlock> caption, boo
 
 int TTableAndCaptionBlock::ContentWidth(int avail, int autoCount) {
   (void)autoCount;
-  auto& M = MargArray;
+  auto& M = MargArray.Edit();
   M[MarginLeft] = Or0(M[MarginLeft]);
   M[MarginRight] = Or0(M[MarginRight]);
   const int space = avail - M[MarginLeft] - M[MarginRight];

@@ -2,6 +2,7 @@
 // side, a position kind and a z-order, holding their content in a cell of
 // their own. List items, the body and rules are kinds of block.
 #pragma once
+#include "html/reader/doc_builder.h"
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
 
@@ -53,6 +54,61 @@ class TBoxPool {
   std::set<std::shared_ptr<TBoxArray>, Less> boxes_;
 };
 
+// A block's box values in pixels, as its last layout worked them out.
+// Blocks laid out alike hold equal values, so they share one copy through
+// the document. A layout works the box out in an array of its own (Work)
+// and hands it over when done; reads meanwhile see the work.
+class TPixelBox {
+ public:
+  TPixelBox() = default;
+  // A copy has what the source's last layout left (not its work).
+  TPixelBox(const TPixelBox& other) : values_(other.values_) {}
+  TPixelBox& operator=(const TPixelBox&) = delete;
+  std::int32_t operator[](int propIndex) const { return Values()[propIndex]; }
+  const TMarginArray& Values() const;
+  // The layout's work on the box, from its start to its end: the values
+  // are worked out in `work`, and kept (shared through `doc` when there is
+  // one) when the scope ends.
+  class TWork {
+   public:
+    TWork(TPixelBox& box, TMarginArray& work, TSectionList* doc) : box_(box), doc_(doc) { box_.work_ = &work; }
+    ~TWork();
+    TWork(const TWork&) = delete;
+    TWork& operator=(const TWork&) = delete;
+
+   private:
+    TPixelBox& box_;
+    TSectionList* doc_;
+  };
+  // The array being worked on: only while a TWork is open.
+  TMarginArray& Edit() { return *work_; }
+
+ private:
+  std::shared_ptr<const TMarginArray> values_;
+  TMarginArray* work_ = nullptr;
+};
+
+// The pixel boxes of one document's blocks: equal values held once. Boxes
+// no block holds any more are let go as the pool grows.
+class TPixelBoxPool {
+ public:
+  std::shared_ptr<const TMarginArray> Share(const TMarginArray& values);
+  int Count() const { return static_cast<int>(boxes_.size()); }
+
+ private:
+  struct Less {
+    using is_transparent = void;
+    static const TMarginArray& Of(const std::shared_ptr<const TMarginArray>& p) { return *p; }
+    static const TMarginArray& Of(const TMarginArray& b) { return b; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return Of(a).v < Of(b).v;
+    }
+  };
+  std::set<std::shared_ptr<const TMarginArray>, Less> boxes_;
+  size_t sweepAt_ = 64;
+};
+
 // The parts of an element's properties a block keeps.
 struct TBlockStyle {
   TBoxArray Box;
@@ -75,14 +131,30 @@ struct TBlockStyle {
   static TBlockStyle FromProperties(const TProperties& props);
 };
 
+// What few blocks have: a background picture, a title, and items that
+// paint in another order than they stand.
+struct TBlockExtras {
+  std::string BackgroundName;
+  std::unique_ptr<TImageObj> BGImage;
+  PositionRec BGPosX{}, BGPosY{};
+  bool NeedsTile = false;
+  std::string Title;  // shown over the rectangle last painted
+  // The content cell's items by z-order, equal z-orders in document order;
+  // empty while that is the order they stand in.
+  std::vector<TSectionBase*> DrawList;
+  TBlockExtras();
+  ~TBlockExtras();
+};
+
 class TBlock : public TSectionBase {
  public:
   TBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& style);
+  ~TBlock() override;
 
   std::unique_ptr<TBlockCell> MyCell;
   TCellBasic* OwnerCell;
   TSharedBox MargArrayO;
-  TMarginArray MargArray{};
+  TPixelBox MargArray;
   int EmSize, ExSize;
   int BorderStyle;
   int FloatLR;
@@ -95,19 +167,25 @@ class TBlock : public TSectionBase {
   bool TopAuto = false, BottomAuto = false;
   int TopMargin = 0, BottomMargin = 0;  // after collapse
   std::string TagKey;
-  std::string BackgroundName;
-  std::unique_ptr<TImageObj> BGImage;
-  bool NeedsTile = false;
+  TBlockKind MadeAs = TBlockKind::Block;  // the element kind the reader made it for
   int NewWidth = 0;    // content width of the last layout
   int ContentLeft = 0;
   int ClientContentBot = 0;
   int BlockBot = 0;  // the bottom of the last layout, margin included
-  PositionRec BGPosX, BGPosY;
   bool HideOverflow = false;
   bool MinDistance = false;  // content at least 35 pixels from the free edge
   QRect MyRect;
-  std::string Title;  // shown over the rectangle last painted
-  std::vector<TSectionBase*> DrawList;
+
+  // The rarer parts, made when first set.
+  TBlockExtras& Extras();
+  const TBlockExtras* ExtrasIfAny() const { return extras_.get(); }
+  const std::string& BackgroundName() const;
+  TImageObj* BGImage() const { return extras_ ? extras_->BGImage.get() : nullptr; }
+  const std::string& Title() const;
+  // The content cell's items in paint order: by z-order, equal z-orders in
+  // document order.
+  size_t DrawCount() const;
+  TSectionBase* Drawn(size_t i) const;
 
   bool IsBlock() const override { return true; }
   bool IsAbsoluteBlock() const override { return Positioning == 1; }
@@ -131,7 +209,7 @@ class TBlock : public TSectionBase {
   // The borders between the border box and the padding box: the CSS
   // borders, when the block has a border style.
   virtual void PaintBorders(QPainter& p, const QRect& borderBox, const QRect& paddingBox);
-  // The content cell's items by z-order, equal z-orders in document order.
+  // Works out the paint order of the content cell's items.
   void BuildDrawList();
   // Page breaks while printing: moves the document's page bottom up.
   void DecidePageBreak();
@@ -158,6 +236,10 @@ class TBlock : public TSectionBase {
   virtual bool IsTableBlock() const { return false; }
   // Fetches the background picture (layout); one that failed is dropped.
   void FetchBackground();
+
+ private:
+  std::unique_ptr<TBlockExtras> extras_;
+  bool drawOrderKnown_ = false;
 };
 
 // Marker styles, numbered as the list-style names.

@@ -99,8 +99,10 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   bool TimerExists = false;
   int AnimatedImages = 0;
   TStyleList Styles;
-  // The blocks' box values, one copy per distinct box.
+  // The blocks' box values, one copy per distinct box, as given and as
+  // laid out in pixels.
   TBoxPool Boxes;
+  TPixelBoxPool PixelBoxes;
   // The body's background: colour (ColorNone when none) and picture name.
   TColor Background = ColorNone;
   std::string BackgroundName;

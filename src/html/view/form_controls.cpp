@@ -566,3 +566,8 @@ void TFormControlList::Decrement(int pos) {
   for (TFormControlObj* c : *this)
     if (c->Pos > pos) --c->Pos;
 }
+
+void TFormControlList::Decrement(const std::vector<int>& removed) {
+  for (TFormControlObj* c : *this)
+    c->Pos -= static_cast<int>(std::lower_bound(removed.begin(), removed.end(), c->Pos) - removed.begin());
+}

@@ -92,8 +92,8 @@ int TBlock::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormContro
   if (DisplayNone) return 0;
   int flags = MyCell->GetURL(x, y, url, control, title);
   const int yOff = Document ? Document->YOff : 0;
-  if (!(flags & HitTitle) && !Title.empty() && MyRect.contains(x, y - yOff)) {
-    title = Title;
+  if (!(flags & HitTitle) && !Title().empty() && MyRect.contains(x, y - yOff)) {
+    title = Title();
     flags |= HitTitle;
   }
   return flags;
@@ -102,20 +102,22 @@ int TBlock::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormContro
 // The top-most item at a point: the draw list from its end.
 TFloatingObj* TBlock::ObjectAt(int x, int y, int& xInside, int& yInside) {
   if (DisplayNone) return nullptr;
-  if (DrawList.empty()) BuildDrawList();
-  for (auto it = DrawList.rbegin(); it != DrawList.rend(); ++it) {
-    if (!(*it)->DrawRangeHolds(y)) continue;
-    if (TFloatingObj* obj = (*it)->ObjectAt(x, y, xInside, yInside)) return obj;
+  if (!drawOrderKnown_) BuildDrawList();
+  for (size_t i = DrawCount(); i-- > 0;) {
+    TSectionBase* item = Drawn(i);
+    if (!item->DrawRangeHolds(y)) continue;
+    if (TFloatingObj* obj = item->ObjectAt(x, y, xInside, yInside)) return obj;
   }
   return nullptr;
 }
 
 int TBlock::CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) {
   if (DisplayNone) return -1;
-  if (DrawList.empty()) BuildDrawList();
-  for (auto it = DrawList.rbegin(); it != DrawList.rend(); ++it) {
-    if (!(*it)->DrawRangeHolds(y)) continue;
-    const int pos = (*it)->CharIndexAtXY(x, y, onText, lineHeight, lineTop, charX);
+  if (!drawOrderKnown_) BuildDrawList();
+  for (size_t i = DrawCount(); i-- > 0;) {
+    TSectionBase* item = Drawn(i);
+    if (!item->DrawRangeHolds(y)) continue;
+    const int pos = item->CharIndexAtXY(x, y, onText, lineHeight, lineTop, charX);
     if (pos >= 0) return pos;
   }
   return -1;

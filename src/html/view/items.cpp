@@ -79,15 +79,16 @@ int TPage::Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int x
 // ---------------------------------------------------------------------------
 // Cells
 
-void TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
-  if (!item) return;
+bool TCellBasic::AddItem(std::unique_ptr<TSectionBase> item) {
+  if (!item) return false;
   item->FinishItem();
   if (item->DropWhenEmpty()) {
     if (auto* s = dynamic_cast<TSection*>(item.get())) s->UnregisterLinks();
-    return;
+    return false;
   }
   item->Document = Document;
   Items.push_back(std::move(item));
+  return true;
 }
 
 void TCellBasic::CopyItemsFrom(const TCellBasic& source) {
@@ -113,22 +114,6 @@ bool TCellBasic::ZeroLastAutoBottomMargin() {
     return true;
   }
   return false;
-}
-
-int TCellBasic::DoLogic(int y, int width, int height, int& maxWidth, int& curs) {
-  YValue = y;
-  StartCurs = curs;
-  maxWidth = 0;
-  int h = 0;
-  for (auto& item : Items) {
-    int mw = 0;
-    // Absolute blocks without a positioned block round them are placed
-    // from the cell's own corner.
-    h += item->Layout(0, y + h, 0, YValue, width, height, *IMgr, mw, curs);
-    maxWidth = std::max(maxWidth, mw);
-  }
-  Len = curs - StartCurs;
-  return h;
 }
 
 void TCellBasic::MinMaxWidth(int& min, int& max) {
@@ -163,18 +148,6 @@ bool TCellBasic::Skips(const TSectionBase& item, const QRect& clip) const {
   return Document && !Document->Printing && item.OutOfClip(clip, Document->YOff);
 }
 
-int TCellBasic::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef, int yRef) {
-  int result = y;
-  const size_t n = Items.size();
-  for (size_t i = 0; i < n; ++i) {
-    TSectionBase& item = *Items[i];
-    // The last item's answer is the cell's: it is always asked.
-    if (i + 1 < n && Skips(item, clip)) continue;
-    result = item.Paint(p, clip, *IMgr, x, xRef, yRef);
-  }
-  return result;
-}
-
 int TCellBasic::DocPosOf(int sourcePos, bool fromEnd) {
   if (fromEnd) {
     for (auto it = Items.rbegin(); it != Items.rend(); ++it) {
@@ -197,8 +170,6 @@ std::vector<TSectionBase*> TCellBasic::ItemsAtY(int y) const {
   return out;
 }
 
-TCell::TCell(TSectionList* doc) : TCellBasic(doc) { IMgr = &OwnIndent; }
-
 int TCell::DoLogic(int y, int width, int height, int& maxWidth, int& curs) {
   OwnIndent.Clear();
   OwnIndent.Reset(0, width);
@@ -206,17 +177,36 @@ int TCell::DoLogic(int y, int width, int height, int& maxWidth, int& curs) {
   OwnIndent.CurrentID = this;
   const int li = OwnIndent.AddLeft(0, y);
   const int ri = OwnIndent.AddRight(width, y);
-  const int h = TCellBasic::DoLogic(y, width, height, maxWidth, curs);
+  YValue = y;
+  StartCurs = curs;
+  maxWidth = 0;
+  int h = 0;
+  for (auto& item : Items) {
+    int mw = 0;
+    // Absolute blocks without a positioned block round them are placed
+    // from the cell's own corner.
+    h += item->Layout(0, y + h, 0, YValue, width, height, OwnIndent, mw, curs);
+    maxWidth = std::max(maxWidth, mw);
+  }
+  Len = curs - StartCurs;
   OwnIndent.DeleteRight(ri);
   OwnIndent.DeleteLeft(li);
   OwnIndent.CurrentID = saved;
   return std::max(h, OwnIndent.FloatBottom() - YValue);
 }
 
-int TCell::Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef) {
+int TCell::Draw(QPainter& p, const QRect& clip, int, int x, int y, int xRef, int yRef) {
   OwnIndent.LfEdge = x;
   tcLastPaintY = y;
-  return TCellBasic::Draw(p, clip, clipWidth, x, y, xRef, yRef);
+  int result = y;
+  const size_t n = Items.size();
+  for (size_t i = 0; i < n; ++i) {
+    TSectionBase& item = *Items[i];
+    // The last item's answer is the cell's: it is always asked.
+    if (i + 1 < n && Skips(item, clip)) continue;
+    result = item.Paint(p, clip, OwnIndent, x, xRef, yRef);
+  }
+  return result;
 }
 
 int TBlockCell::DoLogicX(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth,

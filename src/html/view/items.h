@@ -139,7 +139,6 @@ class TCellBasic {
 
   TSectionList* Document;
   std::vector<std::unique_ptr<TSectionBase>> Items;
-  IndentManager* IMgr = nullptr;
   int YValue = 0;
   int StartCurs = 0;
   int Len = 0;
@@ -157,11 +156,11 @@ class TCellBasic {
   // Takes the owner's tag and a copy of each of `source`'s items (for a
   // print document).
   void CopyItemsFrom(const TCellBasic& source);
-  // Finishes a section-like item and drops it when it ended up empty.
-  void AddItem(std::unique_ptr<TSectionBase> item);
+  // Finishes a section-like item and drops it when it ended up empty;
+  // false when it was dropped.
+  bool AddItem(std::unique_ptr<TSectionBase> item);
   // The last non-absolute block's automatic bottom margin becomes 0.
   bool ZeroLastAutoBottomMargin();
-  virtual int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
   // The narrowest and widest the items can be laid out. Kept for the rest of
   // a layout pass once worked out, so that nested blocks, each asking for
   // its content's widths, cost a walk of each item per pass and not one
@@ -182,25 +181,28 @@ class TCellBasic {
   int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX);
   // The items that meet the document's selection hand over their text.
   void CollectSelectedText(TSelectionCollector& out);
-  virtual int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
   // Whether a paint of `clip` passes the item by (see OutOfClip).
   bool Skips(const TSectionBase& item, const QRect& clip) const;
   // Items whose draw range holds y, first to last.
   std::vector<TSectionBase*> ItemsAtY(int y) const;
 };
 
+// A cell that lays its items out over its own width: the document's and a
+// table cell's. Floats inside stay within it, in its own indent manager.
 class TCell : public TCellBasic {
  public:
-  explicit TCell(TSectionList* doc);
+  using TCellBasic::TCellBasic;
   IndentManager OwnIndent;
   int tcLastPaintY = 0;
-  int DoLogic(int y, int width, int height, int& maxWidth, int& curs) override;
-  int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef) override;
+  int DoLogic(int y, int width, int height, int& maxWidth, int& curs);
+  int Draw(QPainter& p, const QRect& clip, int clipWidth, int x, int y, int xRef, int yRef);
 };
 
-class TBlockCell : public TCell {
+// A block's content: laid out and painted by its block, in the indent
+// manager of the cell round the block, so it keeps none of its own.
+class TBlockCell : public TCellBasic {
  public:
-  using TCell::TCell;
+  using TCellBasic::TCellBasic;
   int CellHeight = 0;
   int DoLogicX(int x, int y, int xRef, int yRef, int width, int height, IndentManager& im, int& maxWidth, int& curs);
 };

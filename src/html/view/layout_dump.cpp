@@ -29,8 +29,8 @@ void DumpSection(std::string& out, int depth, const TSection& s) {
            l.DrawWidth, l.Spaces, l.Extra);
     y += l.SpaceBefore + l.LineHt + l.SpaceAfter;
   }
-  for (int i = 0; i < s.Images.Count(); ++i) {
-    const TFloatingObj& o = *s.Images[i];
+  for (int i = 0; i < s.Images().Count(); ++i) {
+    const TFloatingObj& o = *s.Images()[i];
     if (o.Floats())
       Append(out, depth, "float pos=%d x=%d y=%d w=%d h=%d", o.Pos, o.DrawX, o.DrawYY, o.ObjWidth, o.ObjHeight);
     else

@@ -36,7 +36,6 @@ struct TModelBuilder::Entry {
   std::unique_ptr<Held> held;
   // The table, table cell, form or control the node stands for.
   std::variant<std::monostate, ThtmlTable*, TCellObj*, ThtmlForm*, TFormControlObj*> object;
-  std::uint32_t head = 0;  // the tree dump's words for the item, an index into heads_
 
   template <class T>
   T* As() const {
@@ -111,7 +110,6 @@ TModelBuilder::TModelBuilder(int charset)
     : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>(doc_->Styles)) {
   doc_->Styles.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0,
                                   12);
-  heads_.emplace_back();
   entries_.emplace_back();  // 0: no item
   entries_.emplace_back().cell = doc_.get();  // 1: the document
 }
@@ -119,6 +117,18 @@ TModelBuilder::TModelBuilder(int charset)
 TModelBuilder::~TModelBuilder() {
   // Pending items may refer to the document's lists: free them first.
   entries_.clear();
+  unplaced_.clear();
+  unheld_.clear();
+}
+
+void TModelBuilder::Finished() {
+  for (Entry& e : entries_) {
+    if (e.pending) unplaced_.push_back(std::move(e.pending));
+    if (e.held) unheld_.push_back(std::move(e.held));
+  }
+  std::deque<Entry>().swap(entries_);
+  entries_.emplace_back();
+  entries_.emplace_back().cell = doc_.get();
 }
 
 TModelBuilder::Entry& TModelBuilder::E(TNode n) {
@@ -129,14 +139,6 @@ TModelBuilder::Entry& TModelBuilder::E(TNode n) {
 TNode TModelBuilder::NewEntry() {
   entries_.emplace_back();
   return static_cast<TNode>(entries_.size() - 1);
-}
-
-std::uint32_t TModelBuilder::HeadIndex(const std::string& head) {
-  if (const auto it = headIndex_.find(head); it != headIndex_.end()) return it->second;
-  const auto index = static_cast<std::uint32_t>(heads_.size());
-  headIndex_.emplace(head, index);
-  heads_.push_back(head);
-  return index;
 }
 
 TSection* TModelBuilder::SectionOf(TNode n) { return dynamic_cast<TSection*>(E(n).item); }
@@ -151,7 +153,7 @@ TNode TModelBuilder::Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, 
   e.item = item.get();
   e.pending = std::move(item);
   e.cell = cell;
-  e.head = HeadIndex(head);
+  if (!head.empty()) heads_.emplace(e.item, head);
   return n;
 }
 
@@ -197,8 +199,9 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
   }
   TCellBasic* cell = b->MyCell.get();
   if (kind == TBlockKind::Body) cell->OwnersTag = "body";
+  b->MadeAs = kind;
   state_->blockStart = true;
-  return Make(std::move(b), cell, std::string(BlockKindName(kind)) + " " + props.PropTag);
+  return Make(std::move(b), cell);
 }
 
 void TModelBuilder::AddItem(TNode cell, TNode item) {
@@ -210,7 +213,8 @@ void TModelBuilder::AddItem(TNode cell, TNode item) {
     // A table and its caption keep the table block's margins.
     if (!dynamic_cast<TTableAndCaptionBlock*>(b)) b->CollapseMargins();
   }
-  c->AddItem(std::move(e.pending));
+  // An item dropped as empty is gone: its node no longer stands for it.
+  if (!c->AddItem(std::move(e.pending))) e.item = nullptr;
 }
 
 void TModelBuilder::ReplaceItem(TNode cell, TNode old, TNode item) {
@@ -262,7 +266,7 @@ TNode TModelBuilder::NewRule(const TProperties& props, const TAttributeList& att
   return Make(std::move(r), cell, "rule");
 }
 
-TNode TModelBuilder::NewPageBreak() { return Make(std::make_unique<TPage>(doc_.get()), nullptr, "page"); }
+TNode TModelBuilder::NewPageBreak() { return Make(std::make_unique<TPage>(doc_.get()), nullptr); }
 
 TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* brAttributes, bool preformatted) {
   const bool beginsBlock = state_->blockStart && !preformatted;
@@ -271,7 +275,7 @@ TNode TModelBuilder::NewSection(const TProperties& props, const TAttributeList* 
   if (preformatted) s = std::make_unique<TPreFormated>(doc_.get(), props, state_.get());
   else s = std::make_unique<TSection>(doc_.get(), brAttributes, props, nullptr, beginsBlock, state_.get());
   state_->Take(props);
-  return Make(std::move(s), nullptr, "section");
+  return Make(std::move(s), nullptr);
 }
 
 bool TModelBuilder::SectionIsBlank(TNode section) {
@@ -407,7 +411,7 @@ void TModelBuilder::AlignTableBlock(TNode tableBlock, const std::string& align) 
   if (!b) return;
   if (align == "center") b->Justify = TTableJustify::Center;
   else if (align == "right") b->Justify = TTableJustify::Right;
-  e.head = HeadIndex(heads_[e.head] + " " + align);
+  heads_[b] += " " + align;
 }
 
 // A finished table's blocks have taken its style and attributes; its entry
@@ -541,13 +545,11 @@ std::string SectionTextDump(const TSection& s, TColor defaultColour) {
 
 std::string TModelBuilder::TreeDump() const {
   std::string out;
-  // The first entry of each item, looked up once per block: a page of
-  // thousands of blocks is not searched through for every one of them.
-  std::unordered_map<const TSectionBase*, const std::string*> heads;
-  for (const auto& e : entries_) heads.emplace(e.item, &heads_[e.head]);
-  auto headOf = [&heads](const TSectionBase* item) -> const std::string* {
-    const auto it = heads.find(item);
-    return it == heads.end() ? nullptr : it->second;
+  // A rule's and a table's words were kept; a block's kind and tag tell
+  // the rest.
+  auto headOf = [this](const TBlock* b) {
+    if (const auto it = heads_.find(b); it != heads_.end()) return it->second;
+    return std::string(BlockKindName(b->MadeAs)) + " " + b->TagKey.substr(0, b->TagKey.find('.'));
   };
   const TProperties* def = doc_->Styles.DefProp;
   const TColor defaultColour = def ? IntOf(def->Props[Color]) : 0;
@@ -565,8 +567,7 @@ std::string TModelBuilder::TreeDump() const {
       }
       auto* b = dynamic_cast<const TBlock*>(item.get());
       if (!b) continue;
-      const std::string* head = headOf(b);
-      out += indent + (head ? *head : std::string("block"));
+      out += indent + headOf(b);
       // What the block keeps of its style: its class, a list item's
       // number, the body's margins and background colour.
       const size_t dot = b->TagKey.find('.');

@@ -33,6 +33,8 @@ class TModelBuilder : public TDocBuilder {
   TStyleList& Styles() override { return doc_->Styles; }
   TNode DocumentCell() override { return 1; }
   void SetManyLinks(bool many) override { doc_->ManyLinks = many; }
+  // Lets the nodes go: a read page keeps none.
+  void Finished() override;
   void AddNamedAnchor(const std::string& name, TNode section) override;
   void AddIDAtPosition(const std::string& id, int sourceIndex) override;
   void RecordInline(const TProperties& props, int sourceIndex, bool start) override;
@@ -90,17 +92,21 @@ class TModelBuilder : public TDocBuilder {
   TSection* SectionOf(TNode n);
   TCellBasic* CellAt(TNode n);
   ThtmlTable* TableOf(TNode n);
-  TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, const std::string& head);
+  // A node for an item; `head` is what the tree dump says of it, kept for
+  // the kinds of block whose kind and tag do not tell it.
+  TNode Make(std::unique_ptr<TSectionBase> item, TCellBasic* cell, const std::string& head = {});
   TNode NewEntry();  // an empty node at the end
-  std::uint32_t HeadIndex(const std::string& head);
 
   std::unique_ptr<TSectionList> doc_;
-  // Nodes by handle; a deque, so that a node stays where it is while
-  // others are added.
+  // Nodes by handle while the page is read; a deque, so that a node stays
+  // where it is while others are added.
   std::deque<Entry> entries_;
-  // The distinct tree-dump words of the nodes, each kept once.
-  std::vector<std::string> heads_;
-  std::unordered_map<std::string, std::uint32_t> headIndex_;
+  // What nodes still held when the reading ended (items never placed,
+  // table parts never taken): kept as long as the page.
+  std::vector<std::unique_ptr<TSectionBase>> unplaced_;
+  std::vector<std::unique_ptr<Held>> unheld_;
+  // The tree dump's words of rules and table blocks.
+  std::unordered_map<const TSectionBase*, std::string> heads_;
   std::vector<std::unique_ptr<TMapItem>> maps_;
   std::unique_ptr<State> state_;
   std::vector<size_t> pendingAnchors_;  // named anchors waiting for their first character

@@ -29,6 +29,36 @@ void TSectionOwner::RemoveLink(TFontObj* run) {
   }
 }
 
+void TSectionOwner::RemoveLinks(const std::vector<TFontObj*>& runs) {
+  std::vector<TFontObj*> going;
+  for (TFontObj* run : runs)
+    if (run->InLinkList) {
+      run->InLinkList = false;
+      going.push_back(run);
+      if (run->HasFocusHolder) {
+        run->HasFocusHolder = false;
+        --FocusHolders;
+      }
+    }
+  if (going.empty()) return;
+  std::sort(going.begin(), going.end());
+  const auto gone = [&going](const TFontObj* run) { return std::binary_search(going.begin(), going.end(), run); };
+  LinkList.erase(std::remove_if(LinkList.begin(), LinkList.end(), gone), LinkList.end());
+  TabOrderList.erase(
+      std::remove_if(TabOrderList.begin(), TabOrderList.end(), [&gone](const auto& e) { return gone(e.second); }),
+      TabOrderList.end());
+}
+
+namespace {
+
+// How many of the removed positions (ascending) lie before pos: how far a
+// thing at pos moves back.
+int RemovedBefore(const std::vector<int>& removed, int pos) {
+  return static_cast<int>(std::lower_bound(removed.begin(), removed.end(), pos) - removed.begin());
+}
+
+}  // namespace
+
 // ---------------------------------------------------------------------------
 // Fonts
 
@@ -215,6 +245,23 @@ void TFontList::Decrement(int pos, TSectionOwner* doc) {
       ++i;
     }
   }
+}
+
+void TFontList::Decrement(const std::vector<int>& removed, TSectionOwner* doc) {
+  if (removed.empty()) return;
+  for (int i = 0; i < Count(); ++i) Items(i)->Pos -= RemovedBefore(removed, Items(i)->Pos);
+  // Of runs that now start together the last stays.
+  std::vector<TFontObj*> going;
+  for (int i = 0; i + 1 < Count(); ++i)
+    if (Items(i)->Pos == Items(i + 1)->Pos) going.push_back(Items(i));
+  if (going.empty()) return;
+  if (doc) doc->RemoveLinks(going);
+  size_t next = 0;
+  DeleteWhere([&](const TFontObj* run) {
+    if (next == going.size() || going[next] != run) return false;
+    ++next;
+    return true;
+  });
 }
 
 // ---------------------------------------------------------------------------
@@ -525,6 +572,11 @@ void TImageObjList::Decrement(int pos) {
     if (Items(i)->Pos > pos) --Items(i)->Pos;
 }
 
+void TImageObjList::Decrement(const std::vector<int>& removed) {
+  if (removed.empty()) return;
+  for (int i = 0; i < Count(); ++i) Items(i)->Pos -= RemovedBefore(removed, Items(i)->Pos);
+}
+
 // ---------------------------------------------------------------------------
 // Sections
 
@@ -664,13 +716,13 @@ void TSection::SetLink(TSymbol which, const TProperties& props, const TUrlTarget
 }
 
 TImageObj* TSection::AddImage(const TAttributeList& attributes, int index) {
-  auto* im = static_cast<TImageObj*>(Images.Add(std::make_unique<TImageObj>(Owner, attributes, Len)));
+  auto* im = static_cast<TImageObj*>(Rare().Images.Add(std::make_unique<TImageObj>(Owner, attributes, Len)));
   AddChar(ImageChar, index);
   return im;
 }
 
 TPanelObj* TSection::AddPanel(const TAttributeList& attributes, int index) {
-  auto* panel = static_cast<TPanelObj*>(Images.Add(std::make_unique<TPanelObj>(Owner, Len, attributes)));
+  auto* panel = static_cast<TPanelObj*>(Rare().Images.Add(std::make_unique<TPanelObj>(Owner, Len, attributes)));
   AddChar(ImageChar, index);
   return panel;
 }
@@ -685,8 +737,9 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
       }
       form = Owner->CurrentForm;
     } else {
-      if (!OwnForm) OwnForm = std::make_unique<ThtmlForm>(nullptr, nullptr);
-      form = OwnForm.get();
+      TRare& rare = Rare();
+      if (!rare.OwnForm) rare.OwnForm = std::make_unique<ThtmlForm>(nullptr, nullptr);
+      form = rare.OwnForm.get();
     }
   }
   TFormControlObj* c = form->InsertControl(MakeFormControl(Owner, which, attributes, Len, form, props));
@@ -694,7 +747,7 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
   if (c->Hidden) return c;
   auto place = [&](TFormControlObj* obj, bool noBreak) {
     obj->Pos = Len;
-    FormControls.push_back(obj);
+    Rare().FormControls.push_back(obj);
     AddChar(FormControlChar, index);
     if (noBreak) Brk.back() = 'n';
   };
@@ -720,47 +773,114 @@ TFormControlObj* TSection::AddFormControl(TSymbol which, const TAttributeList& a
   return c;
 }
 
-void TSection::DeleteAt(int pos) {
-  BuffS.remove(pos, 1);
-  if (XP && pos < static_cast<int>(XP->size())) XP->erase(XP->begin() + pos);
-  if (static_cast<size_t>(pos) < Brk.size()) Brk.erase(static_cast<size_t>(pos), 1);
-  Fonts.Decrement(pos, Owner);
-  Images.Decrement(pos);
-  FormControls.Decrement(pos);
-  --Len;
+void TSection::DeleteChars(const std::vector<int>& removed) {
+  if (removed.empty()) return;
+  // Each kept character moves back by the removed ones before it, in one
+  // pass over the text, its source indexes and its flags.
+  const auto compact = [&removed](auto& seq, int size) {
+    size_t next = 0;
+    int to = 0;
+    for (int from = 0; from < size; ++from) {
+      if (next < removed.size() && removed[next] == from) {
+        ++next;
+        continue;
+      }
+      seq[static_cast<size_t>(to++)] = seq[static_cast<size_t>(from)];
+    }
+    return to;
+  };
+  const int textSize = static_cast<int>(BuffS.size());
+  QChar* text = BuffS.data();
+  BuffS.truncate(compact(text, textSize));
+  if (XP) XP->resize(static_cast<size_t>(compact(*XP, static_cast<int>(XP->size()))));
+  if (!Brk.empty()) {
+    // Flags past the text (a closing one) stay behind the kept ones.
+    const int size = static_cast<int>(Brk.size());
+    const int kept = compact(Brk, std::min(size, textSize));
+    Brk.erase(static_cast<size_t>(kept), static_cast<size_t>(std::min(size, textSize) - kept));
+  }
+  Fonts.Decrement(removed, Owner);
+  if (rare_) {
+    rare_->Images.Decrement(removed);
+    rare_->FormControls.Decrement(removed);
+  }
+  Len -= static_cast<int>(removed.size());
 }
 
 void TSection::Finish() {
   if (XP) XP->resize(static_cast<size_t>(Len));
   if (Brk.empty() && Len > 0) Brk.assign(static_cast<size_t>(Len) + 1, 'y');  // finished before
-  // Preformatted text keeps its blanks as written.
+  // Preformatted text keeps its blanks as written. Each step below looks at
+  // the text the step before left, and removes its characters together.
   if (!Preformatted) {
-    while (Len > 0 && BuffS[0] == BlankChar) DeleteAt(0);
-    for (int i = 0; i + 1 < Len;) {
-      if (BuffS[i] == BlankChar && BuffS[i + 1] == BlankChar) {
-        DeleteAt(Brk[static_cast<size_t>(i)] == 'n' ? i : i + 1);
+    std::vector<int> removed;
+    const auto at = [this](int i) { return BuffS[i].unicode(); };
+    const auto apply = [this, &removed] {
+      DeleteChars(removed);
+      removed.clear();
+    };
+    // Leading blanks.
+    for (int i = 0; i < Len && at(i) == BlankChar; ++i) removed.push_back(i);
+    apply();
+    // Of two blanks in a row one goes, the first when no line may break
+    // after it, else the second; the survivor meets the next blank.
+    for (int kept = 0, i = 1; i < Len; ++i) {
+      if (at(kept) == BlankChar && at(i) == BlankChar) {
+        if (static_cast<size_t>(kept) < Brk.size() && Brk[static_cast<size_t>(kept)] == 'n') {
+          removed.push_back(kept);
+          kept = i;
+        } else {
+          removed.push_back(i);
+        }
       } else {
-        ++i;
+        kept = i;
       }
     }
-    for (int i = Len - 2; i >= 0; --i) {
-      if (BuffS[i] == ImageChar && BuffS[i + 1] == BlankChar) {
-        TFloatingObj* o = Images.FindImage(i);
-        if (o && o->Floats()) DeleteAt(i + 1);
+    std::sort(removed.begin(), removed.end());
+    apply();
+    // A blank after a floating image.
+    if (Images().Count() > 0) {
+      std::vector<std::pair<int, TFloatingObj*>> at_pos;  // the first object at each position
+      for (int k = 0; k < Images().Count(); ++k) at_pos.emplace_back(Images()[k]->Pos, Images()[k]);
+      std::stable_sort(at_pos.begin(), at_pos.end(),
+                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      for (int i = 0; i + 1 < Len; ++i) {
+        if (at(i) != ImageChar || at(i + 1) != BlankChar) continue;
+        const auto it = std::lower_bound(at_pos.begin(), at_pos.end(), i,
+                                         [](const auto& e, int pos) { return e.first < pos; });
+        if (it != at_pos.end() && it->first == i && it->second->Floats()) removed.push_back(i + 1);
       }
+      apply();
     }
+    // Blanks beside a forced break: the one before it (again while one is
+    // there), then the one after it (again while one is there).
+    std::vector<int> kept;
+    kept.reserve(static_cast<size_t>(Len));
     for (int i = 0; i < Len;) {
-      if (BuffS[i] == BreakChar && i > 0 && BuffS[i - 1] == BlankChar) {
-        DeleteAt(i - 1);
-        --i;
-      } else if (BuffS[i] == BreakChar && i + 1 < Len && BuffS[i + 1] == BlankChar) {
-        DeleteAt(i + 1);
-      } else {
-        ++i;
+      if (at(i) != BreakChar) {
+        kept.push_back(i++);
+        continue;
       }
+      int next = i + 1;
+      for (;;) {
+        if (!kept.empty() && at(kept.back()) == BlankChar) {
+          removed.push_back(kept.back());
+          kept.pop_back();
+        } else if (next < Len && at(next) == BlankChar) {
+          removed.push_back(next++);
+        } else {
+          break;
+        }
+      }
+      kept.push_back(i);
+      i = next;
     }
-    if (Len > 0 && BuffS[Len - 1] == BlankChar) DeleteAt(Len - 1);
-    if (Len > 1 && BuffS[Len - 1] == BreakChar) DeleteAt(Len - 1);
+    std::sort(removed.begin(), removed.end());
+    apply();
+    if (Len > 0 && at(Len - 1) == BlankChar) removed.push_back(Len - 1);
+    apply();
+    if (Len > 1 && at(Len - 1) == BreakChar) removed.push_back(Len - 1);
+    apply();
   }
   Len = static_cast<int>(BuffS.size());
   Brk.push_back('y');
@@ -799,10 +919,35 @@ void TSection::SetBreakFlags(int from, int to, char flag) {
 
 TSection::~TSection() = default;
 
+TSection::TRare::TRare() = default;
+TSection::TRare::~TRare() = default;
+
+TSection::TRare& TSection::Rare() {
+  if (!rare_) rare_ = std::make_unique<TRare>();
+  return *rare_;
+}
+
+const TImageObjList& TSection::Images() const {
+  static const TImageObjList none;
+  return rare_ ? rare_->Images : none;
+}
+
+const TFormControlList& TSection::FormControls() const {
+  static const TFormControlList none;
+  return rare_ ? rare_->FormControls : none;
+}
+
+std::vector<BorderRec>* TSection::BordersOf(const LineRec& line) {
+  if (!rare_) return nullptr;
+  const auto index = static_cast<size_t>(&line - Lines.data());
+  auto& all = rare_->LineBorders;
+  return index < all.size() && !all[index].empty() ? &all[index] : nullptr;
+}
+
 bool TSection::DropWhenEmpty() const {
   // An empty section that clears floats (BR CLEAR) stays: it moves what
   // follows below them.
-  return !Preformatted && Len == 0 && Images.Count() == 0 && FormControls.empty() && ClearAttr == 0;
+  return !Preformatted && Len == 0 && Images().Count() == 0 && FormControls().empty() && ClearAttr == 0;
 }
 
 void TSection::UnregisterLinks() {
@@ -836,7 +981,7 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->SIndexList = SIndexList;
   c->Fonts.Clear();
   for (int i = 0; i < Fonts.Count(); ++i) c->Fonts.Add(std::make_unique<TFontObj>(*Fonts[i], c.get()));
-  for (int i = 0; i < Images.Count(); ++i) c->Images.Add(Images[i]->Clone());
+  for (int i = 0; i < Images().Count(); ++i) c->Rare().Images.Add(Images()[i]->Clone());
   c->Justify = Justify;
   c->ClearAttr = ClearAttr;
   c->LineHeight = LineHeight;
@@ -844,7 +989,7 @@ std::unique_ptr<TSection> TSection::CreateCopy(TSectionOwner* newOwner) const {
   c->FLPercent = FLPercent;
   c->Preformatted = Preformatted;
   c->SectionNumber = SectionNumber;
-  c->FormControls = FormControls;
+  if (!FormControls().empty()) c->Rare().FormControls = FormControls();
   return c;
 }
 

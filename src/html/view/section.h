@@ -97,6 +97,8 @@ class TSectionOwner {
   // Tab-ordered focus holders by key "%.5d%.3d".
   std::vector<std::pair<std::string, TFontObj*>> TabOrderList;
   void RemoveLink(TFontObj* run);
+  // The same for several runs, in one pass over the lists.
+  void RemoveLinks(const std::vector<TFontObj*>& runs);
   // Registers an anchor name for a section; the document model keeps them.
   virtual void AddAnchor(const std::string&, TSection*) {}
   // Embedded panels and form controls, in the order made (not owned).
@@ -195,6 +197,9 @@ class TFontList : public TFreeList<TFontObj> {
   // A character at pos was removed: later runs move back one; a run that now
   // starts with its predecessor goes (the earlier one is freed).
   void Decrement(int pos, TSectionOwner* doc);
+  // The characters at `removed` (ascending, positions before the removal)
+  // went: the same as one Decrement for each, in one pass.
+  void Decrement(const std::vector<int>& removed, TSectionOwner* doc);
 };
 
 // An ALIGN value of an image or panel: TOP, MIDDLE or ABSMIDDLE, LEFT,
@@ -299,6 +304,8 @@ class TImageObjList : public TFreeList<TFloatingObj> {
   TFloatingObj* FindImage(int pos) const;
   int GetImageCountAt(int pos) const;  // 9999 when none follows
   void Decrement(int pos);
+  // The characters at `removed` (ascending, as before) went.
+  void Decrement(const std::vector<int>& removed);
 };
 
 // One piece of an inline element (a SPAN with a border or background) on
@@ -325,6 +332,8 @@ class TFormControlList : public std::vector<TFormControlObj*> {
   int GetControlCountAt(int pos) const;
   // A character before the controls after pos went: they move back one.
   void Decrement(int pos);
+  // The characters at `removed` (ascending, as before) went.
+  void Decrement(const std::vector<int>& removed);
 };
 
 // One laid-out line of a section.
@@ -345,8 +354,9 @@ struct LineRec {
   // while k < Extra % Spaces. Only when Spaces and Extra are both above 0.
   int Spaces = 0;
   int Extra = 0;
-  std::unique_ptr<std::vector<BorderRec>> BorderList;
-  bool FirstDraw = false;  // the border list is built at the first paint
+  // The pieces of inline borders on the line are found at its first paint
+  // (the section keeps them, TSection::BordersOf).
+  bool FirstDraw = false;
 };
 
 // The pixels that blank number k (from 0, counted from the line's start) of
@@ -379,7 +389,6 @@ class TSection : public TSectionBase {
   // turns them into source runs and frees them.
   std::unique_ptr<std::vector<std::int32_t>> XP;
   TFontList Fonts;
-  TImageObjList Images;
   std::vector<IndexObj> SIndexList;
   int Justify = 1;
   int ClearAttr = 0;
@@ -388,9 +397,25 @@ class TSection : public TSectionBase {
   int FLPercent = 0;
   bool Preformatted = false;
   std::vector<LineRec> Lines;  // written by Layout
-  TFormControlList FormControls;  // placed here (not owned)
-  // The form of controls made in a section without a document (tests).
-  std::unique_ptr<ThtmlForm> OwnForm;
+  // What few sections have: inline objects, form controls, and the pieces
+  // of inline borders on their lines. Made when first needed.
+  struct TRare {
+    TImageObjList Images;
+    TFormControlList FormControls;  // placed here (not owned)
+    // The form of controls made in a section without a document (tests).
+    std::unique_ptr<ThtmlForm> OwnForm;
+    // By line, the pieces of the inline borders on it; empty when none.
+    std::vector<std::vector<BorderRec>> LineBorders;
+    TRare();
+    ~TRare();
+  };
+  TRare& Rare();
+  // The images and panels placed here, in the order added.
+  const TImageObjList& Images() const;
+  // The form controls placed here (not owned), in the order added.
+  const TFormControlList& FormControls() const;
+  // The pieces of inline borders on a line of Lines; nullptr when none.
+  std::vector<BorderRec>* BordersOf(const LineRec& line);
   // The X the lines were laid out at. Paint is given only the horizontal
   // scroll offset (blocks keep absolute content edges), so a line's paint X
   // is that offset + LayoutX + its indent.
@@ -484,7 +509,10 @@ class TSection : public TSectionBase {
   // Appends `n` characters with their source indexes.
   void AddChars(const char16_t* chars, const std::int32_t* indexes, int n);
   void MakeLinkRun(TFontObj* run, const TProperties& props, int tabIndex, bool focus);
-  void DeleteAt(int pos);
+  std::unique_ptr<TRare> rare_;
+  // Removes the characters at `removed` (ascending) with their flags and
+  // source indexes; runs, images and controls after them move back.
+  void DeleteChars(const std::vector<int>& removed);
 };
 
 // The section of one line of preformatted text (PRE): its blanks stay as

@@ -94,7 +94,7 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
     const char16_t c = text[start + i];
     int& a = adv[static_cast<size_t>(i)];
     if (c == ImageChar) {
-      const TFloatingObj* obj = Images.FindImage(start + i);
+      const TFloatingObj* obj = Images().FindImage(start + i);
       a = obj && !obj->Floats() ? obj->HSpaceL + obj->ObjWidth + obj->HSpaceR : 0;
     } else if (c == FormControlChar || c == BreakChar) {
       a = 0;
@@ -108,7 +108,7 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
 int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
                        std::string& title) {
   int xIn = 0, yIn = 0;
-  if (TFloatingObj* obj = ObjectUnder(Images, LeftEdge(), x, y, xIn, yIn)) {
+  if (TFloatingObj* obj = ObjectUnder(Images(), LeftEdge(), x, y, xIn, yIn)) {
     int result = 0;
     const std::string& text = !obj->Title.empty() ? obj->Title : obj->Alt;
     if (!text.empty()) {
@@ -185,7 +185,7 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
 }
 
 TFloatingObj* TSection::ObjectAt(int x, int y, int& xInside, int& yInside) {
-  return ObjectUnder(Images, LeftEdge(), x, y, xInside, yInside);
+  return ObjectUnder(Images(), LeftEdge(), x, y, xInside, yInside);
 }
 
 int TSection::CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) {

@@ -73,7 +73,7 @@ int OuterHeight(const TFloatingObj& o) { return o.VSpaceT + o.ObjHeight + o.VSpa
 // The width a form control takes on a line: its window with its spaces.
 int ControlWidth(const TSection& s, int pos) {
   int l = 0, r = 0;
-  const int w = s.FormControls.GetWidthAt(pos, l, r);
+  const int w = s.FormControls().GetWidthAt(pos, l, r);
   return w < 0 ? 0 : l + w + r;
 }
 
@@ -82,7 +82,7 @@ int ControlWidth(const TSection& s, int pos) {
 // the line).
 int InlineWidth(const TSection& s, int pos) {
   if (s.BuffS[pos].unicode() == FormControlChar) return ControlWidth(s, pos);
-  const TFloatingObj* o = ImageAt(s.Images, pos);
+  const TFloatingObj* o = ImageAt(s.Images(), pos);
   return o && !o->Floats() ? OuterWidth(*o) : 0;
 }
 
@@ -105,17 +105,17 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
   r.Start = start;
   r.Count = count;
   r.Width = width;
-  r.QuickCase = firstLine && s.Images.Count() == 0 && s.FormControls.empty();
+  r.QuickCase = firstLine && s.Images().Count() == 0 && s.FormControls().empty();
   r.ObjectFit = [&](int pos, int used, bool& stop) -> int {
     if (t.At(pos) == FormControlChar) return ControlWidth(s, pos);
-    TFloatingObj* o = ImageAt(s.Images, pos);
+    TFloatingObj* o = ImageAt(s.Images(), pos);
     if (!o) return 0;
     const int w = OuterWidth(*o);
     if (!o->Floats()) return w;
     o->DrawYY = y;
     bool onlyFloats = true;
     for (int k = start; k < pos && onlyFloats; ++k) {
-      const TFloatingObj* before = t.At(k) == ImageChar ? ImageAt(s.Images, k) : nullptr;
+      const TFloatingObj* before = t.At(k) == ImageChar ? ImageAt(s.Images(), k) : nullptr;
       onlyFloats = before && before->Floats();
     }
     if (!onlyFloats) {
@@ -200,8 +200,8 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
     v.Below = lead.Below;
   }
   // Inline images raise the room above and below the text.
-  for (int i = FirstFrom(Images, start); i < Images.Count() && Images[i]->Pos < start + n; ++i) {
-    TFloatingObj* o = Images[i];
+  for (int i = FirstFrom(Images(), start); i < Images().Count() && Images()[i]->Pos < start + n; ++i) {
+    TFloatingObj* o = Images()[i];
     if (o->Floats()) continue;
     o->DrawYY = st.Y;
     int fontHeight = 0, fontDescent = 0;
@@ -215,7 +215,7 @@ void TSection::DoneLine(LineState& st, int n, bool lastLine) {
   const bool printing = Document && Document->PrintCopy;
   // Form controls raise the room above and below the text by their
   // alignment (bottom stands on the text's top, unlike images).
-  for (TFormControlObj* c : FormControls) {
+  for (TFormControlObj* c : FormControls()) {
     if (c->Pos < start || c->Pos >= start + n) continue;
     if (!printing) c->YValue = st.Y;
     linebreak::FitInlineObject(v, c->VertAlign, c->Height(), false);
@@ -271,6 +271,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   StartCurs = curs;
   SectionHeight = 0;
   Lines.clear();
+  if (rare_) rare_->LineBorders.clear();
   int cl = 0, cr = 0;
   im.ClearBottoms(cl, cr);
   const int clearDrop = linebreak::ClearDrop(ClearAttr, y, cl, cr);
@@ -293,8 +294,8 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
   AvailWidth = im.RightSide(y) - x;
   const int w0 = std::min(im.RightSide(y) - im.LeftIndent(y), width);
   maxWidth = w0;
-  for (int i = 0; i < Images.Count(); ++i) {
-    TFloatingObj* o = Images[i];
+  for (int i = 0; i < Images().Count(); ++i) {
+    TFloatingObj* o = Images()[i];
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       // A panel holds its own size and has no picture to fetch.
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
@@ -303,7 +304,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
     }
     maxWidth = std::max(maxWidth, OuterWidth(*o));
   }
-  for (TFormControlObj* c : FormControls) {
+  for (TFormControlObj* c : FormControls()) {
     if (!c->HasWindow) continue;
     if (c->PercentWidth)
       c->Bounds.setWidth(std::max(10, std::min(c->GivenWidth * w0 / 100, w0 - c->HSpaceL - c->HSpaceR)));
@@ -396,7 +397,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
 }
 
 void TSection::MinMaxWidth(int& min, int& max) {
-  if (MinCache > 0 && Images.Count() == 0 && FormControls.empty()) {
+  if (MinCache > 0 && Images().Count() == 0 && FormControls().empty()) {
     min = MinCache;
     max = MaxCache;
     return;
@@ -405,8 +406,8 @@ void TSection::MinMaxWidth(int& min, int& max) {
   if (Len == 0) return;
   std::string brk = Brk;
   int floatTotal = 0, objectMin = 0;
-  for (int i = 0; i < Images.Count(); ++i) {
-    TFloatingObj* o = Images[i];
+  for (int i = 0; i < Images().Count(); ++i) {
+    TFloatingObj* o = Images()[i];
     if (auto* image = dynamic_cast<TImageObj*>(o); image && Document) {
       const bool panel = image->Source.empty() && image->ImageKnown && !image->ErrorImage;
       const TFontObj* f = RunAt(Fonts, o->Pos);
@@ -426,13 +427,13 @@ void TSection::MinMaxWidth(int& min, int& max) {
       linebreak::MinMaxText(MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent,
                             [this](int pos) {
                               if (BuffS[pos].unicode() == FormControlChar) {
-                                const TFormControlObj* c = FormControls.FindControl(pos);
+                                const TFormControlObj* c = FormControls().FindControl(pos);
                                 return c && !c->PercentWidth ? ControlWidth(*this, pos) : 0;
                               }
-                              const TFloatingObj* o = ImageAt(Images, pos);
+                              const TFloatingObj* o = ImageAt(Images(), pos);
                               return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
                             });
-  for (const TFormControlObj* c : FormControls)
+  for (const TFormControlObj* c : FormControls())
     if (!c->PercentWidth) objectMin = std::max(objectMin, c->HSpaceL + c->Width() + c->HSpaceR);
   max = mm.Max + floatTotal;
   min = std::max({mm.Min, objectMin, floatTotal});

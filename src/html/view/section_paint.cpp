@@ -197,8 +197,9 @@ class SectionPainter {
 };
 
 bool SectionPainter::IsPieceEdge(const LineRec& line, int pos) const {
-  if (!line.BorderList) return false;
-  for (const BorderRec& b : *line.BorderList)
+  const std::vector<BorderRec>* pieces = s_.BordersOf(line);
+  if (!pieces) return false;
+  for (const BorderRec& b : *pieces)
     if (b.BStart == pos || b.BEnd == pos) return true;
   return false;
 }
@@ -228,17 +229,21 @@ void SectionPainter::BuildBorders(LineRec& line) {
     b.MargArray = list.Items[static_cast<size_t>(i)].MargArray;
     pieces.push_back(b);
   }
-  if (!pieces.empty()) line.BorderList = std::make_unique<std::vector<BorderRec>>(std::move(pieces));
+  if (pieces.empty()) return;
+  auto& all = s_.Rare().LineBorders;
+  all.resize(s_.Lines.size());
+  all[static_cast<size_t>(&line - s_.Lines.data())] = std::move(pieces);
 }
 
 void SectionPainter::NoteText(LineRec& line, int pos, int x, int baseY, const TTextMetrics& tm, int off,
                               const TMyFont& font) {
-  if (!line.BorderList) return;
+  std::vector<BorderRec>* pieces = s_.BordersOf(line);
+  if (!pieces) return;
   // The run's text cell, in document coordinates: the text's own
   // background fills exactly this, so the top border stays visible above it.
   const int bottom = baseY + tm.Descent + off + doc_.YOff;
   const int top = bottom - tm.Height;
-  for (BorderRec& b : *line.BorderList) {
+  for (BorderRec& b : *pieces) {
     if (pos == b.BStart) {
       b.Left = x;
       b.Top = top;
@@ -254,10 +259,11 @@ void SectionPainter::NoteText(LineRec& line, int pos, int x, int baseY, const TT
 }
 
 void SectionPainter::NoteObject(LineRec& line, int pos, int left, int right, int top, int bottom) {
-  if (!line.BorderList) return;
+  std::vector<BorderRec>* pieces = s_.BordersOf(line);
+  if (!pieces) return;
   top += doc_.YOff;
   bottom += doc_.YOff;
-  for (BorderRec& b : *line.BorderList) {
+  for (BorderRec& b : *pieces) {
     if (pos == b.BStart) {
       b.Left = left;
       b.Top = top;
@@ -323,7 +329,7 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
     const TTextMetrics tm = m_.Metrics(font);
     const char16_t c = s_.BuffS[i].unicode();
     if (c == ImageChar) {
-      TFloatingObj* obj = s_.Images.FindImage(i);
+      TFloatingObj* obj = s_.Images().FindImage(i);
       if (obj && obj->Floats()) {
         // Drawn over the text once the whole document is painted, at the
         // place layout gave it.
@@ -361,7 +367,7 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
     if (c == FormControlChar) {
       // On screen the control's window goes here once the paint is over
       // (the document places it); printing draws the control itself.
-      if (TFormControlObj* fc = s_.FormControls.FindControl(i); fc && fc->HasWindow) {
+      if (TFormControlObj* fc = s_.FormControls().FindControl(i); fc && fc->HasWindow) {
         const int left = x + fc->HSpaceL;
         const int h = fc->Height();
         int top = lineBottom - h;
@@ -415,8 +421,8 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
     for (int a : adv_) x += a;
     i = j;
   }
-  if (line.BorderList)
-    for (BorderRec& b : *line.BorderList)
+  if (std::vector<BorderRec>* pieces = s_.BordersOf(line))
+    for (BorderRec& b : *pieces)
       if (b.OpenEnd || b.Right == 0) b.Right = x;
   return x;
 }
@@ -444,10 +450,10 @@ int SectionPainter::Paint(const QRect& clip, int x) {
     const int lineBottom = textTop + line.LineHt;
     if (line.FirstDraw) {
       BuildBorders(line);
-      if (line.BorderList) PaintLine(line, textTop, lineBottom, Pass::Collect);
+      if (s_.BordersOf(line)) PaintLine(line, textTop, lineBottom, Pass::Collect);
     }
-    if (line.BorderList)
-      for (const BorderRec& b : *line.BorderList) DrawInlineBorder(p_, b, yOff);
+    if (const std::vector<BorderRec>* pieces = s_.BordersOf(line))
+      for (const BorderRec& b : *pieces) DrawInlineBorder(p_, b, yOff);
     PaintLine(line, textTop, lineBottom, Pass::Draw);
     if (doc_.Printing) doc_.PageEmpty = false;
     y += lineTotal;

@@ -73,11 +73,11 @@ TEST_F(PaintFixture, CentredPictureDrawnOnce) {
   Make(60, false);
   QImage pic(20, 20, QImage::Format_RGB32);
   pic.fill(Qt::blue);
-  block->BGImage = TImageObj::CreateByName(&doc, "x.png");
-  block->BGImage->Picture = pic;
-  block->BGPosX.PosType = bCenter;
-  block->BGPosY.PosType = bCenter;
-  block->BGPosX.RepeatD = block->BGPosY.RepeatD = false;
+  block->Extras().BGImage = TImageObj::CreateByName(&doc, "x.png");
+  block->BGImage()->Picture = pic;
+  block->Extras().BGPosX.PosType = bCenter;
+  block->Extras().BGPosY.PosType = bCenter;
+  block->Extras().BGPosX.RepeatD = block->Extras().BGPosY.RepeatD = false;
   Paint();
   // Padding box 200 x 80: the picture at (90, 30) .. (110, 50).
   EXPECT_EQ(At(100, 40), 0x0000FFu);
@@ -92,8 +92,8 @@ TEST_F(PaintFixture, ScrolledBlockDrawsTheMatchingTileRows) {
   QImage pic(50, 100, QImage::Format_RGB32);
   for (int y = 0; y < 100; ++y)
     for (int x = 0; x < 50; ++x) pic.setPixel(x, y, y < 50 ? 0xFF0000FF : 0xFFFFFF00);
-  block->BGImage = TImageObj::CreateByName(&doc, "x.png");
-  block->BGImage->Picture = pic;
+  block->Extras().BGImage = TImageObj::CreateByName(&doc, "x.png");
+  block->BGImage()->Picture = pic;
   Paint(250);  // document rows 250..449 visible
   // Document row 260 is picture row 60 (yellow), row 310 picture row 10 (blue).
   EXPECT_EQ(At(10, 10), 0xFFFF00u);
@@ -107,8 +107,8 @@ TEST_F(PaintFixture, OnePixelStripRepeats) {
   QImage strip(1, 4, QImage::Format_RGB32);
   strip.fill(Qt::blue);
   strip.setPixel(0, 3, 0xFFFF0000);
-  block->BGImage = TImageObj::CreateByName(&doc, "strip.gif");
-  block->BGImage->Picture = strip;
+  block->Extras().BGImage = TImageObj::CreateByName(&doc, "strip.gif");
+  block->BGImage()->Picture = strip;
   Paint();
   EXPECT_EQ(At(0, 0), 0x0000FFu);
   EXPECT_EQ(At(199, 3), 0xFF0000u);
@@ -220,19 +220,19 @@ TEST(BlockBackground, FetchedAtLayoutAndCopiedForPrintingOnlyWhenPrinted) {
   doc.AddItem(std::move(bad));
   int w = 0, curs = 0;
   doc.LayoutDocument(0, 300, 300, w, curs);
-  ASSERT_NE(g->BGImage, nullptr);
-  EXPECT_EQ(g->BGImage->ImageWidth, 5);
-  EXPECT_TRUE(g->NeedsTile);
-  EXPECT_EQ(b->BGImage, nullptr);
-  EXPECT_TRUE(b->BackgroundName.empty());
+  ASSERT_NE(g->BGImage(), nullptr);
+  EXPECT_EQ(g->BGImage()->ImageWidth, 5);
+  EXPECT_TRUE(g->Extras().NeedsTile);
+  EXPECT_EQ(b->BGImage(), nullptr);
+  EXPECT_TRUE(b->BackgroundName().empty());
   for (bool printed : {false, true}) {
     doc.PrintTableBackground = printed;
     auto copy = TSectionList::CreatePrintCopy(doc);
     auto* c = dynamic_cast<TBlock*>(copy->Items[0].get());
     ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->BGImage != nullptr, printed);
+    EXPECT_EQ(c->BGImage() != nullptr, printed);
     copy->LayoutDocument(0, 300, 300, w, curs);
-    EXPECT_EQ(c->BGImage != nullptr, printed) << "no fetch of its own";
+    EXPECT_EQ(c->BGImage() != nullptr, printed) << "no fetch of its own";
   }
 }
 

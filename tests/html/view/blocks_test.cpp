@@ -211,10 +211,16 @@ TEST_F(BlockFixture, DrawListByZOrder) {
     s.ZIndex = v;
     kids.push_back(Add(*outer->MyCell, s));
   }
+  // Alike z-orders paint in the order they stand.
+  TBlock* plain = Add(doc, Style("div"), -1);
+  std::vector<TBlock*> plainKids;
+  for (int i = 0; i < 3; ++i) plainKids.push_back(Add(*plain->MyCell, Style("div")));
   Layout();
-  ASSERT_EQ(outer->DrawList.size(), 6u);
+  ASSERT_EQ(outer->DrawCount(), 6u);
   const int order[] = {2, 5, 0, 3, 4, 1};
-  for (int i = 0; i < 6; ++i) EXPECT_EQ(outer->DrawList[static_cast<size_t>(i)], kids[static_cast<size_t>(order[i])]) << i;
+  for (int i = 0; i < 6; ++i) EXPECT_EQ(outer->Drawn(static_cast<size_t>(i)), kids[static_cast<size_t>(order[i])]) << i;
+  ASSERT_EQ(plain->DrawCount(), 3u);
+  for (size_t i = 0; i < 3; ++i) EXPECT_EQ(plain->Drawn(i), plainKids[i]) << i;
 }
 
 TEST_F(BlockFixture, PageBreaksMoveThePageBottomUp) {

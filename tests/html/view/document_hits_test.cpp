@@ -35,8 +35,8 @@ struct HoverFixture : ::testing::Test {
   void SetUp() override {
     d.doc.LinkHoverEnabled = true;
     d.doc.OnInvalidate = [this] { ++invalidated; };
-    ASSERT_EQ(s->Images.Count(), 1);
-    img = dynamic_cast<TImageObj*>(s->Images[0]);
+    ASSERT_EQ(s->Images().Count(), 1);
+    img = dynamic_cast<TImageObj*>(s->Images()[0]);
     ASSERT_TRUE(img->Active);
     img->FrameCount = 3;
     img->ObjWidth = img->ImageWidth = 20;
@@ -135,7 +135,7 @@ TEST(DocumentHits, BlockTitleShowsOverItsPaintedRectangle) {
   ASSERT_NE(body, nullptr);
   auto* div = dynamic_cast<TBlock*>(body->MyCell->Items.at(0).get());
   ASSERT_NE(div, nullptr);
-  ASSERT_EQ(div->Title, "box");
+  ASSERT_EQ(div->Title(), "box");
   d.doc.SetYOffset(10);
   div->MyRect = QRect(90, -10, 400, 12);  // canvas coordinates: document Y 0 to 11, scrolled by 10
   struct Case {
@@ -329,8 +329,8 @@ TEST(DocumentHitsLaidOut, FloatingImageIsFoundWhereLayoutPlacedIt) {
                "border=0></a>Text flows round the picture here.</p>");
   ASSERT_EQ(r.sections.size(), 1u);
   TSection* s = r.sections[0];
-  ASSERT_EQ(s->Images.Count(), 1);
-  TFloatingObj* img = s->Images[0];
+  ASSERT_EQ(s->Images().Count(), 1);
+  TFloatingObj* img = s->Images()[0];
   ASSERT_TRUE(img->Floats());
   const int x = r.doc.OwnIndent.LfEdge + img->DrawX + 3, y = img->DrawYY + 4;
   int xi = 0, yi = 0;

@@ -353,9 +353,9 @@ TEST(Controls, FormControlPlaceholdersInTheSection) {
   TSection& s = *sections[0];
   EXPECT_EQ(s.BuffS, QString::fromUtf16(u"\u0002 \u0002\u0002\u0004"));
   EXPECT_EQ(s.BreakFlags().substr(2, 2), "nn");
-  ASSERT_EQ(s.FormControls.size(), 3u);
-  for (TFormControlObj* c : s.FormControls) EXPECT_EQ(s.BuffS[c->Pos], QChar(FormControlChar)) << c->Name;
-  EXPECT_EQ(s.FormControls[1]->Partner, s.FormControls[2]);
+  ASSERT_EQ(s.FormControls().size(), 3u);
+  for (TFormControlObj* c : s.FormControls()) EXPECT_EQ(s.BuffS[c->Pos], QChar(FormControlChar)) << c->Name;
+  EXPECT_EQ(s.FormControls()[1]->Partner, s.FormControls()[2]);
   EXPECT_EQ(sections[1]->BuffS, QString(QChar(FormControlChar)));
   EXPECT_EQ(doc.FormControlList.size(), 6u);  // the hidden and the image input too, unplaced
 }

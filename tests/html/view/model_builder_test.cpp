@@ -243,8 +243,10 @@ TEST(ModelBuilder, LongDemoPagesHaveAFixedPaperBackground) {
     for (auto& item : model.Document().Items)
       if (!body) body = dynamic_cast<TBodyBlock*>(item.get());
     ASSERT_NE(body, nullptr);
-    EXPECT_TRUE(body->BGPosX.Fixed && body->BGPosY.Fixed);
-    EXPECT_TRUE(body->BGPosX.RepeatD && body->BGPosY.RepeatD);
+    const TBlockExtras* e = body->ExtrasIfAny();
+    ASSERT_NE(e, nullptr);
+    EXPECT_TRUE(e->BGPosX.Fixed && e->BGPosY.Fixed);
+    EXPECT_TRUE(e->BGPosX.RepeatD && e->BGPosY.RepeatD);
     EXPECT_EQ(model.Document().BackgroundName, "img/papier.jpg");
     EXPECT_TRUE(platform::ReadFileBytes(folder + model.Document().BackgroundName).has_value());
   }

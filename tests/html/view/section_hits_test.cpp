@@ -78,8 +78,8 @@ TEST(SectionHits, JustifiedLinesSpreadTheirExtraOverTheBlanks) {
 TEST(SectionHits, PositionsRoundTripThroughThePoint) {
   THandDoc d("<p>ab <img src=\"none.gif\" width=30 height=10> cd efg hijk lmn</p>", 6);
   TSection* s = d.Sections().at(0);
-  ASSERT_EQ(s->Images.Count(), 1);
-  s->Images[0]->ObjWidth = 30;
+  ASSERT_EQ(s->Images().Count(), 1);
+  s->Images()[0]->ObjWidth = 30;
   s->Lines.at(1).Spaces = 1;
   s->Lines.at(1).Extra = 9;
   for (int pos = s->StartCurs; pos < s->StartCurs + s->Len; ++pos) {
@@ -181,10 +181,10 @@ struct UrlFixture : ::testing::Test {
              100};
   TSection* s = d.Sections().at(0);
   void SetUp() override {
-    ASSERT_EQ(s->Images.Count(), 3);
+    ASSERT_EQ(s->Images().Count(), 3);
     int left = 400;
     for (int i = 0; i < 3; ++i) {
-      auto* img = dynamic_cast<TImageObj*>(s->Images[i]);
+      auto* img = dynamic_cast<TImageObj*>(s->Images()[i]);
       img->ObjWidth = 40;
       img->ObjHeight = 32;
       img->ImageWidth = i == 0 ? 38 : 40;  // the linked one has a 1-pixel link border
@@ -237,7 +237,7 @@ TEST_F(UrlFixture, FlagsForLinksTitlesImagesAndMaps) {
     EXPECT_EQ(a.title, c.title) << c.what;
   }
   int xi = 0, yi = 0;
-  EXPECT_EQ(s->ObjectAt(455, 110, xi, yi), s->Images[1]);
+  EXPECT_EQ(s->ObjectAt(455, 110, xi, yi), s->Images()[1]);
   EXPECT_EQ(xi, 5);
   EXPECT_EQ(yi, 10);
   EXPECT_EQ(s->ObjectAt(445, 110, xi, yi), nullptr);
@@ -247,7 +247,7 @@ TEST_F(UrlFixture, ImagePlaceholderInTheTextGivesNothing) {
   // The linked image's placeholder is at character 15; its place on the
   // line answers nothing, only its box does.
   ASSERT_EQ(s->BuffS.at(15).unicode(), ImageChar);
-  s->Images[0]->ObjWidth = 0;  // a zero-width placeholder between "tip " and " "
+  s->Images()[0]->ObjWidth = 0;  // a zero-width placeholder between "tip " and " "
   EXPECT_EQ(At(100 + 150, 5).flags, 0);
 }
 

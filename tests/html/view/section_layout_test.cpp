@@ -63,7 +63,7 @@ struct LayoutFixture : ::testing::Test {
       if (c == u'@') {
         auto o = std::make_unique<TFloatingObj>(objects.at(next++));
         o->Pos = raw->Len;
-        raw->Images.Add(std::move(o));
+        raw->Rare().Images.Add(std::move(o));
         raw->AddChar(ImageChar, index++);
       } else {
         raw->AddChar(c, index++);
@@ -179,7 +179,7 @@ TEST_F(LayoutFixture, MiddleImageOnTallerText) {
   Lay(s, 200, 7);
   EXPECT_EQ(Shape(*s), "0+5 x0 h16 12/12");
   EXPECT_EQ(s->SectionHeight, 40);
-  EXPECT_EQ(s->Images[0]->DrawYY, 7);
+  EXPECT_EQ(s->Images()[0]->DrawYY, 7);
 }
 
 TEST_F(LayoutFixture, FloatAfterTextGoesBelowTheLine) {
@@ -190,8 +190,8 @@ TEST_F(LayoutFixture, FloatAfterTextGoesBelowTheLine) {
   EXPECT_EQ(s->SectionHeight, 15);
   EXPECT_EQ(s->DrawHeight, 65);
   EXPECT_EQ(s->DrawBot, 75);
-  EXPECT_EQ(s->Images[0]->DrawYY, 25);
-  EXPECT_EQ(s->Images[0]->DrawX, 200 - 30 - 3 * 0);
+  EXPECT_EQ(s->Images()[0]->DrawYY, 25);
+  EXPECT_EQ(s->Images()[0]->DrawX, 200 - 30 - 3 * 0);
   EXPECT_EQ(im.RightSide(30), 170);
   EXPECT_EQ(im.RightSide(80), 200);
 }
@@ -204,7 +204,7 @@ TEST_F(LayoutFixture, FloatLeftToTheNextLineIsPlacedOnce) {
   Lay(s, 100);
   EXPECT_EQ(Shape(*s), "0+4 x0 h15 0/0 | 4+11 x0 h15 0/0");
   EXPECT_EQ(im.L.Count(), 1);
-  EXPECT_EQ(s->Images[0]->DrawYY, 30);
+  EXPECT_EQ(s->Images()[0]->DrawYY, 30);
   EXPECT_EQ(s->DrawHeight, 60);
 }
 
@@ -253,7 +253,7 @@ TEST_F(LayoutFixture, MinAndMaxWidths) {
       {"widest word and widest stretch", u"aaa bbbbb\x08" u"cc", nullptr, 50, 90},
       {"a float adds to the maximum and is a word of its own", u"aaa@bbbbb",
        [](TSection& s) {
-         s.Images[0]->HSpaceL = s.Images[0]->HSpaceR = 3;
+         s.Images()[0]->HSpaceL = s.Images()[0]->HSpaceR = 3;
          s.SetBreakFlags(3, 4, 'n');
        },
        66, 146},
@@ -413,9 +413,9 @@ TEST(ImageSizes, AttributesStyleAndLimit) {
     const int h = model.Document().LayoutDocument(0, 500, 400, w, curs);
     int images = 0;
     for (TSection* s : Sections(model.Document()))
-      for (int i = 0; i < s->Images.Count(); ++i, ++images) {
-        EXPECT_EQ(s->Images[i]->ObjWidth, c.w);
-        EXPECT_EQ(s->Images[i]->ObjHeight, c.h);
+      for (int i = 0; i < s->Images().Count(); ++i, ++images) {
+        EXPECT_EQ(s->Images()[i]->ObjWidth, c.w);
+        EXPECT_EQ(s->Images()[i]->ObjHeight, c.h);
       }
     EXPECT_EQ(images, 3);
     EXPECT_GE(h, 3 * c.h);

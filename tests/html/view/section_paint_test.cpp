@@ -260,10 +260,10 @@ TEST_F(SectionPaint, InlineBorderOverTwoLines) {
     const LineRec& a = s->Lines[0];
     const LineRec& b = s->Lines[1];
     EXPECT_FALSE(a.FirstDraw);
-    ASSERT_TRUE(a.BorderList && b.BorderList);
-    ASSERT_EQ(a.BorderList->size(), 1u);
-    const BorderRec& p1 = a.BorderList->front();
-    const BorderRec& p2 = b.BorderList->front();
+    ASSERT_TRUE(s->BordersOf(a) && s->BordersOf(b));
+    ASSERT_EQ(s->BordersOf(a)->size(), 1u);
+    const BorderRec& p1 = s->BordersOf(a)->front();
+    const BorderRec& p2 = s->BordersOf(b)->front();
     EXPECT_EQ(p1.BStart, 5);
     EXPECT_EQ(p1.BEnd, 10);
     EXPECT_TRUE(p1.OpenEnd);
@@ -307,7 +307,7 @@ TEST_F(SectionPaint, InlineImagePaintedAtOnceFloatingOneAfterTheText) {
   in->ImageWidth = in->ImageHeight = in->ObjWidth = in->ObjHeight = 10;
   in->HSpaceL = in->HSpaceR = 1;
   TImageObj* inl = in.get();
-  s->Images.Add(std::move(in));
+  s->Rare().Images.Add(std::move(in));
   auto fl = std::make_unique<TImageObj>();
   fl->Pos = 5;
   fl->ObjAlign = ALeft;
@@ -315,7 +315,7 @@ TEST_F(SectionPaint, InlineImagePaintedAtOnceFloatingOneAfterTheText) {
   fl->ImageWidth = fl->ImageHeight = fl->ObjWidth = fl->ObjHeight = 20;
   fl->DrawX = 5;  // where layout placed it: over the first characters
   fl->DrawYY = 2;
-  s->Images.Add(std::move(fl));
+  s->Rare().Images.Add(std::move(fl));
   Line(0, 6, 10);  // text top 10, baseline 22
   canvas.fill(Qt::white);
   QPainter p(&canvas);
@@ -353,7 +353,7 @@ TEST_F(SectionPaint, WholeDocumentPaintsFloatsLast) {
   fl->ImageWidth = fl->ImageHeight = fl->ObjWidth = fl->ObjHeight = 20;
   fl->DrawX = 10;
   fl->DrawYY = 0;
-  s->Images.Add(std::move(fl));
+  s->Rare().Images.Add(std::move(fl));
   Line(0, 5);
   canvas.fill(Qt::white);
   QPainter p(&canvas);

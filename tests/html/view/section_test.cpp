@@ -97,6 +97,8 @@ TEST_F(SectionFixture, ForcedBreaksLoseTheirBlanks) {
       {u"a \x08 b", u"a\x08"
                     u"b"},
       {u"\x08", u"\x08"},
+      {u"a \x08 \x08 b", u"a\x08\x08"
+                         u"b"},
   };
   for (const auto& c : cases) {
     Doc d;
@@ -123,11 +125,11 @@ TEST_F(SectionFixture, BlankAfterFloatingImageGoesInlineStays) {
   Add(u" z");
   s->Finish();
   EXPECT_EQ(Text(), QString::fromStdU16String(u"x\x04y\x04 z"));
-  ASSERT_EQ(s->Images.Count(), 2);
-  EXPECT_EQ(s->Images[0]->Pos, 1);
-  EXPECT_EQ(s->Images[1]->Pos, 3);
-  EXPECT_EQ(s->Images[0]->HSpaceL, 3);
-  EXPECT_EQ(s->Images[1]->HSpaceL, 0);
+  ASSERT_EQ(s->Images().Count(), 2);
+  EXPECT_EQ(s->Images()[0]->Pos, 1);
+  EXPECT_EQ(s->Images()[1]->Pos, 3);
+  EXPECT_EQ(s->Images()[0]->HSpaceL, 3);
+  EXPECT_EQ(s->Images()[1]->HSpaceL, 0);
 }
 
 TEST_F(SectionFixture, RunsMoveWithDeletionsAndMergedRunsGo) {
@@ -145,6 +147,63 @@ TEST_F(SectionFixture, RunsMoveWithDeletionsAndMergedRunsGo) {
   EXPECT_EQ(s->Fonts[1]->Pos, 2);
   EXPECT_EQ(s->Fonts.GetFontCountAt(0, s->Len), 2);
   EXPECT_EQ(s->Fonts.GetFontCountAt(2, s->Len), 1);
+}
+
+// A run of blanks spread over several font runs and links, as blanks
+// between tags arrive: one blank stays, and of the runs that end up starting
+// at the same character only the last stays, leaving the link list when it
+// was a link. In the pieces, "|" starts a new run, "L" a link and "l" its
+// end, "[" and "]" turn no-break on and off.
+TEST(Section, BlankRunsAcrossRunsLeaveOneBlankAndTheLastRun) {
+  struct Case {
+    std::u16string pieces;
+    QString text;
+    std::string flags;
+    std::vector<int> runs;
+    size_t links;  // link runs left
+  } cases[] = {
+      {u"a|  | |b", "a b", "yyyy", {0, 1, 2}, 0},
+      // The blanks flagged "n" go, the one after them stays.
+      {u"[a  ] b", "a b", "nyyy", {0}, 0},
+      // Both links held only blanks: "b" starts the run after them.
+      {u"a L l L l b", "a b", "yyyy", {0, 2}, 0},
+      {u"a l L b", "a b", "yyyy", {0, 2}, 1},
+      {u"a L b l  c", "a b c", "yyyyyy", {0, 2, 4}, 1},
+  };
+  for (const auto& c : cases) {
+    Doc d;
+    FakeState st;
+    TProperties p;
+    TUrlTarget link;
+    link.Assign("x.htm", "");
+    TSection sec(&d, nullptr, p, nullptr, false, &st);
+    int next = 0;
+    for (char16_t ch : c.pieces) {
+      if (ch == u'|') {
+        sec.ChangeFont(p);
+      } else if (ch == u'L' || ch == u'l') {
+        sec.SetLink(sy::Href, p, ch == u'L' ? &link : nullptr);
+      } else if (ch == u'[' || ch == u']') {
+        st.noBreak = ch == u'[';
+      } else {
+        TokenObj t;
+        t.AddChar(ch, next++);
+        sec.AddTokenObj(t);
+      }
+    }
+    sec.Finish();
+    const std::string name = QString::fromStdU16String(c.pieces).toStdString();
+    EXPECT_EQ(sec.BuffS, c.text) << name;
+    EXPECT_EQ(sec.BreakFlags(), c.flags) << name;
+    std::vector<int> runs;
+    for (int i = 0; i < sec.Fonts.Count(); ++i) runs.push_back(sec.Fonts[i]->Pos);
+    EXPECT_EQ(runs, c.runs) << name;
+    // Only the links whose text stayed are in the document's list.
+    size_t links = 0;
+    for (int i = 0; i < sec.Fonts.Count(); ++i) links += sec.Fonts[i]->IsLink();
+    EXPECT_EQ(links, c.links) << name;
+    EXPECT_EQ(d.LinkList.size(), c.links) << name;
+  }
 }
 
 TEST(FontList, DecrementDropsTheEarlierRunAndItsLink) {
@@ -366,8 +425,8 @@ TEST(Section, PrintCopyOwnsItsRunsAndImages) {
   EXPECT_NE(c->Fonts[1], s.Fonts[1]);
   EXPECT_EQ(c->Fonts[1]->Pos, s.Fonts[1]->Pos);
   EXPECT_EQ(c->Fonts[1]->Section, c.get());
-  ASSERT_EQ(c->Images.Count(), 1);
-  EXPECT_EQ(static_cast<TImageObj*>(c->Images[0])->GivenWidth, 30);
+  ASSERT_EQ(c->Images().Count(), 1);
+  EXPECT_EQ(static_cast<TImageObj*>(c->Images()[0])->GivenWidth, 30);
   EXPECT_EQ(c->Owner, &printDoc);
 }
 

@@ -42,7 +42,7 @@ QString PageText(THTMLViewer& v) {
 std::vector<TFloatingObj*> Objects(THTMLViewer& v) {
   std::vector<TFloatingObj*> out;
   for (TSection* s : SectionsIn(v.Document()))
-    for (int i = 0; i < s->Images.Count(); ++i) out.push_back(s->Images[i]);
+    for (int i = 0; i < s->Images().Count(); ++i) out.push_back(s->Images()[i]);
   return out;
 }
 

@@ -706,8 +706,8 @@ TEST(ViewerImageCache, APictureOfOnePageServesTheNextFromTheCache) {
   std::function<void(const TCellBasic&)> count = [&](const TCellBasic& cell) {
     for (const auto& item : cell.Items)
       if (auto* s = dynamic_cast<const TSection*>(item.get())) {
-        for (int i = 0; i < s->Images.Count(); ++i)
-          if (auto* img = dynamic_cast<const TImageObj*>(s->Images[i]))
+        for (int i = 0; i < s->Images().Count(); ++i)
+          if (auto* img = dynamic_cast<const TImageObj*>(s->Images()[i]))
             shown += !img->ErrorImage && img->Picture.width() == 30;
       } else if (auto* b = dynamic_cast<const TBlock*>(item.get())) {
         count(*b->MyCell);
