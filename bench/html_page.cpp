@@ -141,7 +141,7 @@ struct Page {
   std::string bytes;   // the page in the course code page (or in UTF-8)
   QString styleSheet;  // the linked sheet, for the peer (it does not follow LINK)
   double kb = 0;
-  bool utf8 = false;   // a page of the real-page sample
+  bool utf8 = false;  // a page of the real-page sample
 };
 
 bool IsReal(const Page& p) { return p.name.rfind("real/", 0) == 0; }
@@ -192,23 +192,25 @@ std::string MakeTablePage(size_t bytes) {
   while (static_cast<size_t>(page.size()) < bytes) {
     ++n;
     const QString s = QString::number(n);
-    page += "<h2>Tabela " + s + "</h2>\n<p>Odmiana czasowników w czasie <b>Present Simple</b> i <i>Past "
+    page += "<h2>Tabela " + s +
+            "</h2>\n<p>Odmiana czasowników w czasie <b>Present Simple</b> i <i>Past "
             "Simple</i>; porównaj formy w kolumnach.</p>\n";
-    page += "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\" bgcolor=\"#f4f8fc\">\n"
-            "<caption align=\"bottom\">Tabela " + s + "</caption>\n"
-            "<colgroup align=\"left\"><col width=\"20%\"><col width=\"40%\" align=\"center\"><col width=\"40%\">"
-            "</colgroup>\n<tr><th>Osoba<th>Present<th>Past\n";
+    page +=
+        "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\" bgcolor=\"#f4f8fc\">\n"
+        "<caption align=\"bottom\">Tabela " +
+        s +
+        "</caption>\n"
+        "<colgroup align=\"left\"><col width=\"20%\"><col width=\"40%\" align=\"center\"><col width=\"40%\">"
+        "</colgroup>\n<tr><th>Osoba<th>Present<th>Past\n";
     for (int r = 0; r < 10; ++r) {
       const QString v = verbs[(n + r) % 10];
       if (r == 4)
         page += "<tr bgcolor=\"#fff4e0\"><td rowspan=\"2\">he / she<td>" + v + "s<td>" + v + "ed\n<tr><td>it " + v +
                 "s<td><i>it " + v + "ed</i>\n";
-      else if (r == 5)
-        continue;
+      else if (r == 5) continue;
       else if (r == 8)
         page += "<tr><td>we / they<td colspan=\"2\">we " + v + ", they " + v + " &ndash; <b>" + v + "ed</b>\n";
-      else
-        page += "<tr><td>osoba " + QString::number(r + 1) + "<td>I " + v + " every day<td>I " + v + "ed yesterday\n";
+      else page += "<tr><td>osoba " + QString::number(r + 1) + "<td>I " + v + " every day<td>I " + v + "ed yesterday\n";
     }
     page += "</table>\n";
   }
@@ -220,8 +222,9 @@ std::string MakeTablePage(size_t bytes) {
 std::string MakeNestedPage(int depth) {
   QString text;
   for (int i = 0; i < 40; ++i)
-    text += "<p>Czasu <b>Present Simple</b> używamy, mówiąc o <i>zwyczajach</i> i faktach: <i>I work, she "
-            "works</i>. W trzeciej osobie dodajemy końcówkę <b>-s</b>.</p>\n";
+    text +=
+        "<p>Czasu <b>Present Simple</b> używamy, mówiąc o <i>zwyczajach</i> i faktach: <i>I work, she "
+        "works</i>. W trzeciej osobie dodajemy końcówkę <b>-s</b>.</p>\n";
   QString page = "<html><body>\n";
   for (int d = 0; d < depth; ++d) page += "<table border=\"1\" cellpadding=\"2\"><tr><td>\n";
   page += text;
@@ -364,7 +367,11 @@ std::string SiblingDivs() {
 
 void Deep(benchmark::State& state, const char* open) {
   const std::string kind = open ? open : "";
-  const Page page{"deep", "", kind == "flat" ? FlatList() : kind == "divs" ? SiblingDivs() : DeepPage(open), QString(), 0};
+  const Page page{"deep", "",
+                  kind == "flat"   ? FlatList()
+                  : kind == "divs" ? SiblingDivs()
+                                   : DeepPage(open),
+                  QString(), 0};
   for (auto _ : state) {
     Ours s;
     s.Read(page);
@@ -381,9 +388,10 @@ void Deep(benchmark::State& state, const char* open) {
 // One table of conjugation rows as large as asked; with `controls`, a text
 // field for the learner's answer in every row.
 std::string MakeLongTablePage(size_t bytes, bool controls) {
-  QString page = "<html><head><title>Odmiana</title></head>\n<body>\n<h1>Wszystkie formy</h1>\n"
-                 "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">\n"
-                 "<tr><th>Osoba<th>Present<th>Past\n";
+  QString page =
+      "<html><head><title>Odmiana</title></head>\n<body>\n<h1>Wszystkie formy</h1>\n"
+      "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">\n"
+      "<tr><th>Osoba<th>Present<th>Past\n";
   const char* verbs[] = {"work", "play", "go", "see", "have", "be", "do", "make", "take", "come"};
   for (int n = 0; static_cast<size_t>(page.size()) < bytes; ++n) {
     const QString v = verbs[n % 10], s = QString::number(n);
@@ -582,8 +590,7 @@ void ReportMemory() {
   std::vector<Row> documents, viewers;
   for (const char* kind : {"paragraphs", "short", "table", "controls"})
     for (int mb : sizes) {
-      const std::string file =
-          folder.filePath(QStringLiteral("%1-%2.htm").arg(kind).arg(mb)).toStdString();
+      const std::string file = folder.filePath(QStringLiteral("%1-%2.htm").arg(kind).arg(mb)).toStdString();
       {
         std::ofstream out(file, std::ios::binary);
         out << MemoryPage(kind, mb);
@@ -605,8 +612,8 @@ void ReportMemory() {
   };
   table("peak memory (MB) and CPU time (s) of one load+layout+paint of the document, each side in a child process",
         "ours peak", "Qt peak", documents);
-  table("the same shown in the viewer at 1024 x 768, painted at the top and at the end, against QTextBrowser",
-        "viewer", "browser", viewers);
+  table("the same shown in the viewer at 1024 x 768, painted at the top and at the end, against QTextBrowser", "viewer",
+        "browser", viewers);
   std::fflush(stdout);
 }
 
@@ -628,8 +635,9 @@ std::string ProgramFolder() {
 // kRealDocFolders that exist here. A folder that is missing is named and
 // passed over, so the bench runs where no documentation is installed.
 const char* const kRealDocFolders[] = {
-    "/usr/share/doc/cmake-data/html", "/usr/share/doc/postgresql-doc-15/html", "/usr/share/doc/sqlite3",
-    "/usr/share/doc/python3.11/html", "/usr/share/doc/git-doc",              "/usr/share/doc/libxslt1-dev",
+    "/usr/share/doc/cmake-data/html", "/usr/share/doc/postgresql-doc-15/html",
+    "/usr/share/doc/sqlite3",         "/usr/share/doc/python3.11/html",
+    "/usr/share/doc/git-doc",         "/usr/share/doc/libxslt1-dev",
     "/usr/share/doc/nodejs",          "/usr/share/doc/valgrind/html",
 };
 
@@ -646,13 +654,14 @@ void CollectRealPagesUnder(const QString& root, int max) {
   }
   files.sort();
   const double step = files.size() > max ? double(files.size()) / max : 1.0;
-  const QString label = QFileInfo(root).fileName() == "html" ? QFileInfo(QFileInfo(root).path()).fileName()
-                                                              : QFileInfo(root).fileName();
+  const QString label =
+      QFileInfo(root).fileName() == "html" ? QFileInfo(QFileInfo(root).path()).fileName() : QFileInfo(root).fileName();
   for (double i = 0; i < files.size() && int(i) < files.size(); i += step) {
     const QString f = files[int(i)];
     auto bytes = platform::ReadFileBytes(f.toStdString());
     if (!bytes) continue;
-    const std::string head = QString::fromLatin1(QByteArray::fromStdString(bytes->substr(0, 2048))).toLower().toStdString();
+    const std::string head =
+        QString::fromLatin1(QByteArray::fromStdString(bytes->substr(0, 2048))).toLower().toStdString();
     Page p;
     p.name = "real/" + label.toStdString() + "/" + QDir(root).relativeFilePath(f).toStdString();
     p.folder = QFileInfo(f).absolutePath().toStdString() + "/";
@@ -666,13 +675,12 @@ void CollectRealPagesUnder(const QString& root, int max) {
 void CollectRealPages() {
   const QString roots = qEnvironmentVariable("LEXAVO_BENCH_REAL");
   if (roots.isEmpty()) return;
-  const int max = qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80
-                                                                      : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
+  const int max =
+      qEnvironmentVariableIsEmpty("LEXAVO_BENCH_REAL_MAX") ? 80 : qEnvironmentVariableIntValue("LEXAVO_BENCH_REAL_MAX");
   QStringList folders;
   if (roots == "doc")
     for (const char* f : kRealDocFolders) folders << f;
-  else
-    folders = roots.split(':', Qt::SkipEmptyParts);
+  else folders = roots.split(':', Qt::SkipEmptyParts);
   for (const QString& root : folders) CollectRealPagesUnder(root, max);
 }
 
@@ -754,7 +762,8 @@ void Register() {
     const Page* page = &p;
     benchmark::RegisterBenchmark(("Load_Ours/" + p.name).c_str(), Load<Ours>, page)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Load_Qt/" + p.name).c_str(), Load<Peer>, page)->Unit(benchmark::kMillisecond);
-    benchmark::RegisterBenchmark(("Layout_Ours/" + p.name).c_str(), Relayout<Ours>, page)->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark(("Layout_Ours/" + p.name).c_str(), Relayout<Ours>, page)
+        ->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Layout_Qt/" + p.name).c_str(), Relayout<Peer>, page)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Scroll_Ours/" + p.name).c_str(), Scroll<Ours>, page)->Unit(benchmark::kMillisecond);
     benchmark::RegisterBenchmark(("Scroll_Qt/" + p.name).c_str(), Scroll<Peer>, page)->Unit(benchmark::kMillisecond);
@@ -782,7 +791,8 @@ int main(int argc, char** argv) {
     return parts[0] == "ours" ? MemoryChild<DocumentSide<Ours>>(kind, mb) : MemoryChild<DocumentSide<Peer>>(kind, mb);
   }
   CollectPages();
-  if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS")) SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));
+  if (!qEnvironmentVariableIsEmpty("LEXAVO_BENCH_SNAPSHOTS"))
+    SaveSnapshots(qEnvironmentVariable("LEXAVO_BENCH_SNAPSHOTS"));
   Register();
   RatioReporter reporter = RunRatioBenchmarks(argc, argv, RatioReporter::Clock::Cpu);
 
@@ -814,29 +824,30 @@ int main(int argc, char** argv) {
   for (const char* open : {"<ul><li>", "<dl><dd>", "<ol><li>"}) {
     const double list = time(std::string("Deep_Ours/") + open);
     if (div > 0 && flatList > 0 && divs > 0 && list > 0)
-      std::printf("%s x %d (read, three layouts, paint) %.1f ms: against <div> x %d nested %.1f ms, ratio %.2f; "
-                  "against %d DIVs side by side %.1f ms, ratio %.2f; against %d items in one list %.1f ms, "
-                  "ratio %.2f\n",
-                  open, kDeep, list, kDeep, div, list / div, kDeep, divs, list / divs, kDeep, flatList,
-                  list / flatList);
+      std::printf(
+          "%s x %d (read, three layouts, paint) %.1f ms: against <div> x %d nested %.1f ms, ratio %.2f; "
+          "against %d DIVs side by side %.1f ms, ratio %.2f; against %d items in one list %.1f ms, "
+          "ratio %.2f\n",
+          open, kDeep, list, kDeep, div, list / div, kDeep, divs, list / divs, kDeep, flatList, list / flatList);
   }
   const auto quantile = [](std::vector<double> v, double q) {
     std::sort(v.begin(), v.end());
     return v.empty() ? -1.0 : v[std::min(v.size() - 1, static_cast<size_t>(q * double(v.size())))];
   };
   if (!realLoads.empty())
-    std::printf("real pages (%zu), load+layout+paint: median %.2f, p90 %.2f, worst %.2f; one-line scroll: median %.2f, "
-                "worst %.2f\n",
-                realLoads.size(), quantile(realLoads, 0.5), quantile(realLoads, 0.9), quantile(realLoads, 1.0),
-                quantile(realScrolls, 0.5), quantile(realScrolls, 1.0));
+    std::printf(
+        "real pages (%zu), load+layout+paint: median %.2f, p90 %.2f, worst %.2f; one-line scroll: median %.2f, "
+        "worst %.2f\n",
+        realLoads.size(), quantile(realLoads, 0.5), quantile(realLoads, 0.9), quantile(realLoads, 1.0),
+        quantile(realScrolls, 0.5), quantile(realScrolls, 1.0));
   ReportRealPages(reporter);
   for (const char* kind : {"gen", "gentab"})
     for (const char* side : {"Ours", "Qt"}) {
       const std::string prefix = std::string("Load_") + side + "/" + kind;
       const double small = time(prefix + "10k"), large = time(prefix + "1024k");
       if (small > 0 && large > 0)
-        std::printf("%s %s: time per KB, 1 MB page / 10 KB page (load+layout+paint): %.2f (%.4f vs %.4f ms/KB)\n",
-                    kind, side, (large / 1024) / (small / 10), large / 1024, small / 10);
+        std::printf("%s %s: time per KB, 1 MB page / 10 KB page (load+layout+paint): %.2f (%.4f vs %.4f ms/KB)\n", kind,
+                    side, (large / 1024) / (small / 10), large / 1024, small / 10);
     }
   const double flat = time("Load_Ours/gennest0");
   for (int depth = 1; depth <= 5 && flat > 0; ++depth) {

@@ -83,8 +83,9 @@ class TFreeList {
   // Frees every item for which `drop` holds, in one pass.
   template <class Pred>
   void DeleteWhere(Pred drop) {
-    items_.erase(std::remove_if(items_.begin(), items_.end(), [&](const std::unique_ptr<T>& p) { return drop(p.get()); }),
-                 items_.end());
+    items_.erase(
+        std::remove_if(items_.begin(), items_.end(), [&](const std::unique_ptr<T>& p) { return drop(p.get()); }),
+        items_.end());
   }
   // Takes the item out of the list without freeing it.
   std::unique_ptr<T> Extract(int index) {
@@ -267,7 +268,7 @@ class TCharCollection {
   void Clear();
   std::string AsString() const { return Chars.substr(0, static_cast<size_t>(Size)); }
 
-  std::string Chars;                 // its length is the capacity
+  std::string Chars;  // its length is the capacity
   std::vector<std::int32_t> Indices;
   std::int32_t Size = 0;
 };

@@ -294,8 +294,7 @@ QImage LoadImageBytes(const void* data, size_t size, TTransparency& transp, QIma
         // A cut or over-claiming BMP is refused (platform::BmpIsWhole).
         bitmap = platform::ReadWholeBmp(static_cast<const unsigned char*>(data), size);
         break;
-      default:
-        return QImage();
+      default: return QImage();
     }
     if (bitmap.isNull()) return QImage();
     if (transp == LLCorner) {
@@ -403,14 +402,12 @@ QImage ConvertToScreen(const QImage& bitmap) {
     switch (bitmap.format()) {
       case QImage::Format_Mono:
       case QImage::Format_MonoLSB:
-      case QImage::Format_Indexed8:
-        return bitmap.convertToFormat(QImage::Format_RGB32);
-      default:
-        return bitmap;
+      case QImage::Format_Indexed8: return bitmap.convertToFormat(QImage::Format_RGB32);
+      default: return bitmap;
     }
   }
   return ReduceForScreen(bitmap.format() == QImage::Format_RGB32 ? bitmap
-                                                                  : bitmap.convertToFormat(QImage::Format_RGB32));
+                                                                 : bitmap.convertToFormat(QImage::Format_RGB32));
 }
 
 // ------------------------------------------------------------ tiles, printing
@@ -458,8 +455,9 @@ QRegion BitmapToRegion(const QImage& bitmap, QRgb transparent) {
 // The rows of the bitmap stretched to the printed size pixel for pixel, as
 // a stretch of device-independent bits does it (no smoothing on paper).
 QImage StretchForPrinting(const QImage& bitmap, const QRect& source, int width, int height) {
-  return bitmap.copy(source).convertToFormat(QImage::Format_RGB32).scaled(width, height, Qt::IgnoreAspectRatio,
-                                                                           Qt::FastTransformation);
+  return bitmap.copy(source)
+      .convertToFormat(QImage::Format_RGB32)
+      .scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
 }
 
 void PrintBitmap(QPainter& canvas, int x, int y, int width, int height, const QImage& bitmap) {
@@ -467,8 +465,8 @@ void PrintBitmap(QPainter& canvas, int x, int y, int width, int height, const QI
   canvas.drawImage(x, y, StretchForPrinting(bitmap, bitmap.rect(), width, height));
 }
 
-void PrintBitmapClipped(QPainter& canvas, int x, int y, int width, int height, const QImage& bitmap,
-                        const QImage& mask, int firstRow, int rowCount) {
+void PrintBitmapClipped(QPainter& canvas, int x, int y, int width, int height, const QImage& bitmap, const QImage& mask,
+                        int firstRow, int rowCount) {
   if (bitmap.isNull() || width <= 0 || height <= 0) return;
   int first = 0, rows = bitmap.height();
   if (rowCount != bitmap.height()) {
@@ -511,17 +509,11 @@ QIODevice* WaitStream() { return &Unit().waitStream; }
 
 QCursor ScreenCursor(int number) {
   switch (number) {
-    case 1:
-      return QCursor(Qt::PointingHandCursor);
-    case 2:
-      return QCursor(Qt::IBeamCursor);
-    case 3:
-      return ArrowCursor(true, true);
-    case 4:
-      return ArrowCursor(true, false);
-    case 5:
-      return ArrowCursor(false, true);
-    default:
-      return QCursor(Qt::ArrowCursor);
+    case 1: return QCursor(Qt::PointingHandCursor);
+    case 2: return QCursor(Qt::IBeamCursor);
+    case 3: return ArrowCursor(true, true);
+    case 4: return ArrowCursor(true, false);
+    case 5: return ArrowCursor(false, true);
+    default: return QCursor(Qt::ArrowCursor);
   }
 }

@@ -19,19 +19,18 @@
 
 namespace {
 
-const SymbolSet kInlineStyleTags = MakeSymbolSet({sy::B, sy::EndB, sy::I, sy::EndI, sy::Em, sy::EndEm, sy::Strong,
-                                                  sy::EndStrong, sy::U, sy::EndU, sy::Cite, sy::EndCite, sy::Var,
-                                                  sy::EndVar, sy::TT, sy::EndTT, sy::Code, sy::EndCode, sy::Kbd,
-                                                  sy::EndKbd, sy::Samp, sy::EndSamp, sy::S, sy::EndS, sy::Strike,
-                                                  sy::EndStrike, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel,
-                                                  sy::Sub, sy::EndSub, sy::Sup, sy::EndSup, sy::Big, sy::EndBig,
-                                                  sy::Small, sy::EndSmall});
+const SymbolSet kInlineStyleTags =
+    MakeSymbolSet({sy::B,      sy::EndB,      sy::I,    sy::EndI,    sy::Em,    sy::EndEm,    sy::Strong, sy::EndStrong,
+                   sy::U,      sy::EndU,      sy::Cite, sy::EndCite, sy::Var,   sy::EndVar,   sy::TT,     sy::EndTT,
+                   sy::Code,   sy::EndCode,   sy::Kbd,  sy::EndKbd,  sy::Samp,  sy::EndSamp,  sy::S,      sy::EndS,
+                   sy::Strike, sy::EndStrike, sy::Span, sy::EndSpan, sy::Label, sy::EndLabel, sy::Sub,    sy::EndSub,
+                   sy::Sup,    sy::EndSup,    sy::Big,  sy::EndBig,  sy::Small, sy::EndSmall});
 
 SymbolSet ParagraphSet() {
   SymbolSet s = kInlineStyleTags;
-  for (TSymbol x : {sy::Font, sy::EndFont, sy::BaseFont, sy::Br, sy::Img, sy::A, sy::EndA, sy::Text, sy::Input,
-                    sy::Select, sy::TextArea, sy::EndTextArea, sy::Map, sy::Page, sy::Script, sy::EndScript,
-                    sy::Panel, sy::NoBr, sy::EndNoBr, sy::Wbr})
+  for (TSymbol x : {sy::Font,   sy::EndFont,   sy::BaseFont, sy::Br,       sy::Img,         sy::A,   sy::EndA,
+                    sy::Text,   sy::Input,     sy::Select,   sy::TextArea, sy::EndTextArea, sy::Map, sy::Page,
+                    sy::Script, sy::EndScript, sy::Panel,    sy::NoBr,     sy::EndNoBr,     sy::Wbr})
     s.set(x);
   return s;
 }
@@ -39,9 +38,9 @@ const SymbolSet kParagraphSet = ParagraphSet();
 
 SymbolSet HeadingSet() {
   SymbolSet s = kInlineStyleTags;
-  for (TSymbol x : {sy::Font, sy::EndFont, sy::NoBr, sy::EndNoBr, sy::Script, sy::EndScript, sy::TextArea,
-                    sy::EndTextArea, sy::Br, sy::HR, sy::Img, sy::A, sy::EndA, sy::Text, sy::Input, sy::Select,
-                    sy::BaseFont, sy::Panel, sy::Wbr})
+  for (TSymbol x :
+       {sy::Font, sy::EndFont, sy::NoBr, sy::EndNoBr, sy::Script, sy::EndScript, sy::TextArea, sy::EndTextArea, sy::Br,
+        sy::HR, sy::Img, sy::A, sy::EndA, sy::Text, sy::Input, sy::Select, sy::BaseFont, sy::Panel, sy::Wbr})
     s.set(x);
   return s;
 }
@@ -278,37 +277,33 @@ void THtmlBuilder::BodyLoop(const SymbolSet& S) {
           T.NextSymbol();
         }
         break;
-      case sy::Body:
-        BodyTag();
-        break;
-      case sy::P:
-        Paragraph(S);
-        break;
-      case sy::LI:
-        ListItem(sy::LoneItem, sy::LI, 1, S, false, '1');
-        break;
+      case sy::Body: BodyTag(); break;
+      case sy::P: Paragraph(S); break;
+      case sy::LI: ListItem(sy::LoneItem, sy::LI, 1, S, false, '1'); break;
       case sy::DD:
-      case sy::DT:
-        ListItem(sy::DL, s, 1, S, false, '1');
-        break;
-      case sy::OL: case sy::UL: case sy::Dir: case sy::Menu: case sy::DL: {
+      case sy::DT: ListItem(sy::DL, s, 1, S, false, '1'); break;
+      case sy::OL:
+      case sy::UL:
+      case sy::Dir:
+      case sy::Menu:
+      case sy::DL: {
         const TSymbol end = EndSymbolOf(s);
         ListHandler(s, S);
         if (T.Sy == end) T.NextSymbol();
         break;
       }
-      case sy::Address: case sy::BlockQuote: case sy::Center: case sy::Form: case sy::Div:
-        BlockHandler(S);
-        break;
+      case sy::Address:
+      case sy::BlockQuote:
+      case sy::Center:
+      case sy::Form:
+      case sy::Div: BlockHandler(S); break;
       case sy::Base:
         results_.BaseUrl = AttrText(T.Attributes, sy::Href);
         results_.BaseTarget = AttrText(T.Attributes, sy::Target);
         if (ev_.Base) ev_.Base(results_.BaseUrl, results_.BaseTarget);
         T.NextSymbol();
         break;
-      case sy::Link:
-        LinkHandler();
-        break;
+      case sy::Link: LinkHandler(); break;
       case sy::EndForm:
         form_ = NoNode;
         T.NextSymbol();
@@ -322,15 +317,9 @@ void THtmlBuilder::BodyLoop(const SymbolSet& S) {
         T.NextSymbol();
         break;
       }
-      case sy::Meta:
-        MetaHandler();
-        break;
-      case sy::Style:
-        StyleHandler();
-        break;
-      default:
-        Common(S);
-        break;
+      case sy::Meta: MetaHandler(); break;
+      case sy::Style: StyleHandler(); break;
+      default: Common(S); break;
     }
   }
 }
@@ -363,26 +352,18 @@ void THtmlBuilder::Common(const SymbolSet& S) {
       T.NextSymbol();
       break;
     }
-    case sy::Input: case sy::Select: case sy::TextArea:
-      FormControl(true);
-      break;
-    case sy::Table:
-      ReadTable();
-      break;
-    case sy::Map:
-      ReadMap(true);
-      break;
+    case sy::Input:
+    case sy::Select:
+    case sy::TextArea: FormControl(true); break;
+    case sy::Table: ReadTable(); break;
+    case sy::Map: ReadMap(true); break;
     case sy::Page:
       FinishSection();
       D.AddItem(cell_, D.NewPageBreak());
       T.NextSymbol();
       break;
-    case sy::Pre:
-      PreReader();
-      break;
-    default:
-      T.NextSymbol();
-      break;
+    case sy::Pre: PreReader(); break;
+    default: T.NextSymbol(); break;
   }
 }
 
@@ -407,29 +388,20 @@ bool THtmlBuilder::InlineTag(bool inPre, int preDepth) {
       if (!inPre || stack_.Count() > preDepth) PopElementProperties("font");
       FontChanged();
       return true;
-    case sy::A:
-      LinkStart();
-      return true;
+    case sy::A: LinkStart(); return true;
     case sy::EndA:
       EndLink();
       FontChanged();
       return true;
     case sy::Img:
-    case sy::Panel:
-      AddImageOrPanel();
-      return true;
+    case sy::Panel: AddImageOrPanel(); return true;
     case sy::NoBr:
-    case sy::EndNoBr:
-      noBreak_ = s == sy::NoBr;
-      return true;
+    case sy::EndNoBr: noBreak_ = s == sy::NoBr; return true;
     case sy::Wbr:
       if (noBreak_ && section_ != NoNode) D.AddChar(section_, u' ', T.TagIndex, false);
       return true;
-    case sy::Script:
-      ScriptReader();
-      return true;
-    default:
-      return false;
+    case sy::Script: ScriptReader(); return true;
+    default: return false;
   }
 }
 
@@ -665,9 +637,7 @@ void THtmlBuilder::BlockHandler(const SymbolSet& S) {
       }
       break;
     }
-    default:
-      T.NextSymbol();
-      break;
+    default: T.NextSymbol(); break;
   }
 }
 
@@ -700,8 +670,8 @@ void THtmlBuilder::BodyTag() {
       p.SetPropertyDefault(BackgroundColor, std::int32_t(c));
     if (const TAttribute* x = FindAttr(a, sy::TextAttr); x && ParseColor(x->Text, false, c))
       p.SetPropertyDefault(Color, std::int32_t(c));
-    const std::pair<TSymbol, const char*> states[] = {{sy::Link, "::link"}, {sy::VLink, "::visited"},
-                                                      {sy::OLink, "::hover"}};
+    const std::pair<TSymbol, const char*> states[] = {
+        {sy::Link, "::link"}, {sy::VLink, "::visited"}, {sy::OLink, "::hover"}};
     for (const auto& [which, key] : states) {
       if (const TAttribute* x = FindAttr(a, which)) {
         D.Styles().AddStyleProperty(key, "color", x->Text);
@@ -974,8 +944,7 @@ void THtmlBuilder::PreReader() {
         D.AddItem(cell_, D.NewPageBreak());
         newLine();
         break;
-      default:
-        break;
+      default: break;
     }
   }
   flush();
@@ -1061,16 +1030,14 @@ std::function<bool(const std::string&, std::string&, std::string&)> StyleSheetsU
 
 int CharsetFromName(std::string_view name) {
   static const std::pair<const char*, int> kTable[] = {
-      {"1252", 0},        {"8859-1", 0},        {"1253", 161},      {"8859-7", 161},   {"1250", 238},
-      {"8859-2", 31},     {"1251", 204},        {"8859-5", 204},    {"koi", 204},      {"866", 204},
-      {"1254", 162},      {"8859-3", 162},      {"8859-9", 162},    {"1257", 186},     {"8859-4", 186},
-      {"932", 128},       {"949", 129},         {"936", 134},       {"950", 136},      {"1255", 177},
-      {"1256", 178},      {"1258", 163},        {"874", 222},       {"ansi", 0},       {"default", 1},
-      {"symbol", 2},      {"shiftjis", 128},    {"shift_jis", 128}, {"x-sjis", 128},   {"hangeul", 129},
-      {"gb2312", 134},    {"big5", 136},        {"oem", 255},       {"johab", 130},    {"hebrew", 177},
-      {"arabic", 178},    {"greek", 161},       {"turkish", 162},   {"vietnamese", 163}, {"thai", 222},
-      {"easteurope", 238}, {"russian", 204},    {"euc-kr", 129},    {"5601", 129},     {"euc-jp", 30},
-      {"8859-15", 0},
+      {"1252", 0},     {"8859-1", 0},    {"1253", 161},       {"8859-7", 161},    {"1250", 238},       {"8859-2", 31},
+      {"1251", 204},   {"8859-5", 204},  {"koi", 204},        {"866", 204},       {"1254", 162},       {"8859-3", 162},
+      {"8859-9", 162}, {"1257", 186},    {"8859-4", 186},     {"932", 128},       {"949", 129},        {"936", 134},
+      {"950", 136},    {"1255", 177},    {"1256", 178},       {"1258", 163},      {"874", 222},        {"ansi", 0},
+      {"default", 1},  {"symbol", 2},    {"shiftjis", 128},   {"shift_jis", 128}, {"x-sjis", 128},     {"hangeul", 129},
+      {"gb2312", 134}, {"big5", 136},    {"oem", 255},        {"johab", 130},     {"hebrew", 177},     {"arabic", 178},
+      {"greek", 161},  {"turkish", 162}, {"vietnamese", 163}, {"thai", 222},      {"easteurope", 238}, {"russian", 204},
+      {"euc-kr", 129}, {"5601", 129},    {"euc-jp", 30},      {"8859-15", 0},
   };
   static_assert(std::size(kTable) == 46);
   const std::string lower = LowerAscii(name);

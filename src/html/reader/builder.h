@@ -89,7 +89,7 @@ class THtmlBuilder {
   void CloseTableCell(TTableRead& t);
   void CloseTableRow(TTableRead& t);  // and its open cell
   void ReadTableRow(TTableRead& t);
-  void ReadTableCell(TTableRead& t);   // the cell's content up to the next cell, row or end
+  void ReadTableCell(TTableRead& t);  // the cell's content up to the next cell, row or end
   void ReadCaption(TTableRead& t);
   void ReadColumnSettings(TNode table, bool keep, std::vector<TColumnSetting>& columns);
   void ListHandler(TSymbol list, const SymbolSet& S);
@@ -106,7 +106,7 @@ class THtmlBuilder {
   std::vector<std::shared_ptr<TProperties>> styleKeep_;  // beside each stack entry
   // Popped stack entries, made fresh again, for the next push.
   TPropertiesPool spareProps_;
-  std::map<std::string, int> overflow_;                   // pushes refused at the cap, by tag
+  std::map<std::string, int> overflow_;  // pushes refused at the cap, by tag
 
   TNode cell_ = NoNode;
   TNode section_ = NoNode;

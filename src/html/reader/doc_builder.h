@@ -48,11 +48,11 @@ inline const char* BlockKindName(TBlockKind k) {
 
 // What a list item block needs besides its properties and attributes.
 struct TListItemArgs {
-  int level = 0;        // list nesting level
-  int number = 1;       // item number
-  char type = '1';      // marker type character
-  bool plain = false;   // no marker
-  TSymbol listKind = 0; // the list's start symbol, or 187 outside any list
+  int level = 0;         // list nesting level
+  int number = 1;        // item number
+  char type = '1';       // marker type character
+  bool plain = false;    // no marker
+  TSymbol listKind = 0;  // the list's start symbol, or 187 outside any list
 };
 
 // A vertical alignment as the reader reads it from VALIGN; the numbers
@@ -121,15 +121,13 @@ class TDocBuilder {
   virtual void ChangeFont(TNode section, const TProperties& props) = 0;
   // Starts a link run (target given) or ends it (target null).
   virtual void SetLink(TNode section, const TProperties& props, const TUrlTarget* target) = 0;
-  virtual void AddImage(TNode section, const TAttributeList& attributes, const TProperties& props,
-                        int sourceIndex) = 0;
-  virtual void AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props,
-                        int sourceIndex) = 0;
+  virtual void AddImage(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) = 0;
+  virtual void AddPanel(TNode section, const TAttributeList& attributes, const TProperties& props, int sourceIndex) = 0;
 
   // ---- forms
   virtual TNode NewForm(const TAttributeList& attributes) = 0;
-  virtual TNode AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes,
-                               const TProperties& props, int sourceIndex, TNode form) = 0;
+  virtual TNode AddFormControl(TNode section, TSymbol which, const TAttributeList& attributes, const TProperties& props,
+                               int sourceIndex, TNode form) = 0;
   virtual void AddOption(TNode control, const QString& text, bool selected, const std::vector<std::string>& attributes,
                          int codePage) = 0;
   virtual void AppendText(TNode control, const QString& text) = 0;

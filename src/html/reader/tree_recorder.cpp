@@ -60,7 +60,7 @@ TTreeRecorder::TTreeRecorder(int charset) {
   TProperties root;
   SetCharsetCodePage(root, charset);
   rootCodePage_ = root.CodePage;
-  nodes_.emplace_back();  // 0: no item
+  nodes_.emplace_back();            // 0: no item
   N(Make("document")).cell = true;  // 1: the document
 }
 

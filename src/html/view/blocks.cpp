@@ -495,8 +495,11 @@ TBlockLI::TBlockLI(TSectionList* doc, TCellBasic* ownerCell, const TBlockStyle& 
     : TBlock(doc, ownerCell, style), ListKind(listKind), ListNumber(number) {
   switch (listKind) {
     case 1:
-      MarkerStyle = typeLetter == 'A' ? msUpperAlpha : typeLetter == 'I' ? msUpperRoman
-                    : typeLetter == 'a' ? msLowerAlpha : typeLetter == 'i' ? msLowerRoman : msDecimal;
+      MarkerStyle = typeLetter == 'A'   ? msUpperAlpha
+                    : typeLetter == 'I' ? msUpperRoman
+                    : typeLetter == 'a' ? msLowerAlpha
+                    : typeLetter == 'i' ? msLowerRoman
+                                        : msDecimal;
       break;
     case 2: MarkerStyle = plain ? msNone : (level % 3 == 1 ? msDisc : level % 3 == 2 ? msCircle : msSquare); break;
     case 3: MarkerStyle = msNone; break;
@@ -624,8 +627,8 @@ int THRBlock::ContentWidth(int avail, int autoCount) {
   auto& M = MargArray.Edit();
   M[MarginLeft] = Or0(M[MarginLeft]);
   M[MarginRight] = Or0(M[MarginRight]);
-  const int space = avail - M[MarginLeft] - M[MarginRight] - M[BorderLeftWidth] - M[BorderRightWidth] -
-                    M[PaddingLeft] - M[PaddingRight];
+  const int space = avail - M[MarginLeft] - M[MarginRight] - M[BorderLeftWidth] - M[BorderRightWidth] - M[PaddingLeft] -
+                    M[PaddingRight];
   const int w = M[piWidth];
   NewWidth = w != AutoValue && w > 0 ? std::min(w, space) : std::max(15, space);
   if (NewWidth < space) {
@@ -670,7 +673,8 @@ TTableBlock::TTableBlock(TSectionList* doc, TCellBasic* ownerCell, const TBlockS
         if (BackgroundName().empty()) Extras().BackgroundName = TrimCtl(a.Text);
         break;
       case sy::Height:
-        if (IsEmpty(MargArrayO[piHeight]) || (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
+        if (IsEmpty(MargArrayO[piHeight]) ||
+            (IsInt(MargArrayO[piHeight]) && IntOf(MargArrayO[piHeight]) == NotSetValue))
           MargArrayO.Set(piHeight, std::int32_t(std::clamp(a.Value, 0, MaxTableExtent)));
         break;
       case sy::HSpace: HSpace = std::min(40, std::abs(a.Value)); break;
@@ -809,9 +813,8 @@ int TTableBlock::ContentWidth(int avail, int autoCount) {
   if (HasCaption && GivenTableWidth > 0) width = GivenTableWidth;
   else if (!WidthGiven) width = max <= space ? max : std::max(space, min);
   else if (WidthPercent)
-    width = std::max(static_cast<int>(static_cast<long long>(avail) * WidthAttr / 1000) - M[MarginLeft] -
-                         M[MarginRight] - bp,
-                     min);
+    width = std::max(
+        static_cast<int>(static_cast<long long>(avail) * WidthAttr / 1000) - M[MarginLeft] - M[MarginRight] - bp, min);
   else width = std::max(WidthAttr - bp, min);
   width = std::max(0, width);
   GivenTableWidth = width;
@@ -948,12 +951,12 @@ void TTableAndCaptionBlock::MinMaxWidth(int& min, int& max) {
 // Markers and tiles
 
 std::string ListMarkerText(int style, int number) {
-  static const std::array<const char*, 20> roman = {"i",   "ii",   "iii",   "iv", "v",   "vi",  "vii",
-                                                   "viii", "ix",   "x",     "xi", "xii", "xiii", "xiv",
-                                                   "xv",  "xvi",  "xvii",  "xviii", "xix", "xx"};
+  static const std::array<const char*, 20> roman = {"i",    "ii",  "iii",  "iv",    "v",   "vi",   "vii",
+                                                    "viii", "ix",  "x",    "xi",    "xii", "xiii", "xiv",
+                                                    "xv",   "xvi", "xvii", "xviii", "xix", "xx"};
   std::string s;
-  const bool lettered = style == msLowerAlpha || style == msUpperAlpha || style == msLowerRoman ||
-                        style == msUpperRoman;
+  const bool lettered =
+      style == msLowerAlpha || style == msUpperAlpha || style == msLowerRoman || style == msUpperRoman;
   // Numbers below 1 have no letter or numeral: they show in decimal.
   if (style == msDecimal || (lettered && number < 1)) {
     s = std::to_string(number);

@@ -114,17 +114,17 @@ struct TBlockStyle {
   TBoxArray Box;
   int EmSize = 16, ExSize = 8;
   int BorderStyle = 0;
-  int Float = 0;      // 0 none, 5 left, 6 right
-  int Clear = 0;      // 0 none, 1 left, 2 right, 3 both
-  int Position = 0;   // 0 static, 1 absolute, 2 relative
-  int Visibility = 2; // 1 hidden, 2 visible
+  int Float = 0;       // 0 none, 5 left, 6 right
+  int Clear = 0;       // 0 none, 1 left, 2 right, 3 both
+  int Position = 0;    // 0 static, 1 absolute, 2 relative
+  int Visibility = 2;  // 1 hidden, 2 visible
   int ZIndex = 0;
   bool DisplayNone = false;
   bool BreakBefore = false, BreakAfter = false, AvoidInside = false;
   std::string Tag, Class;
   std::string BackgroundImage;
   PositionRec BGPosX{}, BGPosY{};
-  std::string ListImage;  // list-style-image
+  std::string ListImage;                      // list-style-image
   std::shared_ptr<const TMyFont> MarkerFont;  // a list item's element font
   std::string Title;
 
@@ -168,7 +168,7 @@ class TBlock : public TSectionBase {
   int TopMargin = 0, BottomMargin = 0;  // after collapse
   std::string TagKey;
   TBlockKind MadeAs = TBlockKind::Block;  // the element kind the reader made it for
-  int NewWidth = 0;    // content width of the last layout
+  int NewWidth = 0;                       // content width of the last layout
   int ContentLeft = 0;
   int ClientContentBot = 0;
   int BlockBot = 0;  // the bottom of the last layout, margin included
@@ -219,8 +219,7 @@ class TBlock : public TSectionBase {
   }
   // Hit tests and searches go to the content; a block with display none
   // answers nothing.
-  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-               std::string& title) override;
+  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) override;
   TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside) override;
   int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) override;
   int SearchForward(const QString& text, int from, bool matchCase) override;
@@ -244,7 +243,16 @@ class TBlock : public TSectionBase {
 
 // Marker styles, numbered as the list-style names.
 enum TMarkerStyle : int {
-  msBlank, msCircle, msDecimal, msDisc, msLowerAlpha, msLowerRoman, msNone, msSquare, msUpperAlpha, msUpperRoman
+  msBlank,
+  msCircle,
+  msDecimal,
+  msDisc,
+  msLowerAlpha,
+  msLowerRoman,
+  msNone,
+  msSquare,
+  msUpperAlpha,
+  msUpperRoman
 };
 
 class TBlockLI : public TBlock {
@@ -255,8 +263,8 @@ class TBlockLI : public TBlock {
   int ListKind;
   int ListNumber;
   int MarkerStyle;
-  int FirstLineHt = 0;  // baseline of the first line, set by the first line laid out
-  std::unique_ptr<TImageObj> MarkerImage;  // list-style-image, dropped when it fails
+  int FirstLineHt = 0;                        // baseline of the first line, set by the first line laid out
+  std::unique_ptr<TImageObj> MarkerImage;     // list-style-image, dropped when it fails
   std::shared_ptr<const TMyFont> MarkerFont;  // numbers and bullets; none: the painter's, black
   std::string Kind() const override { return "li " + std::to_string(MarkerStyle) + " " + std::to_string(ListNumber); }
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
@@ -307,14 +315,14 @@ class TTableBlock : public TBlock {
               int tableBorder = 0);
   std::string Kind() const override { return "table block"; }
   TTableJustify Justify = TTableJustify::None;
-  int WidthAttr = 0;         // pixels, or tenths of a percent when WidthPercent
+  int WidthAttr = 0;  // pixels, or tenths of a percent when WidthPercent
   bool WidthPercent = false;
   bool WidthGiven = false;
   TColor BgColor = ColorNone;  // BGCOLOR: the table's background
   int HSpace = 0, VSpace = 0;
   bool TableBorder = false;  // the block draws the table's border
   bool HasCaption = false;
-  int GivenTableWidth = 0;    // the width the table is to take
+  int GivenTableWidth = 0;      // the width the table is to take
   ThtmlTable* Table = nullptr;  // owned by the content cell
   // Puts the table in the content cell; it takes the block's background
   // colour unless the block has a background picture.

@@ -84,9 +84,7 @@ TPanelObj::TPanelObj(const TPanelObj& source) : TFloatingObj(source) {
   PrintHost = source.Owner ? source.Owner->PanelHost : source.PrintHost;
 }
 
-std::unique_ptr<TFloatingObj> TPanelObj::Clone() const {
-  return std::unique_ptr<TFloatingObj>(new TPanelObj(*this));
-}
+std::unique_ptr<TFloatingObj> TPanelObj::Clone() const { return std::unique_ptr<TFloatingObj>(new TPanelObj(*this)); }
 
 TPanelObj::~TPanelObj() {
   if (!Owner) return;
@@ -128,4 +126,3 @@ void TPanelObj::PrintPaint(QPainter& p, int x, int y) const {
   WrapTextOut(p, TGdiRect{x + 15, y + 15, x + ObjWidth - 15, y + ObjHeight - 15}, QString::fromStdString(Alt));
   p.restore();
 }
-

@@ -100,17 +100,17 @@ class TFormControlObj {
 
   TSectionOwner* Owner;
   ThtmlForm* MyForm = nullptr;
-  TSymbol Which;          // INPUT, SELECT or TEXTAREA
-  std::string TypeName;   // TYPE in lower case
+  TSymbol Which;         // INPUT, SELECT or TEXTAREA
+  std::string TypeName;  // TYPE in lower case
   std::string Name, Value, ID;
   std::vector<std::string> Attributes;  // NAME=value lines
   int CodePage = 0;
-  TMyFont Font;           // the element's font
+  TMyFont Font;  // the element's font
   int Pos;
   int YValue = 0;         // document Y of the line it stands on
-  bool Hidden = false;      // a hidden input: no window, not placed
-  bool HasWindow = true;    // shown by a window control of the viewer
-  bool Shown = false;       // placed by the last paint
+  bool Hidden = false;    // a hidden input: no window, not placed
+  bool HasWindow = true;  // shown by a window control of the viewer
+  bool Shown = false;     // placed by the last paint
   bool Disabled = false;
   bool Focused = false;
   bool TabStop = true;

@@ -345,8 +345,7 @@ std::unique_ptr<TImageObject> TSectionList::LoadImageFile(const std::string& fil
   }
 }
 
-TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask,
-                                       bool& fromCache) {
+TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask, bool& fromCache) {
   bool delayed = false;
   return FetchImage(name, transp, mask, fromCache, delayed);
 }
@@ -391,8 +390,8 @@ std::unique_ptr<TImageObject> ImageFromBytes(const std::string& data, TTranspare
 
 }  // namespace
 
-TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask,
-                                       bool& fromCache, bool& delayed) {
+TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& transp, QImage& mask, bool& fromCache,
+                                       bool& delayed) {
   fromCache = false;
   delayed = false;
   if (name.empty()) return nullptr;
@@ -439,7 +438,8 @@ TImageObject* TSectionList::FetchImage(const std::string& name, TTransparency& t
   }
   if (!image) return nullptr;
   mask = m;
-  const int at = cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
+  const int at =
+      cache.AddObject(key, std::make_unique<TBitmapItem>(std::move(*image), m, m.isNull() ? NotTransp : transp));
   usedImages_.push_back(key);
   return &cache.Objects(at)->MImage;
 }

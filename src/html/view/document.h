@@ -148,8 +148,7 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   std::function<void()> OnInvalidate;
   // The hit test of a mouse move: GetURL's answer, with the hover looks
   // switched to what lies under the point now.
-  int TrackMouseOver(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-                     std::string& title);
+  int TrackMouseOver(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title);
   void LeftButtonChange(bool down);
   // Ends every hover state (the mouse left the document).
   void CancelHover();
@@ -198,8 +197,7 @@ class TSectionList : public TCell, public TSectionOwner, public TChPosLocator {
   // the object waiting (nullptr for the body's background).
   std::vector<std::pair<std::string, TImageObj*>> MissingImages;
   bool IsMissing(const std::string& name) const;
-  static std::unique_ptr<TImageObject> LoadImageFile(const std::string& fileName, TTransparency& transp,
-                                                     QImage& mask);
+  static std::unique_ptr<TImageObject> LoadImageFile(const std::string& fileName, TTransparency& transp, QImage& mask);
   int DocLength() const { return Len; }
   TInlineList InlineList;
 

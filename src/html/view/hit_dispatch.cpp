@@ -9,8 +9,7 @@
 // ---------------------------------------------------------------------------
 // Cells
 
-int TCellBasic::GetURL(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-                       std::string& title) {
+int TCellBasic::GetURL(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) {
   url.reset();
   control = nullptr;
   for (auto& item : Items) {
@@ -87,8 +86,7 @@ void TCellBasic::CollectSelectedText(TSelectionCollector& out) {
 
 // The content answers first; the block's own title shows over the
 // rectangle it last painted (canvas coordinates) where the content has none.
-int TBlock::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-                     std::string& title) {
+int TBlock::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) {
   if (DisplayNone) return 0;
   int flags = MyCell->GetURL(x, y, url, control, title);
   const int yOff = Document ? Document->YOff : 0;

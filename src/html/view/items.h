@@ -151,7 +151,6 @@ class TCellBasic {
   int keptMin_ = 0, keptMax_ = 0;
 
  public:
-
   int Count() const { return static_cast<int>(Items.size()); }
   // Takes the owner's tag and a copy of each of `source`'s items (for a
   // print document).

@@ -25,8 +25,8 @@ void DumpSection(std::string& out, int depth, const TSection& s) {
       continue;
     }
     Append(out, depth, "line s=%d n=%d x=%d y=%d ht=%d before=%d after=%d descent=%d draw=%d avail=%d sp=%d extra=%d",
-           l.Start, l.Ln, l.LineIndent, y, l.LineHt, l.SpaceBefore, l.SpaceAfter, l.Descent, l.DrawHeight,
-           l.DrawWidth, l.Spaces, l.Extra);
+           l.Start, l.Ln, l.LineIndent, y, l.LineHt, l.SpaceBefore, l.SpaceAfter, l.Descent, l.DrawHeight, l.DrawWidth,
+           l.Spaces, l.Extra);
     y += l.SpaceBefore + l.LineHt + l.SpaceAfter;
   }
   for (int i = 0; i < s.Images().Count(); ++i) {
@@ -60,8 +60,8 @@ void DumpTable(std::string& out, int depth, const ThtmlTable& t) {
 
 void DumpCell(std::string& out, int depth, const TCellBasic& cell) {
   for (const auto& item : cell.Items) {
-    Append(out, depth, "%s y=%d h=%d draw=%d..%d content=%d..%d", item->Kind().c_str(), item->YPos,
-           item->SectionHeight, item->DrawTop, item->DrawBot, item->ContentTop, item->ContentBot);
+    Append(out, depth, "%s y=%d h=%d draw=%d..%d content=%d..%d", item->Kind().c_str(), item->YPos, item->SectionHeight,
+           item->DrawTop, item->DrawBot, item->ContentTop, item->ContentBot);
     if (const auto* s = dynamic_cast<const TSection*>(item.get())) DumpSection(out, depth + 1, *s);
     if (const auto* b = dynamic_cast<const TBlock*>(item.get()))
       if (b->MyCell) DumpCell(out, depth + 1, *b->MyCell);

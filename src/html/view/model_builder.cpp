@@ -110,7 +110,7 @@ TModelBuilder::TModelBuilder(int charset)
     : doc_(std::make_unique<TSectionList>()), state_(std::make_unique<State>(doc_->Styles)) {
   doc_->Styles.BuildDefaultStyles("Times New Roman", "Courier New", 10, 10, charset, true, 0xFF, 0x800080, 0xFF0000, 0,
                                   12);
-  entries_.emplace_back();  // 0: no item
+  entries_.emplace_back();                    // 0: no item
   entries_.emplace_back().cell = doc_.get();  // 1: the document
 }
 
@@ -182,7 +182,9 @@ TNode TModelBuilder::NewBlock(TBlockKind kind, const TProperties& props, const T
     int listKind = 4;
     switch (item->listKind) {
       case sy::OL: listKind = 1; break;
-      case sy::UL: case sy::Dir: case sy::Menu: listKind = 2; break;
+      case sy::UL:
+      case sy::Dir:
+      case sy::Menu: listKind = 2; break;
       case sy::DL: listKind = 3; break;
       default: break;
     }

@@ -20,9 +20,9 @@ void TSectionOwner::RemoveLink(TFontObj* run) {
   if (!run->InLinkList) return;
   run->InLinkList = false;
   LinkList.erase(std::remove(LinkList.begin(), LinkList.end(), run), LinkList.end());
-  TabOrderList.erase(std::remove_if(TabOrderList.begin(), TabOrderList.end(),
-                                    [run](const auto& e) { return e.second == run; }),
-                     TabOrderList.end());
+  TabOrderList.erase(
+      std::remove_if(TabOrderList.begin(), TabOrderList.end(), [run](const auto& e) { return e.second == run; }),
+      TabOrderList.end());
   if (run->HasFocusHolder) {
     run->HasFocusHolder = false;
     --FocusHolders;
@@ -491,8 +491,9 @@ void TImageObj::SizeFor(int naturalWidth, int naturalHeight, int availableWidth,
   } else if (!Sized) {
     if (PercentWidth) {
       ImageWidth = std::max(0, availableWidth) * GivenWidth / 100;
-      ImageHeight = GivenHeight > 0 ? GivenHeight
-                                   : static_cast<int>(static_cast<long long>(ImageWidth) * naturalHeight / naturalWidth);
+      ImageHeight = GivenHeight > 0
+                        ? GivenHeight
+                        : static_cast<int>(static_cast<long long>(ImageWidth) * naturalHeight / naturalWidth);
     } else {
       if (GivenWidth > 0 && GivenHeight > 0) {
         ImageWidth = GivenWidth;
@@ -842,12 +843,11 @@ void TSection::Finish() {
     if (Images().Count() > 0) {
       std::vector<std::pair<int, TFloatingObj*>> at_pos;  // the first object at each position
       for (int k = 0; k < Images().Count(); ++k) at_pos.emplace_back(Images()[k]->Pos, Images()[k]);
-      std::stable_sort(at_pos.begin(), at_pos.end(),
-                       [](const auto& a, const auto& b) { return a.first < b.first; });
+      std::stable_sort(at_pos.begin(), at_pos.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
       for (int i = 0; i + 1 < Len; ++i) {
         if (at(i) != ImageChar || at(i + 1) != BlankChar) continue;
-        const auto it = std::lower_bound(at_pos.begin(), at_pos.end(), i,
-                                         [](const auto& e, int pos) { return e.first < pos; });
+        const auto it =
+            std::lower_bound(at_pos.begin(), at_pos.end(), i, [](const auto& e, int pos) { return e.first < pos; });
         if (it != at_pos.end() && it->first == i && it->second->Floats()) removed.push_back(i + 1);
       }
       apply();

@@ -116,7 +116,7 @@ class TSectionOwner {
   // The viewer's services for the controls; unset ones are skipped.
   std::function<void(const ThtmlForm& form, const std::vector<std::string>& results)> SubmitForm;
   std::function<void(TFormControlObj& control)> ControlFocused;  // brings it into view
-  std::function<void(TFormControlObj& control, const std::string& script)> ObjectClick, ObjectFocus, ObjectBlur,
+  std::function<void(TFormControlObj&control, const std::string&script)> ObjectClick, ObjectFocus, ObjectBlur,
       ObjectChange;
   std::function<void(TFormControlObj& control, std::string& fileName)> FileBrowse;
   // The panel is to be painted again (a control's focus changed).
@@ -151,7 +151,7 @@ class TFontObj {
   // in place.
   std::shared_ptr<TMyFont> TheFont;
   int Pos;
-  int SScript = 0;  // 0, or ASub / ASuper
+  int SScript = 0;   // 0, or ASub / ASuper
   int TabIndex = 0;  // the link's TABINDEX (0 when none) for its focus holder
   int YValue = 0;
   bool HasFocusHolder = false;
@@ -256,8 +256,8 @@ class TImageObj : public TFloatingObj {
   // An animated GIF: this use's own copy, so that each use animates by
   // itself; Picture follows its current frame.
   std::unique_ptr<TGIFImage> Gif;
-  bool IsBackground = false;  // a block's background or a list marker: never animates
-  TSectionList* Doc = nullptr;  // the document that laid it out
+  bool IsBackground = false;               // a block's background or a list marker: never animates
+  TSectionList* Doc = nullptr;             // the document that laid it out
   TFormControlObj* FormControl = nullptr;  // an image input's control
 
   // A GIF's frames: hover shows frame 2, pressed frame 3 (ACTIVE only).
@@ -345,10 +345,10 @@ struct LineRec {
   int DrawHeight = 0;   // what the line paints over, floats beside it included
   int Ln = 0;           // characters; 0 for a spacer line (LineHt is the drop)
   int Descent = 0;
-  int LineIndent = 0;   // X of the first character from the section's X
-  int DrawX = 0;        // written by each paint
-  int DrawWidth = 0;    // right side - left indent at the line's Y
-  int DrawY = 0;        // written by each paint
+  int LineIndent = 0;  // X of the first character from the section's X
+  int DrawX = 0;       // written by each paint
+  int DrawWidth = 0;   // right side - left indent at the line's Y
+  int DrawY = 0;       // written by each paint
   // Justification: the k-th of the line's blanks and no-break spaces (its
   // last character left out) gets Extra / Spaces pixels more, and one more
   // while k < Extra % Spaces. Only when Spaces and Extra are both above 0.
@@ -437,8 +437,8 @@ class TSection : public TSectionBase {
   // button, an image input places its picture too. nullptr when not placed.
   // The control joins `form`, else the document's current form (one is
   // made when there is none).
-  TFormControlObj* AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props,
-                                  int index, ThtmlForm* form = nullptr);
+  TFormControlObj* AddFormControl(TSymbol which, const TAttributeList& attributes, const TProperties& props, int index,
+                                  ThtmlForm* form = nullptr);
   void Finish();
   void FinishItem() override { Finish(); }
   // The break flags written out, one per character and the closing 'y'.
@@ -469,7 +469,7 @@ class TSection : public TSectionBase {
   // (floats are not on the line); optionally without trailing blanks and
   // forced breaks.
   int TextWidth(int from, int count, bool dropTrailing);
-  int AvailWidth = 0;  // right side - X at the section's Y, from the last layout
+  int AvailWidth = 0;        // right side - X at the section's Y, from the last layout
   int LastLayoutCount = -1;  // the document's layout count when progress was last reported
   int DocPosOf(int sourcePos, bool fromEnd = false) override;
   // Paints the laid-out lines that meet the clip rectangle; floating images
@@ -479,8 +479,7 @@ class TSection : public TSectionBase {
 
   // Queries over the laid-out lines. X is measured from each line's DrawX,
   // Y in document coordinates from the content top down the lines.
-  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-               std::string& title) override;
+  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) override;
   TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside) override;
   // A point in the right half of a character gives the position after it.
   int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) override;

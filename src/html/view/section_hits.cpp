@@ -85,7 +85,9 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
   for (int i = start; i < start + count;) {
     const int run = std::max(1, std::min(Fonts.GetFontCountAt(i, Len), start + count - i));
     const TMyFont* font = Fonts.GetFontAt(i);
-    if (font && measurer) measurer->Advances(*font, std::u16string_view(text + i, static_cast<size_t>(run)), &adv[static_cast<size_t>(i - start)]);
+    if (font && measurer)
+      measurer->Advances(*font, std::u16string_view(text + i, static_cast<size_t>(run)),
+                         &adv[static_cast<size_t>(i - start)]);
     i += run;
   }
   int blank = 0;
@@ -105,8 +107,7 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
   return adv;
 }
 
-int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-                       std::string& title) {
+int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) {
   int xIn = 0, yIn = 0;
   if (TFloatingObj* obj = ObjectUnder(Images(), LeftEdge(), x, y, xIn, yIn)) {
     int result = 0;

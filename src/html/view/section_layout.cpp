@@ -139,15 +139,14 @@ int FitLine(TSection& s, const std::vector<TFontRun>& runs, IndentManager& im, i
 }  // namespace
 
 struct TSection::LineState {
-  LineState(IndentManager& im, TTextMeasurer& m, std::vector<TFontRun> runs)
-      : Im(im), M(m), Runs(std::move(runs)) {}
+  LineState(IndentManager& im, TTextMeasurer& m, std::vector<TFontRun> runs) : Im(im), M(m), Runs(std::move(runs)) {}
   IndentManager& Im;
   TTextMeasurer& M;
   std::vector<TFontRun> Runs;
   int X = 0, Y = 0;
-  int Pos = 0;             // the next character to place
-  bool FirstLine = true;   // no text line yet
-  int StartFloats = 0;     // the tallest float placed at the start of this line
+  int Pos = 0;                        // the next character to place
+  bool FirstLine = true;              // no text line yet
+  int StartFloats = 0;                // the tallest float placed at the start of this line
   std::vector<TFloatingObj*> Floats;  // floats after text, placed below the line
   int LowestFloat = 0;
   bool BordersPending = false;
@@ -333,8 +332,7 @@ int TSection::Layout(int x, int y, int /*xRef*/, int /*yRef*/, int width, int /*
           break;
         }
     } else {
-      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats,
-                  &placedFloats);
+      n = FitLine(*this, st.Runs, im, st.Y, st.Pos, remaining, st.FirstLine, st.Floats, st.StartFloats, &placedFloats);
       st.LowestFloat = std::max(st.LowestFloat, st.Y + st.StartFloats);
     }
     if (n == 0) {
@@ -423,16 +421,15 @@ void TSection::MinMaxWidth(int& min, int& max) {
   }
   const std::vector<TFontRun> runs = MakeRuns(*this);
   const linebreak::TText t{TextOf(BuffS), brk};
-  const linebreak::TMinMax mm =
-      linebreak::MinMaxText(MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent,
-                            [this](int pos) {
-                              if (BuffS[pos].unicode() == FormControlChar) {
-                                const TFormControlObj* c = FormControls().FindControl(pos);
-                                return c && !c->PercentWidth ? ControlWidth(*this, pos) : 0;
-                              }
-                              const TFloatingObj* o = ImageAt(Images(), pos);
-                              return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
-                            });
+  const linebreak::TMinMax mm = linebreak::MinMaxText(
+      MeasurerOf(Document), t, runs, FLPercent > 0 ? 0 : FirstLineIndent, FLPercent, [this](int pos) {
+        if (BuffS[pos].unicode() == FormControlChar) {
+          const TFormControlObj* c = FormControls().FindControl(pos);
+          return c && !c->PercentWidth ? ControlWidth(*this, pos) : 0;
+        }
+        const TFloatingObj* o = ImageAt(Images(), pos);
+        return o && !o->Floats() && !o->PercentWidth ? OuterWidth(*o) : 0;
+      });
   for (const TFormControlObj* c : FormControls())
     if (!c->PercentWidth) objectMin = std::max(objectMin, c->HSpaceL + c->Width() + c->HSpaceR);
   max = mm.Max + floatTotal;

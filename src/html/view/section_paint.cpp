@@ -149,8 +149,8 @@ void DrawInlineBorder(QPainter& p, const BorderRec& b, int yOff) {
   const TGdiRect outer{inner.Left - bl, inner.Top - bt, inner.Right + br, inner.Bottom + bb};
   const htColorArray colours = {M[BorderLeftColor], M[BorderTopColor], M[BorderRightColor], M[BorderBottomColor]};
   const auto st = [&](int i, int w) { return static_cast<std::uint8_t>(w > 0 ? Or0(M[i]) : 0); };
-  const std::uint32_t styles =
-      PackFourBytes(st(BorderLeftStyle, bl), st(BorderTopStyle, bt), st(BorderRightStyle, br), st(BorderBottomStyle, bb));
+  const std::uint32_t styles = PackFourBytes(st(BorderLeftStyle, bl), st(BorderTopStyle, bt), st(BorderRightStyle, br),
+                                             st(BorderBottomStyle, bb));
   if (styles != 0) DrawCssBorders(p, outer, inner, colours, styles, bg);
 }
 
@@ -183,8 +183,8 @@ class SectionPainter {
     if (!doc_.PanelHost) panel.PrintPaint(p_, x, y);
   }
   bool IsPieceEdge(const LineRec& line, int pos) const;
-  void DrawTextChunk(TFontObj* run, const TMyFont& font, const TTextMetrics& tm, int from, int count,
-                     const int* adv, int x, int baseY, bool selected);
+  void DrawTextChunk(TFontObj* run, const TMyFont& font, const TTextMetrics& tm, int from, int count, const int* adv,
+                     int x, int baseY, bool selected);
 
   TSection& s_;
   TSectionList& doc_;
@@ -335,8 +335,7 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
         // place layout gave it.
         if (draw) {
           if (auto* img = dynamic_cast<TImageObj*>(obj))
-            doc_.DrawList.push_back(
-                TImageRec{img, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff, 0, run});
+            doc_.DrawList.push_back(TImageRec{img, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff, 0, run});
           else if (auto* panel = dynamic_cast<TPanelObj*>(obj))
             ShowPanel(*panel, im_.LfEdge + obj->DrawX, obj->DrawYY - doc_.YOff);
         }
@@ -410,12 +409,14 @@ int SectionPainter::PaintLine(LineRec& line, int textTop, int lineBottom, Pass p
     const int off = ScriptOffset(run, tm);
     if (!draw) NoteText(line, i, x, baseY, tm, off, font);
     adv_.resize(static_cast<size_t>(j - i));
-    m_.Advances(font, std::u16string_view(reinterpret_cast<const char16_t*>(s_.BuffS.constData()) + i,
-                                          static_cast<size_t>(j - i)),
-                adv_.data());
+    m_.Advances(
+        font,
+        std::u16string_view(reinterpret_cast<const char16_t*>(s_.BuffS.constData()) + i, static_cast<size_t>(j - i)),
+        adv_.data());
     if (justified)
       for (int k = i; k < j; ++k)
-        if (IsBlank(s_.BuffS[k].unicode()) && k < end - 1) adv_[static_cast<size_t>(k - i)] += JustifyShare(line, blanks++);
+        if (IsBlank(s_.BuffS[k].unicode()) && k < end - 1)
+          adv_[static_cast<size_t>(k - i)] += JustifyShare(line, blanks++);
     if (draw && i < drawEnd)
       DrawTextChunk(run, font, tm, i, std::min(j, drawEnd) - i, adv_.data(), x, baseY + off, selected);
     for (int a : adv_) x += a;
@@ -550,8 +551,7 @@ void TImageObj::Paint(QPainter& p, TSectionList& doc, int x, int topY, int baseY
       if (doc.Printing)
         PrintBitmapClipped(p, picture.x(), picture.y(), picture.width(), picture.height(), frame, Mask, 0,
                            frame.height());
-      else
-        DrawImageWithMask(p, frame, Mask, picture.x(), picture.y(), picture.width(), picture.height());
+      else DrawImageWithMask(p, frame, Mask, picture.x(), picture.y(), picture.width(), picture.height());
     } else if (!frame.isNull()) {
       p.drawImage(picture, frame);
     }

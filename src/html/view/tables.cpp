@@ -71,9 +71,7 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
         if (ParseColor(a.Text, false, c)) OwnBgColor = c;
         break;
       }
-      case sy::Background:
-        BackgroundName = TrimCtl(a.Text);
-        break;
+      case sy::Background: BackgroundName = TrimCtl(a.Text); break;
       default: break;
     }
   }
@@ -124,11 +122,28 @@ TCellObj::TCellObj(TSectionList* doc, const TProperties& props, const TAttribute
 }
 
 TCellObj::TCellObj(const TCellObj& s, TSectionList* doc)
-    : ColSpan(s.ColSpan), RowSpan(s.RowSpan), Wd(s.Wd), AsPercent(s.AsPercent), GivenHt(s.GivenHt),
-      GivenHtPercent(s.GivenHtPercent), VAlign(s.VAlign), Padding(s.Padding), Border(s.Border),
-      BorderColor(s.BorderColor), BorderStyles(s.BorderStyles), BorderStyle(s.BorderStyle), HzSpace(s.HzSpace),
-      VrSpace(s.VrSpace), BgColor(s.BgColor), OwnBgColor(s.OwnBgColor), BGPosX(s.BGPosX), BGPosY(s.BGPosY),
-      Breaks(s.Breaks), CellWidth(s.CellWidth), CellHeight(s.CellHeight), SpannedHt(s.SpannedHt),
+    : ColSpan(s.ColSpan),
+      RowSpan(s.RowSpan),
+      Wd(s.Wd),
+      AsPercent(s.AsPercent),
+      GivenHt(s.GivenHt),
+      GivenHtPercent(s.GivenHtPercent),
+      VAlign(s.VAlign),
+      Padding(s.Padding),
+      Border(s.Border),
+      BorderColor(s.BorderColor),
+      BorderStyles(s.BorderStyles),
+      BorderStyle(s.BorderStyle),
+      HzSpace(s.HzSpace),
+      VrSpace(s.VrSpace),
+      BgColor(s.BgColor),
+      OwnBgColor(s.OwnBgColor),
+      BGPosX(s.BGPosX),
+      BGPosY(s.BGPosY),
+      Breaks(s.Breaks),
+      CellWidth(s.CellWidth),
+      CellHeight(s.CellHeight),
+      SpannedHt(s.SpannedHt),
       YIndent(s.YIndent) {
   if (s.Cell) {
     Cell = std::make_unique<TCell>(doc);
@@ -178,9 +193,7 @@ TCellList::TCellList(const TAttributeList& attributes, const TProperties& props)
         if (ParseColor(a.Text, false, c)) BgColor = c;
         break;
       }
-      case sy::Background:
-        BackgroundName = TrimCtl(a.Text);
-        break;
+      case sy::Background: BackgroundName = TrimCtl(a.Text); break;
       case sy::Height:
         if (HasPercent(a.Text)) GivenRowPercent = std::clamp(a.Value, 0, 100);
         else GivenRowHeight = ClampExtent(a.Value);
@@ -197,8 +210,14 @@ TCellList::TCellList(const TAttributeList& attributes, const TProperties& props)
 }
 
 TCellList::TCellList(const TCellList& s, TSectionList* doc)
-    : GivenRowHeight(s.GivenRowHeight), GivenRowPercent(s.GivenRowPercent), BgColor(s.BgColor),
-      BackgroundName(s.BackgroundName), BGPosX(s.BGPosX), BGPosY(s.BGPosY), Breaks(s.Breaks), RowHeight(s.RowHeight),
+    : GivenRowHeight(s.GivenRowHeight),
+      GivenRowPercent(s.GivenRowPercent),
+      BgColor(s.BgColor),
+      BackgroundName(s.BackgroundName),
+      BGPosX(s.BGPosX),
+      BGPosY(s.BGPosY),
+      Breaks(s.Breaks),
+      RowHeight(s.RowHeight),
       RowSpanHeight(s.RowSpanHeight) {
   for (const auto& c : s.Cells) Cells.push_back(c ? std::make_unique<TCellObj>(*c, doc) : nullptr);
 }
@@ -259,12 +278,27 @@ ThtmlTable::ThtmlTable(TSectionList* doc, const TAttributeList& attributes)
 ThtmlTable::~ThtmlTable() = default;
 
 ThtmlTable::ThtmlTable(const ThtmlTable& s, TSectionList* doc)
-    : TSectionBase(doc), BorderWidth(s.BorderWidth), GivenWidth(s.GivenWidth), GivenHeight(s.GivenHeight),
-      HasPixelWidths(s.HasPixelWidths), GridBuilt(s.GridBuilt), CellPadding(s.CellPadding),
-      CellSpacing(s.CellSpacing), BorderColorLight(s.BorderColorLight), BorderColorDark(s.BorderColorDark),
-      DefaultColours(s.DefaultColours), Depth(s.Depth), NumCols(s.NumCols), TableWidth(s.TableWidth),
-      Widths(s.Widths), MaxWidths(s.MaxWidths), MinWidths(s.MinWidths), Percents(s.Percents), Heights(s.Heights),
-      ColumnWidths(s.ColumnWidths), TableLeft(s.TableLeft) {
+    : TSectionBase(doc),
+      BorderWidth(s.BorderWidth),
+      GivenWidth(s.GivenWidth),
+      GivenHeight(s.GivenHeight),
+      HasPixelWidths(s.HasPixelWidths),
+      GridBuilt(s.GridBuilt),
+      CellPadding(s.CellPadding),
+      CellSpacing(s.CellSpacing),
+      BorderColorLight(s.BorderColorLight),
+      BorderColorDark(s.BorderColorDark),
+      DefaultColours(s.DefaultColours),
+      Depth(s.Depth),
+      NumCols(s.NumCols),
+      TableWidth(s.TableWidth),
+      Widths(s.Widths),
+      MaxWidths(s.MaxWidths),
+      MinWidths(s.MinWidths),
+      Percents(s.Percents),
+      Heights(s.Heights),
+      ColumnWidths(s.ColumnWidths),
+      TableLeft(s.TableLeft) {
   SectionHeight = s.SectionHeight;
   ZOrder = s.ZOrder;
   if (doc && doc->PrintTableBackground) {
@@ -531,10 +565,11 @@ void ThtmlTable::RowHeights(int y, int availableHeight, int curs) {
         TCellObj* cell = row.Cells[c].get();
         if (!cell || !cell->Cell || cell->RowSpan != s) continue;
         cell->CellWidth = SumRange(Widths, static_cast<int>(c), cell->ColSpan);
-        const int given = cell->GivenHt > 0 ? cell->GivenHt
-                         : cell->GivenHtPercent > 0
-                             ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * std::max(0, availableHeight) / 100)
-                             : 0;
+        const int given =
+            cell->GivenHt > 0 ? cell->GivenHt
+            : cell->GivenHtPercent > 0
+                ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * std::max(0, availableHeight) / 100)
+                : 0;
         const int top = rowTop + cs + cell->Padding[0] + cell->Border[0];
         const int h = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),
                                           std::max(0, given - cell->VrSpace), curs);
@@ -584,8 +619,7 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
   const int count = CurrentLayout(Document);
   // Tables nested deeper than 4 keep the heights of their first computation
   // in a layout: computing them at every level again grows as 2^depth.
-  if (heightsCount_ != count || widthsChanged || (Depth > 1 && Depth < 5) ||
-      Heights.size() != Rows.size()) {
+  if (heightsCount_ != count || widthsChanged || (Depth > 1 && Depth < 5) || Heights.size() != Rows.size()) {
     RowHeights(y, GivenHeight > 0 ? GivenHeight : 0, curs);
     heightsCount_ = count;
   }
@@ -609,9 +643,9 @@ int ThtmlTable::Layout(int x, int y, int, int, int width, int, IndentManager&, i
       }
       cell->YIndent = std::max(0, cell->YIndent);
       const int given = cell->GivenHt > 0 ? cell->GivenHt
-                       : cell->GivenHtPercent > 0 && GivenHeight > 0
-                           ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * GivenHeight / 100)
-                           : 0;
+                        : cell->GivenHtPercent > 0 && GivenHeight > 0
+                            ? static_cast<int>(std::int64_t(cell->GivenHtPercent) * GivenHeight / 100)
+                            : 0;
       const int top = rowTop + cs + cell->Padding[0] + cell->Border[0] + cell->YIndent;
       cell->CellHeight = cell->LayoutContent(top, std::max(0, cell->CellWidth - cell->HzSpace - cs),
                                              std::max(0, given - cell->VrSpace), curs);
@@ -641,8 +675,7 @@ TCellObj* ThtmlTable::CellAt(int x, int y) {
     int left = PaintedLeft;
     for (size_t c = 0; c < row->Cells.size() && c < Widths.size(); ++c) {
       TCellObj* cell = row->Cells[c].get();
-      if (cell && cell->Cell && x >= left && x < left + cell->CellWidth && y >= rowTop &&
-          y < rowTop + cell->SpannedHt)
+      if (cell && cell->Cell && x >= left && x < left + cell->CellWidth && y >= rowTop && y < rowTop + cell->SpannedHt)
         return cell;
       left += Widths[c];
     }

@@ -57,16 +57,16 @@ class TCellObj {
 
   int ColSpan = 1, RowSpan = 1;
   std::unique_ptr<TCell> Cell;  // nullptr for a placeholder
-  int Wd = 0;               // given width: pixels, or tenths of a percent when AsPercent
+  int Wd = 0;                   // given width: pixels, or tenths of a percent when AsPercent
   bool AsPercent = false;
-  int GivenHt = 0;           // given height in pixels
-  int GivenHtPercent = 0;    // given height in percent, 0..100
+  int GivenHt = 0;         // given height in pixels
+  int GivenHtPercent = 0;  // given height in percent, 0..100
   TCellVAlign VAlign = TCellVAlign::Middle;
   std::array<int, 4> Padding{-1, -1, -1, -1};  // top, right, bottom, left; -1 until set up
   std::array<int, 4> Border{0, 0, 0, 0};       // top, right, bottom, left
   std::array<TColor, 4> BorderColor{ColorNone, ColorNone, ColorNone, ColorNone};
   std::array<int, 4> BorderStyles{0, 0, 0, 0};
-  int BorderStyle = 0;      // the CSS border style; 0 none
+  int BorderStyle = 0;  // the CSS border style; 0 none
   int HzSpace = 0, VrSpace = 0;
   TColor BgColor = ColorNone;     // own, else the row's or the table's (set-up)
   TColor OwnBgColor = ColorNone;  // from the style only
@@ -76,16 +76,16 @@ class TCellObj {
   bool NeedsTile = false;
   TPageBreaks Breaks;
   // Layout results.
-  int CellWidth = 0;    // sum of the spanned columns' widths
-  int CellHeight = 0;   // content height
-  int SpannedHt = 0;    // heights of the spanned rows
-  int YIndent = 0;      // vertical offset of the content
+  int CellWidth = 0;   // sum of the spanned columns' widths
+  int CellHeight = 0;  // content height
+  int SpannedHt = 0;   // heights of the spanned rows
+  int YIndent = 0;     // vertical offset of the content
 
   // Content is laid out at `y` with `width` unless it lies there already
   // in this document layout; the content height.
   int LayoutContent(int y, int width, int height, int& curs);
-  void Paint(QPainter& p, const QRect& clip, TColor light, TColor dark, bool defaultColours, bool tableBorder,
-             int cs, int y, int x);
+  void Paint(QPainter& p, const QRect& clip, TColor light, TColor dark, bool defaultColours, bool tableBorder, int cs,
+             int y, int x);
 
  private:
   // Where the content was last laid out.
@@ -101,8 +101,8 @@ class TCellList {
   // nullptr stands for a grid position that a cell above or to the left
   // spans.
   std::vector<std::unique_ptr<TCellObj>> Cells;
-  int GivenRowHeight = 0;     // pixels
-  int GivenRowPercent = 0;    // 0..100
+  int GivenRowHeight = 0;   // pixels
+  int GivenRowPercent = 0;  // 0..100
   TColor BgColor = ColorNone;
   std::string BackgroundName;
   PositionRec BGPosX{}, BGPosY{};
@@ -120,26 +120,26 @@ class ThtmlTable : public TSectionBase {
   ~ThtmlTable() override;
 
   std::vector<std::unique_ptr<TCellList>> Rows;
-  int BorderWidth = 0;   // 0..MaxTableBorder
-  int GivenWidth = 0;     // set by the table block; 0 automatic
-  int GivenHeight = 0;    // set by the table block; 0 automatic
+  int BorderWidth = 0;  // 0..MaxTableBorder
+  int GivenWidth = 0;   // set by the table block; 0 automatic
+  int GivenHeight = 0;  // set by the table block; 0 automatic
   bool HasPixelWidths = false;
   bool GridBuilt = false;
-  int CellPadding = 1;   // 0..MaxCellPadding
-  int CellSpacing = 2;   // 0..MaxCellSpacing
+  int CellPadding = 1;  // 0..MaxCellPadding
+  int CellSpacing = 2;  // 0..MaxCellSpacing
   TColor BorderColorLight, BorderColorDark;
   bool DefaultColours = true;
   bool HasBgColor = false;
   TColor BgColor = ColorNone;
-  int Depth = 1;         // 1 for a table in no other table
+  int Depth = 1;  // 1 for a table in no other table
   int NumCols = 0;
   int TableWidth = 0;
   std::vector<int> Widths, MaxWidths, MinWidths, Percents;
   std::vector<int> Heights;
   std::vector<TColumnWidth> ColumnWidths;  // until the grid is built
-  int TableLeft = 0;     // x of the last layout
-  int PaintedLeft = 0;   // where the last paint put the left edge
-  int RowHeightRuns = 0; // row-height computations so far (for tests and benches)
+  int TableLeft = 0;                       // x of the last layout
+  int PaintedLeft = 0;                     // where the last paint put the left edge
+  int RowHeightRuns = 0;                   // row-height computations so far (for tests and benches)
 
   std::string Kind() const override { return "table"; }
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
@@ -153,8 +153,7 @@ class ThtmlTable : public TSectionBase {
   int Paint(QPainter& p, const QRect& clip, IndentManager& im, int x, int xRef, int yRef) override;
 
   int DocPosOf(int sourcePos, bool fromEnd = false) override;
-  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control,
-               std::string& title) override;
+  int GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormControlObj*& control, std::string& title) override;
   TFloatingObj* ObjectAt(int x, int y, int& xInside, int& yInside) override;
   int CharIndexAtXY(int x, int y, bool& onText, int& lineHeight, int& lineTop, int& charX) override;
   int SearchForward(const QString& text, int from, bool matchCase) override;

@@ -171,11 +171,10 @@ void THTMLViewer::NewDocument() {
   builder_ = std::make_unique<TModelBuilder>(props_.CharSet);
   TSectionList& doc = builder_->Document();
   doc.SetImageCache(imageCache_.get());
-  doc.Styles.BuildDefaultStyles(props_.DefFontName, viewprops::DocumentPreFontName(props_.DefPreFontName),
-                                props_.MarginWidth, props_.MarginHeight, props_.CharSet,
-                                !(props_.htOptions & htNoLinkUnderline), props_.DefOverLinkColor,
-                                props_.DefVisitedLinkColor, props_.DefHotSpotColor, props_.DefFontColor,
-                                props_.DefFontSize);
+  doc.Styles.BuildDefaultStyles(
+      props_.DefFontName, viewprops::DocumentPreFontName(props_.DefPreFontName), props_.MarginWidth,
+      props_.MarginHeight, props_.CharSet, !(props_.htOptions & htNoLinkUnderline), props_.DefOverLinkColor,
+      props_.DefVisitedLinkColor, props_.DefHotSpotColor, props_.DefFontColor, props_.DefFontSize);
   doc.ShowImages = props_.ViewImages;
   HookDocument();
   bgImage_ = nullptr;
@@ -196,8 +195,7 @@ void THTMLViewer::Progress(TProgressStage stage, int percent) {
 }
 
 void THTMLViewer::ReportError(const std::string& message) {
-  platform::ShowMessage(platform::MessageText(message), platform::MessageKind::Error, QStringLiteral("Lexavo"),
-                        this);
+  platform::ShowMessage(platform::MessageText(message), platform::MessageKind::Error, QStringLiteral("Lexavo"), this);
 }
 
 // ---------------------------------------------------------------------------
@@ -262,7 +260,8 @@ std::string THTMLViewer::LoadDocumentFile(const std::string& name, TDocKind kind
   SplitAnchor(name, file, anchor);
   refreshDelay_ = 0;
   refreshUrl_.clear();
-  TLoadGuard guard(processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, true);
+  TLoadGuard guard(
+      processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, true);
   const std::string full = viewlinks::ExpandFullPath(file);
   if (file.empty() || !platform::FileExists(full)) return "Can't locate file: " + file;
   const std::string previous = StartDocument(full, kind);
@@ -305,8 +304,7 @@ std::string THTMLViewer::Parse(const std::string& anchor, TDocKind kind, const s
     ev.StyleSheet = [this](const std::string& href, std::string& text, std::string& base) {
       return LinkedStyleSheet(href, text, base);
     };
-  else
-    ev.ParsedStyleSheet = [this](const std::string& href) { return CachedStyleSheet(href); };
+  else ev.ParsedStyleSheet = [this](const std::string& href) { return CachedStyleSheet(href); };
   ev.Progress = [this](int percent) { Progress(psRunning, percent); };
   THtmlResults results;
   try {
@@ -359,7 +357,8 @@ std::string THTMLViewer::LoadDocumentString(const std::string& text, const std::
   SplitAnchor(refName, file, anchor);
   refreshDelay_ = 0;
   refreshUrl_.clear();
-  TLoadGuard guard(processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, false);
+  TLoadGuard guard(
+      processing_, layoutBusy_, [this](bool on) { SetProcessing(on); }, false);
   const std::string previous =
       StartDocument(file.empty() ? std::string() : viewlinks::ExpandFullPath(file), kind == dkHtml ? dkHtml : dkText);
   source_ = text;
@@ -535,8 +534,7 @@ int THTMLViewer::AnchorY(size_t index) const {
   // Without a character place: the top of the innermost item holding it.
   int best = -1;
   ForEachItem(doc, [&](TSectionBase& item) {
-    if (item.StartCurs <= pos && pos < item.StartCurs + std::max(1, item.Len) && item.YPos != UnlaidY)
-      best = item.YPos;
+    if (item.StartCurs <= pos && pos < item.StartCurs + std::max(1, item.Len) && item.YPos != UnlaidY) best = item.YPos;
   });
   return best >= 0 ? best : docHeight_;
 }
@@ -583,11 +581,8 @@ void THTMLViewer::FollowLink() {
         error = LoadHtmlFile(d.File);
         if (error.empty()) AddVisitedLink(d.Visited);
         break;
-      case viewlinks::TLinkAction::LoadPicture:
-        error = LoadPictureFile(d.File);
-        break;
-      case viewlinks::TLinkAction::None:
-        break;
+      case viewlinks::TLinkAction::LoadPicture: error = LoadPictureFile(d.File); break;
+      case viewlinks::TLinkAction::None: break;
     }
     if (!error.empty()) ReportError(error);
   } catch (const std::exception& e) {

@@ -68,7 +68,7 @@ class THTMLViewer : public QAbstractScrollArea {
   // missing file: "Can't locate file: " + name, the page shown stays; any
   // other failure leaves an empty document). A call while a load runs, or
   // with an empty name, does nothing and returns "".
-  std::string LoadHtmlFile(const std::string& name);  // name may end in "#anchor"
+  std::string LoadHtmlFile(const std::string& name);       // name may end in "#anchor"
   std::string LoadPlainTextFile(const std::string& name);  // shown as preformatted text
   std::string LoadPictureFile(const std::string& name);
   std::string LoadHtmlString(const std::string& html, const std::string& refName = {});
@@ -234,16 +234,13 @@ class THTMLViewer : public QAbstractScrollArea {
   // input's browse button with the edit's text, which the handler may
   // replace.
   std::function<void(TFormControlObj* control, const std::string& onClick)> OnObjectClick;
-  std::function<void(TFormControlObj* control, const std::string& script)> OnObjectFocus, OnObjectBlur,
-      OnObjectChange;
+  std::function<void(TFormControlObj*control, const std::string&script)> OnObjectFocus, OnObjectBlur, OnObjectChange;
   std::function<void(TFormControlObj* control, std::string& fileName)> OnFileBrowse;
   // An image (or panel) of the page under the mouse; the point is the
   // panel's.
-  std::function<void(TFloatingObj* image, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)>
-      OnImageClick;
+  std::function<void(TFloatingObj* image, Qt::MouseButton button, Qt::KeyboardModifiers mods, QPoint at)> OnImageClick;
   std::function<void(TFloatingObj* image, Qt::KeyboardModifiers mods, QPoint at)> OnImageOver;
-  std::function<void(const std::string& url, const std::string& target, int imageX, int imageY,
-                     const QString& word)>
+  std::function<void(const std::string& url, const std::string& target, int imageX, int imageY, const QString& word)>
       OnRightClick;
 
   // The pointer-level handlers (the paint panel's mouse events call them).

@@ -188,9 +188,10 @@ TEST(DemoPages, LinksReachTheirPagesAndAnchors) {
       const std::string anchor = hash == std::string::npos ? "" : link.substr(hash + 1);
       // Relative to the page's own folder, as a name under the textbook.
       const std::string pageFolder = name.substr(0, name.find_last_of('/') + 1);
-      const std::string file = link.substr(0, hash).empty()
-                                   ? std::string()
-                                   : QDir::cleanPath(QString::fromStdString(pageFolder + link.substr(0, hash))).toStdString();
+      const std::string file =
+          link.substr(0, hash).empty()
+              ? std::string()
+              : QDir::cleanPath(QString::fromStdString(pageFolder + link.substr(0, hash))).toStdString();
       if (file.empty()) {
         EXPECT_TRUE(page.anchors.count(QString::fromStdString(anchor).toUpper().toStdString()));
         ++inPage[name];

@@ -100,14 +100,13 @@ TEST(HostilePages, ElementsLeftOpenAtTheEnd) {
 
 TEST(HostilePages, HugeSpansAndColumnsStayBounded) {
   TTreeRecorder r;
-  ReadHtmlDocument(Repeat("<col span=100>", 20000) + "<tr><td colspan=99999999 rowspan=99999999>a" +
-                       Repeat("<tr><td>b", 1000),
-                   r);
+  ReadHtmlDocument(
+      Repeat("<col span=100>", 20000) + "<tr><td colspan=99999999 rowspan=99999999>a" + Repeat("<tr><td>b", 1000), r);
   const std::string tree = r.Dump();
   EXPECT_EQ(Count(tree, "    col "), 0u);  // COL outside a table is skipped
   TTreeRecorder t;
-  ReadHtmlDocument("<table>" + Repeat("<col span=100>", 20000) +
-                       "<tr><td colspan=99999999 rowspan=99999999>a" + Repeat("<tr><td>b", 1000) + "</table>",
+  ReadHtmlDocument("<table>" + Repeat("<col span=100>", 20000) + "<tr><td colspan=99999999 rowspan=99999999>a" +
+                       Repeat("<tr><td>b", 1000) + "</table>",
                    t);
   const std::string tt = t.Dump();
   EXPECT_EQ(Count(tt, "col width="), static_cast<size_t>(kMaxColumnSettings));

@@ -35,8 +35,8 @@ TEST(BuilderStructure, ManyLinksAbove400) {
 TEST(BuilderStructure, TablesNestTenDeep) {
   // Eleven tables inside one another: the eleventh is not built, its cell's
   // text lands in the tenth table's cell; a later table at depth ten is.
-  const std::string html = Repeat("<table><tr><td>", 11) + "deep</table><table><tr><td>later</table>" +
-                           Repeat("</table>", 10);
+  const std::string html =
+      Repeat("<table><tr><td>", 11) + "deep</table><table><tr><td>later</table>" + Repeat("</table>", 10);
   const std::string tree = Tree(html);
   EXPECT_EQ(Count(tree, "table block depth="), 11u);
   EXPECT_EQ(Count(tree, "depth=10"), 2u);
@@ -110,8 +110,8 @@ TEST(BuilderStructure, PlainTextLinesBecomePreformattedSections) {
             "      text \"three\" {10pt face=Courier New}\n"
             "    pre\n"
             "      text \"four\" {10pt face=Courier New}\n"
-            "    pre\n"
-            + cut + cut + "      text \"" + std::string(48, 'x') + "\" {10p...\n");
+            "    pre\n" +
+                cut + cut + "      text \"" + std::string(48, 'x') + "\" {10p...\n");
 }
 
 TEST(BuilderStructure, LinkedStyleSheetsAndMissingOnes) {
@@ -172,8 +172,7 @@ TEST(BuilderStructure, DisabledStyleSheetsAreLeftOut) {
   // The same sheet without the mark applies.
   THtmlEvents ev;
   ev.StyleSheet = StyleSheetsUnder(dir.path());
-  EXPECT_NE(Tree("<link rel=stylesheet href=dark.css><p>text</p>", ev).find("text \"text\" {30pt"),
-            std::string::npos);
+  EXPECT_NE(Tree("<link rel=stylesheet href=dark.css><p>text</p>", ev).find("text \"text\" {30pt"), std::string::npos);
 }
 
 TEST(BuilderStructure, CharacterSets) {
@@ -181,9 +180,9 @@ TEST(BuilderStructure, CharacterSets) {
   EXPECT_NE(Tree("<meta http-equiv=Content-Type content=\"text/html; charset=windows-1251\">\xCF\xF0\xE8")
                 .find("text \"При\"\n"),
             std::string::npos);
-  EXPECT_NE(Tree("<meta http-equiv=content-type content=\"text/html; charset=UTF-8\">\xC5\xBC&#243;")
-                .find("text \"żó\"\n"),
-            std::string::npos);
+  EXPECT_NE(
+      Tree("<meta http-equiv=content-type content=\"text/html; charset=UTF-8\">\xC5\xBC&#243;").find("text \"żó\"\n"),
+      std::string::npos);
   // The UTF-8 mark.
   EXPECT_NE(Tree("\xEF\xBB\xBFz\xC5\x82y").find("text \"zły\" {cp=65001}"), std::string::npos);
   // FONT CHARSET, and the table's first matching row.
@@ -202,7 +201,9 @@ TEST(BuilderStructure, JapaneseTextsBecomeShiftJis) {
 TEST(BuilderStructure, EventsAndResults) {
   THtmlEvents ev;
   std::vector<std::string> calls;
-  ev.Sound = [&](const std::string& src, int loop, bool) { calls.push_back("sound " + src + " " + std::to_string(loop)); };
+  ev.Sound = [&](const std::string& src, int loop, bool) {
+    calls.push_back("sound " + src + " " + std::to_string(loop));
+  };
   ev.Meta = [&](const std::string& e, const std::string& n, const std::string& c) {
     calls.push_back("meta " + e + "|" + n + "|" + c);
   };

@@ -304,11 +304,21 @@ TEST(ListMarkers, Texts) {
     int style, number;
     const char* text;
   } cases[] = {
-      {msDecimal, 3, "3."},      {msDecimal, 123456, "123456."}, {msDecimal, 1234567, "1234567"},
-      {msDecimal, 123456789, "1234567"}, {msLowerAlpha, 1, "a."},   {msLowerAlpha, 26, "z."},
-      {msLowerAlpha, 30, "z."},  {msUpperAlpha, 2, "B."},        {msLowerRoman, 4, "iv."},
-      {msUpperRoman, 19, "XIX."}, {msUpperRoman, 20, "XX."},     {msUpperRoman, 25, "XX."},
-      {msLowerAlpha, 0, "0."},   {msUpperRoman, -2, "-2."},      {msDisc, 1, ""},
+      {msDecimal, 3, "3."},
+      {msDecimal, 123456, "123456."},
+      {msDecimal, 1234567, "1234567"},
+      {msDecimal, 123456789, "1234567"},
+      {msLowerAlpha, 1, "a."},
+      {msLowerAlpha, 26, "z."},
+      {msLowerAlpha, 30, "z."},
+      {msUpperAlpha, 2, "B."},
+      {msLowerRoman, 4, "iv."},
+      {msUpperRoman, 19, "XIX."},
+      {msUpperRoman, 20, "XX."},
+      {msUpperRoman, 25, "XX."},
+      {msLowerAlpha, 0, "0."},
+      {msUpperRoman, -2, "-2."},
+      {msDisc, 1, ""},
   };
   for (const auto& c : cases) EXPECT_EQ(ListMarkerText(c.style, c.number), c.text) << c.style << " " << c.number;
 }
@@ -340,8 +350,8 @@ TEST(Tiles, OffsetsPerPositionKind) {
     int extent, picture;
     int start, end;
   } cases[] = {
-      {bTop, 0, false, 100, 30, 0, 0},       {bCenter, 0, false, 100, 30, 35, 35},
-      {bBottom, 0, false, 100, 30, 70, 70},  {bRight, 0, false, 100, 30, 70, 70},
+      {bTop, 0, false, 100, 30, 0, 0},        {bCenter, 0, false, 100, 30, 35, 35},
+      {bBottom, 0, false, 100, 30, 70, 70},   {bRight, 0, false, 100, 30, 70, 70},
       {PPercent, 50, false, 100, 30, 35, 35}, {pDim, 12, false, 100, 30, 12, 12},
       {pDim, 500, false, 100, 30, 100, 100},  {pDim, -500, false, 100, 30, -30, -30},
       {bCenter, 0, true, 100, 30, -25, 100},  {bCenter, 0, false, 101, 31, 35, 35},

@@ -3,7 +3,6 @@
 
 #include <gtest/gtest.h>
 
-
 using hand_layout::LineStep;
 using hand_layout::THandDoc;
 
@@ -26,9 +25,10 @@ int PosAt(TSectionList& doc, int x, int y) {
 
 struct HoverFixture : ::testing::Test {
   // One line: two links and a linked ACTIVE image, placed past the text.
-  THandDoc d{"<p><a href=\"one.htm\">li<b>nk</b></a> <a href=\"two.htm\">two</a> "
-             "<a href=\"g.htm\"><img src=\"g.gif\" active></a></p>",
-             100};
+  THandDoc d{
+      "<p><a href=\"one.htm\">li<b>nk</b></a> <a href=\"two.htm\">two</a> "
+      "<a href=\"g.htm\"><img src=\"g.gif\" active></a></p>",
+      100};
   TSection* s = d.Sections().at(0);
   TImageObj* img = nullptr;
   int invalidated = 0;
@@ -142,9 +142,9 @@ TEST(DocumentHits, BlockTitleShowsOverItsPaintedRectangle) {
     int x, y, flags;
     const char* title;
   } cases[] = {
-      {450, 5, HitTitle, "box"},           // beside the text, inside the rectangle
+      {450, 5, HitTitle, "box"},              // beside the text, inside the rectangle
       {155, 5, HitLink | HitTitle, "inner"},  // the link's own title wins
-      {450, 15, 0, ""},                    // on the line, below the rectangle
+      {450, 15, 0, ""},                       // on the line, below the rectangle
       {80, 5, 0, ""},
   };
   for (const Case& c : cases) {
@@ -236,7 +236,8 @@ TEST(DocumentHits, SearchesAndPositionsAcrossSections) {
     EXPECT_EQ(d.doc.DocPosOf(src), pos);
     EXPECT_EQ(d.doc.DocPosOf(src, true), pos);
   }
-  EXPECT_EQ(d.doc.SourcePosOf(w2), 0 + static_cast<int>(std::string("<p>Hello world</p><div style=\"display:none\">hidden</div><p>").size()));
+  EXPECT_EQ(d.doc.SourcePosOf(w2),
+            0 + static_cast<int>(std::string("<p>Hello world</p><div style=\"display:none\">hidden</div><p>").size()));
 }
 
 TEST(DocumentHits, SelectedTextAcrossSectionsWithLineBreaks) {
@@ -285,8 +286,9 @@ struct RealLayout {
 };
 
 TEST(DocumentHitsLaidOut, PositionsRoundTripOnWrappedAndJustifiedLines) {
-  RealLayout r("<p>The quick brown fox jumps over the lazy dog.</p>"
-               "<p align=justify>Pack my box with five dozen liquor jugs now.</p>");
+  RealLayout r(
+      "<p>The quick brown fox jumps over the lazy dog.</p>"
+      "<p align=justify>Pack my box with five dozen liquor jugs now.</p>");
   ASSERT_EQ(r.sections.size(), 2u);
   for (TSection* s : r.sections) ASSERT_GT(s->Lines.size(), 1u);
   bool justified = false;
@@ -325,8 +327,9 @@ TEST(DocumentHitsLaidOut, ScreenFontsRoundTripToo) {
 }
 
 TEST(DocumentHitsLaidOut, FloatingImageIsFoundWhereLayoutPlacedIt) {
-  RealLayout r("<p><a href=\"big.htm\"><img src=\"none.gif\" align=left width=40 height=30 alt=\"float\" "
-               "border=0></a>Text flows round the picture here.</p>");
+  RealLayout r(
+      "<p><a href=\"big.htm\"><img src=\"none.gif\" align=left width=40 height=30 alt=\"float\" "
+      "border=0></a>Text flows round the picture here.</p>");
   ASSERT_EQ(r.sections.size(), 1u);
   TSection* s = r.sections[0];
   ASSERT_EQ(s->Images().Count(), 1);

@@ -29,9 +29,10 @@ TEST(PrintCopy, SharesTheCacheAndCopiesTheItems) {
   TModelBuilder model;
   TSectionList& doc = model.Document();
   doc.ImageFolder = dir.path();
-  ReadHtmlDocument("<body background=\"bg.png\"><p>one <span style=\"border: 1px solid\">two</span></p>"
-                   "<ul><li>item</ul><hr><table border=1 align=center><tr><td>x</td></tr></table>",
-                   model);
+  ReadHtmlDocument(
+      "<body background=\"bg.png\"><p>one <span style=\"border: 1px solid\">two</span></p>"
+      "<ul><li>item</ul><hr><table border=1 align=center><tr><td>x</td></tr></table>",
+      model);
   doc.YOff = 40;
   doc.SelB = 2;
   doc.SelE = 5;
@@ -104,8 +105,9 @@ TEST(DeepPages, TwentyThousandNestedListsLayOutAndPaint) {
     }
     EXPECT_GT(height, 0);
     const std::vector<TSection*> sections = SectionsIn(doc);
-    const auto deep = std::find_if(sections.begin(), sections.end(),
-                                   [](TSection* s) { return s->BuffS.toStdString().find("deep") != std::string::npos; });
+    const auto deep = std::find_if(sections.begin(), sections.end(), [](TSection* s) {
+      return s->BuffS.toStdString().find("deep") != std::string::npos;
+    });
     ASSERT_NE(deep, sections.end());
     EXPECT_GE((*deep)->YPos, 0);
     EXPECT_LT((*deep)->YPos, height);
@@ -175,10 +177,11 @@ TEST(Controls, PanelsAndControlsAreParkedAfterLayoutAndScroll) {
     doc.ControlChanged = [&](TFormControlObj& c) {
       controls.push_back(c.Name + (c.Visible ? " visible" : "") + " @" + std::to_string(c.Bounds.left()));
     };
-    ReadHtmlDocument("<p>a <panel name=one src=x.swf type=flash width=40 height=30 ratio=0.5>"
-                     " b <panel name=two width=50%></p>"
-                     "<form><input name=ed><input type=hidden name=h value=1><input type=file name=f></form>",
-                     model);
+    ReadHtmlDocument(
+        "<p>a <panel name=one src=x.swf type=flash width=40 height=30 ratio=0.5>"
+        " b <panel name=two width=50%></p>"
+        "<form><input name=ed><input type=hidden name=h value=1><input type=file name=f></form>",
+        model);
     ASSERT_EQ(doc.PanelList.size(), 2u);
     TPanelObj* one = doc.PanelList[0];
     TPanelObj* two = doc.PanelList[1];
@@ -344,9 +347,10 @@ TEST(Controls, PanelPrintsAsAFramedBoxWithoutAHost) {
 // stays.
 TEST(Controls, FormControlPlaceholdersInTheSection) {
   TModelBuilder model;
-  ReadHtmlDocument("<form><p>   <input name=a>  <input type=hidden name=h>  <input type=file name=f>"
-                   "<input type=image src=x.png name=i></p><p><select name=s><option>1</select></p></form>",
-                   model);
+  ReadHtmlDocument(
+      "<form><p>   <input name=a>  <input type=hidden name=h>  <input type=file name=f>"
+      "<input type=image src=x.png name=i></p><p><select name=s><option>1</select></p></form>",
+      model);
   TSectionList& doc = model.Document();
   const std::vector<TSection*> sections = SectionsIn(doc);
   ASSERT_EQ(sections.size(), 2u);
@@ -393,7 +397,14 @@ TEST(TableBlocks, AttributesAndWidths) {
       {"auto width centred", {{sy::Align, "center"}}, 0, 0, 2, 0, 300, 0, 0},
       {"percent", {{sy::Width, "50%"}}, 0, 0, 0, 300, 0, 0, 0},
       {"pixels less the table border", {{sy::Width, "200"}}, 2, 0, 0, 196, 0, 0, 0},
-      {"left float with spaces", {{sy::Align, "left"}, {sy::HSpace, "-60"}, {sy::VSpace, "300"}}, 0, 5, 0, 0, 40, 40,
+      {"left float with spaces",
+       {{sy::Align, "left"}, {sy::HSpace, "-60"}, {sy::VSpace, "300"}},
+       0,
+       5,
+       0,
+       0,
+       40,
+       40,
        200},
   };
   for (const auto& c : cases) {
@@ -421,9 +432,10 @@ TEST(TableBlocks, AttributesAndWidths) {
 // out of the document until tables exist.
 TEST(TableBlocks, BuiltFromTheReader) {
   TModelBuilder model;
-  ReadHtmlDocument("<p>a</p><table align=center><caption align=bottom>Cap</caption><tr><td>x</td></tr></table>"
-                   "<table><tr><td>y</td></tr></table>",
-                   model);
+  ReadHtmlDocument(
+      "<p>a</p><table align=center><caption align=bottom>Cap</caption><tr><td>x</td></tr></table>"
+      "<table><tr><td>y</td></tr></table>",
+      model);
   EXPECT_EQ(model.TreeDump(),
             "document\n"
             "  body default margins=10,10\n"

@@ -123,7 +123,8 @@ std::string RecordedTree(const std::string& dump, unsigned defaultColour) {
           } else {
             text += "$";
           }
-          while (n + 1 < lines.size() && indentOf(lines[n + 1]) != std::string::npos && indentOf(lines[n + 1]) > ci) ++n;
+          while (n + 1 < lines.size() && indentOf(lines[n + 1]) != std::string::npos && indentOf(lines[n + 1]) > ci)
+            ++n;
         }
       }
       // A closing break goes when something else is left.
@@ -182,9 +183,10 @@ namespace {
 
 TEST(ModelBuilder, InlineRecordsBecomeDocumentPositions) {
   TModelBuilder model;
-  ReadHtmlDocument("<p>ab <span style=\"border: 1px solid red\">cd</span> ef "
-                   "<span style=\"border: 1px dotted\">gh",
-                   model);
+  ReadHtmlDocument(
+      "<p>ab <span style=\"border: 1px solid red\">cd</span> ef "
+      "<span style=\"border: 1px dotted\">gh",
+      model);
   TSectionList& doc = model.Document();
   int w = 0, curs = 0;
   doc.LayoutDocument(0, 600, 400, w, curs);
@@ -289,8 +291,9 @@ TEST(ModelBuilder, ListMarkersFollowTypeLevelAndStyle) {
 TEST(ModelBuilder, SharedFontsAndBoxesChangeOnlyForTheirOwner) {
   TModelBuilder model;
   const std::vector<TSection*> sections =
-      ReadSections(model, "<p>one <b>two</b> three <a href=\"x.htm\">four</a> five <a href=\"y.htm\">six</a><p>seven"
-                          "<table><tr><td>eight</table><table border=3><tr><td>nine</table><p>ten");
+      ReadSections(model,
+                   "<p>one <b>two</b> three <a href=\"x.htm\">four</a> five <a href=\"y.htm\">six</a><p>seven"
+                   "<table><tr><td>eight</table><table border=3><tr><td>nine</table><p>ten");
   ASSERT_EQ(sections.size(), 3u);  // the cells' text is in the tables
   TSection& first = *sections[0];
   ASSERT_GE(first.Fonts.Count(), 6);  // one, two, three, four, five, six

@@ -30,17 +30,14 @@ TEST(SectionHits, HalfCharacterHitsGiveTheNearestBoundary) {
     bool onText;
     int charX;
   } cases[] = {
-      {90, 5, 0, false, 100},    // before the line: its first character
-      {100, 5, 0, true, 100},
-      {105, 5, 0, true, 100},    // exactly half of "a": still before it
-      {106, 5, 1, true, 110},    // right half of "a": after it
-      {115, 5, 1, true, 110},
-      {116, 5, 2, true, 120},
-      {174, 5, 7, true, 170},
-      {176, 5, 8, false, 180},   // right half of the last character: the line's end
-      {400, 5, 8, false, 180},   // past the line
-      {104, 20, 8, true, 100},   // second line, left half of "h"
-      {106, 20, 9, false, 110},  // right half of "h": the end of the section
+      {90, 5, 0, false, 100},                            // before the line: its first character
+      {100, 5, 0, true, 100},   {105, 5, 0, true, 100},  // exactly half of "a": still before it
+      {106, 5, 1, true, 110},                            // right half of "a": after it
+      {115, 5, 1, true, 110},   {116, 5, 2, true, 120},
+      {174, 5, 7, true, 170},   {176, 5, 8, false, 180},  // right half of the last character: the line's end
+      {400, 5, 8, false, 180},                            // past the line
+      {104, 20, 8, true, 100},                            // second line, left half of "h"
+      {106, 20, 9, false, 110},                           // right half of "h": the end of the section
   };
   for (const Case& c : cases) {
     const Hit h = CharAtPoint(*s, c.x, c.y);
@@ -110,30 +107,24 @@ TEST(SectionHits, SearchesBothWaysWithAndWithoutCase) {
   struct Case {
     const char* text;
     bool forward, matchCase;
-    int from;  // relative
-    int found; // relative, -1 none
+    int from;   // relative
+    int found;  // relative, -1 none
   } cases[] = {
-      {"abc", true, false, 0, 0},
-      {"abc", true, true, 0, 5},
-      {"ABC", true, true, 0, 9},
-      {"abc", true, false, 1, 5},
-      {"abc", true, false, 6, 9},
-      {"abc", true, false, 10, -1},
-      {"ABC", true, false, 0, 0},   // the pattern is folded too
-      {"abc", false, false, 12, 9},
-      {"abc", false, true, 12, 5},
+      {"abc", true, false, 0, 0},   {"abc", true, true, 0, 5},
+      {"ABC", true, true, 0, 9},    {"abc", true, false, 1, 5},
+      {"abc", true, false, 6, 9},   {"abc", true, false, 10, -1},
+      {"ABC", true, false, 0, 0},  // the pattern is folded too
+      {"abc", false, false, 12, 9}, {"abc", false, true, 12, 5},
       {"abc", false, false, 11, 5},  // inside "ABC": only matches ending before
       {"abc", false, false, 7, 0},   // inside "xabc"
-      {"abc", false, false, 8, 5},
-      {"abc", false, false, 3, 0},
-      {"abc", false, false, 2, -1},
-      {"abc", false, false, 99, 9},  // past the end: the whole text
+      {"abc", false, false, 8, 5},  {"abc", false, false, 3, 0},
+      {"abc", false, false, 2, -1}, {"abc", false, false, 99, 9},  // past the end: the whole text
       {"zz", true, false, 0, -1},
   };
   for (const Case& c : cases) {
     const QString t = QString::fromUtf8(c.text);
-    const int got = c.forward ? s->SearchForward(t, b + c.from, c.matchCase)
-                              : s->SearchBackward(t, b + c.from, c.matchCase);
+    const int got =
+        c.forward ? s->SearchForward(t, b + c.from, c.matchCase) : s->SearchBackward(t, b + c.from, c.matchCase);
     EXPECT_EQ(got, c.found < 0 ? -1 : b + c.found) << c.text << " from " << c.from << (c.forward ? " fwd" : " back");
   }
 }
@@ -160,11 +151,10 @@ TEST(SectionHits, SourceAndDocumentPositionsRoundTrip) {
     bool fromEnd;
     int pos;  // relative, -1 none
   } cases[] = {
-      {bTag, false, 2},  // a tag between runs: the next character
-      {bTag, true, 1},   // from the end: the one before
-      {0, false, 0},     // before the first run
-      {0, true, -1},
-      {1000, false, -1},  // past the last run
+      {bTag, false, 2},                     // a tag between runs: the next character
+      {bTag, true, 1},                      // from the end: the one before
+      {0, false, 0},                        // before the first run
+      {0, true, -1},    {1000, false, -1},  // past the last run
       {1000, true, 6},
   };
   for (const Case& c : cases)
@@ -174,11 +164,12 @@ TEST(SectionHits, SourceAndDocumentPositionsRoundTrip) {
 // One line: "link plain tip " then a linked ISMAP image, a blank, a titled
 // image, a blank and a mapped image. The images sit below the text.
 struct UrlFixture : ::testing::Test {
-  THandDoc d{"<map name=\"m\"><area shape=rect coords=\"0,0,10,10\" href=\"area.htm\" title=\"A\"></map>"
-             "<p><a href=\"one.htm\" title=\"T1\">link</a> plain <span title=\"tip\">tip</span> "
-             "<a href=\"map.htm\"><img src=\"a.gif\" ismap alt=\"pic\"></a> <img src=\"b.gif\" title=\"B\"> "
-             "<img src=\"c.gif\" usemap=\"#m\"></p>",
-             100};
+  THandDoc d{
+      "<map name=\"m\"><area shape=rect coords=\"0,0,10,10\" href=\"area.htm\" title=\"A\"></map>"
+      "<p><a href=\"one.htm\" title=\"T1\">link</a> plain <span title=\"tip\">tip</span> "
+      "<a href=\"map.htm\"><img src=\"a.gif\" ismap alt=\"pic\"></a> <img src=\"b.gif\" title=\"B\"> "
+      "<img src=\"c.gif\" usemap=\"#m\"></p>",
+      100};
   TSection* s = d.Sections().at(0);
   void SetUp() override {
     ASSERT_EQ(s->Images().Count(), 3);

@@ -127,18 +127,22 @@ TEST_F(LayoutFixture, LinesOfTheEdgeCases) {
       {"justify: the last line and a one-word line stay unstretched", u"aa bb cc dd eeeeee ff", 70,
        [](LayoutFixture&, TSection& s) { s.Justify = 4; },
        "0+6 x0 h15 0/0 j1:20 | 6+6 x0 h15 0/0 j1:20 | 12+7 x0 h15 0/0 | 19+2 x0 h15 0/0"},
-      {"justify: a line ended by a forced break is not stretched", u"aa bb\x08" u"cc dd", 200,
-       [](LayoutFixture&, TSection& s) { s.Justify = 4; }, "0+6 x0 h15 0/0 | 6+5 x0 h15 0/0"},
+      {"justify: a line ended by a forced break is not stretched",
+       u"aa bb\x08"
+       u"cc dd",
+       200, [](LayoutFixture&, TSection& s) { s.Justify = 4; }, "0+6 x0 h15 0/0 | 6+5 x0 h15 0/0"},
       {"centre and right", u"abcd", 100, [](LayoutFixture&, TSection& s) { s.Justify = 2; }, "0+4 x30 h15 0/0"},
       {"right", u"abcd ", 100, [](LayoutFixture&, TSection& s) { s.Justify = 3; }, "0+4 x60 h15 0/0"},
       {"line height 20 on text 15", u"ab", 100, [](LayoutFixture&, TSection& s) { s.LineHeight = 20; },
        "0+2 x0 h15 2/3"},
-      {"a forced break first is a line of its own", u"\x08" u"abc def", 1000, nullptr,
-       "0+1 x0 h15 0/0 | 1+7 x0 h15 0/0"},
+      {"a forced break first is a line of its own",
+       u"\x08"
+       u"abc def",
+       1000, nullptr, "0+1 x0 h15 0/0 | 1+7 x0 h15 0/0"},
       {"no-break text overflows whole", u"aaa bbb ccc", 50,
        [](LayoutFixture&, TSection& s) { s.SetBreakFlags(0, s.Len, 'n'); }, "0+11 x0 h15 0/0"},
-      {"a float before the text narrows every line beside it", u"@aaa bbb", 80,
-       [](LayoutFixture&, TSection&) {}, "0+5 x40 h15 0/0 | 5+3 x40 h15 0/0"},
+      {"a float before the text narrows every line beside it", u"@aaa bbb", 80, [](LayoutFixture&, TSection&) {},
+       "0+5 x40 h15 0/0 | 5+3 x40 h15 0/0"},
       {"an inline image top-aligned adds room below", u"a@", 100, nullptr, "0+2 x0 h15 0/25"},
       {"first-line indent", u"aaa bbb", 80, [](LayoutFixture&, TSection& s) { s.FirstLineIndent = 20; },
        "0+4 x20 h15 0/0 | 4+3 x0 h15 0/0"},
@@ -250,14 +254,19 @@ TEST_F(LayoutFixture, MinAndMaxWidths) {
     std::function<void(TSection&)> setup;
     int min, max;
   } cases[] = {
-      {"widest word and widest stretch", u"aaa bbbbb\x08" u"cc", nullptr, 50, 90},
+      {"widest word and widest stretch",
+       u"aaa bbbbb\x08"
+       u"cc",
+       nullptr, 50, 90},
       {"a float adds to the maximum and is a word of its own", u"aaa@bbbbb",
        [](TSection& s) {
          s.Images()[0]->HSpaceL = s.Images()[0]->HSpaceR = 3;
          s.SetBreakFlags(3, 4, 'n');
        },
        66, 146},
-      {"first-line indent in pixels widens the first stretch", u"aaa bbbbb\x08" u"cc",
+      {"first-line indent in pixels widens the first stretch",
+       u"aaa bbbbb\x08"
+       u"cc",
        [](TSection& s) { s.FirstLineIndent = 25; }, 50, 115},
       {"first-line indent in percent scales it", u"aaa bbbbb",
        [](TSection& s) {
@@ -306,9 +315,10 @@ struct DocFixture : ::testing::Test {
 };
 
 TEST_F(DocFixture, BlocksGrowWithTheirLines) {
-  const int h = Read("<body style=\"margin:0\"><p style=\"margin:0\">aaaa bbbb cccc dddd</p>"
-                     "<div style=\"margin:0;padding:5px\">xx</div>",
-                     100);
+  const int h = Read(
+      "<body style=\"margin:0\"><p style=\"margin:0\">aaaa bbbb cccc dddd</p>"
+      "<div style=\"margin:0;padding:5px\">xx</div>",
+      100);
   auto s = Sections(Doc());
   ASSERT_EQ(s.size(), 2u);
   EXPECT_EQ(s[0]->Lines.size(), 2u);

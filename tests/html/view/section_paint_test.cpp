@@ -141,14 +141,13 @@ TEST_F(SectionPaint, PrintColourRules) {
     TColor text;
     QRgb printed;
   } cases[] = {
-      {true, true, true, 0x808080, 0x000000},   // grey prints black
-      {true, true, true, 0x0000FF, 0x000000},   // so does red
-      {true, false, true, 0x0000FF, 0xFF0000},  // colour printer: as it is
-      {false, true, true, 0x0000FF, 0xFF0000},  // option off
-      {true, true, false, 0xF0F0F0, 0x000000},  // black wins over light grey
-      {false, true, false, 0xF0F0F0, 0xA0A0A0}, // very light: grey
-      {false, false, false, 0xF0F0F0, 0xA0A0A0},
-      {false, false, true, 0xF0F0F0, 0xF0F0F0},
+      {true, true, true, 0x808080, 0x000000},    // grey prints black
+      {true, true, true, 0x0000FF, 0x000000},    // so does red
+      {true, false, true, 0x0000FF, 0xFF0000},   // colour printer: as it is
+      {false, true, true, 0x0000FF, 0xFF0000},   // option off
+      {true, true, false, 0xF0F0F0, 0x000000},   // black wins over light grey
+      {false, true, false, 0xF0F0F0, 0xA0A0A0},  // very light: grey
+      {false, false, false, 0xF0F0F0, 0xA0A0A0}, {false, false, true, 0xF0F0F0, 0xF0F0F0},
   };
   for (const Case& c : cases) {
     Text("aaaa");
@@ -278,8 +277,8 @@ TEST_F(SectionPaint, InlineBorderOverTwoLines) {
     EXPECT_EQ(At(68, 10), 0xFF0000u);  // left border
     EXPECT_EQ(At(69, 10), 0xFF0000u);
     EXPECT_EQ(At(67, 10), 0xFFFFFFu);
-    EXPECT_EQ(At(70, 3), 0xFF0000u);  // top border
-    EXPECT_EQ(At(79, 7), 0x00FF00u);  // background
+    EXPECT_EQ(At(70, 3), 0xFF0000u);    // top border
+    EXPECT_EQ(At(79, 7), 0x00FF00u);    // background
     EXPECT_EQ(At(121, 10), 0xFFFFFFu);  // open end: no right border
     // Line 2: cell 25..39, from 20 to 60.
     EXPECT_EQ(p2.Left, 20);

@@ -94,11 +94,13 @@ TEST_F(SectionFixture, ForcedBreaksLoseTheirBlanks) {
     std::u16string out;
   } cases[] = {
       {u"a\x08", u"a"},
-      {u"a \x08 b", u"a\x08"
-                    u"b"},
+      {u"a \x08 b",
+       u"a\x08"
+       u"b"},
       {u"\x08", u"\x08"},
-      {u"a \x08 \x08 b", u"a\x08\x08"
-                         u"b"},
+      {u"a \x08 \x08 b",
+       u"a\x08\x08"
+       u"b"},
   };
   for (const auto& c : cases) {
     Doc d;
@@ -368,7 +370,7 @@ TEST(Image, ActiveFramesFollowTheMouse) {
   TImageObj many;
   many.Active = true;
   many.FrameCount = 6;
-  EXPECT_EQ(many.SetHoverFrame(1), 1);   // starts animating
+  EXPECT_EQ(many.SetHoverFrame(1), 1);  // starts animating
   EXPECT_EQ(many.SetHoverFrame(2), 0);
   EXPECT_EQ(many.SetHoverFrame(0), -1);  // stops
   TImageObj passive;

@@ -48,15 +48,30 @@ TEST(TableRules, GeneralMinMaxSpreadsWhatSpanningCellsLack) {
     std::vector<int> min, max, percent;
   };
   const Case cases[] = {
-      {"single cells take the largest", {{0, 1, 30, 50, 0, 0}, {0, 1, 40, 45, 0, 0}, {1, 1, 10, 20, 0, 0}}, 2,
-       {40, 10}, {50, 20}, {0, 0}},
+      {"single cells take the largest",
+       {{0, 1, 30, 50, 0, 0}, {0, 1, 40, 45, 0, 0}, {1, 1, 10, 20, 0, 0}},
+       2,
+       {40, 10},
+       {50, 20},
+       {0, 0}},
       {"a span spreads by the columns' share",
-       {{0, 1, 10, 10, 0, 0}, {1, 1, 30, 30, 0, 0}, {0, 2, 80, 120, 0, 0}}, 2, {20, 60}, {30, 90}, {0, 0}},
+       {{0, 1, 10, 10, 0, 0}, {1, 1, 30, 30, 0, 0}, {0, 2, 80, 120, 0, 0}},
+       2,
+       {20, 60},
+       {30, 90},
+       {0, 0}},
       {"a span over empty columns: the rest to the first", {{0, 2, 7, 9, 0, 0}}, 2, {4, 3}, {5, 4}, {0, 0}},
       {"a percent span shares its percent among columns without",
-       {{0, 1, 10, 10, 0, 0}, {1, 1, 10, 10, 0, 0}, {0, 2, 40, 40, 600, 0}}, 2, {20, 20}, {20, 20}, {300, 300}},
+       {{0, 1, 10, 10, 0, 0}, {1, 1, 10, 10, 0, 0}, {0, 2, 40, 40, 600, 0}},
+       2,
+       {20, 20},
+       {20, 20},
+       {300, 300}},
       {"columns all in percent are scaled up to the cell's",
-       {{0, 1, 10, 10, 100, 0}, {1, 1, 10, 10, 300, 0}, {0, 2, 20, 20, 800, 0}}, 2, {10, 10}, {10, 10},
+       {{0, 1, 10, 10, 100, 0}, {1, 1, 10, 10, 300, 0}, {0, 2, 20, 20, 800, 0}},
+       2,
+       {10, 10},
+       {10, 10},
        {200, 600}},
   };
   for (const Case& c : cases) {
@@ -70,8 +85,7 @@ TEST(TableRules, GeneralMinMaxSpreadsWhatSpanningCellsLack) {
 TEST(TableRules, SpanLevelMinMaxUsesPixelWidthsAndNoPercents) {
   // Cellspacing 2: a 100-pixel cell wants 102; a spanning cell of 300 pixels
   // raises both columns' minimum by their share.
-  const std::vector<TSpanCell> cells = {
-      {0, 1, 20, 40, 0, 100}, {1, 1, 20, 60, 0, 0}, {0, 2, 50, 50, 0, 300}};
+  const std::vector<TSpanCell> cells = {{0, 1, 20, 40, 0, 100}, {1, 1, 20, 60, 0, 0}, {0, 2, 50, 50, 0, 300}};
   const TColumns got = tablerules::SpanLevelMinMax(cells, 2, 2);
   EXPECT_EQ(got.Min, (std::vector<int>{150, 150}));
   EXPECT_EQ(got.Max, (std::vector<int>{189, 150}));
@@ -107,11 +121,9 @@ TEST(TableRules, FixedWidthSharesByPercentAndSlack) {
     std::vector<int> widths;
   };
   const Case cases[] = {
-      {"percents of the width, the rest by slack", Cols({10, 10, 10}, {10, 110, 10}, {500, 0, 0}), 400,
-       {200, 190, 10}},
+      {"percents of the width, the rest by slack", Cols({10, 10, 10}, {10, 110, 10}, {500, 0, 0}), 400, {200, 190, 10}},
       {"only percents: the space goes by percent", Cols({10, 10}, {10, 10}, {250, 250}), 400, {200, 200}},
-      {"a percent too small for its minimum is fixed there", Cols({150, 10}, {150, 10}, {100, 900}), 400,
-       {150, 250}},
+      {"a percent too small for its minimum is fixed there", Cols({150, 10}, {150, 10}, {100, 900}), 400, {150, 250}},
       {"no slack: equal shares", Cols({10, 10}, {10, 10}), 100, {50, 50}},
       {"percents over 100 %: shrunk, minimums kept", Cols({50, 50}, {50, 50}, {800, 800}), 300, {150, 150}},
       {"no columns", Cols({}, {}), 100, {}},
@@ -132,16 +144,21 @@ TEST(TableRules, AutomaticWidthTakesPercentsWhenTheyFit) {
   };
   const Case cases[] = {
       {"no percents: between min and max", Cols({10, 20}, {110, 20}), 60, {40, 20}},
-      {"equal min and max: equal shares, the rest to the first", Cols({10, 10, 10}, {10, 10, 10}), 41,
-       {15, 13, 13}},
+      {"equal min and max: equal shares, the rest to the first", Cols({10, 10, 10}, {10, 10, 10}), 41, {15, 13, 13}},
       {"a percent column keeps its share", Cols({10, 10}, {10, 400}, {250, 0}), 400, {100, 300}},
       {"percents that fit: the rest of the width goes to the column without",
-       Cols({10, 50}, {20, 90}, {250, 0}), 120, {30, 90}},
+       Cols({10, 50}, {20, 90}, {250, 0}),
+       120,
+       {30, 90}},
       {"percents that fit: columns without share the rest by their max",
-       Cols({10, 20, 20}, {20, 60, 30}, {250, 0, 0}), 120, {30, 60, 30}},
+       Cols({10, 20, 20}, {20, 60, 30}, {250, 0, 0}),
+       120,
+       {30, 60, 30}},
       {"percents over 100 % skip the percent step", Cols({10, 10}, {110, 10}, {700, 700}), 60, {50, 10}},
-      {"a percent column too narrow for its minimum loses its percent", Cols({300, 10}, {300, 100}, {100, 0}),
-       400, {300, 100}},
+      {"a percent column too narrow for its minimum loses its percent",
+       Cols({300, 10}, {300, 100}, {100, 0}),
+       400,
+       {300, 100}},
       {"no columns", Cols({}, {}), 100, {}},
   };
   for (const Case& c : cases) {
@@ -253,10 +270,8 @@ TEST(Tables, GridTurnsSpansIntoPlaceholders) {
   const Case cases[] = {
       {"colspan 3 in a row of two cells", "<table><tr><td colspan=3>a<td>b</table>", {"c..c"}, 4},
       {"rowspan past the last row is cut", "<table><tr><td rowspan=9>a<td>b<tr><td>c</table>", {"cc", ".c"}, 2},
-      {"a row span pads a short row below",
-       "<table><tr><td>a<td>b<td rowspan=2>c<tr><td>d</table>", {"ccc", "c.."}, 3},
-      {"row and column span together", "<table><tr><td rowspan=2 colspan=2>a<td>b<tr><td>c</table>",
-       {"c.c", "..c"}, 3},
+      {"a row span pads a short row below", "<table><tr><td>a<td>b<td rowspan=2>c<tr><td>d</table>", {"ccc", "c.."}, 3},
+      {"row and column span together", "<table><tr><td rowspan=2 colspan=2>a<td>b<tr><td>c</table>", {"c.c", "..c"}, 3},
       {"more cells than COLs", "<table><col width=50><tr><td>a<td>b<td>c</table>", {"ccc"}, 3},
   };
   for (const Case& c : cases) {
@@ -320,8 +335,10 @@ TEST(Tables, WidthRulesFromPages) {
       {"percent of the space", "<table width=50%><tr><td>a<td>b</table>", 290},
       {"pixels", "<table width=200><tr><td>a<td>b</table>", 200},
       {"minimum wider than the space overflows",
-       "<table cellspacing=0 cellpadding=0><tr><td>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
-       "</table>", 710},
+       "<table cellspacing=0 "
+       "cellpadding=0><tr><td>aaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaaa"
+       "</table>",
+       710},
   };
   for (const Case& c : cases) {
     Page page(c.html);
@@ -430,8 +447,7 @@ TEST(Tables, DeeplyNestedTablesKeepTheirFirstRowHeights) {
 }
 
 TEST(Tables, HostileSizesStayWithinTheScreen) {
-  for (const char* html : {"<table width=99999999999><tr><td>x</table>",
-                           "<table border=1073741824><tr><td>x</table>",
+  for (const char* html : {"<table width=99999999999><tr><td>x</table>", "<table border=1073741824><tr><td>x</table>",
                            "<table width=99999999999 border=1073741824 cellspacing=99999999999 "
                            "height=99999999999><tr height=99999999999><td width=99999999999 "
                            "height=99999999999 colspan=99999999999 rowspan=99999999999>x</table>"}) {
@@ -450,14 +466,14 @@ TEST(Tables, RowsMoveToTheNextPageWhilePrinting) {
   struct Case {
     const char* name;
     std::string html;
-    int pageRows;   // the page ends this many rows and 10 pixels into the table
-    int breakRow;   // the row that starts the next page
+    int pageRows;  // the page ends this many rows and 10 pixels into the table
+    int breakRow;  // the row that starts the next page
   };
   const Case cases[] = {
       {"a row low on the page that does not fit moves", "<table>" + rows + "</table>", 6, 6},
       {"break-before moves a row that is not first on the page",
-       "<table>" + rows.substr(0, 40) + "<tr style='page-break-before: always'><td>b" + rows.substr(40) + "</table>",
-       9, 4},
+       "<table>" + rows.substr(0, 40) + "<tr style='page-break-before: always'><td>b" + rows.substr(40) + "</table>", 9,
+       4},
   };
   for (const Case& c : cases) {
     Page page(c.html);
@@ -508,8 +524,9 @@ struct PaintProbe : ::testing::Test {
 };
 
 TEST_F(PaintProbe, CellBackgroundsFromCellRowAndTable) {
-  Page page("<table cellspacing=0 cellpadding=5 bgcolor=#0000FF>"
-            "<tr bgcolor=#00FF00><td>a<td bgcolor=#FF0000>b<tr><td>c<td>d</table>");
+  Page page(
+      "<table cellspacing=0 cellpadding=5 bgcolor=#0000FF>"
+      "<tr bgcolor=#00FF00><td>a<td bgcolor=#FF0000>b<tr><td>c<td>d</table>");
   page.Layout();
   const QImage img = page.Paint();
   ThtmlTable& t = page.Table();
@@ -545,8 +562,7 @@ TEST_F(PaintProbe, BorderedTableHasARaisedFrameAsWideAsItsBorder) {
     ASSERT_NE(block, nullptr) << c.name;
     // The border box; the frame starts a pixel left of and above it.
     const QRect box = block->MyRect;
-    const int left = box.left(), top = box.top(), right = box.left() + box.width(),
-              bottom = box.top() + box.height();
+    const int left = box.left(), top = box.top(), right = box.left() + box.width(), bottom = box.top() + box.height();
     const int midX = left + box.width() / 2, midY = top + box.height() / 2;
     const QColor outside = img.pixelColor(left - 10, midY);
     EXPECT_EQ(img.pixelColor(left - 2, midY), outside) << c.name;
@@ -582,8 +598,8 @@ TEST_F(PaintProbe, EmptyCellGetsNoFrameItsNeighbourDoes) {
   const int cs = t.CellSpacing;
   const QPoint first(t.PaintedLeft + cs, t.YPos + cs);
   const QPoint second(t.PaintedLeft + t.Widths[0] + cs, t.YPos + cs);
-  EXPECT_NE(img.pixelColor(first), QColor(Qt::white));    // the sunken frame's dark corner
-  EXPECT_EQ(img.pixelColor(second), QColor(Qt::white));   // no frame on the empty cell
+  EXPECT_NE(img.pixelColor(first), QColor(Qt::white));   // the sunken frame's dark corner
+  EXPECT_EQ(img.pixelColor(second), QColor(Qt::white));  // no frame on the empty cell
 }
 
 TEST_F(PaintProbe, PlainOnePixelFrameInOneColour) {
@@ -602,8 +618,9 @@ TEST_F(PaintProbe, PlainOnePixelFrameInOneColour) {
 
 TEST_F(PaintProbe, ContentIsClippedToTheCellBox) {
   // A relative box moves the text 60 pixels down, past the table's bottom.
-  Page page("<table cellspacing=0 cellpadding=0><tr><td>"
-            "<div style='position:relative; top:60px'>WWWW</div></td></tr></table>");
+  Page page(
+      "<table cellspacing=0 cellpadding=0><tr><td>"
+      "<div style='position:relative; top:60px'>WWWW</div></td></tr></table>");
   page.Layout();
   const QImage img = page.Paint();
   ThtmlTable& t = page.Table();
@@ -627,8 +644,9 @@ TEST_F(PaintProbe, ContentIsClippedToTheCellBox) {
 // Hit tests and selection reach into cells
 
 TEST(Tables, HitTestsAndSelectionReachIntoCells) {
-  Page page("<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td>ab<td><a href='x.htm'>link</a>"
-            "</table>");
+  Page page(
+      "<body style='margin:0'><table cellspacing=0 cellpadding=0><tr><td>ab<td><a href='x.htm'>link</a>"
+      "</table>");
   page.Layout();
   page.Paint();
   ThtmlTable& t = page.Table();
@@ -654,8 +672,9 @@ TEST(Tables, HitTestsAndSelectionReachIntoCells) {
   EXPECT_EQ(page.Doc().CharIndexAtXY(t.PaintedLeft + 12, y, onText, lineHeight, lineTop, charX), 1);
   EXPECT_TRUE(onText);
   // A floating picture in a cell is found where the cell painted it.
-  Page floats("<table cellspacing=0 cellpadding=0><tr><td>text<td><img src='none.png' width=40 height=30 "
-              "align=left>more</table>");
+  Page floats(
+      "<table cellspacing=0 cellpadding=0><tr><td>text<td><img src='none.png' width=40 height=30 "
+      "align=left>more</table>");
   floats.Layout();
   floats.Paint();
   ThtmlTable& ft = floats.Table();

@@ -132,8 +132,7 @@ TEST_F(PagesTest, TextIndentMovesTheFirstLineOfABlockOnly) {
     EXPECT_EQ(sections[1]->FirstLineIndent, 0);
     ASSERT_FALSE(sections[0]->Lines.empty());
     ASSERT_FALSE(sections[1]->Lines.empty());
-    EXPECT_EQ(sections[0]->Lines[0].LineIndent - sections[1]->Lines[0].LineIndent,
-              sections[0]->FirstLineIndent);
+    EXPECT_EQ(sections[0]->Lines[0].LineIndent - sections[1]->Lines[0].LineIndent, sections[0]->FirstLineIndent);
   }
 }
 
@@ -170,7 +169,7 @@ TEST_F(PagesTest, TransparentPicturesShowWhatIsUnderThem) {
 TEST_F(PagesTest, AMissingPictureShowsABoxForItsAltText) {
   struct Case {
     const char* img;
-    bool fitsText;  // wide enough for the icon and the ALT text
+    bool fitsText;      // wide enough for the icon and the ALT text
     int width, height;  // 0: from the text
   } cases[] = {
       {"<img src=\"none.png\" alt=\"A picture that is not there\">", true, 0, 24},
@@ -187,8 +186,8 @@ TEST_F(PagesTest, AMissingPictureShowsABoxForItsAltText) {
     if (c.fitsText) {
       const QString alt = QStringLiteral("A picture that is not there");
       const int textWidth = viewer.Document().Measurer().TextWidth(
-          TImageObj::AltFont(), std::u16string_view(reinterpret_cast<const char16_t*>(alt.utf16()),
-                                                    static_cast<size_t>(alt.size())));
+          TImageObj::AltFont(),
+          std::u16string_view(reinterpret_cast<const char16_t*>(alt.utf16()), static_cast<size_t>(alt.size())));
       EXPECT_EQ(im->ObjWidth, textWidth + 26);
     } else {
       EXPECT_EQ(im->ObjWidth, c.width);
@@ -279,8 +278,9 @@ TEST_F(PagesTest, PictureRequestsAnswerWithBytesAWaitOrNothing) {
       stream.Kind = TImageStream::Wait;
     }
   };
-  ASSERT_EQ(Load("req.htm", "<img src=\"bytes.png\"><img src=\"later.png\"><img src=\"later.png\">"
-                            "<img src=\"file.png\">"),
+  ASSERT_EQ(Load("req.htm",
+                 "<img src=\"bytes.png\"><img src=\"later.png\"><img src=\"later.png\">"
+                 "<img src=\"file.png\">"),
             "");
   // The second use of a waited-for picture does not ask again.
   EXPECT_EQ(asked, (std::vector<std::string>{"bytes.png", "later.png", "file.png"}));
@@ -409,7 +409,8 @@ TEST_F(PagesTest, ADisabledStyleSheetIsLeftOut) {
   const QImage plain = Shot();
   ASSERT_EQ(Load("themes.htm",
                  "<head><link rel=stylesheet href=plain.css><link rel=\"stylesheet\" href=\"dark.css\" disabled>"
-                 "</head>" + body),
+                 "</head>" +
+                     body),
             "");
   const QImage shot = Shot();
   shot.save(QString::fromStdString(testing_support::OutputDir() + "disabled_sheet.png"));

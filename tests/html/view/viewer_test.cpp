@@ -370,7 +370,6 @@ TEST_F(ViewerTest, ScrollBarsWheelAndKeys) {
   EXPECT_EQ(viewer->VScrollPos(), 0);
 }
 
-
 TEST_F(ViewerTest, SelectionByDragShiftClickAndDoubleClick) {
   ASSERT_EQ(viewer->LoadHtmlString(TallPage(10), ""), "");
   viewer->Text = QString::fromUtf8("Zażółć gęślą-jaźń 42");
@@ -528,9 +527,10 @@ TEST_F(ViewerTest, MetaRefreshAndQueuedFormSubmission) {
     delay = d;
     url = u;
   };
-  ASSERT_EQ(viewer->LoadHtmlString(
-                "<html><head><meta http-equiv=\"Refresh\" content=\"0; URL=next.htm\"></head><body>x</body></html>", ""),
-            "");
+  ASSERT_EQ(
+      viewer->LoadHtmlString(
+          "<html><head><meta http-equiv=\"Refresh\" content=\"0; URL=next.htm\"></head><body>x</body></html>", ""),
+      "");
   EXPECT_EQ(metas.size(), 1u);
   EXPECT_EQ(delay, 1);
   EXPECT_EQ(url, "next.htm");
@@ -567,7 +567,8 @@ TEST_F(ViewerTest, BodyPictureRepeatsOnlyWhereTheStyleSays) {
   struct Case {
     const char* repeat;
     bool belowTheBand, rightOfIt;
-  } cases[] = {{"repeat", true, true}, {"repeat-x", false, true}, {"repeat-y", true, false}, {"no-repeat", false, false}};
+  } cases[] = {
+      {"repeat", true, true}, {"repeat-x", false, true}, {"repeat-y", true, false}, {"no-repeat", false, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.repeat);
     dir.Write("bg.htm", "<html><head><style>body { background: #00FF00 url(band.png); background-repeat: " +
