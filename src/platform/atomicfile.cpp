@@ -31,7 +31,8 @@ bool WriteAll(int fd, std::string_view data) {
 // The error of a failed step: what could not be done and the system's
 // reason, in Polish (UTF-8).
 void SetError(std::string* error, const std::string& what) {
-  if (error) *error = what + ": " + SystemReason(errno);
+  const int err = errno;
+  if (error) *error = SystemError(what, err);
 }
 
 std::string CannotWrite(std::string_view path) { return Utf8Bytes(u8"nie można zapisać pliku ") + std::string(path); }

@@ -52,8 +52,6 @@ const TCups& Cups() {
   return cups;
 }
 
-std::string SystemError(const std::string& what) { return what + ": " + SystemReason(errno); }
-
 constexpr char JobPrefix[] = "job-";
 constexpr char JobSuffix[] = ".pdf";
 
@@ -68,7 +66,7 @@ bool IsJobName(const char* name) {
 bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, const QString& title, std::string* error) {
   const TCups& cups = Cups();
   if (!cups.PrintFile) {
-    if (error) *error = "The print service (CUPS) is not installed";
+    if (error) *error = Utf8Bytes(u8"usługa drukowania (CUPS) nie jest zainstalowana");
     return false;
   }
   // A printer instance ("name/instance") is queued on its printer.
@@ -76,7 +74,7 @@ bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, cons
   const QByteArray name = title.toUtf8();
   if (cups.PrintFile(queue.constData(), pdfFile.c_str(), name.constData(), 0, nullptr) <= 0) {
     const char* reason = cups.LastErrorString ? cups.LastErrorString() : nullptr;
-    if (error) *error = reason && *reason ? reason : "The print service refused the job";
+    if (error) *error = reason && *reason ? std::string(reason) : Utf8Bytes(u8"usługa drukowania odrzuciła zadanie");
     return false;
   }
   return true;
@@ -84,28 +82,34 @@ bool SubmitPdfToPrinter(const QString& printer, const std::string& pdfFile, cons
 
 std::string OwnPrivateFolder(const std::string& path, std::string* error) {
   if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
-    if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć katalogu ") + path);
+    const int err = errno;
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć katalogu ") + path, err);
     return {};
   }
   // It may lie where everybody writes: it must be this user's own folder
   // (not a link to one), and nobody else's to read.
   struct stat st {};
   if (::lstat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()) {
-    if (error) *error = Utf8Bytes(u8"katalog ") + path + Utf8Bytes(u8" nie należy do tego użytkownika");
+    if (error) *error = Utf8Bytes(u8"katalog ") + path + Utf8Bytes(u8" nie jest prywatnym katalogiem tego użytkownika");
     return {};
   }
   if ((st.st_mode & 077) != 0 && ::chmod(path.c_str(), 0700) != 0) {
-    if (error) *error = SystemError(Utf8Bytes(u8"nie można zastrzec katalogu ") + path);
+    const int err = errno;
+    if (error) *error = SystemError(Utf8Bytes(u8"nie można zastrzec katalogu ") + path, err);
     return {};
   }
   return path;
 }
 
-std::string PrintJobFolder(std::string* error) {
-  return OwnPrivateFolder(
-      QDir::tempPath().toStdString() + "/lexavo-print-" + std::to_string(static_cast<unsigned long>(::getuid())),
-      error);
+namespace {
+
+std::string PrintJobFolderPath() {
+  return QDir::tempPath().toStdString() + "/lexavo-print-" + std::to_string(static_cast<unsigned long>(::getuid()));
 }
+
+}  // namespace
+
+std::string PrintJobFolder(std::string* error) { return OwnPrivateFolder(PrintJobFolderPath(), error); }
 
 TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
   const std::string where = folder.empty() ? PrintJobFolder(error) : folder;
@@ -116,7 +120,8 @@ TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
     std::string name = where + "/" + JobPrefix + "XXXXXX" + JobSuffix;
     const int fd = ::mkostemps(name.data(), static_cast<int>(sizeof JobSuffix - 1), O_CLOEXEC);
     if (fd < 0) {
-      if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć pliku wydruku w katalogu ") + where);
+      const int err = errno;
+      if (error) *error = SystemError(Utf8Bytes(u8"nie można utworzyć pliku wydruku w katalogu ") + where, err);
       return;
     }
     const bool locked = ::flock(fd, LOCK_EX) == 0;
@@ -142,8 +147,15 @@ TPrintJobFile::~TPrintJobFile() {
 }
 
 int RemoveStalePrintJobs(const std::string& folder) {
-  const std::string where = folder.empty() ? PrintJobFolder() : folder;
-  if (where.empty()) return 0;
+  // The program's own folder is only looked into, not made: a learner who
+  // never prints has none.
+  std::string where = folder;
+  if (where.empty()) {
+    struct stat st {};
+    if (::lstat(PrintJobFolderPath().c_str(), &st) != 0) return 0;
+    where = PrintJobFolder();
+    if (where.empty()) return 0;
+  }
   DIR* d = ::opendir(where.c_str());
   if (!d) return 0;
   int removed = 0;

@@ -29,4 +29,6 @@ std::string SystemReason(int err) {
   return Utf8Bytes(u8"błąd systemu ") + std::to_string(err) + " (" + std::strerror(err) + ")";
 }
 
+std::string SystemError(std::string_view what, int err) { return std::string(what) + ": " + SystemReason(err); }
+
 }  // namespace platform

@@ -2,6 +2,7 @@
 // tells them to the learner.
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace platform {
 
@@ -9,5 +10,8 @@ namespace platform {
 // the common reasons in the program's own words, any other in the system's
 // words with its number.
 std::string SystemReason(int err);
+
+// "<what>: <reason>", the reason for `err` as SystemReason gives it.
+std::string SystemError(std::string_view what, int err);
 
 }  // namespace platform

@@ -2,6 +2,7 @@
 
 #include "support/testsupport.h"
 
+#include <QByteArray>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -88,27 +89,57 @@ TEST(PrintJobs, AJobsFileGoesWithItAndOnlyFilesNobodyHoldsAreStale) {
   const pid_t pid = ::fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
+    ::close(ready[0]);
     platform::TPrintJobFile job(folder);
     const char c = job.Path().empty() ? 'n' : 'y';
     (void)!::write(ready[1], &c, 1);
+    if (c != 'y') ::_exit(1);
     for (;;) ::pause();
   }
+  // The child goes whatever this test's end: a failed check returns early.
+  struct Reaped {
+    pid_t pid;
+    ~Reaped() {
+      if (pid <= 0) return;
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, nullptr, 0);
+    }
+  } child{pid};
+  ::close(ready[1]);  // a child that dies before it writes ends the read
   char c = 0;
-  ASSERT_EQ(::read(ready[0], &c, 1), 1);
+  const ssize_t got = ::read(ready[0], &c, 1);
+  ::close(ready[0]);
+  ASSERT_EQ(got, 1);
   ASSERT_EQ(c, 'y');
   platform::TPrintJobFile running(folder);
   // While both jobs run, neither is stale.
   EXPECT_EQ(platform::RemoveStalePrintJobs(folder), 0);
   ::kill(pid, SIGKILL);
   ::waitpid(pid, nullptr, 0);
-  ::close(ready[0]);
-  ::close(ready[1]);
+  child.pid = 0;
   EXPECT_EQ(FilesIn(folder).size(), others.size() + 2);
   EXPECT_EQ(platform::RemoveStalePrintJobs(folder), 1);
   std::vector<std::string> left = others;
   left.push_back(Name(running.Path()));
   std::sort(left.begin(), left.end());
   EXPECT_EQ(FilesIn(folder), left);
+}
+
+// Clearing at start looks into the program's own jobs folder and makes none
+// for a learner who never prints.
+TEST(PrintJobs, ClearingAtStartMakesNoFolder) {
+  testing_support::TempDir dir;
+  const QByteArray saved = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(dir.path()));
+  EXPECT_EQ(platform::RemoveStalePrintJobs(), 0);
+  EXPECT_TRUE(FilesIn(dir.path()).empty());
+  const std::string folder = platform::PrintJobFolder();
+  ASSERT_NE(folder, "");
+  EXPECT_EQ(folder.rfind(dir.path(), 0), 0u) << folder;
+  dir.Write(Name(folder) + "/job-abcdef.pdf", "left by a killed print");
+  EXPECT_EQ(platform::RemoveStalePrintJobs(), 1);
+  if (saved.isEmpty()) qunsetenv("TMPDIR");
+  else qputenv("TMPDIR", saved);
 }
 
 }  // namespace

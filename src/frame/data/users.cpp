@@ -110,8 +110,10 @@ std::string MakeUserFolder(const std::string& pending, const std::string& folder
   const std::string realPending = platform::ResolveForWrite(pending.substr(0, pending.size() - 1));
   if (realPending.empty() || ::mkdir(realPending.c_str(), 0777) != 0) {
     const int err = realPending.empty() ? ENOENT : errno;
-    return platform::Utf8Bytes(u8"Nie można utworzyć katalogu ") + (realPending.empty() ? pending : realPending) +
-           ": " + platform::SystemReason(err) + ".";
+    return platform::SystemError(
+               platform::Utf8Bytes(u8"Nie można utworzyć katalogu ") + (realPending.empty() ? pending : realPending),
+               err) +
+           ".";
   }
   platform::ClearPathCache();
   UserDir = pending;
@@ -123,8 +125,10 @@ std::string MakeUserFolder(const std::string& pending, const std::string& folder
   const int err = realFolder.empty() ? ENOENT : errno;
   platform::ClearPathCache();
   if (!renamed)
-    return platform::Utf8Bytes(u8"Nie można nadać katalogowi nazwy ") + (realFolder.empty() ? folder : realFolder) +
-           ": " + platform::SystemReason(err) + ".";
+    return platform::SystemError(
+               platform::Utf8Bytes(u8"Nie można nadać katalogowi nazwy ") + (realFolder.empty() ? folder : realFolder),
+               err) +
+           ".";
   return {};
 }
 

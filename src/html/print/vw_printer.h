@@ -24,8 +24,10 @@ class QPrinter;
 // the file system's own; Error keeps why, for the learner's message.
 class EPrinter : public Exception {
  public:
+  // A misuse of the printer object: its message is for developers, so the
+  // learner's message has no detail.
   explicit EPrinter(const std::string& message)
-      : Exception(message), Error{platform::TPrintFailure::JobFailed, {}, message} {}
+      : Exception(message), Error{platform::TPrintFailure::JobFailed, {}, {}} {}
   EPrinter(const std::string& message, platform::TPrintError error) : Exception(message), Error(std::move(error)) {}
   platform::TPrintError Error;
 };

@@ -81,8 +81,9 @@ class TPageRun {
       : copy_(copy), g_(g), nothing_(g.PaperWidth, g.PaperHeight, g.DpiX, g.DpiY) {}
 
   // Lays out the page from `top` (a document Y): where it ends, and where
-  // the next page starts. A page left out of the job is painted out of
-  // the print rectangle, so that its breaks are found the same way.
+  // the next page starts. The pass draws on a device that keeps nothing; a
+  // page left out of the job is measured three print widths to the right
+  // of the print rectangle, outside its clip.
   void Measure(int top, bool leftOut) {
     top_ = top;
     copy_.SetYOffset(top - g_.Top);
@@ -150,7 +151,7 @@ class TPageRun {
   }
 
  private:
-  // A page left out is painted this many print widths to the right.
+  // A page left out is measured this many print widths to the right.
   static constexpr int OutOfSight = 3;
 
   TSectionList& copy_;
@@ -264,8 +265,9 @@ bool THTMLViewer::PrintPages(int FromPage, int ToPage) {
   } catch (const EPrinter& e) {
     printError_ = e.Error;
     return false;
-  } catch (const std::exception& e) {
-    printError_ = {platform::TPrintFailure::JobFailed, {}, e.what()};
+  } catch (const std::exception&) {
+    // Any other failure's text is not the learner's language.
+    printError_ = {platform::TPrintFailure::JobFailed, {}, {}};
     return false;
   }
 }

@@ -2,8 +2,8 @@
 // capture device:
 // - the fixed-name recorder (StartRecording, StopRecording): one file,
 //   WorkDir + "tmp1.Wav"; a second start while recording does nothing;
-//   errors are shown: the device's error text, a whole Polish sentence
-//   that names the failed step and the system's reason.
+//   errors are shown as whole Polish sentences that name the failed step,
+//   with the system's reason where the system gives one.
 // - the named recorder (StartMciRecording, StopMciRecording): the caller
 //   names the file at the stop; errors are silent, so the caller notices a
 //   failed take only by the missing or short file.
