@@ -2,6 +2,8 @@
 
 #include "platform/codepage_tables.h"
 
+#include <QStringDecoder>
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 
@@ -120,6 +122,19 @@ std::string UiBytes(std::u8string_view text) { return FromUnicode(Text(text), 12
 
 std::string UiBytes(std::string_view utf8) {
   return FromUnicode(QString::fromUtf8(utf8.data(), static_cast<qsizetype>(utf8.size())), 1250);
+}
+
+std::string DiskNameInCodePage(std::string_view diskName, int codePage, bool* lossless) {
+  if (lossless) *lossless = true;
+  if (std::all_of(diskName.begin(), diskName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
+    return std::string(diskName);
+  QStringDecoder utf8(QStringDecoder::Utf8);
+  const QString text = utf8(QByteArrayView(diskName.data(), static_cast<qsizetype>(diskName.size())));
+  if (utf8.hasError()) {
+    if (lossless) *lossless = false;
+    return std::string(diskName);
+  }
+  return FromUnicode(text, codePage, lossless);
 }
 
 char ToLowerByte(char c, int codePage) {

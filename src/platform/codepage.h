@@ -41,6 +41,10 @@ inline std::string Utf8Bytes(std::u8string_view text) {
 // UTF-8 held in a plain string (a test's literal, a built text) to
 // interface bytes.
 std::string UiBytes(std::string_view utf8);
+// A name as the file system gives it (UTF-8) in code page `codePage`. A name
+// that is not UTF-8 at all stays as its bytes; *lossless (when given) is
+// false for it and for a name with characters the code page cannot hold.
+std::string DiskNameInCodePage(std::string_view diskName, int codePage, bool* lossless = nullptr);
 
 // Letter-case helpers for code-page bytes (ASCII and the accented letters).
 char ToLowerByte(char c, int codePage);

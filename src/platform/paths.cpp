@@ -29,9 +29,8 @@ bool IsValidUtf8(std::string_view s) {
 }
 
 std::string DiskNameKey(std::string_view diskName) {
-  if (IsAscii(diskName)) return ToLower(diskName, 1250);
   bool lossless = false;
-  std::string bytes = FromUnicode(QString::fromUtf8(diskName.data(), static_cast<qsizetype>(diskName.size())), 1250, &lossless);
+  const std::string bytes = DiskNameInCodePage(diskName, 1250, &lossless);
   if (!lossless) return "\x01" + std::string(diskName);  // matches only itself exactly
   return ToLower(bytes, 1250);
 }
@@ -201,6 +200,13 @@ std::string ResolveUnder(std::string_view base, std::string_view relName) {
 
 std::string Resolve(std::string_view path) { return ResolveImpl(path, false); }
 std::string ResolveForWrite(std::string_view path) { return ResolveImpl(path, true); }
+
+std::optional<TFileVersion> FileVersionOf(const std::string& real) {
+  struct stat st {};
+  if (::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) return std::nullopt;
+  const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
+  return TFileVersion{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+}
 
 bool FileExists(std::string_view path) {
   const std::string real = Resolve(path);

@@ -7,6 +7,7 @@
 // without regard to case (folder listings are cached per folder and
 // refreshed when the folder changes).
 #pragma once
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -32,6 +33,17 @@ std::string Resolve(std::string_view path);
 std::string ResolveForWrite(std::string_view path);
 
 bool FileExists(std::string_view path);     // a regular file, through Resolve
+
+// What tells that a file was written again or replaced: its file number,
+// size, and modification and change times (in nanoseconds).
+struct TFileVersion {
+  unsigned long long Device = 0, Inode = 0;
+  long long Size = 0, Modified = 0, Changed = 0;
+  bool operator==(const TFileVersion&) const = default;
+};
+// The version of the regular file at `real`, a path as Resolve gives it;
+// none when no regular file is there.
+std::optional<TFileVersion> FileVersionOf(const std::string& real);
 bool FolderExists(std::string_view path);   // a folder, through Resolve
 
 // Files of a folder whose names match a mask with * and ? (no case), as in

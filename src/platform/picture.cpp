@@ -50,20 +50,20 @@ PictureDecoder pngDecoder = nullptr;
 // Its own frame holds no object with a destructor, and `out` lives in the
 // caller's, so a jump leaves nothing half-built behind.
 bool DecodeJpegInto(jpeg_decompress_struct* cinfo, JpegError* err, const unsigned char* data, size_t size, QImage* out,
-                    const char** limit) {
+                    const char8_t** limit) {
   if (setjmp(err->jump)) return false;
   jpeg_create_decompress(cinfo);
   jpeg_mem_src(cinfo, data, static_cast<unsigned long>(size));
   jpeg_read_header(cinfo, TRUE);
   cinfo->out_color_space = JCS_EXT_BGRX;  // matches QImage::Format_RGB32 in memory
   if (static_cast<unsigned long long>(cinfo->image_width) * cinfo->image_height > 64ull * 1024 * 1024) {
-    *limit = "JPEG: picture too large";
+    *limit = u8"JPEG: obrazek jest za duży";
     return false;
   }
   jpeg_start_decompress(cinfo);
   *out = QImage(static_cast<int>(cinfo->output_width), static_cast<int>(cinfo->output_height), QImage::Format_RGB32);
   if (out->isNull()) {
-    *limit = "JPEG: out of memory";
+    *limit = u8"JPEG: za mało pamięci na obrazek";
     return false;
   }
   while (cinfo->output_scanline < cinfo->output_height) {
@@ -166,7 +166,8 @@ QImage ReadWholeBmp(const unsigned char* data, size_t size) {
   QBuffer buffer(&bytes);
   buffer.open(QIODevice::ReadOnly);
   QImageReader reader(&buffer, "BMP");
-  // What Qt's reader makes of the header (a 12-byte header's size included).
+  // Qt's reader reads the header for itself: what it makes of it is held to
+  // the same limit.
   const QSize claimed = reader.size();
   if (!claimed.isValid() || uint64_t(claimed.width()) * uint64_t(claimed.height()) > size * MaxBmpPixelsPerByte)
     return QImage();
@@ -182,11 +183,11 @@ QImage DecodeJpeg(const unsigned char* data, size_t size, std::string* error) {
   err.mgr.emit_message = OnJpegMessage;
   err.message[0] = 0;
   QImage image;
-  const char* limit = nullptr;
+  const char8_t* limit = nullptr;
   const bool ok = DecodeJpegInto(&cinfo, &err, data, size, &image, &limit);
   jpeg_destroy_decompress(&cinfo);
   if (ok) return image;
-  if (error) *error = limit ? std::string(limit) : std::string("JPEG: ") + err.message;
+  if (error) *error = limit ? Utf8Bytes(limit) : std::string("JPEG: ") + err.message;
   return QImage();
 }
 
@@ -233,11 +234,10 @@ QImage DecodePictureFile(std::string_view path, std::string* error) {
 // limit; an image handed out stays valid (images share their pixels).
 class PictureCache {
  public:
-  QImage Find(const std::string& real, const struct stat& st) {
+  QImage Find(const std::string& real, const TFileVersion& version) {
     auto it = entries_.find(real);
     if (it == entries_.end()) return QImage();
-    if (it->second.size != st.st_size || it->second.mtime.tv_sec != st.st_mtim.tv_sec ||
-        it->second.mtime.tv_nsec != st.st_mtim.tv_nsec) {
+    if (!(it->second.version == version)) {
       Drop(it);
       return QImage();
     }
@@ -249,12 +249,12 @@ class PictureCache {
     order_.clear();
     bytes_ = 0;
   }
-  void Keep(const std::string& real, const struct stat& st, const QImage& image) {
+  void Keep(const std::string& real, const TFileVersion& version, const QImage& image) {
     const size_t bytes = static_cast<size_t>(image.sizeInBytes());
     if (bytes > kLimit / 4) return;
     if (auto it = entries_.find(real); it != entries_.end()) Drop(it);
     order_.push_front(real);
-    entries_[real] = Entry{image, st.st_size, st.st_mtim, bytes, order_.begin()};
+    entries_[real] = Entry{image, version, bytes, order_.begin()};
     bytes_ += bytes;
     while (bytes_ > kLimit && !order_.empty()) Drop(entries_.find(order_.back()));
   }
@@ -263,8 +263,7 @@ class PictureCache {
   static constexpr size_t kLimit = 48u << 20;
   struct Entry {
     QImage image;
-    off_t size;
-    timespec mtime;
+    TFileVersion version;
     size_t bytes;
     std::list<std::string>::iterator place;
   };
@@ -293,12 +292,11 @@ void SetPngDecoder(PictureDecoder decoder) {
 
 QImage LoadPicture(std::string_view path, std::string* error) {
   const std::string real = Resolve(path);
-  struct stat st {};
-  if (real.empty() || ::stat(real.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
-    return DecodePictureFile(path, error);  // says why
-  if (QImage cached = Cache().Find(real, st); !cached.isNull()) return cached;
+  const std::optional<TFileVersion> version = real.empty() ? std::nullopt : FileVersionOf(real);
+  if (!version) return DecodePictureFile(path, error);  // says why
+  if (QImage cached = Cache().Find(real, *version); !cached.isNull()) return cached;
   QImage image = DecodePictureFile(path, error);
-  if (!image.isNull()) Cache().Keep(real, st, image);
+  if (!image.isNull()) Cache().Keep(real, *version, image);
   return image;
 }
 

@@ -5,7 +5,6 @@
 #include "platform/codepage.h"
 #include "textbook/file_finder.h"
 
-#include <QStringDecoder>
 #include <algorithm>
 #include <cstring>
 #include <unordered_map>
@@ -106,12 +105,7 @@ std::string PageTitle(std::string_view html) {
 }
 
 std::string FileNameInCodePage(std::string_view diskName) {
-  if (std::all_of(diskName.begin(), diskName.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; }))
-    return std::string(diskName);
-  QStringDecoder utf8(QStringDecoder::Utf8);
-  const QString text = utf8(QByteArrayView(diskName.data(), static_cast<qsizetype>(diskName.size())));
-  if (utf8.hasError()) return std::string(diskName);
-  return platform::FromUnicode(text, TextbookCodePage);
+  return platform::DiskNameInCodePage(diskName, TextbookCodePage);
 }
 
 std::vector<TSearchHit> RunTextbookSearch(const std::string& word) {

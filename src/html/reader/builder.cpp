@@ -9,8 +9,6 @@
 #include "platform/paths.h"
 #include "platform/textfile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <memory>
@@ -981,32 +979,22 @@ void ReadPlainTextDocument(const std::string& text, TDocBuilder& doc) {
 std::shared_ptr<const TParsedSheet> ParsedStyleSheetFile(const std::string& path) {
   const std::string real = platform::Resolve(path);
   if (real.empty()) return nullptr;
-  struct stat st {};
-  if (::stat(real.c_str(), &st) != 0) return nullptr;
-  // What tells that a file was written again or replaced.
-  struct Version {
-    dev_t device;
-    ino_t inode;
-    off_t size;
-    long long modified, changed;  // nanoseconds
-    bool operator==(const Version&) const = default;
-  };
-  const auto ns = [](const timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; };
-  const Version version{st.st_dev, st.st_ino, st.st_size, ns(st.st_mtim), ns(st.st_ctim)};
+  const std::optional<platform::TFileVersion> version = platform::FileVersionOf(real);
+  if (!version) return nullptr;
   struct Entry {
-    Version version;
+    platform::TFileVersion version;
     std::shared_ptr<const TParsedSheet> sheet;
   };
   // By the name as linked: url() references are resolved against its folder.
   static std::unordered_map<std::string, Entry> kept;
-  if (const auto it = kept.find(path); it != kept.end() && it->second.version == version) return it->second.sheet;
+  if (const auto it = kept.find(path); it != kept.end() && it->second.version == *version) return it->second.sheet;
   std::optional<std::string> bytes = platform::ReadFileBytes(real);
   if (!bytes) return nullptr;
   const size_t sep = path.find_last_of("/\\");
   auto sheet = std::make_shared<const TParsedSheet>(ParseStyleSheetRules(
       NormalizeSheetText(*bytes), sep == std::string::npos ? std::string() : path.substr(0, sep + 1)));
   if (kept.size() >= 256) kept.clear();
-  kept[path] = Entry{version, sheet};
+  kept[path] = Entry{*version, sheet};
   return sheet;
 }
 
