@@ -41,7 +41,11 @@ void TTISearch::SetPattern(std::string_view pattern) {
 
 int TTISearch::SetText(std::string_view text) {
   ownText_.assign(text);
-  text_ = ownText_;
+  return SetTextView(ownText_);
+}
+
+int TTISearch::SetTextView(std::string_view text) {
+  text_ = text;
   found_ = false;
   matchPos_ = matchCount_ = 0;
   next_ = 0;
@@ -221,7 +225,7 @@ int TMyFF::Passes(const std::string& folder, const std::string& realFolder, cons
     if (cancel) return -1;
     // A file that cannot be read holds no word.
     if (!platform::ReadFileBuffer(realFolder + "/" + f.Name, scanned_)) return 0;
-    if (search_.SetText(ScannedText()) == 0) return 0;
+    if (search_.SetTextView(ScannedText()) == 0) return 0;
   }
   return 1;
 }

@@ -22,8 +22,10 @@ class TTISearch {
  public:
   TTISearch();
   void SetPattern(std::string_view pattern);
-  // Takes the text and returns the first match.
+  // Takes a copy of the text and returns the first match.
   int SetText(std::string_view text);
+  // The same for a text the caller keeps unchanged while it is searched.
+  int SetTextView(std::string_view text);
   int FindNext();
   int MatchCount() const { return matchCount_; }
   int MatchPosition() const { return matchPos_; }
