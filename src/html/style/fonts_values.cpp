@@ -502,7 +502,7 @@ const BuiltFont& FontOf(const std::string& family, int px, int style) {
 
 }  // namespace
 
-std::unique_ptr<TMyFont> TProperties::GetFont() const {
+const TMyFont& TProperties::Font() const {
   if (!TheFont) {
     ThtFontInfo fi;
     FillFontInfo(*this, fi);
@@ -527,8 +527,10 @@ std::unique_ptr<TMyFont> TProperties::GetFont() const {
     ExSize = EmSize / 2;
     TheFont = std::move(f);
   }
-  return std::make_unique<TMyFont>(*TheFont);
+  return *TheFont;
 }
+
+std::unique_ptr<TMyFont> TProperties::GetFont() const { return std::make_unique<TMyFont>(Font()); }
 
 void TProperties::GetFontInfo(TFontInfoArray& info) const {
   if (FIArray) info.Assign(*FIArray);

@@ -87,7 +87,7 @@ class TProperties {
   TProperties(const TProperties&) = delete;
   TProperties& operator=(const TProperties&) = delete;
 
-  // The font, made by the first GetFont and dropped by Update; EmSize and
+  // The font, made by the first Font or GetFont and dropped by Update; EmSize and
   // ExSize are set from it when it is made.
   mutable std::unique_ptr<TMyFont> TheFont;
   bool InLink = false;  // carries the four link-state fonts
@@ -117,6 +117,8 @@ class TProperties {
 
   // Fonts and typed values (fonts_values.cpp).
   std::unique_ptr<TMyFont> GetFont() const;
+  // The same font without a copy, valid until the properties change.
+  const TMyFont& Font() const;
   void GetFontInfo(TFontInfoArray& info) const;
   bool GetBackgroundImage(std::string& name) const;
   void GetBackgroundPos(int em, int ex, PositionRec& x, PositionRec& y) const;

@@ -449,8 +449,9 @@ void TBlock::MinMaxWidth(int& min, int& max) {
 void TBlock::BuildDrawList() {
   drawOrderKnown_ = true;
   const auto& items = MyCell->Items;
-  const bool inOrder = std::all_of(items.begin(), items.end(),
-                                   [&items](const auto& item) { return item->ZOrder == items.front()->ZOrder; });
+  // Items already in z-order paint as they stand.
+  const bool inOrder =
+      std::is_sorted(items.begin(), items.end(), [](const auto& a, const auto& b) { return a->ZOrder < b->ZOrder; });
   if (inOrder) {
     if (extras_) std::vector<TSectionBase*>().swap(extras_->DrawList);
     return;

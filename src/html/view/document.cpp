@@ -6,7 +6,6 @@
 #include "html/view/form_controls.h"
 #include "html/view/hit_cache.h"
 
-#include <QApplication>
 #include <QWidget>
 
 #include <algorithm>
@@ -144,7 +143,7 @@ void TSectionList::PlaceControls() {
   for (TFormControlObj* c : FormControlList) {
     if (!c->HasWindow) continue;
     // One the last paint did not place stays focusable, off the panel.
-    if (!c->Shown) c->Bounds.moveLeft(-4000);
+    if (!c->Shown) c->Bounds.moveLeft(ParkedLeft);
     c->Visible = true;
     if (QWidget* w = c->Widget) {
       // Off the panel a widget draws nothing: without updates Qt does not
@@ -162,7 +161,7 @@ void TSectionList::PlaceControls() {
   // come up with it at once. The panel hides only when the keyboard focus
   // is not on it, which hiding would move.
   QWidget* panel = ControlParent;
-  const QWidget* focus = QApplication::focusWidget();
+  const QWidget* focus = panel ? panel->window()->focusWidget() : nullptr;
   const bool together = toShow.size() > 1 && panel && panel->isVisible() && !(focus && panel->isAncestorOf(focus));
   if (together) panel->hide();
   for (QWidget* w : toShow) w->show();

@@ -1,5 +1,6 @@
 #include "html/view/model_builder.h"
 
+#include "html/reader/html_reader.h"
 #include "html/reader/symbols.h"
 #include "html/view/blocks.h"
 #include "html/view/controls.h"
@@ -483,7 +484,7 @@ int TModelBuilder::CellSpan(TNode cell, bool rows) {
 }
 
 void TModelBuilder::SetColSpan(TNode cell, int span) {
-  if (TCellObj* c = E(cell).As<TCellObj>()) c->ColSpan = std::clamp(span, 1, 1000);
+  if (TCellObj* c = E(cell).As<TCellObj>()) c->ColSpan = std::clamp(span, 1, kMaxColSpan);
 }
 
 void TModelBuilder::AddCell(TNode row, TNode cell) {

@@ -71,10 +71,9 @@ bool TFontPool::Less::Before(const TMyFont& a, const TMyFont& b) {
   return static_cast<const QFont&>(a) < static_cast<const QFont&>(b);
 }
 
-std::shared_ptr<TMyFont> TFontPool::Share(std::unique_ptr<TMyFont> font) {
-  if (!font) return nullptr;
-  auto it = fonts_.find(*font);
-  if (it == fonts_.end()) it = fonts_.insert(std::shared_ptr<TMyFont>(std::move(font))).first;
+std::shared_ptr<TMyFont> TFontPool::Share(const TMyFont& font) {
+  auto it = fonts_.find(font);
+  if (it == fonts_.end()) it = fonts_.insert(std::make_shared<TMyFont>(font)).first;
   return *it;
 }
 
@@ -162,7 +161,7 @@ void TFontObj::ApplyFontInfo(const ThtFontInfo& info) {
   f->tmDescent = fm.descent();
   f->tmExternalLeading = std::max(0, fm.leading());
   f->tmMaxCharWidth = fm.maxWidth();
-  TheFont = Section ? Section->Shared(std::move(f)) : std::shared_ptr<TMyFont>(std::move(f));
+  TheFont = Section ? Section->Shared(*f) : std::shared_ptr<TMyFont>(std::move(f));
 }
 
 void TFontObj::ApplyLook() {
@@ -584,7 +583,7 @@ void TImageObjList::Decrement(const std::vector<int>& removed) {
 TSection::TSection(TSectionOwner* doc, const TAttributeList* attributes, const TProperties& props,
                    const TUrlTarget* link, bool beginsBlock, TTextState* state)
     : TSectionBase(nullptr), Owner(doc), State(state) {
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), 0));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.Font()), 0));
   run->SetTitle(props.PropTitle);
   if (link && !link->Url.empty()) {
     run->SetUrlTarget(*link);
@@ -679,16 +678,16 @@ void TSection::AddChars(const char16_t* chars, const std::int32_t* indexes, int 
 TFontObj* TSection::NewRun(const TProperties& props) {
   TFontObj* last = Fonts.Last();
   if (last->Pos == Len) {
-    last->TheFont = Shared(props.GetFont());
+    last->TheFont = Shared(props.Font());
     return last;
   }
-  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.GetFont()), Len));
+  TFontObj* run = Fonts.Add(std::make_unique<TFontObj>(this, Shared(props.Font()), Len));
   run->SetUrlTarget(last->UrlTarget());
   return run;
 }
 
-std::shared_ptr<TMyFont> TSection::Shared(std::unique_ptr<TMyFont> font) {
-  return Owner ? Owner->FontPool.Share(std::move(font)) : std::shared_ptr<TMyFont>(std::move(font));
+std::shared_ptr<TMyFont> TSection::Shared(const TMyFont& font) {
+  return Owner ? Owner->FontPool.Share(font) : std::make_shared<TMyFont>(font);
 }
 
 static int SScriptOf(const TProperties& props) {

@@ -44,7 +44,7 @@ constexpr int MaxFocusLinks = 400;
 // run that needs another look takes another font.
 class TFontPool {
  public:
-  std::shared_ptr<TMyFont> Share(std::unique_ptr<TMyFont> font);
+  std::shared_ptr<TMyFont> Share(const TMyFont& font);
   int Count() const { return static_cast<int>(fonts_.size()); }
 
  private:
@@ -447,7 +447,7 @@ class TSection : public TSectionBase {
   void SetBreakFlags(int from, int to, char flag);
   // The font shared through the document's pool (a section without a
   // document keeps its own).
-  std::shared_ptr<TMyFont> Shared(std::unique_ptr<TMyFont> font);
+  std::shared_ptr<TMyFont> Shared(const TMyFont& font);
   bool DropWhenEmpty() const override;
   // Takes the section's runs out of the document's link list.
   void UnregisterLinks();

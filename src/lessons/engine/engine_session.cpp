@@ -58,11 +58,6 @@ TCommentLine Note(const TCourseItem& it) { return Polish(it.Field4.str()); }
 // column, as typed (UTF-8), for the session.
 TCommentLine LearnerComment(const TCourseItem& it) { return {TCommentScript::Typed, it.Work2.str()}; }
 
-TCommentLines Join(TCommentLines lines, const TCommentLines& more) {
-  lines.insert(lines.end(), more.begin(), more.end());
-  return lines;
-}
-
 TCommentLines Description(int item, int kind) {
   std::string text;
   ItemDescription(item, kind, text);
@@ -414,7 +409,8 @@ void TEngineSession::Feedback() {
     case 9: part = {Translation(it), Note(it)}; break;
     default: part = {Note(it)}; break;
   }
-  feedbackComment_ = Join(std::move(part), {LearnerComment(it)});
+  part.push_back(LearnerComment(it));
+  feedbackComment_ = std::move(part);
   plays_.clear();
   if (!correct_) plays_.push_back(ProgramDir + "zla.wav");
   // An answer right only through an alternative drops the answer sound.
