@@ -622,11 +622,11 @@ TEST_F(StartUp, TheDialoguePrintsItsPageWithItsLinesAndLogo) {
   CloseScreens();
   OpenExercise("D_14");
   ASSERT_TRUE(Dialogi_Form->isVisible());
-  const TPrinterDevice saved = SelectedPrinter();
+  testing_support::Kept<TPrinterDevice> printer(SelectedPrinter());
+  testing_support::Kept<decltype(ShowInfoBoxHook)> hook(ShowInfoBoxHook);
   const std::string pdf = folder->path() + "dialog.pdf";
   SelectedPrinter().OutputFile = pdf;
   std::vector<std::string> boxes;
-  auto savedHook = ShowInfoBoxHook;
   ShowInfoBoxHook = [&](const std::string& text) { boxes.push_back(text); };
   Dialogi_Form->btn_printClick();
   // A PDF file chosen for the printer is named.
@@ -671,8 +671,6 @@ TEST_F(StartUp, TheDialoguePrintsItsPageWithItsLinesAndLogo) {
     EXPECT_EQ(pdfprobe::Pages(file), static_cast<int>(pages.size()));
     QFile::remove(QString::fromStdString(file));
   }
-  ShowInfoBoxHook = savedHook;
-  SelectedPrinter() = saved;
   CloseScreens();
 }
 

@@ -24,20 +24,7 @@
 
 namespace {
 
-// Keeps a copy of a global and puts it back when it goes (on the heap: some
-// tables are large).
-template <class T>
-class Kept {
- public:
-  explicit Kept(T& global) : global_(global), saved_(std::make_unique<T>(global)) {}
-  ~Kept() { global_ = *saved_; }
-  Kept(const Kept&) = delete;
-  Kept& operator=(const Kept&) = delete;
-
- private:
-  T& global_;
-  std::unique_ptr<T> saved_;
-};
+using testing_support::Kept;
 
 // Every global the start-up loaders fill, and the current folder. (The texts
 // of the course tables are views into their loaders' buffers, which the next

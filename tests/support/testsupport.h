@@ -4,6 +4,7 @@
 
 #include <QString>
 #include <gtest/gtest.h>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -64,5 +65,20 @@ void ExpectErrorNaming(F&& f, const std::string& where) {
     EXPECT_NE(std::string(e.what()).find(where), std::string::npos) << e.what();
   }
 }
+
+// Keeps a copy of a global and puts it back when it goes, whatever the
+// test's end (on the heap: some tables are large).
+template <class T>
+class Kept {
+ public:
+  explicit Kept(T& global) : global_(global), saved_(std::make_unique<T>(global)) {}
+  ~Kept() { global_ = *saved_; }
+  Kept(const Kept&) = delete;
+  Kept& operator=(const Kept&) = delete;
+
+ private:
+  T& global_;
+  std::unique_ptr<T> saved_;
+};
 
 }  // namespace testing_support

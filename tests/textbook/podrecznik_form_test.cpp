@@ -359,7 +359,7 @@ TEST_F(TextbookWindow, PrintConfirmsOnlyAJobThatWasMadeAndSaysWhyNot) {
 
 TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
   ts::TempDir dir;
-  const TPrinterDevice saved = SelectedPrinter();
+  testing_support::Kept<TPrinterDevice> printer(SelectedPrinter());
   SelectedPrinter() = TPrinterDevice{};
   SelectedPrinter().OutputFile = dir.path() + "strona.pdf";
   form.OpenTextbookPage("Po_to_be.htm");
@@ -378,7 +378,6 @@ TEST_F(TextbookWindow, ThePageShownPrintsToAPdfAndAnEmptyDocumentDoesNot) {
   EXPECT_EQ(
       catcher.messages[0].text,
       platform::Text(u8"Nie udało się wydrukować strony. Okno nie pokazuje żadnej strony, nie ma czego drukować."));
-  SelectedPrinter() = saved;
 }
 
 TEST_F(TextbookWindow, CentralEuropeanPagesShowTheirPolishLetters) {

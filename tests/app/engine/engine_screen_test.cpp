@@ -362,10 +362,7 @@ TEST_F(EngineScreen, ALongMarkedQuestionIsDrawnInItsFrame) {
 // Polish whatever the course's code page (here 1252, a French course's,
 // which has no "ą"), and the learner's own comment is shown as it was typed.
 TEST_F(EngineScreen, TheCommentLineShowsPolishAndTheLearnersCommentWhole) {
-  struct KeptCharset {
-    int saved = CourseCharset;
-    ~KeptCharset() { CourseCharset = saved; }
-  } kept;
+  testing_support::Kept<int> charset(CourseCharset);
   CourseCharset = 0;
   OpenWords();
   Form4->zakClick(4);  // kind 5: typing

@@ -86,13 +86,10 @@ inline QImage PageImage(const std::string& pdf, int page, const std::string& ste
 // one before given back when it ends.
 class TSelectedPrinterScope {
  public:
-  TSelectedPrinterScope() : saved_(SelectedPrinter()) { SelectedPrinter() = TPrinterDevice{}; }
-  ~TSelectedPrinterScope() { SelectedPrinter() = saved_; }
-  TSelectedPrinterScope(const TSelectedPrinterScope&) = delete;
-  TSelectedPrinterScope& operator=(const TSelectedPrinterScope&) = delete;
+  TSelectedPrinterScope() { SelectedPrinter() = TPrinterDevice{}; }
 
  private:
-  TPrinterDevice saved_;
+  testing_support::Kept<TPrinterDevice> kept_{SelectedPrinter()};
 };
 
 // A viewer whose prints go to a PDF file in a fresh folder. Skipped

@@ -24,21 +24,26 @@ TEST(SectionHits, HalfCharacterHitsGiveTheNearestBoundary) {
   TSection* s = d.Sections().at(0);
   ASSERT_EQ(s->BuffS, "abcd efgh");
   const int base = s->StartCurs;
+  // clang-format off
   struct Case {
     int x, y;
     int pos;  // relative to the section
     bool onText;
     int charX;
   } cases[] = {
-      {90, 5, 0, false, 100},                            // before the line: its first character
-      {100, 5, 0, true, 100},   {105, 5, 0, true, 100},  // exactly half of "a": still before it
-      {106, 5, 1, true, 110},                            // right half of "a": after it
-      {115, 5, 1, true, 110},   {116, 5, 2, true, 120},
-      {174, 5, 7, true, 170},   {176, 5, 8, false, 180},  // right half of the last character: the line's end
-      {400, 5, 8, false, 180},                            // past the line
-      {104, 20, 8, true, 100},                            // second line, left half of "h"
-      {106, 20, 9, false, 110},                           // right half of "h": the end of the section
+      {90, 5, 0, false, 100},    // before the line: its first character
+      {100, 5, 0, true, 100},
+      {105, 5, 0, true, 100},    // exactly half of "a": still before it
+      {106, 5, 1, true, 110},    // right half of "a": after it
+      {115, 5, 1, true, 110},
+      {116, 5, 2, true, 120},
+      {174, 5, 7, true, 170},
+      {176, 5, 8, false, 180},   // right half of the last character: the line's end
+      {400, 5, 8, false, 180},   // past the line
+      {104, 20, 8, true, 100},   // second line, left half of "h"
+      {106, 20, 9, false, 110},  // right half of "h": the end of the section
   };
+  // clang-format on
   for (const Case& c : cases) {
     const Hit h = CharAtPoint(*s, c.x, c.y);
     EXPECT_EQ(h.pos, base + c.pos) << c.x << "," << c.y;
@@ -104,6 +109,7 @@ TEST(SectionHits, SearchesBothWaysWithAndWithoutCase) {
   THandDoc d("<p>Abc xabc ABC</p>", 100);
   TSection* s = d.Sections().at(0);
   const int b = s->StartCurs;
+  // clang-format off
   struct Case {
     const char* text;
     bool forward, matchCase;
@@ -112,15 +118,20 @@ TEST(SectionHits, SearchesBothWaysWithAndWithoutCase) {
   } cases[] = {
       {"abc", true, false, 0, 0},   {"abc", true, true, 0, 5},
       {"ABC", true, true, 0, 9},    {"abc", true, false, 1, 5},
-      {"abc", true, false, 6, 9},   {"abc", true, false, 10, -1},
-      {"ABC", true, false, 0, 0},  // the pattern is folded too
-      {"abc", false, false, 12, 9}, {"abc", false, true, 12, 5},
+      {"abc", true, false, 6, 9},
+      {"abc", true, false, 10, -1},
+      {"ABC", true, false, 0, 0},    // the pattern is folded too
+      {"abc", false, false, 12, 9},
+      {"abc", false, true, 12, 5},
       {"abc", false, false, 11, 5},  // inside "ABC": only matches ending before
       {"abc", false, false, 7, 0},   // inside "xabc"
-      {"abc", false, false, 8, 5},  {"abc", false, false, 3, 0},
-      {"abc", false, false, 2, -1}, {"abc", false, false, 99, 9},  // past the end: the whole text
+      {"abc", false, false, 8, 5},
+      {"abc", false, false, 3, 0},
+      {"abc", false, false, 2, -1},
+      {"abc", false, false, 99, 9},  // past the end: the whole text
       {"zz", true, false, 0, -1},
   };
+  // clang-format on
   for (const Case& c : cases) {
     const QString t = QString::fromUtf8(c.text);
     const int got =
@@ -146,17 +157,20 @@ TEST(SectionHits, SourceAndDocumentPositionsRoundTrip) {
   EXPECT_EQ(s->SourcePosOf(b + s->Len), -1);
   EXPECT_EQ(s->SourcePosOf(b - 1), -1);
   const int bTag = static_cast<int>(html.find("<b>"));
+  // clang-format off
   struct Case {
     int source;
     bool fromEnd;
     int pos;  // relative, -1 none
   } cases[] = {
-      {bTag, false, 2},                     // a tag between runs: the next character
-      {bTag, true, 1},                      // from the end: the one before
-      {0, false, 0},                        // before the first run
-      {0, true, -1},    {1000, false, -1},  // past the last run
+      {bTag, false, 2},   // a tag between runs: the next character
+      {bTag, true, 1},    // from the end: the one before
+      {0, false, 0},      // before the first run
+      {0, true, -1},
+      {1000, false, -1},  // past the last run
       {1000, true, 6},
   };
+  // clang-format on
   for (const Case& c : cases)
     EXPECT_EQ(s->DocPosOf(c.source, c.fromEnd), c.pos < 0 ? -1 : b + c.pos) << c.source << " " << c.fromEnd;
 }

@@ -123,8 +123,11 @@ TEST(ViewerSwap, DestroyingTheViewerWhileAFieldHasTheFocus) {
   EXPECT_FALSE(field);
   // The window lives on and takes the keyboard.
   w.after->setFocus();
+  EXPECT_TRUE(w.after->hasFocus());
   QTest::keyClick(w.after, Qt::Key_Tab);
   EXPECT_TRUE(w.window.isVisible());
+  ASSERT_NE(QApplication::focusWidget(), nullptr);
+  EXPECT_EQ(QApplication::focusWidget()->window(), &w.window);
 }
 
 // The accessibility interfaces Qt keeps for the window controls on one

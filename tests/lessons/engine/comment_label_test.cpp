@@ -4,18 +4,14 @@
 #include "lessons/engine/screen_parts.h"
 
 #include "frame/globals.h"
+#include "support/testsupport.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-struct CharsetKept {
-  int saved = CourseCharset;
-  ~CharsetKept() { CourseCharset = saved; }
-};
-
 TEST(CommentLabelTest, EachLineIsDrawnInItsOwnScript) {
-  CharsetKept kept;
+  testing_support::Kept<int> charset(CourseCharset);
   const std::string typed = reinterpret_cast<const char*>(u8"xpociąg łóżko");
   struct Case {
     int charset;          // the course's

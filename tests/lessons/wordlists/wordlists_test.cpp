@@ -62,10 +62,7 @@ TEST(CommentEditorTest, ConfirmsOnlyAFilledCommentAndCancelKeepsTheOldOne) {
   EXPECT_EQ(EditItemComment("kept"), "kept");
   // The comment keeps the letters the learner typed, whatever the course's
   // code page (here 1252, a French course's, which has no "ą" or "ł").
-  struct KeptCharset {
-    int saved = CourseCharset;
-    ~KeptCharset() { CourseCharset = saved; }
-  } charset;
+  testing_support::Kept<int> charset(CourseCharset);
   CourseCharset = 0;
   const QString typed = QStringLiteral("xpociąg łóżko");
   QTimer::singleShot(0, [&] {
