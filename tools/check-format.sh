@@ -6,22 +6,25 @@
 #   tools/check-format.sh --fix    format them in place
 set -e
 cd "$(dirname "$0")/.."
-CF=$(command -v clang-format || command -v clang-format-14 || true)
+# The version CI installs first: another one may format differently.
+CF=$(command -v clang-format-14 || command -v clang-format || true)
 [ -n "$CF" ] || { echo "check-format: clang-format is not installed (tools/setup-debian.sh installs it)"; exit 1; }
-files=$(grep -v '^#' tools/formatted-files.txt | grep -v '^$')
+files=$(grep -v '^#' tools/formatted-files.txt | grep -v '^$' || true)
 [ -n "$files" ] || exit 0
 if [ "$1" = "--fix" ]; then
   $CF -i $files
   exit 0
 fi
-bad=""
-for f in $files; do
-  [ -f "$f" ] || { echo "check-format: $f is listed but does not exist"; bad="$bad $f"; continue; }
-  $CF --dry-run --Werror "$f" >/dev/null 2>&1 || bad="$bad $f"
-done
-if [ -n "$bad" ]; then
+missing=""
+for f in $files; do [ -f "$f" ] || missing="$missing $f"; done
+if [ -n "$missing" ]; then
+  for f in $missing; do echo "check-format: $f is listed but does not exist"; done
+  exit 1
+fi
+# One run over every file; it names each place that differs.
+if ! out=$($CF --dry-run --Werror $files 2>&1); then
   echo "check-format: not formatted (run tools/check-format.sh --fix):"
-  for f in $bad; do echo "  $f"; done
+  echo "$out" | grep -o '^[^:]*:[0-9]*:[0-9]*: error' | cut -d: -f1 | sort -u | sed 's/^/  /'
   exit 1
 fi
 echo "check-format: $(echo $files | wc -w) files formatted"
