@@ -1,7 +1,9 @@
 // Reading course text files line by line, bytes as they are.
 //
-// A line ends at LF or CR LF; the last line needs no line break. The bytes
-// are not converted: course text stays in its code page.
+// A line ends at CR, at LF or at CR LF (one line break, not two): files
+// written on any system, old ones with CR alone too, read alike. The last
+// line needs no line break. The bytes are not converted: course text stays
+// in its code page.
 #pragma once
 #include <cstddef>
 #include <memory>
@@ -32,6 +34,16 @@ struct FileBuffer {
 // when that is large enough; false when it cannot be opened or read (`out`
 // then holds no bytes).
 bool ReadFileBuffer(std::string_view path, FileBuffer& out);
+
+// The line that starts at `from` (< bytes.size()): its text ends at
+// `textEnd`, before its line break (or at the end of the bytes), and the
+// next line starts at `next`. Every reader of text files finds its lines
+// with this.
+struct LineSpan {
+  size_t textEnd;
+  size_t next;
+};
+LineSpan FindLineEnd(std::string_view bytes, size_t from);
 
 // Splits bytes into lines by the rules above.
 std::vector<std::string> SplitLines(std::string_view bytes);

@@ -65,6 +65,38 @@ TEST_F(Users, ListIsReadTrimmedAndANewUserGetsTheLargestIdPlusOne) {
   EXPECT_TRUE(UserListDamage().empty());
 }
 
+// Old files end their lines with CR alone: each line is a user of its
+// own, and a new user's line follows the last one with no empty line
+// between.
+TEST_F(Users, ListLinesEndAtCrAtLfAndAtCrLf) {
+  const struct {
+    const char* name;
+    std::string list;
+  } cases[] = {
+      {"CR alone", "1=Ala\r2=Ola\r"},  {"CR alone, none at the end", "1=Ala\r2=Ola"},
+      {"LF", "1=Ala\n2=Ola\n"},        {"CR LF", "1=Ala\r\n2=Ola\r\n"},
+      {"mixed", "1=Ala\r\n\r2=Ola\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    dir_.Write("usr.t", c.list);
+    LoadUserList();
+    EXPECT_TRUE(UserListDamage().empty()) << UserListDamage();
+    ASSERT_EQ(UserTable.Count, 2);
+    EXPECT_EQ(UserTable.Items[1].Name, "Ala");
+    EXPECT_EQ(UserTable.Items[2].Id, 2);
+    EXPECT_EQ(UserTable.Items[2].Name, "Ola");
+    int id = 0;
+    ASSERT_TRUE(AddUser("Ewa", id));
+    EXPECT_EQ(id, 3);
+    const bool ended = c.list.back() == '\r' || c.list.back() == '\n';
+    EXPECT_EQ(dir_.Read("usr.t"), c.list + (ended ? "" : "\r\n") + "3=Ewa\r\n");
+    LoadUserList();
+    EXPECT_EQ(UserTable.Count, 3);
+    EXPECT_EQ(UserTable.Items[3].Name, "Ewa");
+  }
+}
+
 TEST_F(Users, AMissingListIsEmptyAndGrowsFromIdOne) {
   LoadUserList();
   EXPECT_EQ(UserTable.Count, 0);

@@ -6,19 +6,44 @@
 
 namespace {
 
-TEST(TextFile, LineBreaks) {
-  struct Case { std::string bytes; std::vector<std::string> lines; };
+// A line ends at CR, at LF and at CR LF; CR LF is one line break, so no
+// empty line stands between its two bytes.
+TEST(TextFile, LinesEndAtCrAtLfAndAtCrLf) {
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
   const Case cases[] = {
       {"", {}},
       {"a", {"a"}},
-      {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb", {"a", "b"}},
-      {"a\r\n\r\nb", {"a", "", "b"}},
+      {"a\nb\n", {"a", "b"}},                                // LF
+      {"a\r\nb\r\n", {"a", "b"}},                            // CR LF
+      {"1=Ala\r2=Ola\r", {"1=Ala", "2=Ola"}},                // lone CR, also at the end
+      {"a\rb", {"a", "b"}},                                  // lone CR, no break at the end
+      {"a\r", {"a"}},                                        // CR at the end of the file
+      {"a\r\n", {"a"}},                                      // CR LF at the end of the file
+      {"a\r\rb", {"a", "", "b"}},                            // two CRs: an empty line between
+      {"a\n\rb", {"a", "", "b"}},                            // LF then CR: two breaks
+      {"a\r\r\nb", {"a", "", "b"}},                          // CR, then CR LF
+      {"a\r\n\r\nb", {"a", "", "b"}},                        // CR LF twice
+      {"a\rb\nc\r\nd\n\ne", {"a", "b", "c", "d", "", "e"}},  // mixed
+      {"\r", {""}},
       {"\n", {""}},
-      {"x\ry\n", {"x\ry"}},  // a lone CR is text
-      {std::string("\xb9\xea\n", 3), {"\xb9\xea"}},
+      {"\r\n", {""}},
+      {std::string("\xb9\xea\r\x8d\n", 5), {"\xb9\xea", "\x8d"}},  // code-page bytes stay
   };
-  for (const auto& c : cases) EXPECT_EQ(platform::SplitLines(c.bytes), c.lines) << c.bytes;
+  for (const auto& c : cases) {
+    EXPECT_EQ(platform::SplitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+    // The same lines from a file, and through the line reader.
+    testing_support::TempDir dir;
+    dir.Write("f.txt", c.bytes);
+    EXPECT_EQ(platform::ReadLines(dir.path() + "f.txt"), c.lines) << testing::PrintToString(c.bytes);
+    platform::LineReader r;
+    ASSERT_TRUE(r.Open(dir.path() + "f.txt"));
+    std::vector<std::string> read;
+    while (!r.AtEnd()) read.push_back(r.Next());
+    EXPECT_EQ(read, c.lines) << testing::PrintToString(c.bytes);
+  }
 }
 
 TEST(TextFile, ReaderKeepsThePreviousLinePastTheEnd) {

@@ -323,13 +323,10 @@ bool TCourseTextLines::Open(const std::string& path, TTextStore* store) {
 std::string_view TCourseTextLines::Next() {
   ++line_;
   if (pos_ >= size_) return {};
-  const char* start = data_ + pos_;
-  const size_t left = size_ - pos_;
-  const void* lf = std::memchr(start, '\n', left);
-  size_t len = lf ? static_cast<size_t>(static_cast<const char*>(lf) - start) : left;
-  pos_ += lf ? len + 1 : len;
-  if (len > 0 && start[len - 1] == '\r') --len;
-  return std::string_view(start, len);
+  const platform::LineSpan line = platform::FindLineEnd(std::string_view(data_, size_), pos_);
+  const std::string_view text(data_ + pos_, line.textEnd - pos_);
+  pos_ = line.next;
+  return text;
 }
 
 bool TCourseTextLines::NextKeep(std::string& line) {

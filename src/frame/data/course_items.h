@@ -252,8 +252,9 @@ class TTextStore {
   std::deque<std::string> texts_;
 };
 
-// A course text file's lines as views into its bytes: a line ends at LF or
-// CR LF, the last needs no line break. The course loaders read with it.
+// A course text file's lines as views into its bytes: a line ends at CR, LF
+// or CR LF (platform::FindLineEnd), the last needs no line break. The
+// course loaders read with it.
 class TCourseTextLines {
  public:
   // Reads the whole file (found through platform::Resolve); false when it

@@ -226,7 +226,7 @@ bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
   // Every line of the file stays as it was read; the new user's line follows,
   // in UTF-8 when the file is.
   std::string text = g_listBytes;
-  if (!text.empty() && text.back() != '\n' && text != kUtf8Mark) text += "\r\n";
+  if (!text.empty() && text.back() != '\n' && text.back() != '\r' && text != kUtf8Mark) text += "\r\n";
   text += IntToStr(*free) + "=" + (g_listUtf8 ? platform::Ui(name).toStdString() : name) + "\r\n";
   std::string why;
   if (!platform::WriteFileAtomic(ExeDir + "usr.t", text, &why)) {

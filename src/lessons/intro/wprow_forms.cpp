@@ -16,6 +16,7 @@
 #include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
+#include "platform/textfile.h"
 
 #include <QFile>
 #include <QFontMetrics>
@@ -24,7 +25,7 @@
 #include <QPainter>
 #include <QPushButton>
 
-#include <fstream>
+#include <algorithm>
 
 std::function<void(int step)> OpenLessonStep;
 TWstepneForm* WstepneForm = nullptr;
@@ -495,16 +496,9 @@ void TWprow_Tekst_Form::LoadIntroText(const std::string& id) {
     instruction_ = IntroInstruction(rec.Instruction);
     file = Trim(rec.Content);
   }
-  const std::string path = platform::Resolve(ProgramDir + "Teksty\\" + file);
-  std::ifstream in(path, std::ios::binary);
-  if (!file.empty() && in) {
-    text_.clear();
-    std::string line;
-    while (static_cast<int>(text_.size()) < kMaxIntroTextLines && std::getline(in, line)) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      text_.push_back(line);
-    }
-  }
+  const auto lines = file.empty() ? std::nullopt : platform::ReadLines(ProgramDir + "Teksty\\" + file);
+  if (lines)
+    text_.assign(lines->begin(), lines->begin() + std::min<ptrdiff_t>(std::ssize(*lines), kMaxIntroTextLines));
   DoLayout();
   Pb->update();
   PB_Polecenie->update();

@@ -154,6 +154,50 @@ TEST_F(CourseItemsTest, MalformedLineNamesFileAndLine) {
   }
 }
 
+// A course file's lines end at CR, at LF and at CR LF alike (CR LF is one
+// break): an old file with CR alone loses no item to the line before it,
+// and an error names the same line whatever the breaks.
+TEST_F(CourseItemsTest, LinesEndAtCrAtLfAndAtCrLf) {
+  const std::array<std::string, 4> lines = {"01  00010 11 house=dom=", "01  00011 11 flat=mieszkanie=", "",
+                                            "01  00012 11 garden=ogr\xF3" "d="};
+  struct Case {
+    const char* name;
+    std::array<const char*, 4> breaks;  // after each line
+  };
+  const Case cases[] = {
+      {"LF", {"\n", "\n", "\n", "\n"}},
+      {"CR LF", {"\r\n", "\r\n", "\r\n", "\r\n"}},
+      {"CR alone", {"\r", "\r", "\r", "\r"}},
+      {"mixed, none at the end", {"\r", "\n", "\r\n", ""}},
+  };
+  WriteGrammarFiles();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string text;
+    for (size_t i = 0; i < lines.size(); ++i) text += lines[i] + c.breaks[i];
+    dir.Write("sba_lum40.txt", text);
+    LoadCourseItems();
+    ASSERT_EQ(CourseItemTable.Count, 3);
+    EXPECT_EQ(CourseItemTable[1].Translation, "dom");
+    EXPECT_EQ(CourseItemTable[2].Text, "flat");
+    EXPECT_EQ(CourseItemTable[2].Translation, "mieszkanie");
+    EXPECT_EQ(CourseItemTable[3].Translation, "ogr\xF3" "d");
+    // The reader itself: the lines and their numbers.
+    TCourseTextLines r;
+    ASSERT_TRUE(r.Open(dir.path() + "sba_lum40.txt"));
+    for (size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_EQ(r.Next(), lines[i]);
+      EXPECT_EQ(r.LineNumber(), i + 1);
+    }
+    EXPECT_TRUE(r.AtEnd());
+    // A bad id on the fourth line is named as the fourth line.
+    text.clear();
+    for (size_t i = 0; i < lines.size(); ++i) text += (i == 3 ? "01  0x012 11 bad id=b=" : lines[i]) + c.breaks[i];
+    dir.Write("sba_lum40.txt", text);
+    testing_support::ExpectErrorNaming<EConvertError>([] { LoadCourseItems(); }, "sba_lum40.txt, line 4:");
+  }
+}
+
 // Texts are decoded and ended in the file's own bytes: the fields after a
 // decoded text keep theirs, and a work column set later is a copy.
 TEST_F(CourseItemsTest, DecodedTextsLeaveTheOtherFieldsWhole) {

@@ -159,6 +159,25 @@ TEST_F(IntroScreens, LessonTextDrawsTagsAndPlaysHotSpots) {
   EXPECT_EQ(form.TextLines(), before);
 }
 
+// A lesson text's lines end at CR, at LF and at CR LF alike: a file with
+// old line ends shows each line on its own.
+TEST_F(IntroScreens, LessonTextLinesEndAtCrAtLfAndAtCrLf) {
+  std::string file;
+  for (int i = 1; i <= IntroTable.Count; ++i)
+    if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1") file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
+  ASSERT_FALSE(file.empty());
+  testing_support::TempDir dir;
+  dir.Write("Teksty/" + file, "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n");
+  testing_support::Kept<std::string> keptProgramDir(ProgramDir);
+  ProgramDir = dir.path();
+  platform::ClearPathCache();
+  TWprow_Tekst_Form form;
+  form.FormCreate();
+  form.show();
+  form.LoadIntroText("wt_1");
+  EXPECT_EQ(form.TextLines(), (std::vector<std::string>{"Good morning.", "Dzie\xF1 dobry.", "", "The end"}));
+}
+
 // The lesson texts of the three demo courses: every tag stands apart from
 // its words, so the screen draws none of them as text.
 TEST(IntroTexts, DemoTextsDrawNoMarkup) {
