@@ -11,6 +11,8 @@
 #include <QFileInfo>
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 namespace {
 
 using testing_support::Cp1250;
@@ -145,9 +147,14 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
        "1=Ala\r\n2=Ola\r\n1=Ewa\r\n",
        {1, 2},
        2,
-       "usr.t, line 3: the id 1 is already used on line 1",
+       reinterpret_cast<const char*>(u8"Plik „usr.t”, wiersz 3: numer 1 ma już użytkownik z wiersza 1."),
        0},
-      {"500 lines", many, {1, 50, 51, 500}, 50, "usr.t, line 51: the list holds more than 50 users", 0},
+      {"500 lines",
+       many,
+       {1, 50, 51, 500},
+       50,
+       reinterpret_cast<const char*>(u8"Plik „usr.t”, wiersz 51: lista ma więcej niż 50 użytkowników"),
+       0},
       {"empty name", "1=Ala\r\n3=\r\n", {1, 3}, 2, "", 4},
       {"a folder beyond the largest id", "1=Ala\r\n2=Ola", {1, 2, 3, 4}, 2, "", 5},
       // The largest id, not the last one: Ala, who has not signed in yet
@@ -174,9 +181,10 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
     std::string error;
     if (*c.damage) {
       EXPECT_EQ(CheckNewUserName(QStringLiteral("Nowa"), bytes), TNewUserCheck::ListDamaged);
-      EXPECT_NE(NewUserMessage(TNewUserCheck::ListDamaged).find(c.damage), std::string::npos);
+      EXPECT_NE(NewUserMessage(TNewUserCheck::ListDamaged).find(platform::UiBytes(std::string_view(c.damage))),
+                std::string::npos);
       EXPECT_FALSE(AddUser("Nowa", id, &error));
-      EXPECT_EQ(error, UserListDamage());
+      EXPECT_EQ(error, NewUserMessage(TNewUserCheck::ListDamaged));
       EXPECT_EQ(UserTable.Count, c.listed);
       EXPECT_EQ(dir.Read("usr.t"), c.list);
     } else {
@@ -189,6 +197,59 @@ TEST_F(Users, ADamagedListKeepsEveryLineAndFolder) {
       EXPECT_EQ(UserDir, ExeDir + std::to_string(c.newId) + "\\");
     }
     for (int f : c.folders) EXPECT_EQ(dir.Read(std::to_string(f) + "/cw_info.txt"), "files of " + std::to_string(f));
+  }
+}
+
+// The list's own checks speak Polish and name the file and the line: in the
+// sign-in's message (UserListDamage, UTF-8) and after "Nie można dodać
+// nowego użytkownika" when a user is added (interface bytes), the same
+// text. An id that is not a number keeps the number reader's own error.
+TEST_F(Users, TheListsOwnChecksSayWhatIsWrongInPolish) {
+  std::string many;
+  for (int i = 1; i <= 51; ++i) many += std::to_string(i) + "=U" + std::to_string(i) + "\r\n";
+  const std::u8string refused =
+      u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, więc program jej "
+      u8"nie zmienia, aby żaden użytkownik nie stracił swojego katalogu.";
+  const std::u8string atLine = refused + u8" Popraw albo usuń ten wiersz pliku:\n";
+  struct Case {
+    const char* name;
+    std::string list;  // "" for a file that cannot be read
+    std::u8string damage;
+    std::u8string message;  // NewUserMessage(ListDamaged) before the damage
+  };
+  const Case cases[] = {
+      {"repeated id", "1=Ala\r\n1=Ola\r\n", u8"Plik „usr.t”, wiersz 2: numer 1 ma już użytkownik z wiersza 1.", atLine},
+      {"repeated id further on", "5=Ala\r\n2=Ola\r\n\r\n2=Ewa\r\n",
+       u8"Plik „usr.t”, wiersz 4: numer 2 ma już użytkownik z wiersza 2.", atLine},
+      {"over 50 users", many,
+       u8"Plik „usr.t”, wiersz 51: lista ma więcej niż 50 użytkowników; dalszych wierszy program nie czyta.", atLine},
+      {"unreadable file", "", u8"Nie można odczytać pliku „usr.t” z listą użytkowników.", refused + u8"\n"},
+      {"id not a number", "1=Ala\r\nX=Ola\r\n", u8"usr.t, line 2: 'X' is not a valid integer value", atLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    ExeDir = ProgramDir = dir.path();
+    platform::ClearPathCache();
+    if (c.list.empty()) {
+      // A regular file whose every read fails (reading address 0 of the
+      // process's memory).
+      ASSERT_EQ(::symlink("/proc/self/mem", (dir.path() + "usr.t").c_str()), 0);
+    } else {
+      dir.Write("usr.t", c.list);
+    }
+    LoadUserList();
+    const std::string damage(reinterpret_cast<const char*>(c.damage.data()), c.damage.size());
+    EXPECT_EQ(UserListDamage(), damage);
+    EXPECT_EQ(platform::MessageText(UserListDamage()), QString::fromUtf8(damage));
+    const std::string message = platform::UiBytes(c.message + c.damage);
+    EXPECT_EQ(NewUserMessage(TNewUserCheck::ListDamaged), message);
+    std::string bytes;
+    EXPECT_EQ(CheckNewUserName(QStringLiteral("Nowa"), bytes), TNewUserCheck::ListDamaged);
+    int id = 0;
+    std::string error;
+    EXPECT_FALSE(AddUser("Nowa", id, &error));
+    EXPECT_EQ(error, message);
   }
 }
 

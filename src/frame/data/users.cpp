@@ -58,7 +58,9 @@ std::string PendingFolderOf(int id) { return ExeDir + IntToStr(id) + ".new\\"; }
 
 std::string g_listBytes;  // "usr.t" as read (and as extended since)
 
-std::string g_listDamage;  // why the list was not read whole; "" when it was
+std::string g_listDamage;  // why the list was not read whole, UTF-8; "" when it was
+
+bool g_listDamageAtLine = false;  // g_listDamage names a line of the file
 
 bool g_listUtf8 = false;  // the list began with a UTF-8 byte-order mark
 
@@ -138,12 +140,13 @@ void LoadUserList() {
   UserTable.Count = 0;
   g_listBytes.clear();
   g_listDamage.clear();
+  g_listDamageAtLine = false;
   g_listUtf8 = false;
   const std::string path = ExeDir + "usr.t";
   if (!platform::FileExists(path)) return;
   const auto bytes = platform::ReadFileBytes(path);
   if (!bytes) {
-    g_listDamage = "usr.t: the file cannot be read";
+    g_listDamage = platform::Utf8Bytes(u8"Nie można odczytać pliku „usr.t” z listą użytkowników.");
     return;
   }
   g_listBytes = *bytes;
@@ -153,8 +156,12 @@ void LoadUserList() {
   const std::vector<std::string> lines =
       platform::SplitLines(std::string_view(g_listBytes).substr(g_listUtf8 ? kUtf8Mark.size() : 0));
   std::vector<size_t> lineOf(static_cast<size_t>(UserCapacity) + 1);  // the line of each entry
-  auto damaged = [](size_t line, const std::string& what) {
-    if (g_listDamage.empty()) g_listDamage = LineErrorText("usr.t", line, what);
+  // The first damaged line is named; its text may hold bytes of the file,
+  // kept readable (as a message box shows them) in the UTF-8 text.
+  auto damaged = [](const std::string& what) {
+    if (!g_listDamage.empty()) return;
+    g_listDamage = platform::MessageText(what).toStdString();
+    g_listDamageAtLine = true;
   };
   for (size_t n = 1; n <= lines.size(); ++n) {
     const std::string line = Trim(lines[n - 1]);
@@ -164,19 +171,22 @@ void LoadUserList() {
     try {
       id = StrToInt(line.substr(0, static_cast<size_t>(p - 1)));
     } catch (const EConvertError& ex) {
-      damaged(n, ex.what());
+      damaged(LineErrorText("usr.t", n, ex.what()));
       continue;
     }
     int same = 0;
     for (int i = 1; i <= UserTable.Count && same == 0; ++i)
       if (UserTable.Items[static_cast<size_t>(i)].Id == id) same = i;
     if (same != 0) {
-      damaged(n, "the id " + IntToStr(id) + " is already used on line " +
-                     std::to_string(lineOf[static_cast<size_t>(same)]));
+      damaged(platform::Utf8Bytes(u8"Plik „usr.t”, wiersz ") + std::to_string(n) + platform::Utf8Bytes(u8": numer ") +
+              IntToStr(id) + platform::Utf8Bytes(u8" ma już użytkownik z wiersza ") +
+              std::to_string(lineOf[static_cast<size_t>(same)]) + ".");
       continue;
     }
     if (UserTable.Count >= UserCapacity) {
-      damaged(n, "the list holds more than " + IntToStr(UserCapacity) + " users; the rest is not read");
+      damaged(platform::Utf8Bytes(u8"Plik „usr.t”, wiersz ") + std::to_string(n) +
+              platform::Utf8Bytes(u8": lista ma więcej niż ") + IntToStr(UserCapacity) +
+              platform::Utf8Bytes(u8" użytkowników; dalszych wierszy program nie czyta."));
       break;
     }
     ++UserTable.Count;
@@ -210,7 +220,7 @@ TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes) {
 
 bool AddUser(const std::string& nameBytes, int& id, std::string* error) {
   if (!g_listDamage.empty()) {
-    if (error) *error = g_listDamage;
+    if (error) *error = NewUserMessage(TNewUserCheck::ListDamaged);
     return false;
   }
   if (UserTable.Count >= UserCapacity) {
@@ -254,9 +264,9 @@ std::string NewUserMessage(TNewUserCheck check) {
     case TNewUserCheck::ListDamaged:
       return platform::UiBytes(
                  u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, "
-                 u8"więc program jej nie zmienia, aby żaden użytkownik nie stracił swojego katalogu. Popraw "
-                 u8"albo usuń ten wiersz pliku:\n") +
-             g_listDamage;
+                 u8"więc program jej nie zmienia, aby żaden użytkownik nie stracił swojego katalogu.") +
+             platform::UiBytes(g_listDamageAtLine ? u8" Popraw albo usuń ten wiersz pliku:\n" : u8"\n") +
+             platform::UiBytes(std::string_view(g_listDamage));
     case TNewUserCheck::TooShort: return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
     case TNewUserCheck::Ok: break;
   }

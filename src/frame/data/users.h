@@ -36,8 +36,11 @@ extern int AdviceShown;
 // are still read, and UserListDamage() names the first one (file and line).
 void LoadUserList();
 
-// Why the last LoadUserList did not read the list whole ("usr.t, line N:
-// ..."); empty when it did. A list not read whole is never written back.
+// Why the last LoadUserList did not read the list whole, in Polish (UTF-8,
+// for platform::MessageText): the first damaged line with the file's name
+// and the line's number ("usr.t, line N: ..." with the number reader's own
+// error for an id that is not a number), or that the file cannot be read;
+// empty when it was read whole. A list not read whole is never written back.
 const std::string& UserListDamage();
 
 // Why a new user's name cannot be taken.
@@ -60,10 +63,10 @@ TNewUserCheck CheckNewUserName(const QString& typed, std::string& bytes);
 // (past the largest int, the lowest id neither listed nor taken), and
 // writes "usr.t" atomically: the file as it was read, every line kept, and
 // the new user's line after it (in UTF-8 when the file began with a UTF-8
-// byte-order mark). False when the list was not read whole (`error` is
-// then UserListDamage()), is full, has no id left or the file cannot be
-// written (`error` is then a whole message in interface bytes, with the
-// system's reason): the table and the file are then as they were. Returns
+// byte-order mark). False when the list was not read whole, is full, has
+// no id left or the file cannot be written (`error` is then a whole message
+// in interface bytes: NewUserMessage(ListDamaged) with the damaged line,
+// or the system's reason): the table and the file are then as they were. Returns
 // the new id in `id`.
 bool AddUser(const std::string& nameBytes, int& id, std::string* error = nullptr);
 
