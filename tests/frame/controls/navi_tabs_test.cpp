@@ -183,3 +183,65 @@ TEST(NaviPanel, APressOnAStepReportsTheChoiceAndTheScreenshotShowsTheStrip) {
   const QPixmap shot = back.grab();
   EXPECT_TRUE(shot.save(QString::fromStdString(OutputDir() + "navi_panel.png")));
 }
+
+// The strip grows to hold its tallest tab or arrow with the margins the
+// drawing keeps: arrows and tabs are drawn 4 pixels below Zaklad_y, and 2
+// more stay free below them. Pictures that fit keep the strip's own height.
+TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
+  struct Case {
+    const char* name;
+    int tab, scrollArrow, stepArrow;  // picture heights
+    int zakladY;
+    int height;  // of the strip once the pictures are loaded
+  };
+  const Case cases[] = {
+      {"tall step arrows", 14, 16, 24, 10, 10 + 4 + 24 + 2},
+      {"tall scroll arrows", 14, 28, 16, 10, 10 + 4 + 28 + 2},
+      {"tall tabs", 22, 16, 16, 10, 10 + 4 + 22 + 2},
+      {"the demo's sizes", 14, 16, 16, 10, 10 + 4 + 16 + 2},
+      {"strip lower down", 14, 16, 20, 20, 20 + 4 + 20 + 2},
+      {"small pictures keep the strip's height", 10, 10, 10, 10, 30},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    auto picture = [&](const char* name, int height, QColor colour) {
+      QImage img(16, height, QImage::Format_RGB32);
+      img.fill(colour);
+      img.setPixelColor(0, height - 1, Qt::magenta);  // the colour left out
+      ASSERT_TRUE(img.save(QString::fromStdString(dir.path() + name), "BMP"));
+    };
+    picture("zakladka_normal.bmp", c.tab, Qt::blue);
+    picture("zakladka_click.bmp", c.tab, Qt::darkBlue);
+    picture("zakladka_disabled.bmp", c.tab, Qt::gray);
+    picture("zakladka_poprzed.bmp", c.scrollArrow, Qt::cyan);
+    picture("zakladka_nast.bmp", c.scrollArrow, Qt::cyan);
+    picture("zakladka_poprzed_cwicz.bmp", c.stepArrow, QColor(0xE8, 0x83, 0x3A));
+    picture("zakladka_nast_cwicz.bmp", c.stepArrow, QColor(0xE8, 0x83, 0x3A));
+    QWidget back;
+    back.resize(420, 80);
+    TnaviPanelLum4 panel(&back);
+    ASSERT_EQ(panel.height(), 30);  // its own height
+    panel.SetZaklad_y(c.zakladY);
+    ASSERT_TRUE(LoadNaviPictures(panel, dir.path()));
+    EXPECT_EQ(panel.height(), c.height);
+    // Every arrow and tab shows its bottom row: both step arrows and both
+    // scroll arrows are drawn (tab 3 of 6 chosen, 3 shown).
+    for (int i = 0; i < 6; ++i) panel.DodajZakladke(1);
+    panel.SetIle_zakl_wysw(3);
+    panel.SelectTab(3);
+    panel.SelectTab(4);
+    const QImage shot = panel.grab().toImage();
+    shot.save(QString::fromStdString(OutputDir() + "navi_panel_heights_" + std::to_string(&c - cases) + ".png"));
+    auto inRow = [&](int y, QColor colour) {
+      int n = 0;
+      for (int x = 0; y < shot.height() && x < shot.width(); ++x) n += shot.pixelColor(x, y) == colour;
+      return n;
+    };
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.stepArrow - 1, QColor(0xE8, 0x83, 0x3A)), 2 * 15);
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.scrollArrow - 1, Qt::cyan), 2 * 15);
+    // The two other tabs shown; the number on a low tab may cover part of
+    // its bottom row.
+    EXPECT_GE(inRow(c.zakladY + 4 + c.tab - 1, Qt::blue), 2 * 8);
+  }
+}
