@@ -96,6 +96,30 @@ TEST(DemoPictures, DialogBackgroundsAreFramedToTheirSquareCorners) {
     }
 }
 
+// The results screen shows its tab pictures as a panel on its backdrop:
+// square like the dialogs, each corner looks as the edges beside it do (a
+// rounded frame would leave light corners outside it). JPEG pictures: a few
+// grey levels apart count as alike.
+TEST(DemoPictures, ResultsPanelsAreFramedToTheirSquareCorners) {
+  for (const char* course : kCourses)
+    for (const char* name : {"wyniki_1.jpg", "wyniki_2.jpg", "wyniki_3.jpg"}) {
+      const std::string file = ts::CourseProgramDir(course) + "On_CD/Gfx/" + name;
+      const QImage img = QImage(QString::fromStdString(file)).convertToFormat(QImage::Format_RGB32);
+      ASSERT_FALSE(img.isNull()) << file;
+      const int w = img.width(), h = img.height();
+      EXPECT_GT(std::abs(Grey(img.pixel(w / 2, 0)) - Grey(img.pixel(w / 2, h / 2))), 40) << file << ": no frame to see";
+      for (const QPoint corner : {QPoint(0, 0), QPoint(w - 1, 0), QPoint(0, h - 1), QPoint(w - 1, h - 1)}) {
+        const int dx = corner.x() == 0 ? 1 : -1, dy = corner.y() == 0 ? 1 : -1;
+        // Along the diagonal into the panel, as deep as the frame runs.
+        for (int k = 0; k < 8; ++k) {
+          const int x = corner.x() + dx * k, y = corner.y() + dy * k;
+          EXPECT_LE(std::abs(Grey(img.pixel(x, y)) - Grey(img.pixel(w / 2, y))), 16)
+              << file << ": corner pixel " << x << "," << y << " unlike the frame beside it";
+        }
+      }
+    }
+}
+
 // Whether a borderless control `g` of the window shot `shot` sits in a
 // frame that stands out from the window around it, with a prompt (dark
 // text) in the band of `band` above it.
