@@ -210,7 +210,7 @@ TEST_F(Users, TheListsOwnChecksSayWhatIsWrongInPolish) {
   const std::u8string refused =
       u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, więc program jej "
       u8"nie zmienia, aby żaden użytkownik nie stracił swojego katalogu.";
-  const std::u8string atLine = refused + u8" Popraw albo usuń ten wiersz pliku:\n";
+  const std::u8string atLine = refused + u8" Popraw albo usuń ten wiersz:\n";
   struct Case {
     const char* name;
     std::string list;  // "" for a file that cannot be read

@@ -265,7 +265,7 @@ std::string NewUserMessage(TNewUserCheck check) {
       return platform::UiBytes(
                  u8"Nie można dodać nowego użytkownika: listy użytkowników nie udało się odczytać w całości, "
                  u8"więc program jej nie zmienia, aby żaden użytkownik nie stracił swojego katalogu.") +
-             platform::UiBytes(g_listDamageAtLine ? u8" Popraw albo usuń ten wiersz pliku:\n" : u8"\n") +
+             platform::UiBytes(g_listDamageAtLine ? u8" Popraw albo usuń ten wiersz:\n" : u8"\n") +
              platform::UiBytes(std::string_view(g_listDamage));
     case TNewUserCheck::TooShort: return platform::UiBytes(u8"Imię musi mieć co najmniej 2 znaki.");
     case TNewUserCheck::Ok: break;
