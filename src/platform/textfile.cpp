@@ -111,19 +111,6 @@ bool ReadFileBuffer(std::string_view path, FileBuffer& out) {
   return true;
 }
 
-LineSpan FindLineEnd(std::string_view bytes, size_t from) {
-  const char* const base = bytes.data();
-  // The first LF, then a CR before it: most lines end in one of the two
-  // pairs, and both searches run over whole words at a time.
-  const void* lf = std::memchr(base + from, '\n', bytes.size() - from);
-  const size_t lfAt = lf ? static_cast<size_t>(static_cast<const char*>(lf) - base) : bytes.size();
-  if (const void* cr = std::memchr(base + from, '\r', lfAt - from)) {
-    const size_t crAt = static_cast<size_t>(static_cast<const char*>(cr) - base);
-    return {crAt, crAt + 1 == lfAt ? lfAt + 1 : crAt + 1};
-  }
-  return {lfAt, lf ? lfAt + 1 : lfAt};
-}
-
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {

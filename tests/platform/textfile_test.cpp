@@ -31,6 +31,16 @@ TEST(TextFile, LinesEndAtCrAtLfAndAtCrLf) {
       {"\n", {""}},
       {"\r\n", {""}},
       {std::string("\xb9\xea\r\x8d\n", 5), {"\xb9\xea", "\x8d"}},  // code-page bytes stay
+      // The finder looks at 16 bytes at a time: a CR LF split between two
+      // such blocks is still one break, and a CR that is the last byte of
+      // a block or of the file still ends its line.
+      {std::string(15, 'x') + "\r\ny", {std::string(15, 'x'), "y"}},
+      {std::string(15, 'x') + "\r", {std::string(15, 'x')}},
+      {std::string(15, 'x') + "\ry", {std::string(15, 'x'), "y"}},
+      {std::string(16, 'x') + "\r\n" + std::string(13, 'y') + "\r\r\n",
+       {std::string(16, 'x'), std::string(13, 'y'), ""}},
+      {std::string(40, 'x') + "\r" + std::string(40, 'y') + "\n" + std::string(40, 'z'),
+       {std::string(40, 'x'), std::string(40, 'y'), std::string(40, 'z')}},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(platform::SplitLines(c.bytes), c.lines) << testing::PrintToString(c.bytes);
