@@ -559,7 +559,7 @@ void TForm4::zakClick(int tab) {
     CurrentKind = 0;
     btn_analizator->hide();
     LoadExerciseTabPictures(sentences ? 2 : 1, 1);
-    ExerciseTypeCode = sentences ? 205 : 200;
+    ExerciseTypeCode = sentences ? TypeCode::SentenceSet : TypeCode::WordSet;
     ResetEngine();
     dxramka_mat->show();
     dxramka_mat->update();
@@ -746,7 +746,7 @@ void TForm4::StopItemRecording() {
   TMediaPlayer& player = Form5Player();
   player.FileName = WorkDir + "tmp1.wav";
   const bool open = player.Open();
-  if (open && player.Length() >= 200) {
+  if (open && player.Length() >= ShortestTakeMs) {
     recorded_ = true;
     const int row = recordingRow_ >= 1 ? recordingRow_ : 1;
     if (dxramka_mat->isVisible())
