@@ -25,7 +25,6 @@
 #include "lessons/voice/wav_wiev_form.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/picture.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -289,12 +288,11 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
-// The screen's own pictures (tabs, strips) are read once and kept; a
-// missing one is an empty picture.
+// The screen's own pictures (tabs, strips) are read once and kept; one
+// that cannot be loaded is named once and stays an empty picture.
 const QImage& TForm4::Picture(const std::string& path) {
   auto it = pictures_.find(path);
-  if (it == pictures_.end())
-    it = pictures_.emplace(path, platform::FileExists(path) ? platform::LoadPicture(path) : QImage()).first;
+  if (it == pictures_.end()) it = pictures_.emplace(path, LoadPictureFile(path)).first;
   return it->second;
 }
 
@@ -336,7 +334,7 @@ void TForm4::ResetEngine() {
   // closing the screen lets go of the one shown.
   if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
     backgroundPath_ = picture;
-    backgroundPicture_ = platform::FileExists(picture) ? platform::LoadPicture(picture) : QImage();
+    backgroundPicture_ = LoadPictureFile(picture);
   }
   Image1->SetPicture(backgroundPicture_);
   session_.Reset();
