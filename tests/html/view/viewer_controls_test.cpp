@@ -119,7 +119,7 @@ TEST(ViewerControls, LinkWordsAfterAControlAnswerWhereTheyArePainted) {
       ASSERT_GE(begin, 0);
       SendMouse(panel, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at[k]);
       EXPECT_EQ(viewer.HoverUrl(), w.url);
-      EXPECT_EQ(viewer.PanelCursor(), THTMLViewer::pcLink);
+      EXPECT_EQ(viewer.PanelCursor(), THTMLViewer::TPanelCursor::Link);
       int lit = 0;
       for (TFontObj* run : doc.LinkList)
         if (run->Hover) {
