@@ -224,16 +224,19 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
 }
 
 TEST_F(PrintPages, ARowThatStartsAboveTwoThirdsOfThePageIsSplit) {
-  // A row as tall as two thirds of the page, after a block that ends at
-  // about half or three quarters of it: the first row is split (its first
-  // lines on page 1), the second moves whole to page 2.
+  // A row more than half a page tall (544 pixels) that reaches past the
+  // page's end, after a block of `above` pixels (the row starts 14 below
+  // it): starting above two thirds of the print height (971 pixels, so
+  // 647) it is split, its first lines on page 1; starting below them it
+  // moves whole to page 2. The cases close in on the boundary from both
+  // sides, and on half the page (485) from above.
   std::string lines;
   for (int i = 1; i <= 30; ++i) lines += "Cell line " + std::to_string(i) + "<br>";
   struct Case {
     int above;  // pixels before the table
     int firstPage, lastPage;
   };
-  for (const Case& c : {Case{450, 1, 2}, Case{700, 2, 2}}) {
+  for (const Case& c : {Case{450, 1, 2}, Case{520, 1, 2}, Case{625, 1, 2}, Case{640, 2, 2}, Case{700, 2, 2}}) {
     SCOPED_TRACE(c.above);
     Load("<body style=\"margin:0\"><div style=\"height:" + std::to_string(c.above) + "px\">A</div><table><tr><td>" +
          lines + "</td></tr></table></body>");
