@@ -106,6 +106,38 @@ TEST_F(PrintPages, APrinterThatFailsLeavesItsReason) {
   EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
 }
 
+TEST_F(PrintPages, APrintCutShortByAFullDiskIsNotCalledSaved) {
+  // The jobs' file system full (here: a limit on a file's size, which
+  // fails the writes alike): no PDF, no job file, and the learner reads
+  // why instead of "saved".
+  SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
+  Load(Lines(45));
+  platform::TPrintOutcome outcome;
+  {
+    TFileSizeLimit limit(4096);
+    outcome = PrintShownPages(viewer);
+  }
+  EXPECT_FALSE(outcome.Printed);
+  EXPECT_EQ(outcome.PdfFile, "");
+  EXPECT_EQ(outcome.Error.Failure, platform::TPrintFailure::JobNotWritten);
+  EXPECT_FALSE(Printed());
+  EXPECT_TRUE(testing_support::FilesIn(dir.path() + "jobs").empty());
+  const std::string message = platform::PrintOutcomeMessage(outcome, u8"Nie udało się wydrukować strony.");
+  EXPECT_EQ(message.rfind(testing_support::Cp1250("Nie udało się wydrukować strony. Nie udało się zapisać całego "
+                                                  "wydruku w katalogu tymczasowym ("),
+                          0),
+            0u)
+      << message;
+  EXPECT_NE(message.find(testing_support::Cp1250("przekroczył dozwolony rozmiar")), std::string::npos) << message;
+  // With room again it is saved, and said so.
+  outcome = PrintShownPages(viewer);
+  EXPECT_TRUE(outcome.Printed);
+  EXPECT_EQ(outcome.PdfFile, pdf);
+  EXPECT_EQ(pdfprobe::Pages(pdf), 2);
+  EXPECT_EQ(platform::PrintOutcomeMessage(outcome, u8"Nie udało się wydrukować strony."),
+            testing_support::Cp1250("Wydruk zapisano w pliku PDF: ") + pdf);
+}
+
 TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
   Load(Lines(80));
   struct Call {
