@@ -88,7 +88,8 @@ void OpenGrammarTyping(const std::string& id) {
   // the current lesson screen; the menu look otherwise.
   TCW_Wpisywanie1Form* gap = CW_Wpisywanie1Form;
   if (!gap) return;
-  gap->LoadGapText(id, code == TypeCode::GapChoice ? TGapMode::Choice : TGapMode::Typing, IntroLessonMode == 1 ? CurrentLesson : 0);
+  gap->LoadGapText(id, code == TypeCode::GapChoice ? TGapMode::Choice : TGapMode::Typing,
+                   IntroLessonMode == 1 ? CurrentLesson : 0);
   gap->show();
   gap->raise();
   if (IntroLessonMode == 1) {
