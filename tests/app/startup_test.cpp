@@ -509,6 +509,12 @@ TEST_F(StartUp, F1OpensTheHelpPageFromEveryWindowThatIsNotModal) {
          Main_Form->btn_wynikiClick();
          return static_cast<TForm*>(WynikiForm);
        }},
+      {"keyboard exercise of lesson 1",  // it leaves F1 to the main window
+       [] {
+         ResetNavigationTabs(1);
+         GoToScreen(1, 5);
+         return static_cast<TForm*>(KlawiszeForm);
+       }},
       {"textbook page before help was shown",
        [] {
          OpenExercise("Po_have_got.htm");
@@ -533,6 +539,8 @@ TEST_F(StartUp, F1OpensTheHelpPageFromEveryWindowThatIsNotModal) {
     }
     form->close();
   }
+  IntroLessonMode = 0;
+  CurrentScreen = nullptr;
 
   // Once help was shown, the textbook window keeps its shortcut keys: F1
   // over a textbook page leaves it there.
