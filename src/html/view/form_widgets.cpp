@@ -19,6 +19,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <optional>
 
 namespace {
 
@@ -45,19 +46,19 @@ class TControlEvents : public QObject {
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (!control_->MyForm) break;
-        int key = 0;
+        std::optional<TFormKey> arrow;
         switch (k->key()) {
-          case Qt::Key_Left: key = fkLeft; break;
-          case Qt::Key_Up: key = fkUp; break;
-          case Qt::Key_Right: key = fkRight; break;
-          case Qt::Key_Down: key = fkDown; break;
+          case Qt::Key_Left: arrow = TFormKey::Left; break;
+          case Qt::Key_Up: arrow = TFormKey::Up; break;
+          case Qt::Key_Right: arrow = TFormKey::Right; break;
+          case Qt::Key_Down: arrow = TFormKey::Down; break;
           case Qt::Key_Return:
           case Qt::Key_Enter:
-            if (control_->MyForm->ControlKeyPress(control_, fkEnter)) return true;
+            if (control_->MyForm->ControlKeyPress(control_, TFormKey::Enter)) return true;
             break;
           default: break;
         }
-        if (key && control_->MyForm->ControlKeyDown(control_, key)) return true;
+        if (arrow && control_->MyForm->ControlKeyDown(control_, *arrow)) return true;
         break;
       }
       default: break;
