@@ -63,6 +63,9 @@ class ThtmlForm {
 // A window control whose control goes: it reports no more and is deleted
 // once the running event is over.
 void ReleaseControlWidget(QWidget* widget);
+// The same for many window controls at once (a page's, as the page goes),
+// deleted together, in the order given.
+void ReleaseControlWidgets(const std::vector<QWidget*>& widgets);
 
 // The control for an element and its TYPE (the section places it).
 std::unique_ptr<TFormControlObj> MakeFormControl(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,

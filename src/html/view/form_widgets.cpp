@@ -13,12 +13,14 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -92,14 +94,13 @@ bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
 
 }  // namespace
 
-void ReleaseControlWidget(QWidget* widget) {
-  if (!widget) return;
-  // It may be in the middle of reporting (a click whose event loads another
-  // page): it stops reporting now and goes once the event is over. Only the
-  // control's own connections go (the widget is their context): Qt's
-  // watchers of the widget, such as the accessibility cache waiting for its
-  // destroyed signal, must still hear of its end, or what they keep for it
-  // stays for good.
+namespace {
+
+// A window control that goes stops reporting now. Only the control's own
+// connections go (the widget is their context): Qt's watchers of the
+// widget, such as the accessibility cache waiting for its destroyed signal,
+// must still hear of its end, or what they keep for it stays for good.
+void Silence(QWidget* widget) {
   QObject::disconnect(widget, nullptr, widget, nullptr);
   const QObjectList children = widget->children();
   for (QObject* child : children) {
@@ -110,7 +111,42 @@ void ReleaseControlWidget(QWidget* widget) {
     delete events;
   }
   widget->hide();
+}
+
+// Window controls that went together, deleted together once the running
+// event is over (those still there: the panel may have taken them with it
+// first). One deletion waits for all of them: Qt keeps each pending
+// deletion in the thread's one list of posted events, and a widget deleted
+// with its panel before its turn (the viewer closing) searches that list
+// for its own, so a deletion pending for each widget of a long form made
+// its close take time quadratic in their number.
+class TReleasedWidgets : public QObject {
+ public:
+  std::vector<QPointer<QWidget>> Widgets;
+  ~TReleasedWidgets() override {
+    for (const QPointer<QWidget>& w : Widgets) delete w.data();
+  }
+};
+
+}  // namespace
+
+void ReleaseControlWidget(QWidget* widget) {
+  if (!widget) return;
+  // It may be in the middle of reporting (a click whose event loads another
+  // page): it goes once the event is over.
+  Silence(widget);
   widget->deleteLater();
+}
+
+void ReleaseControlWidgets(const std::vector<QWidget*>& widgets) {
+  auto released = std::make_unique<TReleasedWidgets>();
+  released->Widgets.reserve(widgets.size());
+  for (QWidget* w : widgets) {
+    if (!w) continue;
+    Silence(w);
+    released->Widgets.emplace_back(w);
+  }
+  if (!released->Widgets.empty()) released.release()->deleteLater();
 }
 
 QWidget* TEditFormControlObj::MakeWidget(QWidget* parent) {
