@@ -92,6 +92,26 @@
 // deque), break flags per character (none where every one may break), a
 // 1.8 KB token made for every character added alone. A table cell (232 +
 // 200 bytes) and a line (72) are as they were.
+//
+// Long forms (Form_*): a table of 12,000 / 24,000 / 48,000 rows with a text
+// field in each, in the viewer at 1024 x 768, shown, left for a short page
+// and closed with the page in it, beside plain Qt doing the same to as many
+// line edits on one panel (ReportForms prints each size against half of it:
+// 2.00 is linear). Measured 2026-12-14, medians of 3, CPU time, pinned to
+// one core of the shared machine, s (growth at 24,000 and 48,000):
+//                         12,000   24,000   48,000   growth
+//   ours, before           1.84     4.58    12.13    2.48  2.65
+//     of which the close   0.72     2.28     7.83    3.19  3.43
+//   ours, after            1.37     2.90     6.03    2.11  2.08
+//     of which the close   0.23     0.50     1.04    2.22  2.06
+//   Qt's peer              0.60     1.42     2.74    2.36  1.94
+//   ours, rows, no fields  0.46     1.02     2.00    2.21  1.95
+// What was quadratic: each widget of a page that went waited with a
+// deferred deletion of its own, and a widget that its panel deletes before
+// its turn (the viewer closing) searches Qt's one list of posted events
+// for it. A page's widgets now wait together under one. The same under
+// Xvfb (xcb), one run: 1.37 / 2.71 / 5.15 s, against Qt's 0.56 / 0.99 /
+// 2.79.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
 #include "html/view/controls.h"
