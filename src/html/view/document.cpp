@@ -290,6 +290,7 @@ void TSectionList::Clear() {
   LinkList.clear();
   InlineList.Items.clear();
   InlineList.NeedsConverting = true;
+  ReleaseControlWidgets();
   FormControlList.clear();
   ControlTabOrder.clear();
   CurrentForm = nullptr;

@@ -125,6 +125,9 @@ class TSectionOwner {
   TPanelHost* PanelHost = nullptr;
   // Empties (does not free) the control and panel lists.
   void ClearControlAndPanelLists();
+  // The window controls of all the form controls go, together, once the
+  // running event is over (the page goes); the controls keep none.
+  void ReleaseControlWidgets();
 };
 
 // What the reader is doing while text arrives: the element's text-transform
