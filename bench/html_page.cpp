@@ -92,8 +92,29 @@
 // deque), break flags per character (none where every one may break), a
 // 1.8 KB token made for every character added alone. A table cell (232 +
 // 200 bytes) and a line (72) are as they were.
+//
+// Long forms (Form_*): a table of 12,000 / 24,000 / 48,000 rows with a text
+// field in each, in the viewer at 1024 x 768, shown, left for a short page
+// and closed with the page in it, beside plain Qt doing the same to as many
+// line edits on one panel (ReportForms prints each size against half of it:
+// 2.00 is linear). Measured 2026-12-14, medians of 3, CPU time, pinned to
+// one core of the shared machine, s (growth at 24,000 and 48,000):
+//                         12,000   24,000   48,000   growth
+//   ours, before           1.84     4.58    12.13    2.48  2.65
+//     of which the close   0.72     2.28     7.83    3.19  3.43
+//   ours, after            1.37     2.90     6.03    2.11  2.08
+//     of which the close   0.23     0.50     1.04    2.22  2.06
+//   Qt's peer              0.60     1.42     2.74    2.36  1.94
+//   ours, rows, no fields  0.46     1.02     2.00    2.21  1.95
+// What was quadratic: each widget of a page that went waited with a
+// deferred deletion of its own, and a widget that its panel deletes before
+// its turn (the viewer closing) searches Qt's one list of posted events
+// for it. A page's widgets now wait together under one. The same under
+// Xvfb (xcb), one run: 1.37 / 2.71 / 5.15 s, against Qt's 0.56 / 0.99 /
+// 2.79.
 #include "html/images/painters.h"
 #include "html/reader/html_reader.h"
+#include "html/view/controls.h"
 #include "html/view/model_builder.h"
 #include "html/view/viewer.h"
 #include "platform/codepage.h"
@@ -385,15 +406,16 @@ void Deep(benchmark::State& state, const char* open) {
 
 // ---- peak memory of very large pages ------------------------------------------
 
-// One table of conjugation rows as large as asked; with `controls`, a text
-// field for the learner's answer in every row.
-std::string MakeLongTablePage(size_t bytes, bool controls) {
+// One table of conjugation rows, as large as asked in bytes or, with
+// `rows` above 0, of that many rows; with `controls`, a text field for the
+// learner's answer in every row.
+std::string MakeLongTablePage(size_t bytes, bool controls, int rows = 0) {
   QString page =
       "<html><head><title>Odmiana</title></head>\n<body>\n<h1>Wszystkie formy</h1>\n"
       "<table border=\"1\" cellpadding=\"3\" cellspacing=\"0\" width=\"90%\">\n"
       "<tr><th>Osoba<th>Present<th>Past\n";
   const char* verbs[] = {"work", "play", "go", "see", "have", "be", "do", "make", "take", "come"};
-  for (int n = 0; static_cast<size_t>(page.size()) < bytes; ++n) {
+  for (int n = 0; rows > 0 ? n < rows : static_cast<size_t>(page.size()) < bytes; ++n) {
     const QString v = verbs[n % 10], s = QString::number(n);
     page += "<tr><td>osoba " + s + "<td>I " + v + " every day, <b>" + v + "s</b><td>";
     if (controls) page += "<input type=\"text\" name=\"f" + s + "\" size=\"12\"> ";
@@ -506,6 +528,169 @@ struct DocumentSide {
     side->Paint(0);
   }
 };
+
+// ---- long forms ---------------------------------------------------------------
+
+// A long form in the viewer at 1024 x 768: the long table of `rows` rows
+// with a text field in each (or, with `controls` false, the same rows
+// without). Three stages, reported apart in ms (CPU time) as counters:
+//   show   loaded, painted at the top and at the end
+//   leave  the learner goes on to a short page (its paint, and the old
+//          widgets deleted once the event is over)
+//   close  the window closes with the long page in it (the viewer deleted
+//          at once, as at the end of the program, and what it left for
+//          later done)
+void Form_Ours(benchmark::State& state, bool controls) {
+  const int rows = static_cast<int>(state.range(0));
+  const Page page{"form", "", MakeLongTablePage(0, controls, rows), QString(), 0};
+  double show = 0, leave = 0, close = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto side = std::make_unique<ViewerSide>();
+    state.ResumeTiming();
+    const double t0 = CpuMs();
+    side->Show(page);
+    const double t1 = CpuMs();
+    side->viewer.LoadHtmlString("<p>Dalej</p>");
+    side->Settle();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double t2 = CpuMs();
+    state.PauseTiming();
+    side = std::make_unique<ViewerSide>();
+    side->Show(page);
+    state.ResumeTiming();
+    const double t3 = CpuMs();
+    side.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    close += CpuMs() - t3;
+    leave += t2 - t1;
+    show += t1 - t0;
+  }
+  state.counters["show"] = benchmark::Counter(show, benchmark::Counter::kAvgIterations);
+  state.counters["leave"] = benchmark::Counter(leave, benchmark::Counter::kAvgIterations);
+  state.counters["close"] = benchmark::Counter(close, benchmark::Counter::kAvgIterations);
+}
+
+// Its peer: plain Qt with the same number of line edits on one panel of a
+// shown window, put through what the viewer does to each. Show: made with
+// the page's font, parked left of the panel and hidden, watched by an event
+// filter, its edits connected; chained in tab order; updates off; shown
+// while the panel is hidden; the few in the window moved onto it; a paint.
+// Leave: each hidden and deleted once the event is over, in order. Close:
+// the window deleted with them on it. What the viewer costs beyond this is
+// its own.
+void Form_Qt(benchmark::State& state) {
+  const int n = static_cast<int>(state.range(0));
+  struct Watch : QObject {
+    using QObject::QObject;
+    bool eventFilter(QObject*, QEvent*) override { return false; }
+  };
+  struct Window {
+    std::unique_ptr<QWidget> window = std::make_unique<QWidget>();
+    QWidget* panel = new QWidget(window.get());
+    std::vector<QLineEdit*> fields;
+    int edits = 0;
+    Window() {
+      window->resize(1024, 768);
+      panel->setGeometry(1, 1, 1005, 766);
+      window->show();
+      QApplication::processEvents();
+    }
+    void Show(int n) {
+      const QFont font(QStringLiteral("Times New Roman"), 10);
+      fields.reserve(static_cast<size_t>(n));
+      for (int i = 0; i < n; ++i) {
+        auto* f = new QLineEdit(panel);
+        f->setFont(font);
+        f->setGeometry(ParkedLeft, 0, 110, 22);
+        f->hide();
+        f->installEventFilter(new Watch(f));
+        QObject::connect(f, &QLineEdit::textEdited, f, [this] { ++edits; });
+        f->setEnabled(true);
+        fields.push_back(f);
+      }
+      for (size_t i = 1; i < fields.size(); ++i) QWidget::setTabOrder(fields[i - 1], fields[i]);
+      for (QLineEdit* f : fields) f->setUpdatesEnabled(false);
+      panel->hide();
+      for (QLineEdit* f : fields) f->show();
+      panel->show();
+      for (size_t i = 0; i < 30 && i < fields.size(); ++i) {
+        fields[i]->setUpdatesEnabled(true);
+        fields[i]->setGeometry(600, 40 + 24 * static_cast<int>(i), 110, 22);
+      }
+      QApplication::processEvents();
+      panel->repaint();
+    }
+  };
+  double show = 0, leave = 0, close = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto w = std::make_unique<Window>();
+    state.ResumeTiming();
+    const double t0 = CpuMs();
+    w->Show(n);
+    const double t1 = CpuMs();
+    for (QLineEdit* f : w->fields) {
+      f->hide();
+      f->deleteLater();
+    }
+    w->fields.clear();
+    QApplication::processEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    const double t2 = CpuMs();
+    state.PauseTiming();
+    w = std::make_unique<Window>();
+    w->Show(n);
+    state.ResumeTiming();
+    const double t3 = CpuMs();
+    w.reset();
+    close += CpuMs() - t3;
+    leave += t2 - t1;
+    show += t1 - t0;
+  }
+  state.counters["show"] = benchmark::Counter(show, benchmark::Counter::kAvgIterations);
+  state.counters["leave"] = benchmark::Counter(leave, benchmark::Counter::kAvgIterations);
+  state.counters["close"] = benchmark::Counter(close, benchmark::Counter::kAvgIterations);
+}
+
+constexpr int kFormRows[] = {12000, 24000, 48000};
+
+// Each size against the one half its size (2.00: linear), ours against
+// Qt's, and the fields' share of ours (ours with fields less ours without),
+// for the three stages together and for each.
+void ReportForms(const RatioReporter& reporter) {
+  const auto stage = [&](const std::string& name, const char* counter) {
+    const auto it = reporter.counters.find(name);
+    if (it == reporter.counters.end()) return -1.0;
+    if (!*counter) {
+      double sum = 0;
+      for (const char* c : {"show", "leave", "close"}) sum += it->second.count(c) ? it->second.at(c) : 0;
+      return sum;
+    }
+    return it->second.count(counter) ? it->second.at(counter) : -1.0;
+  };
+  bool any = false;
+  for (int rows : kFormRows) any = any || stage("Form_Ours/fields/" + std::to_string(rows), "") > 0;
+  if (!any) return;
+  for (const char* counter : {"", "show", "leave", "close"}) {
+    std::printf("\nlong forms, %s (CPU ms)\n", *counter ? counter : "show + leave + close");
+    std::printf("  %6s %9s %10s %8s %9s %8s  %9s %9s %9s\n", "rows", "fields", "no fields", "share", "Qt", "ours/Qt",
+                "x fields", "x share", "x Qt");
+    double last[3] = {-1, -1, -1};
+    for (int rows : kFormRows) {
+      const std::string n = std::to_string(rows);
+      const double ours = stage("Form_Ours/fields/" + n, counter), plain = stage("Form_Ours/no_fields/" + n, counter),
+                   qt = stage("Form_Qt/" + n, counter);
+      const double now[3] = {ours, ours >= 0 && plain >= 0 ? ours - plain : -1, qt};
+      double growth[3];
+      for (int i = 0; i < 3; ++i) growth[i] = last[i] > 0 && now[i] > 0 ? now[i] / last[i] : -1;
+      std::printf("  %6d %9.0f %10.0f %8.0f %9.0f %8.2f  %9.2f %9.2f %9.2f\n", rows, ours, plain, now[1], qt,
+                  qt > 0 ? ours / qt : -1.0, growth[0], growth[1], growth[2]);
+      std::copy(now, now + 3, last);
+    }
+  }
+  std::printf("  (x: against the row above, twice the rows; 2.00 is linear)\n");
+}
 
 // The child's side of a memory run: one side shows one page, after a small
 // page has warmed its fonts and caches. The peak is the rise of the
@@ -772,6 +957,17 @@ void Register() {
     benchmark::RegisterBenchmark(("Deep_Ours/" + std::string(open)).c_str(), Deep, open)->Unit(benchmark::kMillisecond);
   for (const char* kind : {"flat", "divs"})
     benchmark::RegisterBenchmark((std::string("Deep_Ours/") + kind).c_str(), Deep, kind)->Unit(benchmark::kMillisecond);
+  for (int rows : kFormRows) {
+    benchmark::RegisterBenchmark("Form_Ours/fields", Form_Ours, true)
+        ->Arg(rows)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Form_Ours/no_fields", Form_Ours, false)
+        ->Arg(rows)
+        ->Iterations(1)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("Form_Qt", Form_Qt)->Arg(rows)->Iterations(1)->Unit(benchmark::kMillisecond);
+  }
 }
 
 }  // namespace
@@ -854,6 +1050,7 @@ int main(int argc, char** argv) {
     const double t = time("Load_Ours/gennest" + std::to_string(depth));
     if (t > 0) std::printf("tables nested %d deep / flat (load+layout+paint): %.2f\n", depth, t / flat);
   }
+  ReportForms(reporter);
   ReportMemory();
   return 0;
 }

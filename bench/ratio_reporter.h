@@ -16,17 +16,19 @@ class RatioReporter : public benchmark::ConsoleReporter {
   explicit RatioReporter(Clock clock = Clock::Real) : clock_(clock) {}
 
   std::map<std::string, double> times;  // by name ("BM_X" or "BM_X/5")
+  // The user counters of each, by name and counter, taken as the times are.
+  std::map<std::string, std::map<std::string, double>> counters;
 
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& r : runs) {
       const std::string name = r.run_name.function_name + (r.run_name.args.empty() ? "" : "/" + r.run_name.args);
       const double t = clock_ == Clock::Cpu ? r.GetAdjustedCPUTime() : r.GetAdjustedRealTime();
-      if (r.run_type == Run::RT_Aggregate && r.aggregate_name == "median") {
+      const bool median = r.run_type == Run::RT_Aggregate && r.aggregate_name == "median";
+      if (median || (r.run_type == Run::RT_Iteration && !medians_.count(name))) {
         times[name] = t;
-        medians_.insert(name);
-      } else if (r.run_type == Run::RT_Iteration && !medians_.count(name)) {
-        times[name] = t;
+        for (const auto& [counter, value] : r.counters) counters[name][counter] = value;
       }
+      if (median) medians_.insert(name);
     }
     ConsoleReporter::ReportRuns(runs);
   }

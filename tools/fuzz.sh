@@ -21,7 +21,7 @@ command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXAVO_FUZZ=ON -DLEXAVO_TESTS=OFF -DLEXAVO_BENCH=OFF
 targets=""
 for f in fuzz/*.cpp; do n=$(basename "$f" .cpp); [ -z "$2" ] || [ "$2" = "$n" ] && targets="$targets fuzz_$n"; done
-cmake --build build-fuzz --parallel "$(nproc)" --target $targets
+cmake --build build-fuzz --parallel "${LEXAVO_JOBS:-$(nproc)}" --target $targets
 export QT_QPA_PLATFORM=offscreen
 for t in $targets; do
   n=${t#fuzz_}

@@ -13,7 +13,7 @@ command -v ninja >/dev/null 2>&1 && GEN="-G Ninja"
 [ -f build-fuzz/CMakeCache.txt ] || CC=clang CXX=clang++ cmake -S . -B build-fuzz $GEN \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLEXAVO_FUZZ=ON -DLEXAVO_TESTS=OFF -DLEXAVO_BENCH=OFF
 cmake -S . -B build-fuzz -DLEXAVO_WALK=ON > /dev/null
-cmake --build build-fuzz --parallel "$(nproc)" --target test_app_walk
+cmake --build build-fuzz --parallel "${LEXAVO_JOBS:-$(nproc)}" --target test_app_walk
 mkdir -p build-fuzz/walk
 export QT_QPA_PLATFORM="offscreen:configfile=$ROOT/tests/offscreen.json"
 export QT_LOGGING_RULES="qt.qpa.*=false"

@@ -10,6 +10,6 @@ tools/check-format.sh
 # good deal less time (the first configure of build/ decides).
 tools/build.sh -DCMAKE_BUILD_TYPE=Release "-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG" "-DCMAKE_C_FLAGS_RELEASE=-O2 -DNDEBUG"
 export QT_QPA_PLATFORM=offscreen
-ctest --test-dir build --output-on-failure --parallel "$(nproc)"
+ctest --test-dir build --output-on-failure --parallel "${LEXAVO_JOBS:-$(nproc)}"
 tools/fuzz.sh short
 tools/sanitize-walk.sh

@@ -37,6 +37,11 @@ const char* const MakerWebPage = "https://www.lexavo.pl/";
 
 namespace {
 
+// The values in characters 6 and 7 of a grammar control file's first line.
+constexpr int kControlTableTyping = 30;
+constexpr int kControlGapTyping = 31;
+constexpr int kControlGapChoice = 35;
+
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 bool Contains(const std::string& s, const char* part) { return s.find(part) != std::string::npos; }
 
@@ -72,7 +77,7 @@ void OpenGrammarTyping(const std::string& id) {
   const int code = GrammarTypeCode(value);
   if (code == 0) return;
   ExerciseTypeCode = code;
-  if (code == 210) {
+  if (code == TypeCode::TableTyping) {
     if (!CW_WpisTabForm) return;
     CW_WpisTabForm->BuildAnswerTable(id);
     CW_WpisTabForm->show();
@@ -83,7 +88,8 @@ void OpenGrammarTyping(const std::string& id) {
   // the current lesson screen; the menu look otherwise.
   TCW_Wpisywanie1Form* gap = CW_Wpisywanie1Form;
   if (!gap) return;
-  gap->LoadGapText(id, code == 212 ? TGapMode::Choice : TGapMode::Typing, IntroLessonMode == 1 ? CurrentLesson : 0);
+  gap->LoadGapText(id, code == TypeCode::GapChoice ? TGapMode::Choice : TGapMode::Typing,
+                   IntroLessonMode == 1 ? CurrentLesson : 0);
   gap->show();
   gap->raise();
   if (IntroLessonMode == 1) {
@@ -173,47 +179,47 @@ static bool LoadLessonStep(TForm* screen, const std::string& id) {
 std::vector<TDispatchStep> PlanExercise(const std::string& idIn, bool sentenceSet) {
   std::vector<TDispatchStep> steps;
   std::string id = idIn;
-  if (StartsWith(id, "Po_")) steps.push_back({TScreenKind::Textbook, 209, id});
+  if (StartsWith(id, "Po_")) steps.push_back({TScreenKind::Textbook, TypeCode::TextbookPage, id});
   if (StartsWith(id, "P_")) {
     id = id.substr(2);
-    steps.push_back({TScreenKind::Presentation, 60, id});
+    steps.push_back({TScreenKind::Presentation, TypeCode::Presentation, id});
   }
   if (StartsWith(id, "D_")) {
-    steps.push_back({TScreenKind::Dialogue, 70, id.substr(2)});
+    steps.push_back({TScreenKind::Dialogue, TypeCode::Dialogue, id.substr(2)});
     return steps;
   }
   if (StartsWith(id, "R_")) steps.push_back({TScreenKind::ExitOnly, -1, id});
   if (StartsWith(id, "K_"))
-    steps.push_back({TScreenKind::Crossword, 208, id.substr(2)});
+    steps.push_back({TScreenKind::Crossword, TypeCode::Crossword, id.substr(2)});
   else if (StartsWith(id, "S_"))
-    steps.push_back({TScreenKind::Comprehension, 213, id.substr(2)});
+    steps.push_back({TScreenKind::Comprehension, TypeCode::Comprehension, id.substr(2)});
   else if (Contains(id, "test"))
-    steps.push_back({TScreenKind::DefinitionsTest, 220, id});
+    steps.push_back({TScreenKind::DefinitionsTest, TypeCode::DefinitionsTest, id});
   else if (StartsWith(id, "cw") && Contains(id, "cw_grz"))
     steps.push_back({TScreenKind::GrammarTyping, -1, id});
   else if (StartsWith(id, "cw"))
-    steps.push_back({TScreenKind::WordEngine, sentenceSet ? 205 : 200, id});
+    steps.push_back({TScreenKind::WordEngine, sentenceSet ? TypeCode::SentenceSet : TypeCode::WordSet, id});
   return steps;
 }
 
 int GrammarTypeCode(int controlValue) {
   switch (controlValue) {
-    case 30: return 210;
-    case 31: return 211;
-    case 35: return 212;
+    case kControlTableTyping: return TypeCode::TableTyping;
+    case kControlGapTyping: return TypeCode::GapTyping;
+    case kControlGapChoice: return TypeCode::GapChoice;
     default: return 0;
   }
 }
 
 TForm* IntroScreenFor(int typeCode, int installLanguage) {
   switch (typeCode) {
-    case 20: return Wprow_Dialog_Form;
-    case 48: return Wprow_Tekst_Form;
-    case 60: return KlawiszeForm;
-    case 13: return ZdaniaForm;
-    case 15: return C_MC_Form;
-    case 18: return C_DefForm;
-    case 99:
+    case TypeCode::IntroDialogue: return Wprow_Dialog_Form;
+    case TypeCode::IntroText: return Wprow_Tekst_Form;
+    case TypeCode::IntroKeyboard: return KlawiszeForm;
+    case TypeCode::IntroSentences: return ZdaniaForm;
+    case TypeCode::IntroChoice: return C_MC_Form;
+    case TypeCode::IntroDefinitions: return C_DefForm;
+    case TypeCode::Alphabet:
       switch (installLanguage) {
         case 1: return AlfabetForm;
         case 2: return Alfabet2Form;
@@ -250,7 +256,7 @@ void GoToScreen(int lesson, int step) {
   if (step < 1 || step > l.StepCount) return;
   CurrentExerciseId = l.StepIds[static_cast<size_t>(step)];
   ExerciseTypeCode = l.StepTypes[static_cast<size_t>(step)];
-  if (ExerciseTypeCode == 6 || ExerciseTypeCode == 7) {
+  if (ExerciseTypeCode == TypeCode::IntroGapText || ExerciseTypeCode == TypeCode::IntroGapTextToo) {
     OpenExercise(CurrentExerciseId);
     return;
   }

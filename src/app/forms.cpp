@@ -5,6 +5,7 @@
 #include "app/placeholder_forms.h"
 #include "app/podklad_form.h"
 #include "app/printing.h"
+#include "frame/controls/myimagelist.h"
 #include "frame/forms/button_strips.h"
 #include "frame/navigation.h"
 #include "frame/forms/sign_in_dialog.h"
@@ -230,4 +231,7 @@ void DestroyForms() {
   StatForm = nullptr;
   WynikiForm = nullptr;
   GramSmallForm = nullptr;
+  // The shared button strips name the files of this run's program folder;
+  // forms made again (a new start in the same process) fill them anew.
+  SharedButtonStrips().Clear();
 }

@@ -20,9 +20,9 @@
 #include "frame/controls/transparent_button.h"
 #include "frame/forms/button_strips.h"
 #include "platform/dialogs.h"
-#include "platform/picture.h"
 #include "textbook/gramatyka_wybor.h"
 
+#include <QApplication>
 #include <QDesktopServices>
 #include <QKeyEvent>
 #include <QUrl>
@@ -58,6 +58,31 @@ QLabel* MakeHidden(QWidget* parent, const char* name) {
   return l;
 }
 
+// The main window's shortcut keys work from every window of the program:
+// such a key, pressed in any control of a window, goes first to that
+// window's own shortcut handler and then, unless taken, to the main
+// window's, before the control sees it. While a modal window is up the main
+// window takes no input, and the key is left to the window it was pressed
+// in.
+class TMainShortCuts : public QObject {
+ public:
+  explicit TMainShortCuts(TMain_Form* main) : QObject(main), main_(main) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* e) override {
+    if (e->type() != QEvent::KeyPress || !watched->isWidgetType()) return false;
+    const int key = static_cast<QKeyEvent*>(e)->key();
+    if (!TMain_Form::IsShortCutKey(key) || QApplication::activeModalWidget() || !main_->isEnabled()) return false;
+    auto* form = qobject_cast<TForm*>(static_cast<QWidget*>(watched)->window());
+    if (!form) return false;
+    if (form != main_ && form->FormShortCut(key)) return true;
+    return main_->FormShortCut(key);
+  }
+
+ private:
+  TMain_Form* main_;
+};
+
 }  // namespace
 
 const std::vector<TMain_Form::StripSource>& TMain_Form::IconStrips() {
@@ -76,6 +101,7 @@ TMain_Form::TMain_Form(QWidget* parent) : TForm(parent), MyImageList1(new TMyIma
   setObjectName(QStringLiteral("Main_Form"));
   setWindowFlag(Qt::FramelessWindowHint);
   SetClientSize(1024, 768);
+  if (qApp) qApp->installEventFilter(new TMainShortCuts(this));
 
   img_tlo = new QLabel(this);
   img_tlo->setObjectName(QStringLiteral("img_tlo"));
@@ -147,8 +173,9 @@ void TMain_Form::FormCreate() {
 }
 
 void TMain_Form::FormShow() {
-  std::string error;
-  const QImage bg = platform::LoadPicture(DataDir + "Gfx\\Main.bmp", &error);
+  // The menu's entries are painted in its background: without the picture
+  // the learner is told which file failed, and the menu works blind.
+  const QImage bg = LoadPictureFile(DataDir + "Gfx\\Main.bmp");
   img_tlo->setPixmap(QPixmap::fromImage(bg));
   LinkLabel1->clear();
   panel_lbl_close_dzial->hide();
@@ -224,6 +251,8 @@ void TMain_Form::lbl_2_podrecznikClick() {
   GramatykaWybor->raise();
   panel_lbl_close_dzial->hide();
 }
+
+bool TMain_Form::IsShortCutKey(int key) { return key == Qt::Key_F1; }
 
 bool TMain_Form::FormShortCut(int key) {
   if (key == Qt::Key_F1) {

@@ -35,6 +35,10 @@ class TMain_Form : public TForm {
   void lbl_exitClick();
   // Opens the help page.
   void lbl_M_HelpClick();
+  // F1 opens the help page (true: the key is taken); other keys pass. The
+  // program's other windows hand it their keys while no modal window is up.
+  bool FormShortCut(int key) override;
+  static bool IsShortCutKey(int key);
 
   // The menu: the introductory course, the exercises by topic, the grammar
   // menu, the results screen, the dictionary, help and the maker's page.
@@ -70,9 +74,6 @@ class TMain_Form : public TForm {
   void FormShow() override;
   void FormClose() override;
   void keyPressEvent(QKeyEvent* e) override;
-
- private:
-  bool FormShortCut(int key);
 };
 
 extern TMain_Form* Main_Form;

@@ -216,14 +216,14 @@ QImage DecodePictureFile(std::string_view path, std::string* error) {
   // The bytes are only read here, never cleared first.
   FileBuffer bytes;
   if (!ReadFileBuffer(path, bytes)) {
-    if (error) *error = Utf8Bytes(u8"Nie można otworzyć obrazka ") + std::string(path);
+    if (error) *error = Utf8Bytes(u8"Nie można otworzyć obrazka: ") + ToSlashes(path);
     return QImage();
   }
   std::string reason;
   QImage image =
       DecodeBytes(reinterpret_cast<const unsigned char*>(bytes.begin()), bytes.size, LowerExtension(path), &reason);
   if (image.isNull() && error)
-    *error = Utf8Bytes(u8"Obrazek jest uszkodzony albo niepełny: ") + std::string(path) +
+    *error = Utf8Bytes(u8"Obrazek jest uszkodzony albo niepełny: ") + ToSlashes(path) +
              (reason.empty() ? std::string() : " (" + reason + ")");
   return image;
 }

@@ -14,7 +14,8 @@ namespace platform {
 
 // Loads the picture at `path` (found through Resolve). A null image when
 // the file is missing, damaged or cannot be decoded; `error` (when given)
-// says why, in Polish (UTF-8), with the file's name.
+// says why, in Polish (UTF-8), with the file's name in the system's
+// separators.
 // A picture is decoded once while its file keeps its size and time; later
 // loads share the decoded pixels.
 QImage LoadPicture(std::string_view path, std::string* error = nullptr);

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QPrinterInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <string_view>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -140,6 +142,72 @@ TPrintJobFile::TPrintJobFile(const std::string& folder, std::string* error) {
   if (error) *error = Utf8Bytes(u8"nie można zająć pliku wydruku w katalogu ") + where;
 }
 
+namespace {
+
+// Whether `tail`, the last bytes of a PDF file, is its end: "startxref",
+// the offset of the cross-reference table, and "%%EOF". The offset is
+// given back.
+bool PdfEnd(std::string_view tail, long long* xref) {
+  while (!tail.empty() && (tail.back() == '\n' || tail.back() == '\r' || tail.back() == ' ')) tail.remove_suffix(1);
+  constexpr std::string_view Eof = "%%EOF", StartXref = "startxref";
+  if (tail.size() < Eof.size() || tail.substr(tail.size() - Eof.size()) != Eof) return false;
+  const size_t at = tail.rfind(StartXref);
+  if (at == std::string_view::npos) return false;
+  size_t i = at + StartXref.size();
+  while (i < tail.size() && (tail[i] == '\n' || tail[i] == '\r' || tail[i] == ' ')) ++i;
+  long long n = 0;
+  const size_t digits = i;
+  for (; i < tail.size() && tail[i] >= '0' && tail[i] <= '9' && n < (1LL << 50); ++i) n = n * 10 + (tail[i] - '0');
+  if (i == digits) return false;
+  *xref = n;
+  return true;
+}
+
+// Whether a cross-reference section starts at `head`: a table ("xref") or
+// a stream object ("<number> <number> obj").
+bool XrefStart(std::string_view head) {
+  if (head.substr(0, 4) == "xref") return true;
+  size_t i = 0;
+  for (int part = 0; part < 2; ++part) {
+    const size_t from = i;
+    while (i < head.size() && head[i] >= '0' && head[i] <= '9') ++i;
+    if (i == from || i >= head.size() || head[i] != ' ') return false;
+    ++i;
+  }
+  return head.substr(i, 3) == "obj";
+}
+
+}  // namespace
+
+bool TPrintJobFile::WrittenWhole(std::string* error) const {
+  auto failed = [&](int err) {
+    if (error) *error = SystemError(path_, err);
+    return false;
+  };
+  if (fd_ < 0) return failed(EBADF);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return failed(errno);
+  const off_t size = st.st_size;
+  std::string tail(static_cast<size_t>(std::min<off_t>(size, 1024)), '\0');
+  const off_t tailAt = size - static_cast<off_t>(tail.size());
+  long long xref = -1;
+  if (::pread(fd_, tail.data(), tail.size(), tailAt) == static_cast<ssize_t>(tail.size()) && PdfEnd(tail, &xref) &&
+      xref < size) {
+    char head[32];
+    const ssize_t got = ::pread(fd_, head, sizeof head, static_cast<off_t>(xref));
+    if (got > 0 && XrefStart(std::string_view(head, static_cast<size_t>(got)))) return true;
+  }
+  // The drawing stops writing at the first write refused and does not say
+  // why; the file system says it when asked for one byte more where the
+  // file ends (taken off again should it go in after all).
+  const char probe = '\n';
+  const ssize_t put = ::pwrite(fd_, &probe, 1, size);
+  if (put < 0) return failed(errno);
+  if (put > 0) (void)!::ftruncate(fd_, size);
+  if (error) *error = path_ + Utf8Bytes(u8": plik urywa się przed końcem");
+  return false;
+}
+
 TPrintJobFile::~TPrintJobFile() {
   if (fd_ < 0) return;
   ::unlink(path_.c_str());
@@ -210,6 +278,9 @@ std::string PrintFailureText(const TPrintError& error) {
     case TPrintFailure::FileNotWritten:
       return Sentence(Utf8Bytes(u8"Nie udało się zapisać wydruku w pliku PDF"), detail,
                       u8"Sprawdź, czy w folderze ucznia można zapisywać pliki i czy jest miejsce na dysku.");
+    case TPrintFailure::JobNotWritten:
+      return Sentence(Utf8Bytes(u8"Nie udało się zapisać całego wydruku w katalogu tymczasowym"), detail,
+                      u8"Sprawdź, czy na dysku jest wolne miejsce, i spróbuj jeszcze raz.");
     case TPrintFailure::JobFailed:
       return Sentence(Utf8Bytes(u8"Nie udało się przygotować wydruku"), detail, u8"Spróbuj jeszcze raz.");
   }

@@ -48,6 +48,13 @@ class TPrintJobFile {
 
   const std::string& Path() const { return path_; }
 
+  // Whether the PDF drawn into the file is there whole: the file system
+  // took all of it, and it ends as a PDF ends, with its cross-reference
+  // table where its last lines say. False, with `error` saying why (the
+  // file system's reason: a full disk, a size limit), when it was cut
+  // short: such a file must go neither to a printer nor to the learner.
+  bool WrittenWhole(std::string* error = nullptr) const;
+
  private:
   int fd_ = -1;
   std::string path_;
@@ -71,6 +78,7 @@ enum class TPrintFailure {
   PrinterMissing,  // the printer asked for is not installed
   JobRefused,      // the print service did not take the job
   FileNotWritten,  // the PDF written instead of printing could not be saved
+  JobNotWritten,   // the job's private file was not written whole (a full disk)
   JobFailed,       // the job could not be drawn (its private file, the device)
 };
 

@@ -16,6 +16,7 @@ std::string SystemReason(int err) {
 #ifdef EDQUOT
     case EDQUOT: return Utf8Bytes(u8"wyczerpany przydział miejsca na dysku");
 #endif
+    case EFBIG: return Utf8Bytes(u8"plik przekroczył dozwolony rozmiar");
     case ENOENT: return Utf8Bytes(u8"nie ma takiego pliku ani katalogu");
     case ENOTDIR: return Utf8Bytes(u8"w ścieżce jest plik tam, gdzie powinien być katalog");
     case EISDIR: return Utf8Bytes(u8"pod tą nazwą jest katalog");

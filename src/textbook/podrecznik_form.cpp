@@ -40,11 +40,7 @@ TTransparentButton* MakeButton(QWidget* parent, const char* name, int x, int y) 
   return b;
 }
 
-void LoadBackground(TImage* image, const std::string& file) {
-  if (!image->LoadFromFile(file))
-    platform::ShowMessage(platform::Text(u8"Nie można wczytać obrazka: ") + platform::Ui(file),
-                          platform::MessageKind::Error);
-}
+void LoadBackground(TImage* image, const std::string& file) { image->LoadFromFile(file); }
 
 }  // namespace
 

@@ -71,7 +71,7 @@ class TPodrecznik_Form : public TForm {
   void btn_slownikClick();
   void FrameViewer1HotSpotClick(const std::string& src, bool& handled);
   // While HelpShown is 1 every shortcut key is handled (true).
-  bool FormShortCut(int key);
+  bool FormShortCut(int key) override;
 
   // Whether the help look is on (else the textbook look). The look is
   // chosen for the page an opener shows, and kept while the learner follows

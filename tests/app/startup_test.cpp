@@ -36,6 +36,7 @@
 #include "frame/controls/navi_panel.h"
 #include "frame/forms/new_user_dialog.h"
 #include "frame/forms/topic_lists.h"
+#include "frame/forms/wybcw_form.h"
 #include "frame/forms/wyniki_form.h"
 #include "lessons/comprehension/rozumienie_form.h"
 #include "lessons/crossword/cw3_form.h"
@@ -465,6 +466,109 @@ TEST_F(StartUp, MenuOpensItsAreasAndTheHelpPage) {
   for (TForm* f : std::initializer_list<TForm*>{WstepneForm, GramatykaWybor, Podrecznik_Form, WynikiForm}) f->close();
 }
 
+// F1 pressed in any window that is not modal, in whichever of its controls,
+// reaches the main window and opens the help page, unless that window's own
+// shortcut handler takes it first (the textbook window, once help was
+// shown). Under a modal window it does nothing.
+TEST_F(StartUp, F1OpensTheHelpPageFromEveryWindowThatIsNotModal) {
+  CloseScreens();
+  // The control that would get the key: one that takes the focus, else the
+  // window itself.
+  auto keyTarget = [](TForm* form) -> QWidget* {
+    for (QWidget* w : form->findChildren<QWidget*>())
+      if (w->focusPolicy() != Qt::NoFocus && w->isVisibleTo(form)) return w;
+    return form;
+  };
+  auto pressF1 = [](QWidget* w) {
+    QKeyEvent f1(QEvent::KeyPress, Qt::Key_F1, Qt::NoModifier);
+    QApplication::sendEvent(w, &f1);
+    return f1.isAccepted();
+  };
+  struct Case {
+    const char* window;
+    std::function<TForm*()> open;
+  };
+  const Case cases[] = {
+      {"exercise chooser",
+       [] {
+         Main_Form->btn_cwiczeniaClick();
+         return static_cast<TForm*>(WybCwForm);
+       }},
+      {"dialogue D_1",
+       [] {
+         OpenExercise("D_1");
+         return static_cast<TForm*>(Dialogi_Form);
+       }},
+      {"grammar menu",
+       [] {
+         Main_Form->btn_gramatykaClick();
+         return static_cast<TForm*>(GramatykaWybor);
+       }},
+      {"results",
+       [] {
+         Main_Form->btn_wynikiClick();
+         return static_cast<TForm*>(WynikiForm);
+       }},
+      {"keyboard exercise of lesson 1",  // it leaves F1 to the main window
+       [] {
+         ResetNavigationTabs(1);
+         GoToScreen(1, 5);
+         return static_cast<TForm*>(KlawiszeForm);
+       }},
+      {"textbook page before help was shown",
+       [] {
+         OpenExercise("Po_have_got.htm");
+         return static_cast<TForm*>(Podrecznik_Form);
+       }},
+  };
+  for (const Case& c : cases) {
+    HelpShown = 0;
+    Podrecznik_Form->close();
+    TForm* form = c.open();
+    ASSERT_TRUE(form->isVisible()) << c.window;
+    for (QWidget* target : {keyTarget(form), static_cast<QWidget*>(form)}) {
+      HelpShown = 0;
+      TextbookHistory.Clear();
+      EXPECT_TRUE(pressF1(target)) << c.window << " " << target->metaObject()->className();
+      EXPECT_EQ(HelpShown, 1) << c.window;
+      EXPECT_TRUE(Podrecznik_Form->isVisible()) << c.window;
+      EXPECT_TRUE(Podrecznik_Form->HelpLook()) << c.window;
+      EXPECT_EQ(TextbookHistory.Count(), 1) << c.window;
+      EXPECT_EQ(TextbookHistory.Entry(1), DataDir + "Htm\\Pomoc.htm") << c.window;
+      if (form == Podrecznik_Form) break;  // it now shows help: the case below
+    }
+    form->close();
+  }
+  IntroLessonMode = 0;
+  CurrentScreen = nullptr;
+
+  // Once help was shown, the textbook window keeps its shortcut keys: F1
+  // over a textbook page leaves it there.
+  OpenExercise("Po_have_got.htm");
+  HelpShown = 1;
+  pressF1(keyTarget(Podrecznik_Form));
+  EXPECT_FALSE(Podrecznik_Form->HelpLook());
+  EXPECT_EQ(TextbookHistory.Entry(1), ProgramDir + "Podrecz\\Po_have_got.htm");
+  Podrecznik_Form->close();
+
+  // Under a modal box neither the box nor a window behind it opens help.
+  HelpShown = 0;
+  Main_Form->btn_cwiczeniaClick();
+  bool ranModal = false;
+  QTimer::singleShot(0, [&] {
+    ranModal = Form20->IsModal();
+    pressF1(Form20);
+    pressF1(keyTarget(WybCwForm));
+    Form20->close();
+  });
+  Form20->SetMessage("x");
+  Form20->ShowModal();
+  EXPECT_TRUE(ranModal);
+  EXPECT_EQ(HelpShown, 0);
+  EXPECT_FALSE(Podrecznik_Form->isVisible());
+  WybCwForm->close();
+}
+
 // The grammar menu from the main menu: its exercises open the table-typing
 // and gap-fill screens, a result shows as a mark, and its buttons lead to
 // the results' grammar tab and back to the main menu.
@@ -571,6 +675,57 @@ TEST_F(StartUp, SignInEndButtonAndEscEndTheProgram) {
   EXPECT_TRUE(Form9->isVisible());
   Form9->FillList();
   Form9->hide();
+}
+
+// The lesson look's background is the step's own picture when it exists,
+// else "czyste.bmp", without a word. A picture that cannot be loaded (the
+// fallback missing too, a cut lesson picture) is named once, with the
+// system's separators, and the text loads all the same.
+TEST_F(StartUp, TheGapTextBackgroundFallsBackSilentlyAndAPictureThatFailsIsNamedOnce) {
+  CloseScreens();
+  ResetNavigationTabs(1);
+  const std::string id = IntroLessonTable.Lessons[1].StepIds[8];
+  const QString own = QString::fromStdString(folder->path() + "On_CD/Gfx/Wprow_tlo/WprowWpis_cwicz.bmp");
+  const QString blank = QString::fromStdString(folder->path() + "On_CD/Gfx/Wprow_tlo/czyste.bmp");
+  const std::string lessonPicture = "Lang_lum/0/gfx/lekcja_1.bmp";
+  const std::string lessonBytes = folder->Read(lessonPicture);
+  ASSERT_TRUE(QFile::rename(own, own + QStringLiteral(".away")));
+  catcher->messages.clear();
+  CW_Wpisywanie1Form->LoadGapText(id, TGapMode::Typing, 1);
+  EXPECT_TRUE(catcher->messages.empty());
+  EXPECT_EQ(CW_Wpisywanie1Form->BackgroundPath(), DataDir + "gfx\\Wprow_tlo\\czyste.bmp");
+
+  struct Case {
+    const char* what;
+    std::function<void()> damage, undo;
+    const char* message;  // its start, then the file
+  };
+  const Case cases[] = {
+      {"gfx/Wprow_tlo/czyste.bmp", [&] { QFile::rename(blank, blank + QStringLiteral(".away")); },
+       [&] { QFile::rename(blank + QStringLiteral(".away"), blank); }, "Nie można otworzyć obrazka: "},
+      {"gfx/lekcja_1.bmp", [&] { folder->Write(lessonPicture, lessonBytes.substr(0, lessonBytes.size() / 3)); },
+       [&] { folder->Write(lessonPicture, lessonBytes); }, "Obrazek jest uszkodzony albo niepełny: "},
+  };
+  for (const Case& c : cases) {
+    c.damage();
+    catcher->messages.clear();
+    CW_Wpisywanie1Form->LoadGapText(id, TGapMode::Typing, 1);
+    ASSERT_EQ(catcher->messages.size(), 1u) << c.what;
+    const QString& m = catcher->messages[0].text;
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.message) + QString::fromStdString(folder->path()))) << m.toStdString();
+    EXPECT_TRUE(m.endsWith(QString::fromUtf8(c.what)) || m.contains(QString::fromUtf8(c.what) + QLatin1Char(' ')))
+        << m.toStdString();
+    EXPECT_FALSE(m.contains(QLatin1Char('\\'))) << m.toStdString();
+    EXPECT_FALSE(CW_Wpisywanie1Form->Text().Words().empty()) << c.what;
+    CW_Wpisywanie1Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "gap_text_failed_" +
+                                                           std::to_string(&c - cases) + ".png"));
+    c.undo();
+  }
+  ASSERT_TRUE(QFile::rename(own + QStringLiteral(".away"), own));
+  catcher->messages.clear();
+  CW_Wpisywanie1Form->LoadGapText(id, TGapMode::Typing, 1);
+  EXPECT_TRUE(catcher->messages.empty());
+  CloseScreens();
 }
 
 TEST_F(StartUp, GapTextStepOfALessonWritesItsRecord) {

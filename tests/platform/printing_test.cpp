@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -123,6 +124,51 @@ TEST(PrintJobs, AJobsFileGoesWithItAndOnlyFilesNobodyHoldsAreStale) {
   left.push_back(Name(running.Path()));
   std::sort(left.begin(), left.end());
   EXPECT_EQ(FilesIn(folder), left);
+}
+
+// A job's PDF goes on only when it is there whole: its end present, and
+// its cross-reference section where the end says (bytes lost anywhere
+// before it move the section).
+TEST(PrintJobs, OnlyAWholePdfIsWrittenWhole) {
+  testing_support::TempDir dir;
+  const std::string folder = dir.path() + "jobs";
+  ASSERT_EQ(platform::OwnPrivateFolder(folder), folder);
+  const std::string body = "%PDF-1.4\n1 0 obj\n<< /Type /Catalog >>\nendobj\n";
+  const std::string table = "xref\n0 2\n0000000000 65535 f \n0000000009 00000 n \ntrailer\n<< /Size 2 /Root 1 0 R >>\n";
+  const std::string xrefAt = std::to_string(body.size());
+  struct Case {
+    const char* name;
+    std::string bytes;
+    bool whole;
+  };
+  const Case cases[] = {
+      {"whole", body + table + "startxref\n" + xrefAt + "\n%%EOF\n", true},
+      {"whole, a cross-reference stream", body + "2 0 obj\n<< /Type /XRef >>\nendobj\nstartxref\n" + xrefAt + "\n%%EOF",
+       true},
+      {"cut in its last line", body + table + "startxref\n" + xrefAt + "\n%%EO", false},
+      {"cut before its end", body + table, false},
+      {"bytes lost before the table", body.substr(0, 20) + table + "startxref\n" + xrefAt + "\n%%EOF\n", false},
+      {"the table past the end", body + "startxref\n999999\n%%EOF\n", false},
+      {"empty", "", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    platform::TPrintJobFile job(folder);
+    ASSERT_NE(job.Path(), "");
+    std::FILE* f = std::fopen(job.Path().c_str(), "wb");
+    ASSERT_NE(f, nullptr);
+    std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
+    std::fclose(f);
+    std::string error;
+    EXPECT_EQ(job.WrittenWhole(&error), c.whole);
+    if (c.whole) continue;
+    // Nothing refuses a write here: the reason says the file is cut, and
+    // the file is left as it was.
+    EXPECT_EQ(error, job.Path() + ": plik urywa się przed końcem");
+    struct stat st {};
+    ASSERT_EQ(::stat(job.Path().c_str(), &st), 0);
+    EXPECT_EQ(st.st_size, static_cast<off_t>(c.bytes.size()));
+  }
 }
 
 // Clearing at start looks into the program's own jobs folder and makes none

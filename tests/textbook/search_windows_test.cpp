@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
+#include <QFile>
 #include <gtest/gtest.h>
 
 namespace ts = testing_support;
@@ -41,6 +42,9 @@ class SearchWindow : public ::testing::Test {
     dir.Write("Podrecz/Po_a.htm", "<title>Czas Present Simple</title><p>present simple");
     dir.Write("Podrecz/Po_bez.htm", "<p>Present bez tytu\xB3u");
     dir.Write("Podrecz/Dodatki/Po_c.htm", "<title>Dodatek: present</title><p>Present w dodatku");
+    // The search window's background, from the program folder.
+    QFile background(QString::fromStdString(ts::ProgramDir() + "gfx/Szuk_tlo.bmp"));
+    if (background.open(QIODevice::ReadOnly)) dir.Write("Gfx/Szuk_tlo.bmp", background.readAll().toStdString());
     TSzukaj_Form::Beep = [this] { ++beeps; };
     textbook.FormCreate();
     Podrecznik_Form = &textbook;

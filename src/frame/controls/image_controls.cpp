@@ -36,6 +36,12 @@ bool TImage::LoadFromFile(const std::string& fileName) {
   return !img.isNull();
 }
 
+bool TImage::TryLoadFromFile(const std::string& fileName) {
+  const QImage img = LoadPictureFileQuietly(fileName);
+  SetPicture(img);
+  return !img.isNull();
+}
+
 void TImage::SetAutoSize(bool on) {
   autoSize_ = on;
   if (autoSize_ && !picture_.isNull()) resize(picture_.size());

@@ -20,9 +20,12 @@ class TImage : public QWidget {
   explicit TImage(QWidget* parent = nullptr);
   const QImage& Picture() const { return picture_; }
   void SetPicture(const QImage& picture);
-  // Loads a course picture file (through platform::Resolve); a missing file
-  // leaves the picture empty and returns false.
+  // Loads a course picture file (through platform::Resolve). A file that is
+  // missing or damaged leaves the picture empty, is named in an error box
+  // (LoadPictureFile) and returns false; TryLoadFromFile shows no box, for a
+  // caller with a message of its own.
   bool LoadFromFile(const std::string& fileName);
+  bool TryLoadFromFile(const std::string& fileName);
   void ClearPicture() { SetPicture(QImage()); }
   bool Stretch = false;
   bool Center = false;

@@ -1,17 +1,32 @@
 #include "frame/controls/myimagelist.h"
 
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/picture.h"
 
 #include <QBitmap>
 #include <QCoreApplication>
 #include <QPainter>
+#include <QTimer>
 
 #include <map>
 #include <utility>
 
-QImage LoadPictureFile(const std::string& fileName) { return platform::LoadPicture(fileName); }
+QImage LoadPictureFileQuietly(const std::string& fileName, std::string* error) {
+  return platform::LoadPicture(fileName, error);
+}
+
+void ShowPictureError(const std::string& error) {
+  platform::ShowMessage(platform::MessageText(error), platform::MessageKind::Error);
+}
+
+QImage LoadPictureFile(const std::string& fileName) {
+  std::string error;
+  QImage image = platform::LoadPicture(fileName, &error);
+  if (image.isNull()) ShowPictureError(error);
+  return image;
+}
 
 namespace {
 
@@ -61,8 +76,9 @@ int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left,
   // are, and its header already says all that measuring needs.
   if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid())
     return AddStrip(QImage(), fileName, plain, frames, left, top);
-  const QImage img = LoadPictureFile(fileName);
-  if (img.isNull()) throw EInOutError(platform::Utf8Bytes(u8"Nie można wczytać obrazka: ") + fileName);
+  std::string error;
+  const QImage img = LoadPictureFileQuietly(fileName, &error);
+  if (img.isNull()) throw EInOutError(error);
   return AddFromImage(img, frames, left, top);
 }
 
@@ -106,12 +122,19 @@ void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int
   // The source rectangle is the clip box shifted into the frame.
   const QRect src(frame * s->FrameWidth + c.left(), c.top(), c.width(), c.height());
   if (s->Bitmap.isNull()) {
-    s->Bitmap = LoadPictureFile(s->File);
+    if (s->Failed) return;
+    std::string error;
+    s->Bitmap = LoadPictureFileQuietly(s->File, &error);
     if (s->Bitmap.height() != s->Height) {
-      s->Bitmap = QImage();  // the file is gone or changed since: nothing to draw
+      // The file is gone or changed since: nothing to draw. What the loader
+      // said shows once, after this painting.
+      s->Bitmap = QImage();
+      s->Failed = true;
+      if (!error.empty()) QTimer::singleShot(0, [error] { ShowPictureError(error); });
       return;
     }
   }
+
   if (s->Masked.isNull()) s->Masked = MaskedPixmap(s->Bitmap, s->Bitmap.pixel(0, s->Bitmap.height() - 1));
   canvas.drawPixmap(c.topLeft(), s->Masked, src);
 }

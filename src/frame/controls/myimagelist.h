@@ -20,6 +20,9 @@ struct TMyBitmap {
   // size its header gave.
   mutable QImage Bitmap;
   std::string File;
+  // Set when File could not be decoded at its first drawing: it is not
+  // tried again.
+  mutable bool Failed = false;
   int Top = 0;
   int Left = 0;
   // The bitmap with its transparent colour left out, made at the strip's
@@ -45,6 +48,8 @@ class TMyImageList {
   // Appends an empty strip (so that later strips keep their indexes when a
   // file is missing); it measures and draws like an index past the end.
   int AddPlaceholder();
+  // Lets go of every strip.
+  void Clear() { strips_.clear(); }
 
   int Count() const { return static_cast<int>(strips_.size()); }
 
@@ -72,8 +77,14 @@ class TMyImageList {
   std::vector<std::unique_ptr<TMyBitmap>> strips_;
 };
 
-// Loads a picture file (BMP, JPEG, PNG...) through platform::Resolve; a null
-// image when it is missing or unreadable.
+// Loads a picture file (BMP, JPEG, PNG...) through platform::Resolve. A
+// picture that cannot be loaded gives a null image, and the loader's message
+// (the file and what is wrong with it) shows in an error box.
 QImage LoadPictureFile(const std::string& fileName);
+// The same without the box: the message goes to `error` (when given), for a
+// caller that reports it in its own way.
+QImage LoadPictureFileQuietly(const std::string& fileName, std::string* error = nullptr);
+// Shows a picture loader's message in an error box.
+void ShowPictureError(const std::string& error);
 // The picture with every pixel of `transparent` left out.
 QPixmap MaskedPixmap(const QImage& image, QRgb transparent);

@@ -6,6 +6,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <vector>
 
 namespace {
 QColor CounterPlateColour() { return QColor(16, 40, 64, 210); }
@@ -160,10 +161,12 @@ void TnaviPanelLum4::mouseMoveEvent(QMouseEvent* e) {
 }
 
 bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder) {
-  bool all = true;
+  // The pictures that fail are named together, in one box.
+  std::vector<std::string> failed;
   auto load = [&](const char* name) {
-    QImage img = LoadPictureFile(folder + name);
-    if (img.isNull()) all = false;
+    std::string error;
+    QImage img = LoadPictureFileQuietly(folder + name, &error);
+    if (img.isNull()) failed.push_back(error);
     return img;
   };
   panel.SetRys_Zakladka_normal(load("zakladka_normal.bmp"));
@@ -180,5 +183,9 @@ bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder) {
                             panel.Sizes().PoprzedCwicz, panel.Sizes().NastCwicz})
     tallest = std::max(tallest, size.height());
   panel.resize(panel.width(), std::max(panel.height(), panel.Zaklad_y() + 4 + tallest + 2));
-  return all;
+  if (failed.empty()) return true;
+  std::string text;
+  for (const std::string& e : failed) text += (text.empty() ? "" : "\n") + e;
+  ShowPictureError(text);
+  return false;
 }

@@ -74,5 +74,6 @@ class TnaviPanelLum4 : public QWidget {
 // Loads the seven pictures "zakladka_normal.bmp", "zakladka_click.bmp",
 // "zakladka_disabled.bmp", "zakladka_poprzed.bmp", "zakladka_nast.bmp",
 // "zakladka_poprzed_cwicz.bmp" and "zakladka_nast_cwicz.bmp" from a course
-// folder (ending with a backslash); false when one is missing.
+// folder (ending with a backslash); false when one cannot be loaded, and
+// those that failed are named in one error box.
 bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder);

@@ -80,7 +80,7 @@ void TAnimkaForm::LoadAnimation(const std::string& folder) {
   for (int i = 1; i <= 3; ++i) {
     for (auto [frames, name] : {std::pair{&up, "up_"}, std::pair{&dn, "dn_"}}) {
       const std::string path = base + name + std::to_string(i) + ".bmp";
-      if (!(*frames)[i]->LoadFromFile(path))
+      if (!(*frames)[i]->TryLoadFromFile(path))
         platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + path),
                               platform::MessageKind::Error);
     }

@@ -43,5 +43,7 @@ TMyImageList& SharedButtonStrips();
 // Adds the two-frame strip of `icon`, a file of the program folder
 // ("Ikony\\OK.bmp"), to `list` and shows its normal frame on `button`.
 // A strip that cannot be loaded is kept as an empty place: the button
-// then draws nothing but still works. Returns the strip's index.
+// then draws nothing but still works, and no message is shown here (each
+// of these files is also one of the main window's icon strips, whose
+// loading at start-up names it once). Returns the strip's index.
 int WearIconStrip(TTransparentButton& button, TMyImageList& list, const std::string& icon);

@@ -127,6 +127,8 @@ void TForm::keyPressEvent(QKeyEvent* e) {
   QWidget::keyPressEvent(e);
 }
 
+bool TForm::FormShortCut(int) { return false; }
+
 void TForm::PreviewKeysOf(QWidget* child) {
   previewed_.append(child);
   child->installEventFilter(this);

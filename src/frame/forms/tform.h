@@ -51,6 +51,11 @@ class TForm : public QWidget {
   std::function<void()> OnEnterKey;
   void PreviewKeysOf(QWidget* child);
 
+  // The form's own shortcut handler: true when it takes the key (a Qt key
+  // code). The main window's shortcut keys, pressed in any window that is
+  // not modal, come here first and go on to the main window unless taken.
+  virtual bool FormShortCut(int key);
+
  signals:
   void shown();
   void closed();

@@ -1,5 +1,7 @@
 #include "html/images/png_image.h"
 
+#include "html/base/mul_div.h"
+
 #include <QIODevice>
 #include <zlib.h>
 
@@ -60,11 +62,6 @@ uint64_t RowBytes(int colorType, int depth, uint64_t width) {
 // Distance to the byte of the pixel to the left, as the row filters use it:
 // whole bytes per pixel, at least 1.
 int FilterBpp(int colorType, int depth) { return std::max(1, Channels(colorType) * depth / 8); }
-
-int MulDiv(int a, int b, int c) {
-  // Rounds half away from zero; all uses here have non-negative operands.
-  return c == 0 ? -1 : int((int64_t(a) * b * 2 + c) / (int64_t(c) * 2));
-}
 
 struct Adam7Pass {
   uint32_t row, col, rowStep, colStep;
@@ -776,7 +773,7 @@ void TChunkIDAT::Decode() {
   } else if (colorType == 0 || colorType == 4) {
     int entries = depth >= 8 ? 256 : 1 << depth;
     for (int i = 0; i < entries; ++i) {
-      int v = MulDiv(i, 255, entries - 1);
+      int v = MulDivRound(i, 255, entries - 1);
       table.push_back(corrected(v, v, v));
     }
   }

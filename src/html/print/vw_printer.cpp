@@ -156,7 +156,7 @@ void TvwPrinter::NewPage() {
 
 void TvwPrinter::EndDoc() {
   if (!Printing) throw EPrinter(NotPrinting);
-  canvas_->end();
+  const bool drawn = canvas_->end();
   Printing = false;
   PageNumber = 0;
   const bool aborted = Aborted;
@@ -167,6 +167,12 @@ void TvwPrinter::EndDoc() {
   const std::unique_ptr<platform::TPrintJobFile> job = std::move(job_);
   if (aborted) return;
   std::string error;
+  // Only a whole PDF goes on: one the file system cut short (a full disk)
+  // would reach the printer or the learner as a file nothing opens.
+  if (!drawn) throw EPrinter("The print job could not be finished", {platform::TPrintFailure::JobFailed, {}, {}});
+  if (!job->WrittenWhole(&error))
+    throw EPrinter("The print job was not written whole: " + error,
+                   {platform::TPrintFailure::JobNotWritten, {}, error});
   if (!queue_.isEmpty()) {
     if (!SelectedPrinter().Service.Submit(queue_, job->Path(), Title.left(TitleLength), &error))
       throw EPrinter("The print service refused the job for " + queue_.toStdString() + ": " + error,

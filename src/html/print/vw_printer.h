@@ -3,8 +3,8 @@
 //
 // A job is drawn into a private PDF first (in the program's own folder
 // for jobs). EndDoc hands it over (to the printer's queue, or to the PDF
-// file chosen instead of a printer); Abort throws it away, so an aborted
-// job leaves no output at all.
+// file chosen instead of a printer) once it is there whole; Abort throws it
+// away, so an aborted job leaves no output at all, nor does one cut short.
 #pragma once
 #include "platform/exception.h"
 #include "platform/printing.h"

@@ -633,8 +633,8 @@ int THRBlock::ContentWidth(int avail, int autoCount) {
   const int w = M[piWidth];
   NewWidth = w != AutoValue && w > 0 ? std::min(w, space) : std::max(15, space);
   if (NewWidth < space) {
-    if (Align == 2) M[MarginLeft] += (space - NewWidth) / 2;
-    else if (Align == 3) M[MarginLeft] += space - NewWidth;
+    if (Align == TRuleAlign::Center) M[MarginLeft] += (space - NewWidth) / 2;
+    else if (Align == TRuleAlign::Right) M[MarginLeft] += space - NewWidth;
   }
   return NewWidth;
 }

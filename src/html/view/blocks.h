@@ -5,6 +5,7 @@
 #include "html/reader/doc_builder.h"
 #include "html/style/style_properties.h"
 #include "html/view/items.h"
+#include "html/view/rules.h"
 
 #include <cstdint>
 #include <memory>
@@ -296,7 +297,7 @@ class TBodyBlock : public TBlock {
 class THRBlock : public TBlock {
  public:
   using TBlock::TBlock;
-  int Align = 1;  // 1 left, 2 center, 3 right
+  TRuleAlign Align = TRuleAlign::Left;
   int ContentWidth(int availableWidth, int autoCount) override;
   std::unique_ptr<TSectionBase> CreateCopy(TSectionList* doc) const override;
 

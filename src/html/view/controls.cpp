@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <utility>
 
 namespace {
 
@@ -23,8 +24,18 @@ void Forget(std::vector<T*>& list, T* item) {
 TSectionOwner::TSectionOwner() = default;
 
 TSectionOwner::~TSectionOwner() {
+  ReleaseControlWidgets();
   FormControlList.clear();
   Forms.clear();
+}
+
+void TSectionOwner::ReleaseControlWidgets() {
+  // In the order the widgets were made (the panel's order of children),
+  // which is the cheapest order to take them off it.
+  std::vector<QWidget*> widgets;
+  for (TFormControlObj* c : FormControlList)
+    if (c->Widget) widgets.push_back(std::exchange(c->Widget, nullptr));
+  ::ReleaseControlWidgets(widgets);
 }
 
 void TSectionOwner::ClearControlAndPanelLists() {

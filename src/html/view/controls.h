@@ -18,6 +18,11 @@ class QPainter;
 // paint places it (it can still take the focus there).
 constexpr int ParkedLeft = -4000;
 
+// The left of a parked window `width` wide: ParkedLeft, or further left for
+// a window wider than that, so that no part of it reaches the panel (there
+// it would hide the page, unpainted).
+constexpr int ParkedLeftFor(int width) { return width > -ParkedLeft ? -width : ParkedLeft; }
+
 // The panel an embedded object shows: its bounds on the paint panel, its
 // colour and the host's show flag.
 class ThvPanel {

@@ -143,7 +143,7 @@ void TSectionList::PlaceControls() {
   for (TFormControlObj* c : FormControlList) {
     if (!c->HasWindow) continue;
     // One the last paint did not place stays focusable, off the panel.
-    if (!c->Shown) c->Bounds.moveLeft(ParkedLeft);
+    if (!c->Shown) c->Bounds.moveLeft(ParkedLeftFor(c->Width()));
     c->Visible = true;
     if (QWidget* w = c->Widget) {
       // Off the panel a widget draws nothing: without updates Qt does not
@@ -290,6 +290,7 @@ void TSectionList::Clear() {
   LinkList.clear();
   InlineList.Items.clear();
   InlineList.NeedsConverting = true;
+  ReleaseControlWidgets();
   FormControlList.clear();
   ControlTabOrder.clear();
   CurrentForm = nullptr;

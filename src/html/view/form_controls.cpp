@@ -66,8 +66,10 @@ void ThtmlForm::DoRadios(TFormControlObj* radio) {
   }
 }
 
-bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
-  if (key < fkLeft || key > fkDown || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
+bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, TFormKey key) {
+  const bool back = key == TFormKey::Left || key == TFormKey::Up;
+  const bool on = key == TFormKey::Right || key == TFormKey::Down;
+  if (!(back || on) || !dynamic_cast<TRadioButtonFormControlObj*>(sender)) return false;
   std::vector<TFormControlObj*> group;
   for (auto& c : Controls)
     if (dynamic_cast<TRadioButtonFormControlObj*>(c.get()) && EqualNoCase(c->Name, sender->Name))
@@ -76,8 +78,8 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
   if (it == group.end()) return true;
   const size_t i = static_cast<size_t>(it - group.begin());
   TFormControlObj* next = nullptr;
-  if ((key == fkLeft || key == fkUp) && i > 0) next = group[i - 1];
-  if ((key == fkRight || key == fkDown) && i + 1 < group.size()) next = group[i + 1];
+  if (back && i > 0) next = group[i - 1];
+  if (on && i + 1 < group.size()) next = group[i + 1];
   if (next) {
     if (next->Widget) next->Widget->setFocus(Qt::TabFocusReason);
     else {
@@ -88,8 +90,8 @@ bool ThtmlForm::ControlKeyDown(TFormControlObj* sender, int key) {
   return true;
 }
 
-bool ThtmlForm::ControlKeyPress(TFormControlObj* sender, int key) {
-  if (key != fkEnter || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
+bool ThtmlForm::ControlKeyPress(TFormControlObj* sender, TFormKey key) {
+  if (key != TFormKey::Enter || !dynamic_cast<TEditFormControlObj*>(sender)) return false;
   Submit(std::string());
   return true;
 }

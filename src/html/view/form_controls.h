@@ -15,9 +15,10 @@
 
 class TTextMeasurer;
 
-// The key codes the form's key handlers take: Enter and the arrows, as the
-// window controls report them.
-enum TFormKey : int { fkEnter = 13, fkLeft = 37, fkUp = 38, fkRight = 39, fkDown = 40 };
+// The keys the form's key handlers take: Enter and the arrows (their
+// codes as the window controls report them). Other keys stay the viewer's
+// and never reach the form.
+enum class TFormKey : int { Enter = 13, Left = 37, Up = 38, Right = 39, Down = 40 };
 
 // The most rows (a list box's SIZE, a text area's ROWS) and characters (a
 // text box's SIZE, a text area's COLS) a control is made for: a page that
@@ -43,13 +44,12 @@ class ThtmlForm {
   // Unchecks the other radio buttons of the radio's name (any case); they
   // stop being tab stops.
   void DoRadios(TFormControlObj* radio);
-  // The arrow keys (fkLeft to fkDown) on a radio button move the focus to
-  // the previous or next radio of its name, without wrapping. True: the
-  // key was used.
-  bool ControlKeyDown(TFormControlObj* sender, int key);
-  // Enter (fkEnter) in an edit box submits the form without a button.
-  // True: the key was used.
-  bool ControlKeyPress(TFormControlObj* sender, int key);
+  // The arrow keys on a radio button move the focus to the previous or
+  // next radio of its name, without wrapping. True: the key was used.
+  bool ControlKeyDown(TFormControlObj* sender, TFormKey key);
+  // Enter in an edit box submits the form without a button. True: the key
+  // was used.
+  bool ControlKeyPress(TFormControlObj* sender, TFormKey key);
   void ResetControls();
   void SetSizes(TTextMeasurer& m);
   // Every non-empty submission string of every control (disabled ones
@@ -63,6 +63,9 @@ class ThtmlForm {
 // A window control whose control goes: it reports no more and is deleted
 // once the running event is over.
 void ReleaseControlWidget(QWidget* widget);
+// The same for many window controls at once (a page's, as the page goes),
+// deleted together, in the order given.
+void ReleaseControlWidgets(const std::vector<QWidget*>& widgets);
 
 // The control for an element and its TYPE (the section places it).
 std::unique_ptr<TFormControlObj> MakeFormControl(TSectionOwner* owner, TSymbol which, const TAttributeList& attributes,

@@ -13,12 +13,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTextBlock>
 #include <QTextLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace {
 
@@ -45,19 +48,19 @@ class TControlEvents : public QObject {
       case QEvent::KeyPress: {
         auto* k = static_cast<QKeyEvent*>(e);
         if (!control_->MyForm) break;
-        int key = 0;
+        std::optional<TFormKey> arrow;
         switch (k->key()) {
-          case Qt::Key_Left: key = fkLeft; break;
-          case Qt::Key_Up: key = fkUp; break;
-          case Qt::Key_Right: key = fkRight; break;
-          case Qt::Key_Down: key = fkDown; break;
+          case Qt::Key_Left: arrow = TFormKey::Left; break;
+          case Qt::Key_Up: arrow = TFormKey::Up; break;
+          case Qt::Key_Right: arrow = TFormKey::Right; break;
+          case Qt::Key_Down: arrow = TFormKey::Down; break;
           case Qt::Key_Return:
           case Qt::Key_Enter:
-            if (control_->MyForm->ControlKeyPress(control_, fkEnter)) return true;
+            if (control_->MyForm->ControlKeyPress(control_, TFormKey::Enter)) return true;
             break;
           default: break;
         }
-        if (key && control_->MyForm->ControlKeyDown(control_, key)) return true;
+        if (arrow && control_->MyForm->ControlKeyDown(control_, *arrow)) return true;
         break;
       }
       default: break;
@@ -91,14 +94,13 @@ bool FillOptions(W* w, const ThtOptionStringList& options, int codePage) {
 
 }  // namespace
 
-void ReleaseControlWidget(QWidget* widget) {
-  if (!widget) return;
-  // It may be in the middle of reporting (a click whose event loads another
-  // page): it stops reporting now and goes once the event is over. Only the
-  // control's own connections go (the widget is their context): Qt's
-  // watchers of the widget, such as the accessibility cache waiting for its
-  // destroyed signal, must still hear of its end, or what they keep for it
-  // stays for good.
+namespace {
+
+// A window control that goes stops reporting now. Only the control's own
+// connections go (the widget is their context): Qt's watchers of the
+// widget, such as the accessibility cache waiting for its destroyed signal,
+// must still hear of its end, or what they keep for it stays for good.
+void Silence(QWidget* widget) {
   QObject::disconnect(widget, nullptr, widget, nullptr);
   const QObjectList children = widget->children();
   for (QObject* child : children) {
@@ -109,7 +111,42 @@ void ReleaseControlWidget(QWidget* widget) {
     delete events;
   }
   widget->hide();
+}
+
+// Window controls that went together, deleted together once the running
+// event is over (those still there: the panel may have taken them with it
+// first). One deletion waits for all of them: Qt keeps each pending
+// deletion in the thread's one list of posted events, and a widget deleted
+// with its panel before its turn (the viewer closing) searches that list
+// for its own, so a deletion pending for each widget of a long form made
+// its close take time quadratic in their number.
+class TReleasedWidgets : public QObject {
+ public:
+  std::vector<QPointer<QWidget>> Widgets;
+  ~TReleasedWidgets() override {
+    for (const QPointer<QWidget>& w : Widgets) delete w.data();
+  }
+};
+
+}  // namespace
+
+void ReleaseControlWidget(QWidget* widget) {
+  if (!widget) return;
+  // It may be in the middle of reporting (a click whose event loads another
+  // page): it goes once the event is over.
+  Silence(widget);
   widget->deleteLater();
+}
+
+void ReleaseControlWidgets(const std::vector<QWidget*>& widgets) {
+  auto released = std::make_unique<TReleasedWidgets>();
+  released->Widgets.reserve(widgets.size());
+  for (QWidget* w : widgets) {
+    if (!w) continue;
+    Silence(w);
+    released->Widgets.emplace_back(w);
+  }
+  if (!released->Widgets.empty()) released.release()->deleteLater();
 }
 
 QWidget* TEditFormControlObj::MakeWidget(QWidget* parent) {

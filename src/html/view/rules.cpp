@@ -28,8 +28,8 @@ THorzLine::THorzLine(TSectionList* doc, const TAttributeList& attributes, TPrope
       case sy::NoShade: NoShade = true; break;
       case sy::Align: {
         const std::string w = LowerAscii(a.Text);
-        if (w == "left") Align = raLeft;
-        else if (w == "right") Align = raRight;
+        if (w == "left") Align = TRuleAlign::Left;
+        else if (w == "right") Align = TRuleAlign::Right;
         break;
       }
       case sy::Width:
@@ -46,9 +46,9 @@ THorzLine::THorzLine(TSectionList* doc, const TAttributeList& attributes, TPrope
   if (props.SetFlags[::Color] && IsNumber(props.Props[::Color])) Color = IntOf(props.Props[::Color]);
   if (props.SetFlags[TextAlign]) {
     const std::string& t = TextOf(props.Props[TextAlign]);
-    if (t == "left") Align = raLeft;
-    else if (t == "right") Align = raRight;
-    else if (t == "center") Align = raCenter;
+    if (t == "left") Align = TRuleAlign::Left;
+    else if (t == "right") Align = TRuleAlign::Right;
+    else if (t == "center") Align = TRuleAlign::Center;
   }
   SectionHeight = VSize;
 }

@@ -7,16 +7,17 @@
 class TProperties;
 class TAttributeList;
 
+// Where a rule narrower than its line stands.
+enum class TRuleAlign : int { Left = 1, Center = 2, Right = 3 };
+
 class THorzLine : public TSectionBase {
  public:
-  // Where a rule narrower than its line stands (Align).
-  enum TRuleAlign : int { raLeft = 1, raCenter = 2, raRight = 3 };
   // From the HR tag's attributes; sets the element's width, height and
   // colour in `props` (as attribute values) for the rule's block.
   THorzLine(TSectionList* doc, const TAttributeList& attributes, TProperties& props);
   int VSize = 2;             // thickness in pixels
   TColor Color = ColorNone;  // ColorNone: a sunken frame
-  int Align = raCenter;
+  TRuleAlign Align = TRuleAlign::Center;
   bool NoShade = false;
   int Width = 0, Indent = 0;  // as laid out
 

@@ -125,6 +125,9 @@ class TSectionOwner {
   TPanelHost* PanelHost = nullptr;
   // Empties (does not free) the control and panel lists.
   void ClearControlAndPanelLists();
+  // The window controls of all the form controls go, together, once the
+  // running event is over (the page goes); the controls keep none.
+  void ReleaseControlWidgets();
 };
 
 // What the reader is doing while text arrives: the element's text-transform
@@ -490,8 +493,9 @@ class TSection : public TSectionBase {
   bool CharAt(int pos, char16_t& ch, TSectionBase*& item) override;
   void CollectSelectedText(TSelectionCollector& out) override;
   // The X advance of each character of line `line` as drawn: each font run
-  // in its font, inline objects with their spaces, floats and placeholders
-  // 0, and the justification's extra pixels on the line's blanks.
+  // in its font, inline objects and form controls with their spaces, floats
+  // and forced breaks 0, and the justification's extra pixels on the line's
+  // blanks.
   std::vector<int> LineAdvances(int line);
   // The X that floats are placed from: the left edge of the cell the
   // section was last painted in (a table cell's own), else the document's.

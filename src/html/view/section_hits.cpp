@@ -98,7 +98,12 @@ std::vector<int> TSection::LineAdvances(int lineIndex) {
     if (c == ImageChar) {
       const TFloatingObj* obj = Images().FindImage(start + i);
       a = obj && !obj->Floats() ? obj->HSpaceL + obj->ObjWidth + obj->HSpaceR : 0;
-    } else if (c == FormControlChar || c == BreakChar) {
+    } else if (c == FormControlChar) {
+      // The control's window with its spaces, as layout and paint give it.
+      int left = 0, right = 0;
+      const int w = FormControls().GetWidthAt(start + i, left, right);
+      a = w < 0 ? 0 : left + w + right;
+    } else if (c == BreakChar) {
       a = 0;
     } else if (justified && i < count - 1 && (c == BlankChar || c == 160) && blank < line.Spaces) {
       a += JustifyShare(line, blank++);
@@ -165,7 +170,8 @@ int TSection::GetUrlAt(int x, int y, std::unique_ptr<TUrlTarget>& url, TFormCont
     }
     const int pos = line.Start + count;
     if (count >= line.Ln || pos >= Len) return 0;
-    if (BuffS.at(pos).unicode() == ImageChar) return 0;
+    // Over an object's place: its picture or window answers, not the text.
+    if (BuffS.at(pos).unicode() == ImageChar || BuffS.at(pos).unicode() == FormControlChar) return 0;
     int index = 0;
     TFontObj* run = Fonts.GetFontObjAt(pos, index);
     if (!run) return 0;

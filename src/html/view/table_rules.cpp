@@ -1,5 +1,7 @@
 #include "html/view/table_rules.h"
 
+#include "html/base/mul_div.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
@@ -18,11 +20,6 @@ int Sum(const std::vector<int>& v, int from = 0, int count = -1) {
   return static_cast<int>(std::clamp<i64>(s, INT32_MIN, INT32_MAX));
 }
 
-int MulDiv(i64 a, i64 b, i64 c) {
-  if (c == 0) return 0;
-  return static_cast<int>(std::clamp<i64>(a * b / c, INT32_MIN, INT32_MAX));
-}
-
 int MaxSpan(const std::vector<TSpanCell>& cells) {
   int s = 1;
   for (const TSpanCell& c : cells) s = std::max(s, c.Span);
@@ -39,7 +36,7 @@ void SpreadByShare(std::vector<int>& v, int first, int span, int want, bool even
   int given = 0;
   for (int k = first; k < first + span; ++k) {
     int& x = v[static_cast<size_t>(k)];
-    if (sum != 0) x = MulDiv(want, x, sum);
+    if (sum != 0) x = MulDivTrunc(want, x, sum);
     else x = evenly ? want / span : (k == first ? want : 0);
     given += x;
   }
@@ -77,7 +74,7 @@ TColumns GeneralMinMax(const std::vector<TSpanCell>& cells, int columns) {
       const int share = n > 0 ? std::max(0, (p - sumPct) / n) : 0;
       if (n == 0 && p > sumPct && sumPct > 0) {
         for (int k = first; k < first + s; ++k)
-          c.Percent[static_cast<size_t>(k)] = MulDiv(c.Percent[static_cast<size_t>(k)], p, sumPct);
+          c.Percent[static_cast<size_t>(k)] = MulDivTrunc(c.Percent[static_cast<size_t>(k)], p, sumPct);
       } else if (share > 0) {
         for (int k = first; k < first + s; ++k)
           if (c.Percent[static_cast<size_t>(k)] == 0) c.Percent[static_cast<size_t>(k)] = share;
@@ -88,13 +85,13 @@ TColumns GeneralMinMax(const std::vector<TSpanCell>& cells, int columns) {
         const bool byPercent = n == 0 || sumMax == 0;
         for (int k = first; k < first + s; ++k) {
           const size_t i = static_cast<size_t>(k);
-          c.Min[i] += byPercent ? MulDiv(exMin, c.Percent[i], total) : MulDiv(exMin, c.Max[i], sumMax);
+          c.Min[i] += byPercent ? MulDivTrunc(exMin, c.Percent[i], total) : MulDivTrunc(exMin, c.Max[i], sumMax);
         }
       }
       if (exMax >= 1)
         for (int k = first; k < first + s; ++k) {
           const size_t i = static_cast<size_t>(k);
-          c.Max[i] += MulDiv(exMax, c.Percent[i], total);
+          c.Max[i] += MulDivTrunc(exMax, c.Percent[i], total);
         }
     }
   }
@@ -167,7 +164,7 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
   for (int k = 0; k < n; ++k) {
     const size_t i = static_cast<size_t>(k);
     if (c.Percent[i] > 0) {
-      w[i] = MulDiv(available, c.Percent[i], 1000);
+      w[i] = MulDivTrunc(available, c.Percent[i], 1000);
       if (w[i] < c.Min[i]) {
         w[i] = c.Min[i];
         fixed[i] = 1;
@@ -194,7 +191,7 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
         if (c.Percent[i] <= 0 || fixed[i]) continue;
-        if (w[i] - MulDiv(excess, c.Percent[i], up) < c.Min[i]) {
+        if (w[i] - MulDivTrunc(excess, c.Percent[i], up) < c.Min[i]) {
           excess -= w[i] - c.Min[i];
           w[i] = c.Min[i];
           fixed[i] = 1;
@@ -207,7 +204,7 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
     if (up > 0 && excess > 0)
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
-        if (c.Percent[i] > 0 && !fixed[i]) w[i] -= MulDiv(excess, c.Percent[i], up);
+        if (c.Percent[i] > 0 && !fixed[i]) w[i] -= MulDivTrunc(excess, c.Percent[i], up);
       }
   } else if (excess < 0) {
     const int space = -excess;
@@ -216,12 +213,12 @@ std::vector<int> FitFixedWidth(const TColumns& c, int available) {
       if (up > 0)
         for (int k = 0; k < n; ++k) {
           const size_t i = static_cast<size_t>(k);
-          if (c.Percent[i] > 0 && !fixed[i]) w[i] += MulDiv(space, c.Percent[i], up);
+          if (c.Percent[i] > 0 && !fixed[i]) w[i] += MulDivTrunc(space, c.Percent[i], up);
         }
     } else if (slack > 0 && slack >= space / 4) {
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
-        if (c.Percent[i] == 0) w[i] += MulDiv(space, std::max(0, c.Max[i] - c.Min[i]), slack);
+        if (c.Percent[i] == 0) w[i] += MulDivTrunc(space, std::max(0, c.Max[i] - c.Min[i]), slack);
       }
     } else {
       for (int k = 0; k < n; ++k)
@@ -259,7 +256,7 @@ std::vector<int> ShareBetweenMinAndMax(const TColumns& c, int available) {
   int widest = 0;
   for (int k = 0; k < n; ++k) {
     const size_t i = static_cast<size_t>(k);
-    w[i] = c.Min[i] + MulDiv(c.Max[i] - c.Min[i], available - totalMin, totalMax - totalMin);
+    w[i] = c.Min[i] + MulDivTrunc(c.Max[i] - c.Min[i], available - totalMin, totalMax - totalMin);
     if (c.Max[i] - c.Min[i] > c.Max[static_cast<size_t>(widest)] - c.Min[static_cast<size_t>(widest)]) widest = k;
   }
   w[static_cast<size_t>(widest)] += available - Sum(w);
@@ -307,11 +304,11 @@ std::vector<int> FitAutoWidth(TColumns c, int available) {
       int kept = 0, keptWidth = 0, restMin = 0, keptPercent = 0;
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
-        if (c.Percent[i] > 0 && c.Min[i] > MulDiv(available, c.Percent[i], 1000)) c.Percent[i] = 0;
+        if (c.Percent[i] > 0 && c.Min[i] > MulDivTrunc(available, c.Percent[i], 1000)) c.Percent[i] = 0;
         if (c.Percent[i] > 0) {
           ++kept;
           keptPercent += c.Percent[i];
-          keptWidth += MulDiv(available, c.Percent[i], 1000);
+          keptWidth += MulDivTrunc(available, c.Percent[i], 1000);
         } else {
           restMin += c.Min[i];
         }
@@ -322,16 +319,16 @@ std::vector<int> FitAutoWidth(TColumns c, int available) {
       }
       if (keptWidth + restMin > available && available > 0) {
         // The kept columns share what the others leave.
-        const int share = MulDiv(std::max(0, available - restMin), 1000, available);
+        const int share = MulDivTrunc(std::max(0, available - restMin), 1000, available);
         for (int k = 0; k < n; ++k) {
           const size_t i = static_cast<size_t>(k);
-          if (c.Percent[i] > 0) c.Percent[i] = MulDiv(c.Percent[i], share, keptPercent);
+          if (c.Percent[i] > 0) c.Percent[i] = MulDivTrunc(c.Percent[i], share, keptPercent);
         }
         continue;
       }
       for (int k = 0; k < n; ++k) {
         const size_t i = static_cast<size_t>(k);
-        if (c.Percent[i] > 0) c.Min[i] = c.Max[i] = MulDiv(available, c.Percent[i], 1000);
+        if (c.Percent[i] > 0) c.Min[i] = c.Max[i] = MulDivTrunc(available, c.Percent[i], 1000);
       }
       break;
     }

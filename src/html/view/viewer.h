@@ -166,9 +166,10 @@ class THTMLViewer : public QAbstractScrollArea {
   bool PanMode() const { return panMode_; }
   bool AutoScrolling() const { return autoScroll_; }
   const std::string& HoverUrl() const { return hoverUrl_; }
-  // The paint panel's cursor by number (ScreenCursor's numbers; 0 the arrow).
-  enum TPanelCursor : int { pcArrow = 0, pcLink = 1, pcText = 2, pcPan = 3, pcPanUp = 4, pcPanDown = 5 };
-  int PanelCursor() const { return panelCursor_; }
+  // The paint panel's cursor: the arrow, or one of ScreenCursor's, by its
+  // number.
+  enum class TPanelCursor : int { Arrow = 0, Link = 1, Text = 2, Pan = 3, PanUp = 4, PanDown = 5 };
+  TPanelCursor PanelCursor() const { return panelCursor_; }
   int CaretPos() const { return caretPos_; }
   TViewerTimer& HoverTimer() const { return *hoverTimer_; }
   TViewerTimer& AutoScrollTimer() const { return *autoTimer_; }
@@ -318,7 +319,7 @@ class THTMLViewer : public QAbstractScrollArea {
   std::vector<int> PositionTops() const;
   int PanelHeight() const;
   int PanelWidth() const;
-  void SetPanelCursor(int number);
+  void SetPanelCursor(TPanelCursor cursor);
   void HoverTimerTick();
   void AutoScrollTick();
   void AnimationTick();
@@ -370,7 +371,7 @@ class THTMLViewer : public QAbstractScrollArea {
   bool linkJustFollowed_ = false, focusingByClick_ = false;
   int panOriginY_ = 0;
   int caretPos_ = 0, selStart_ = -1;
-  int panelCursor_ = 0;
+  TPanelCursor panelCursor_ = TPanelCursor::Arrow;
   QPoint lastMouse_;
   TFontObj* focusedLink_ = nullptr;
   bool mouseInPanel_ = false;

@@ -470,17 +470,17 @@ QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
 // ---------------------------------------------------------------------------
 // Mouse
 
-void THTMLViewer::SetPanelCursor(int number) {
-  panelCursor_ = number;
-  if (number == pcArrow) viewport()->setCursor(Qt::ArrowCursor);
-  else viewport()->setCursor(ScreenCursor(number));
+void THTMLViewer::SetPanelCursor(TPanelCursor cursor) {
+  panelCursor_ = cursor;
+  if (cursor == TPanelCursor::Arrow) viewport()->setCursor(Qt::ArrowCursor);
+  else viewport()->setCursor(ScreenCursor(static_cast<int>(cursor)));
 }
 
 void THTMLViewer::LeavePanMode() {
   panMode_ = false;
   autoScroll_ = false;
   autoTimer_->Stop();
-  SetPanelCursor(pcArrow);
+  SetPanelCursor(TPanelCursor::Arrow);
 }
 
 void THTMLViewer::StartAutoScroll() {
@@ -498,7 +498,7 @@ void THTMLViewer::HTMLMouseDown(Qt::MouseButton button, Qt::KeyboardModifiers mo
   if (button == Qt::MiddleButton) {
     panMode_ = true;
     panOriginY_ = y;
-    SetPanelCursor(pcPan);
+    SetPanelCursor(TPanelCursor::Pan);
     return;
   }
   if (button != Qt::LeftButton) return;
@@ -530,19 +530,19 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   }
   // X as on the panel (the paint placed the lines there), Y in the document.
   const int hitX = x, docY = y + VScrollPos();
-  int cursor = pcArrow;
+  TPanelCursor cursor = TPanelCursor::Arrow;
   const THit hit = LinkAt(hitX, docY, true);
-  if (hit.Link || hit.Control) cursor = pcLink;
+  if (hit.Link || hit.Control) cursor = TPanelCursor::Link;
   int ix = 0, iy = 0;
   TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(hitX, docY, ix, iy) : nullptr;
   if (image) {
     if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
-  } else if (cursor != pcLink) {
+  } else if (cursor != TPanelCursor::Link) {
     bool onText = false;
-    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = pcText;
+    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = TPanelCursor::Text;
   }
   SetPanelCursor(cursor);
-  if (cursor == pcLink || Document().HoverImage != nullptr) {
+  if (cursor == TPanelCursor::Link || Document().HoverImage != nullptr) {
     if (!hoverTimer_->Active()) hoverTimer_->Start(HoverInterval);
   } else {
     hoverTimer_->Stop();
@@ -623,7 +623,7 @@ void THTMLViewer::AutoScrollTick() {
   if (!runs) {
     autoScroll_ = false;
     autoTimer_->Stop();
-    if (panMode_) SetPanelCursor(pcPan);
+    if (panMode_) SetPanelCursor(TPanelCursor::Pan);
     return;
   }
   int delta = 0;
@@ -631,7 +631,7 @@ void THTMLViewer::AutoScrollTick() {
     delta = viewscroll::SelectionAutoScrollDelta(y, height(), viewscroll::VSmallChange);
   } else {
     delta = viewscroll::PanAutoScrollDelta(y - panOriginY_);
-    SetPanelCursor(delta < 0 ? pcPanUp : pcPanDown);
+    SetPanelCursor(delta < 0 ? TPanelCursor::PanUp : TPanelCursor::PanDown);
   }
   ScrollToY(VScrollPos() + delta);
   ExtendSelection(lastMouse_.x(), y);

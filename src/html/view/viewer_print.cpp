@@ -1,5 +1,6 @@
 // PrintPages: the document laid out again for the printable width and
 // painted page by page between the print margins.
+#include "html/base/mul_div.h"
 #include "html/print/null_device.h"
 #include "html/print/vw_printer.h"
 #include "html/view/document.h"
@@ -12,12 +13,6 @@
 #include <cmath>
 
 namespace {
-
-// a * b / c rounded to the nearest integer (halves away from zero).
-int MulDiv(int a, int b, int c) {
-  if (c == 0) return -1;
-  return static_cast<int>(std::lround(static_cast<double>(a) * b / c));
-}
 
 // Where a printed page's parts lie, measured once per job. Device dots are
 // the printer's; logical units are screen pixels times the print scale, so
@@ -39,7 +34,7 @@ struct TPageGeometry {
   int PageWidth = 0, PageHeight = 0;
 
   QRect PrintRect() const { return QRect(QPoint(Left, Top), QPoint(Left + Width, Top + Height)); }
-  int UnitsToDotsY(int units) const { return MulDiv(units, DpiY, UnitsPerInch); }
+  int UnitsToDotsY(int units) const { return MulDivRound(units, DpiY, UnitsPerInch); }
 };
 
 TPageGeometry MeasurePage(TvwPrinter& printer, const viewprops::TViewerProperties& props) {
@@ -64,12 +59,12 @@ TPageGeometry MeasurePage(TvwPrinter& printer, const viewprops::TViewerPropertie
   const int marginBottom = std::max(0, dots(props.PrintMarginBottom, g.DpiY) - unprintableBottom);
   g.PrintWidth = std::max(1, g.PaperWidth - (g.MarginLeft + marginRight));
   g.PrintHeight = std::max(1, g.PaperHeight - (g.MarginTop + marginBottom));
-  g.Left = MulDiv(g.MarginLeft, g.UnitsPerInch, g.DpiX);
-  g.Width = std::max(1, MulDiv(g.PrintWidth, g.UnitsPerInch, g.DpiX));
-  g.Top = MulDiv(g.MarginTop, g.UnitsPerInch, g.DpiY);
-  g.Height = std::max(1, MulDiv(g.PrintHeight, g.UnitsPerInch, g.DpiY));
-  g.PageWidth = MulDiv(g.PaperWidth, g.UnitsPerInch, g.DpiX);
-  g.PageHeight = MulDiv(g.PaperHeight, g.UnitsPerInch, g.DpiY);
+  g.Left = MulDivRound(g.MarginLeft, g.UnitsPerInch, g.DpiX);
+  g.Width = std::max(1, MulDivRound(g.PrintWidth, g.UnitsPerInch, g.DpiX));
+  g.Top = MulDivRound(g.MarginTop, g.UnitsPerInch, g.DpiY);
+  g.Height = std::max(1, MulDivRound(g.PrintHeight, g.UnitsPerInch, g.DpiY));
+  g.PageWidth = MulDivRound(g.PaperWidth, g.UnitsPerInch, g.DpiX);
+  g.PageHeight = MulDivRound(g.PaperHeight, g.UnitsPerInch, g.DpiY);
   return g;
 }
 

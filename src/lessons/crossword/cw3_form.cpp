@@ -16,7 +16,7 @@
 #include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
-#include "platform/picture.h"
+#include "frame/controls/myimagelist.h"
 
 #include <QKeyEvent>
 #include <QLabel>
@@ -191,7 +191,7 @@ void TCw3Form::LoadCrossword(const std::string& name) {
     platform::ShowMessage(QStringLiteral("Nie odnaleziono krzyzowki o podanej nazwie!"));
   Randomize();
   QImage rowPicture;
-  rowPicture = platform::LoadPicture(DataDir + "Gfx\\Kr_kzyz.bmp");
+  rowPicture = LoadPictureFile(DataDir + "Gfx\\Kr_kzyz.bmp");
   const int codePage = InterfaceCodePage();
   for (int k = 1; k <= CrosswordRows; ++k) {
     const TCrosswordRow& r = game_.Row(k);

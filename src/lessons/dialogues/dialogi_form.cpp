@@ -789,7 +789,7 @@ void TDialogi_Form::RecordRelease(int n) {
   Nag[n]->update();
   // A take that failed leaves no file, and a missing file has no length.
   const int length = RecordingLengthMs(stem + ".Wav");
-  if (length >= 300) {
+  if (length >= ShortestDialogueTakeMs) {
     ownPath_[static_cast<size_t>(n)] = stem;
     DialogueLines.Line[static_cast<size_t>(n)].SoundName = "save_" + IntToStr(n) + ".wav";
     voice_[static_cast<size_t>(n)] = 2;

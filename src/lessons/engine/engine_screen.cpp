@@ -25,7 +25,6 @@
 #include "lessons/voice/wav_wiev_form.h"
 #include "platform/codepage.h"
 #include "platform/paths.h"
-#include "platform/picture.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetrics>
@@ -289,12 +288,11 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
-// The screen's own pictures (tabs, strips) are read once and kept; a
-// missing one is an empty picture.
+// The screen's own pictures (tabs, strips) are read once and kept; one
+// that cannot be loaded is named once and stays an empty picture.
 const QImage& TForm4::Picture(const std::string& path) {
   auto it = pictures_.find(path);
-  if (it == pictures_.end())
-    it = pictures_.emplace(path, platform::FileExists(path) ? platform::LoadPicture(path) : QImage()).first;
+  if (it == pictures_.end()) it = pictures_.emplace(path, LoadPictureFile(path)).first;
   return it->second;
 }
 
@@ -336,7 +334,7 @@ void TForm4::ResetEngine() {
   // closing the screen lets go of the one shown.
   if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
     backgroundPath_ = picture;
-    backgroundPicture_ = platform::FileExists(picture) ? platform::LoadPicture(picture) : QImage();
+    backgroundPicture_ = LoadPictureFile(picture);
   }
   Image1->SetPicture(backgroundPicture_);
   session_.Reset();
@@ -559,7 +557,7 @@ void TForm4::zakClick(int tab) {
     CurrentKind = 0;
     btn_analizator->hide();
     LoadExerciseTabPictures(sentences ? 2 : 1, 1);
-    ExerciseTypeCode = sentences ? 205 : 200;
+    ExerciseTypeCode = sentences ? TypeCode::SentenceSet : TypeCode::WordSet;
     ResetEngine();
     dxramka_mat->show();
     dxramka_mat->update();
@@ -746,7 +744,7 @@ void TForm4::StopItemRecording() {
   TMediaPlayer& player = Form5Player();
   player.FileName = WorkDir + "tmp1.wav";
   const bool open = player.Open();
-  if (open && player.Length() >= 200) {
+  if (open && player.Length() >= ShortestTakeMs) {
     recorded_ = true;
     const int row = recordingRow_ >= 1 ? recordingRow_ : 1;
     if (dxramka_mat->isVisible())

@@ -14,7 +14,7 @@
 #include "lessons/grammar/grammar_widgets.h"
 #include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
-#include "platform/picture.h"
+#include "frame/controls/myimagelist.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -293,10 +293,14 @@ void TCW_WpisTabForm::FormShow() {
   SetLessonButtonHints({btn_help, btn_slownik, menu_image});
   for (auto* b : {btn_OK, btn_slownik, btn_help, menu_image}) b->SetBitmapNormal(b->BitmapNormal());
   const std::string background = GrammarBackgroundPath(sheet_.Picture);
-  grid_->Background = platform::LoadPicture(background);
+  grid_->Background = LoadPictureFile(background);
   Label1->setText(platform::Ui(background));
-  img_pasek->LoadFromFile(AccentStripPath(InstallLanguage));
-  img_pasek->setVisible(!AccentStripPath(InstallLanguage).empty());
+  const std::string strip = AccentStripPath(InstallLanguage);
+  img_pasek->setVisible(!strip.empty());
+  if (strip.empty())
+    img_pasek->ClearPicture();
+  else
+    img_pasek->LoadFromFile(strip);
   CentreOnScreen();
   if (!table_.Checked()) {
     MoveToCell(current_.Valid() ? current_ : table_.FirstAnswerCell());

@@ -308,9 +308,7 @@ bool TPrezentacje_Form::LoadPresentation(const std::string& name) {
   ShowProblems(problems);
   const std::string picture = DataDir + "Prezent_gfx\\" + p.Picture;
   session_.Load(std::move(p));
-  if (!img_cwicz->LoadFromFile(picture))
-    platform::ShowMessage(QStringLiteral("Brak obrazka prezentacji \"%1\".").arg(platform::Ui(picture)),
-                          platform::MessageKind::Error);
+  img_cwicz->LoadFromFile(picture);
   return true;
 }
 

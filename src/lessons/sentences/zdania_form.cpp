@@ -354,7 +354,7 @@ void TZdaniaForm::Timer1Timer() {
   if (IsRecording()) StopTake();
 }
 
-// Ends the take and checks it as the engine does: a take of 200 ms or more
+// Ends the take and checks it as the engine does: a take of ShortestTakeMs or more
 // is played, a shorter one is refused with text 54.
 void TZdaniaForm::StopTake() {
   Timer1->stop();
@@ -362,7 +362,7 @@ void TZdaniaForm::StopTake() {
   StopRecording();
   TMediaPlayer& player = Form5Player();
   player.FileName = WorkDir + "tmp1.wav";
-  if (player.Open() && player.Length() >= 200) {
+  if (player.Open() && player.Length() >= ShortestTakeMs) {
     PlayFile(WorkDir + "tmp1.wav", false);
   } else {
     player.Close();

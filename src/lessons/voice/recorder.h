@@ -15,6 +15,12 @@
 #include <memory>
 #include <string>
 
+// The shortest take a screen keeps, in milliseconds: the engine, the
+// sentence-ordering screen and the voice comparison refuse a shorter one
+// with the catalogue's "too short" text; the dialogue screen asks for more.
+constexpr int ShortestTakeMs = 200;
+constexpr int ShortestDialogueTakeMs = 300;
+
 // One opened capture device.
 class TVoiceTake {
  public:

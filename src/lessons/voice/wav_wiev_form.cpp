@@ -268,7 +268,7 @@ void TWavWievForm::EndTake() {
   const std::string file = workFolder_ + "temp1.wav";
   // The length comes from the saved file's header.
   Form5Player().Close();
-  if (RecordingLengthMs(file) >= 200) {
+  if (RecordingLengthMs(file) >= ShortestTakeMs) {
     recorded_ = true;
     btn_odtworz->show();
     FOM_Cb2->show();

@@ -144,6 +144,53 @@ TEST_F(StartUpChecks, AStartUpDataErrorShowsOneMessageAndEnds) {
   }
 }
 
+// A course picture that cannot be loaded at start-up is named in one error
+// box (the file with the system's separators, and what is wrong), and the
+// start goes on: the main menu comes up without the picture.
+TEST_F(StartUpChecks, AMissingOrCutPictureIsNamedOnceAndTheStartGoesOn) {
+  auto cut = [&](const std::string& rel) {
+    const std::string bytes = dir_->Read(rel);
+    dir_->Write(rel, bytes.substr(0, bytes.size() / 2));
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> damage;
+    const char* named;  // the end of the file's name in the message
+    const char* why;    // the start of the message
+  };
+  const Case cases[] = {
+      {"Main.bmp missing", [&] { Remove("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Nie można otworzyć obrazka: "},
+      {"Main.bmp cut", [&] { cut("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Obrazek jest uszkodzony albo niepełny: "},
+      {"icon strip cut", [&] { cut("Ikony/Anuluj.bmp"); }, "/Ikony/Anuluj.bmp",
+       "Obrazek jest uszkodzony albo niepełny: "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Fresh();
+    c.damage();
+    const StartRun run = Start();
+    ASSERT_EQ(run.rc, 0);
+    EXPECT_TRUE(run.signInShown);
+    EXPECT_FALSE(run.terminated);
+    EXPECT_EQ(run.forms, 44u);
+    EXPECT_TRUE(Main_Form->isVisible());
+    // The picture's message, once, beside the advice of the 120 dpi screen
+    // (the icon strips are loaded before the screen is checked).
+    std::vector<QString> others;
+    for (const QString& m : run.messages)
+      if (!m.startsWith(QString::fromUtf8(kDpiAdvice))) others.push_back(m);
+    EXPECT_EQ(run.messages.size(), 2u);
+    ASSERT_EQ(others.size(), 1u);
+    const QString& m = others[0];
+    EXPECT_TRUE(m.startsWith(QString::fromUtf8(c.why))) << m.toStdString();
+    EXPECT_TRUE(m.contains(QString::fromUtf8(c.named))) << m.toStdString();
+    EXPECT_FALSE(m.contains(QLatin1Char('\\'))) << m.toStdString();
+    Main_Form->grab().save(QString::fromStdString(testing_support::OutputDir() + "startup_picture_" +
+                                                  std::string(c.what).substr(0, 4) + std::to_string(&c - cases) +
+                                                  ".png"));
+  }
+}
+
 TEST_F(StartUpChecks, AGroupLineShortOfItsEqualsLoadsTheRestOfStartUp) {
   Append("gga.txt", "99=1=x=Grupa bez folderu\r\n");
   const StartRun run = Start();

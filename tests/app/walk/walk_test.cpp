@@ -219,7 +219,14 @@ TEST_F(ProgramWalk, EveryScreenOpensTakesAnAnswerAndCloses) {
   Pump();
   EXPECT_TRUE(ApplicationTerminated());
   EXPECT_FALSE(dir_.Read("1/cw_info.txt").empty());
-  for (const auto& m : catcher_.messages) std::printf("message: %s\n", m.text.toUtf8().constData());
+  // Every picture the screens load is in the course: none was named as
+  // missing or damaged on the way.
+  for (const auto& m : catcher_.messages) {
+    std::printf("message: %s\n", m.text.toUtf8().constData());
+    EXPECT_FALSE(m.text.startsWith(QString::fromUtf8("Nie można otworzyć obrazka")) ||
+                 m.text.startsWith(QString::fromUtf8("Obrazek jest uszkodzony")))
+        << m.text.toStdString();
+  }
 }
 
 }  // namespace

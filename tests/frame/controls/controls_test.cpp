@@ -8,10 +8,13 @@
 #include <QCursor>
 #include <QDesktopServices>
 #include <QEnterEvent>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QUrl>
 #include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace testing_support;
 
@@ -141,6 +144,57 @@ TEST(MyImageList, StripsFromFilesMeasureAndDrawAsFromPictures) {
       if (frame == 0) EXPECT_EQ(canvas.pixelColor(0, 9), QColor(Qt::white)) << name << ": the transparent colour is left out";
       EXPECT_EQ(canvas.pixelColor(25, 5), QColor(Qt::white)) << name;
     }
+  }
+}
+
+// A strip that is measured at start and decoded at its first drawing: when
+// its file went missing or was cut in between, nothing is drawn, and the
+// loader's message naming the file (the system's separators) shows once,
+// after the painting, however often the strip is drawn.
+TEST(MyImageList, AStripWhoseFileFailsAtItsFirstDrawingIsNamedOnceAfterThePainting) {
+  const QImage strip = Strip(20, 10, 3);
+  struct Case {
+    const char* what;
+    std::function<void(const std::string& path)> damage;
+    const char* message;
+  };
+  const Case cases[] = {
+      {"missing", [](const std::string& path) { QFile::remove(QString::fromStdString(path)); },
+       "Nie można otworzyć obrazka: "},
+      {"cut to its header",
+       [](const std::string& path) {
+         QFile f(QString::fromStdString(path));
+         ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+         const QByteArray head = f.read(54);
+         f.close();
+         ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+         f.write(head);
+       },
+       "Obrazek jest uszkodzony albo niepełny: "},
+  };
+  for (const Case& c : cases) {
+    TempDir dir;
+    dir.Write("Ikony/plain.bmp", "");
+    ASSERT_TRUE(strip.save(QString::fromStdString(dir.path() + "Ikony/plain.bmp"), "BMP"));
+    TMyImageList list;
+    ASSERT_EQ(list.AddFromFile(dir.path() + "Ikony\\plain.bmp", 3, 0, 0), 0) << c.what;
+    c.damage(dir.path() + "Ikony/plain.bmp");
+    MessageCatcher catcher;
+    for (int i = 0; i < 3; ++i) {
+      QImage canvas(40, 20, QImage::Format_RGB32);
+      canvas.fill(Qt::white);
+      QPainter p(&canvas);
+      list.DrawFrame(p, QRect(0, 0, 40, 20), 0, 0);
+      p.end();
+      EXPECT_EQ(canvas.pixelColor(5, 5), QColor(Qt::white)) << c.what;
+      EXPECT_TRUE(catcher.messages.empty()) << c.what << ": not while painting";
+    }
+    QCoreApplication::processEvents();
+    ASSERT_EQ(catcher.messages.size(), 1u) << c.what;
+    EXPECT_EQ(catcher.messages[0].text,
+              QString::fromUtf8(c.message) + QString::fromStdString(dir.path() + "Ikony/plain.bmp"))
+        << c.what;
+    EXPECT_EQ(list.FrameWidth(0), 20) << c.what;  // it keeps its place and size
   }
 }
 

@@ -3,6 +3,7 @@
 #include "support/testsupport.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QMouseEvent>
 #include <QPainter>
 #include <gtest/gtest.h>
@@ -244,4 +245,39 @@ TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
     // its bottom row.
     EXPECT_GE(inRow(c.zakladY + 4 + c.tab - 1, Qt::blue), 2 * 8);
   }
+}
+
+// The strip's pictures that cannot be loaded are named together in one error
+// box, with the system's separators, and the strip goes on with the rest.
+TEST(NaviPanel, PicturesThatFailAreNamedTogetherInOneBox) {
+  const char* const names[] = {"zakladka_normal.bmp",   "zakladka_click.bmp",         "zakladka_disabled.bmp",
+                               "zakladka_poprzed.bmp",  "zakladka_nast.bmp",          "zakladka_poprzed_cwicz.bmp",
+                               "zakladka_nast_cwicz.bmp"};
+  TempDir dir;
+  for (const char* n : names) {
+    QFile demo(QString::fromStdString(ProgramDir() + "On_CD/Gfx/navi/" + n));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << n;
+    const QByteArray bytes = demo.readAll();
+    dir.Write(std::string("navi/") + n, bytes.toStdString());
+  }
+  TnaviPanelLum4 panel;
+  {
+    MessageCatcher catcher;
+    EXPECT_TRUE(LoadNaviPictures(panel, dir.path() + "navi\\"));
+    EXPECT_TRUE(catcher.messages.empty());
+  }
+  // One picture cut to half, one missing.
+  const std::string cut = dir.Read("navi/zakladka_click.bmp");
+  dir.Write("navi/zakladka_click.bmp", cut.substr(0, cut.size() / 2));
+  ASSERT_TRUE(QFile::remove(QString::fromStdString(dir.path() + "navi/zakladka_nast.bmp")));
+  MessageCatcher catcher;
+  EXPECT_FALSE(LoadNaviPictures(panel, dir.path() + "navi\\"));
+  ASSERT_EQ(catcher.messages.size(), 1u);
+  const QString text = catcher.messages[0].text;
+  EXPECT_EQ(catcher.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_TRUE(text.contains(QStringLiteral("navi/zakladka_click.bmp"))) << text.toStdString();
+  EXPECT_TRUE(text.contains(QStringLiteral("navi/zakladka_nast.bmp"))) << text.toStdString();
+  EXPECT_FALSE(text.contains(QLatin1Char('\\'))) << text.toStdString();
+  EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << text.toStdString();  // one line each
+  EXPECT_FALSE(panel.Sizes().Normal.isEmpty());                      // the rest stays
 }

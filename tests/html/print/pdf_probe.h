@@ -15,9 +15,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <algorithm>
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
 
 namespace pdfprobe {
 
@@ -81,6 +85,30 @@ inline QImage PageImage(const std::string& pdf, int page, const std::string& ste
 }
 
 }  // namespace pdfprobe
+
+// While it lives, no file of this process may grow past `bytes`: the
+// write that would fails with EFBIG, as one fails with ENOSPC on a full
+// disk (the signal such a write raises is ignored meanwhile). Needs no
+// rights, unlike mounting a small file system.
+class TFileSizeLimit {
+ public:
+  explicit TFileSizeLimit(rlim_t bytes) : ignored_(std::signal(SIGXFSZ, SIG_IGN)) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit limit = saved_;
+    limit.rlim_cur = std::min(bytes, saved_.rlim_max);
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~TFileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, ignored_);
+  }
+  TFileSizeLimit(const TFileSizeLimit&) = delete;
+  TFileSizeLimit& operator=(const TFileSizeLimit&) = delete;
+
+ private:
+  void (*ignored_)(int);
+  rlimit saved_{};
+};
 
 // A test's own selected printer: a fresh one while the test runs, the
 // one before given back when it ends.

@@ -106,6 +106,38 @@ TEST_F(PrintPages, APrinterThatFailsLeavesItsReason) {
   EXPECT_EQ(viewer.PrintError().Failure, platform::TPrintFailure::None);
 }
 
+TEST_F(PrintPages, APrintCutShortByAFullDiskIsNotCalledSaved) {
+  // The jobs' file system full (here: a limit on a file's size, which
+  // fails the writes alike): no PDF, no job file, and the learner reads
+  // why instead of "saved".
+  SelectedPrinter().JobFolder = platform::OwnPrivateFolder(dir.path() + "jobs");
+  Load(Lines(45));
+  platform::TPrintOutcome outcome;
+  {
+    TFileSizeLimit limit(4096);
+    outcome = PrintShownPages(viewer);
+  }
+  EXPECT_FALSE(outcome.Printed);
+  EXPECT_EQ(outcome.PdfFile, "");
+  EXPECT_EQ(outcome.Error.Failure, platform::TPrintFailure::JobNotWritten);
+  EXPECT_FALSE(Printed());
+  EXPECT_TRUE(testing_support::FilesIn(dir.path() + "jobs").empty());
+  const std::string message = platform::PrintOutcomeMessage(outcome, u8"Nie udało się wydrukować strony.");
+  EXPECT_EQ(message.rfind(testing_support::Cp1250("Nie udało się wydrukować strony. Nie udało się zapisać całego "
+                                                  "wydruku w katalogu tymczasowym ("),
+                          0),
+            0u)
+      << message;
+  EXPECT_NE(message.find(testing_support::Cp1250("przekroczył dozwolony rozmiar")), std::string::npos) << message;
+  // With room again it is saved, and said so.
+  outcome = PrintShownPages(viewer);
+  EXPECT_TRUE(outcome.Printed);
+  EXPECT_EQ(outcome.PdfFile, pdf);
+  EXPECT_EQ(pdfprobe::Pages(pdf), 2);
+  EXPECT_EQ(platform::PrintOutcomeMessage(outcome, u8"Nie udało się wydrukować strony."),
+            testing_support::Cp1250("Wydruk zapisano w pliku PDF: ") + pdf);
+}
+
 TEST_F(PrintPages, HeaderAndFooterOnEveryPageAndStopPrinting) {
   Load(Lines(80));
   struct Call {
@@ -224,16 +256,19 @@ TEST_F(PrintPages, TableRowsMoveToTheNextPage) {
 }
 
 TEST_F(PrintPages, ARowThatStartsAboveTwoThirdsOfThePageIsSplit) {
-  // A row as tall as two thirds of the page, after a block that ends at
-  // about half or three quarters of it: the first row is split (its first
-  // lines on page 1), the second moves whole to page 2.
+  // A row more than half a page tall (544 pixels) that reaches past the
+  // page's end, after a block of `above` pixels (the row starts 14 below
+  // it): starting above two thirds of the print height (971 pixels, so
+  // 647) it is split, its first lines on page 1; starting below them it
+  // moves whole to page 2. The cases close in on the boundary from both
+  // sides, and on half the page (485) from above.
   std::string lines;
   for (int i = 1; i <= 30; ++i) lines += "Cell line " + std::to_string(i) + "<br>";
   struct Case {
     int above;  // pixels before the table
     int firstPage, lastPage;
   };
-  for (const Case& c : {Case{450, 1, 2}, Case{700, 2, 2}}) {
+  for (const Case& c : {Case{450, 1, 2}, Case{520, 1, 2}, Case{625, 1, 2}, Case{640, 2, 2}, Case{700, 2, 2}}) {
     SCOPED_TRACE(c.above);
     Load("<body style=\"margin:0\"><div style=\"height:" + std::to_string(c.above) + "px\">A</div><table><tr><td>" +
          lines + "</td></tr></table></body>");

@@ -243,6 +243,61 @@ TEST_F(PrinterWrapper, AFailedJobSaysWhy) {
   }
 }
 
+// A job its file system takes only in part (a full disk; here a limit on
+// the file's size, which fails the writes alike) is neither saved nor
+// queued, leaves no file, and says why. Within a limit it is both.
+TEST_F(PrinterWrapper, AJobCutShortIsNeitherSavedNorQueued) {
+  struct Case {
+    const char* name;
+    bool toQueue;
+    rlim_t limit;  // bytes a file may hold
+    bool whole;
+  };
+  const Case cases[] = {
+      {"a PDF file, cut short", false, 2048, false},
+      {"a printer's queue, cut short", true, 2048, false},
+      {"a PDF file, within the limit", false, 64 << 20, true},
+      {"a printer's queue, within the limit", true, 64 << 20, true},
+  };
+  const TPrinterDevice clean = SelectedPrinter();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SelectedPrinter() = clean;
+    TQueue queue;
+    if (c.toQueue) queue.Install(SelectedPrinter());
+    TvwPrinter p;
+    platform::TPrintError error;
+    {
+      TFileSizeLimit limit(c.limit);
+      error = ReasonOf([&] {
+        p.BeginDoc();
+        p.Canvas().drawText(100, 100, QStringLiteral("Pierwsza strona"));
+        p.NewPage();
+        p.Canvas().drawText(100, 100, QStringLiteral("Druga strona"));
+        p.EndDoc();
+      });
+    }
+    EXPECT_FALSE(p.Printing);
+    EXPECT_EQ(JobFiles(), 0);
+    if (c.whole) {
+      EXPECT_EQ(error.Failure, platform::TPrintFailure::None);
+      if (c.toQueue) {
+        EXPECT_EQ(queue.jobs.size(), 1u);
+      } else {
+        // The job is more than the small limit lets through.
+        EXPECT_GT(QFileInfo(QString::fromStdString(pdf)).size(), 2048);
+        if (pdfprobe::Available()) EXPECT_EQ(pdfprobe::Pages(pdf), 2);
+      }
+      continue;
+    }
+    EXPECT_EQ(error.Failure, platform::TPrintFailure::JobNotWritten);
+    EXPECT_NE(error.Detail.find("przekroczył dozwolony rozmiar"), std::string::npos) << error.Detail;
+    EXPECT_TRUE(queue.jobs.empty());
+    EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(pdf)));
+    EXPECT_EQ(p.OutputFile(), "");
+  }
+}
+
 TEST_F(PrinterWrapper, TheProcessWidePrinterAndAnInstalledOne) {
   TvwPrinter* processWide = Printer();
   EXPECT_EQ(Printer(), processWide);

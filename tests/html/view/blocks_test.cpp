@@ -126,8 +126,13 @@ TEST_F(BlockFixture, ContentWidthCases) {
 // the right of it; the rest of the space is its left margin.
 TEST_F(BlockFixture, RuleAlignment) {
   struct Case {
-    int align, width, left;
-  } cases[] = {{1, 100, 0}, {2, 100, 250}, {3, 100, 500}, {2, 101, 249}, {2, 900, 0}};
+    TRuleAlign align;
+    int width, left;
+  } cases[] = {{TRuleAlign::Left, 100, 0},
+               {TRuleAlign::Center, 100, 250},
+               {TRuleAlign::Right, 100, 500},
+               {TRuleAlign::Center, 101, 249},
+               {TRuleAlign::Center, 900, 0}};
   for (const auto& c : cases) {
     doc.Clear();
     TBlockStyle s = Style("hr");
@@ -135,8 +140,8 @@ TEST_F(BlockFixture, RuleAlignment) {
     THRBlock* hr = Add<THRBlock>(doc, s, 2);
     hr->Align = c.align;
     Layout(600);
-    EXPECT_EQ(hr->NewWidth, std::min(c.width, 600)) << c.align << " " << c.width;
-    EXPECT_EQ(hr->ContentLeft, c.left) << c.align << " " << c.width;
+    EXPECT_EQ(hr->NewWidth, std::min(c.width, 600)) << static_cast<int>(c.align) << " " << c.width;
+    EXPECT_EQ(hr->ContentLeft, c.left) << static_cast<int>(c.align) << " " << c.width;
   }
 }
 

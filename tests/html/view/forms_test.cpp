@@ -107,8 +107,9 @@ TEST(FormSubmission, SubmitLeavesOutDisabledAndAddsTheButton) {
   page.Control<TButtonFormControlObj>("ok")->ButtonClick();
   page.Control<TButtonFormControlObj>("")->ButtonClick();  // a button without a name adds no pair
   page.Form().Submit("");
-  ASSERT_TRUE(page.Form().ControlKeyPress(page.Control("b"), 13));
-  EXPECT_FALSE(page.Form().ControlKeyPress(page.Control("b"), 65));
+  ASSERT_TRUE(page.Form().ControlKeyPress(page.Control("b"), TFormKey::Enter));
+  EXPECT_FALSE(page.Form().ControlKeyPress(page.Control("b"), TFormKey::Down));    // not Enter
+  EXPECT_FALSE(page.Form().ControlKeyPress(page.Control("ok"), TFormKey::Enter));  // not a text box
   ASSERT_EQ(page.sent.size(), 4u);
   EXPECT_EQ(page.sent[0], (Strings{"b=2", "ok=Send"}));
   EXPECT_EQ(page.sent[1], (Strings{"b=2"}));
@@ -188,19 +189,68 @@ TEST(FormControls, ArrowKeysMoveAmongRadios) {
   TFormControlObj* r2 = form.Controls[2].get();
   TFormControlObj* r4 = form.Controls[4].get();
   r1->EnterControl();
-  EXPECT_TRUE(form.ControlKeyDown(r1, 37));  // left at the first: stays
+  EXPECT_TRUE(form.ControlKeyDown(r1, TFormKey::Left));  // left at the first: stays
   EXPECT_TRUE(r1->Focused);
-  EXPECT_TRUE(form.ControlKeyDown(r1, 40));  // down: the next of its name
+  EXPECT_TRUE(form.ControlKeyDown(r1, TFormKey::Down));  // down: the next of its name
   EXPECT_FALSE(r1->Focused);
   EXPECT_TRUE(r2->Focused);
-  EXPECT_TRUE(form.ControlKeyDown(r2, 39));
+  EXPECT_TRUE(form.ControlKeyDown(r2, TFormKey::Right));
   EXPECT_TRUE(r4->Focused);  // past the radio of another name
-  EXPECT_TRUE(form.ControlKeyDown(r4, 40));
+  EXPECT_TRUE(form.ControlKeyDown(r4, TFormKey::Down));
   EXPECT_TRUE(r4->Focused);  // no wrapping
-  EXPECT_TRUE(form.ControlKeyDown(r4, 38));
+  EXPECT_TRUE(form.ControlKeyDown(r4, TFormKey::Up));
   EXPECT_TRUE(r2->Focused);
-  EXPECT_FALSE(form.ControlKeyDown(r2, 33));                      // page up: the viewer's
-  EXPECT_FALSE(form.ControlKeyDown(form.Controls[1].get(), 40));  // not a radio
+  EXPECT_FALSE(form.ControlKeyDown(r2, TFormKey::Enter));  // not an arrow: the viewer's
+  EXPECT_TRUE(r2->Focused);
+  EXPECT_FALSE(form.ControlKeyDown(form.Controls[1].get(), TFormKey::Down));  // not a radio
+}
+
+// The window controls hand the form its keys: the arrows on a radio button
+// move the focus among the radios of its name; in a text box they stay the
+// box's, and Enter on a radio button submits nothing.
+TEST(FormWidgets, ArrowKeysOnTheWindowsMoveAmongRadios) {
+  THTMLViewer viewer;
+  viewer.resize(600, 400);
+  int submitted = 0;
+  viewer.OnFormSubmit = [&](const std::string&, const std::string&, const std::string&, const std::string&,
+                            const Strings&) { ++submitted; };
+  ASSERT_EQ(viewer.LoadHtmlString("<form><input type=radio name=a value=1><input name=t value=xy>"
+                                  "<input type=radio name=A value=2><input type=radio name=b value=3></form>"),
+            "");
+  viewer.show();
+  QApplication::setActiveWindow(&viewer);
+  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
+  viewer.viewport()->repaint();
+  QApplication::processEvents();
+  std::vector<QWidget*> w;
+  for (TFormControlObj* c : viewer.Document().FormControlList) w.push_back(c->Widget);
+  ASSERT_EQ(w.size(), 4u);
+  w[0]->setFocus(Qt::TabFocusReason);
+  ASSERT_TRUE(w[0]->hasFocus());
+  const struct {
+    int key;
+    size_t at, then;
+  } steps[] = {
+      {Qt::Key_Right, 0, 2}, {Qt::Key_Down, 2, 2}, {Qt::Key_Up, 2, 0},     {Qt::Key_Left, 0, 0},
+      {Qt::Key_Down, 0, 2},  {Qt::Key_Left, 2, 0}, {Qt::Key_Return, 0, 0},
+  };
+  for (const auto& s : steps) {
+    ASSERT_TRUE(w[s.at]->hasFocus()) << s.key;
+    QTest::keyClick(w[s.at], static_cast<Qt::Key>(s.key));
+    QApplication::processEvents();
+    EXPECT_TRUE(w[s.then]->hasFocus()) << s.key << " from " << s.at;
+  }
+  EXPECT_EQ(submitted, 0);
+  w[3]->setFocus(Qt::TabFocusReason);
+  QTest::keyClick(w[3], Qt::Key_Up);  // the only radio of its name
+  EXPECT_TRUE(w[3]->hasFocus());
+  auto* box = qobject_cast<QLineEdit*>(w[1]);
+  ASSERT_NE(box, nullptr);
+  box->setFocus(Qt::TabFocusReason);
+  box->setCursorPosition(0);
+  QTest::keyClick(box, Qt::Key_Right);
+  EXPECT_TRUE(box->hasFocus());
+  EXPECT_EQ(box->cursorPosition(), 1);
 }
 
 // TABINDEX orders controls by index; equal indexes keep their order.

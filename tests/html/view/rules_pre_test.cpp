@@ -67,7 +67,7 @@ TEST(Rules, AttributesGiveSizeWidthColourAndAlignment) {
   EXPECT_EQ(rules[1]->Indent, 150);  // centred
   EXPECT_EQ(rules[2]->Width, 100);
   EXPECT_EQ(rules[2]->Indent, 500);  // right
-  EXPECT_EQ(rules[3]->Align, 1);
+  EXPECT_EQ(rules[3]->Align, TRuleAlign::Left);
   EXPECT_TRUE(rules[3]->NoShade);
   EXPECT_EQ(rules[3]->Color & 0xFFFFFF, 0x0000FFu);  // red as a colour value
   EXPECT_EQ(rules[3]->Indent, 0);

@@ -154,6 +154,16 @@ TEST(TableRules, AutomaticWidthTakesPercentsWhenTheyFit) {
        Cols({10, 20, 20}, {20, 60, 30}, {250, 0, 0}),
        120,
        {30, 60, 30}},
+      // The rest is more than the max of the columns without: they get the
+      // rest all the same, and the percent column keeps its 50 %.
+      {"percents that fit: a column without gets the rest, not its max",
+       Cols({10, 10}, {100, 20}, {500, 0}),
+       400,
+       {100, 100}},
+      {"percents that fit: columns without share a rest above their max",
+       Cols({10, 10, 10}, {100, 20, 60}, {500, 0, 0}),
+       400,
+       {100, 25, 75}},
       {"percents over 100 % skip the percent step", Cols({10, 10}, {110, 10}, {700, 700}), 60, {50, 10}},
       {"a percent column too narrow for its minimum loses its percent",
        Cols({300, 10}, {300, 100}, {100, 0}),

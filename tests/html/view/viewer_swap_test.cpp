@@ -17,10 +17,12 @@
 #include <QVBoxLayout>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -196,6 +198,53 @@ TEST(ViewerSwap, ControlsOfPagesShownAgainAndAgainAreGivenBack) {
   for (int round = 0; round < 100 && !HasFailure(); ++round) showAndLeave(round);
   QAccessible::removeFactory(CountingFactory);
   countedPanel = nullptr;
+}
+
+// Counts the deferred deletions the watched objects receive.
+class TDeferredDeletes : public QObject {
+ public:
+  int count = 0;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::DeferredDelete) ++count;
+    return false;
+  }
+};
+
+// The windows of a page's controls wait together for the end of the
+// running event (one of them may be reporting it): hidden, and gone after
+// it. None waits with a deferred deletion of its own: Qt keeps those in one
+// list for the whole thread, and a widget that its panel deletes first (the
+// viewer closing, as at the end of the program) searches that list for its
+// own, so a long form's close took time quadratic in its controls. When the
+// panel goes first they go with it, and the wait ends with nothing left.
+TEST(ViewerSwap, ControlsOfAPageThatGoesWaitTogether) {
+  for (const bool viewerGoesFirst : {false, true}) {
+    SCOPED_TRACE(viewerGoesFirst ? "the viewer goes before the wait ends" : "the wait ends");
+    TDeferredDeletes deletes;
+    auto viewer = std::make_unique<THTMLViewer>();
+    viewer->resize(800, 600);
+    viewer->show();
+    ASSERT_EQ(viewer->LoadHtmlString(ManyControls(24)), "");
+    viewer->viewport()->repaint();
+    QApplication::processEvents();
+    std::vector<QPointer<QWidget>> widgets;
+    for (TFormControlObj* c : viewer->Document().FormControlList) {
+      ASSERT_NE(c->Widget, nullptr) << c->Name;
+      c->Widget->installEventFilter(&deletes);
+      widgets.emplace_back(c->Widget);
+    }
+    ASSERT_EQ(viewer->LoadHtmlString("<p>none</p>"), "");
+    for (const QPointer<QWidget>& w : widgets) {
+      ASSERT_TRUE(w);
+      EXPECT_FALSE(w->isVisible());
+    }
+    if (viewerGoesFirst) viewer.reset();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(std::count(widgets.begin(), widgets.end(), nullptr), 24);
+    EXPECT_EQ(deletes.count, 0);
+  }
 }
 
 }  // namespace

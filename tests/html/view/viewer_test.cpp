@@ -22,6 +22,7 @@ namespace {
 
 using testing_support::MessageCatcher;
 using testing_support::TempDir;
+using Cursor = THTMLViewer::TPanelCursor;
 
 // A timer that fires only when the test says so.
 class FakeTimer : public TViewerTimer {
@@ -208,7 +209,7 @@ TEST_F(ViewerTest, ClickedLinkReachesOnHotSpotClickAndHandledStopsTheViewer) {
   QTest::mouseMove(Panel(), QPoint(20, 10));
   QTest::mouseMove(Panel(), QPoint(20, 80));
   EXPECT_EQ(covered, std::vector<std::string>{"b.htm"});
-  EXPECT_EQ(viewer->PanelCursor(), 1);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::Link);
   EXPECT_TRUE(Hover().Active());
   EXPECT_EQ(Hover().Interval(), 200);
   QTest::mouseClick(Panel(), Qt::LeftButton, {}, QPoint(20, 80));
@@ -257,7 +258,7 @@ TEST_F(ViewerTest, ARealLinkUnderTheMouse) {
   std::vector<std::string> clicked;
   viewer->OnHotSpotClick = [&](const std::string& src, bool&) { clicked.push_back(src); };
   EXPECT_EQ(viewer->HoverUrl(), "b.htm");
-  EXPECT_EQ(viewer->PanelCursor(), 1);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::Link);
   EXPECT_GT(hovered(), 0);
   // The mouse leaves: the hover tick ends the link's hover look.
   QEvent leave(QEvent::Leave);
@@ -377,7 +378,7 @@ TEST_F(ViewerTest, SelectionByDragShiftClickAndDoubleClick) {
   const auto at = [](int ch) { return QPoint(ch * 8 + 3, 10); };
   SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2));
   SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(8));
-  EXPECT_EQ(viewer->PanelCursor(), 2);  // over text
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::Text);  // over text
   SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(8));
   EXPECT_EQ(doc.SelB, 2);
   EXPECT_EQ(doc.SelE, 8);
@@ -429,7 +430,7 @@ TEST_F(ViewerTest, PanModeScrollsOnItsTimerAndEndsWithTheNextClick) {
   // A middle click without moving enters pan mode and stays in it.
   QTest::mouseClick(Panel(), Qt::MiddleButton, {}, QPoint(50, 100));
   EXPECT_TRUE(viewer->PanMode());
-  EXPECT_EQ(viewer->PanelCursor(), 3);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::Pan);
   QTest::mouseMove(Panel(), QPoint(50, 110));
   EXPECT_FALSE(Auto().Active());
   QTest::mouseMove(Panel(), QPoint(50, 170));  // 70 below the origin
@@ -437,17 +438,17 @@ TEST_F(ViewerTest, PanModeScrollsOnItsTimerAndEndsWithTheNextClick) {
   EXPECT_EQ(Auto().Interval(), 100);
   Auto().Fire();
   EXPECT_EQ(viewer->VScrollPos(), 32);
-  EXPECT_EQ(viewer->PanelCursor(), 5);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::PanDown);
   Auto().Fire();
   EXPECT_EQ(viewer->VScrollPos(), 64);
   QTest::mouseMove(Panel(), QPoint(50, 70));  // 30 above
   Auto().Fire();
   EXPECT_EQ(viewer->VScrollPos(), 56);
-  EXPECT_EQ(viewer->PanelCursor(), 4);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::PanUp);
   QTest::mouseMove(Panel(), QPoint(50, 105));  // back near the origin: the steps stop
   Auto().Fire();
   EXPECT_FALSE(Auto().Active());
-  EXPECT_EQ(viewer->PanelCursor(), 3);
+  EXPECT_EQ(viewer->PanelCursor(), Cursor::Pan);
   EXPECT_EQ(viewer->VScrollPos(), 56);
   // Any click leaves pan mode; so does a key.
   QTest::mouseClick(Panel(), Qt::LeftButton, {}, QPoint(50, 105));
