@@ -111,6 +111,16 @@ bool ReadFileBuffer(std::string_view path, FileBuffer& out) {
   return true;
 }
 
+LineSpan FindLineEnd(std::string_view bytes, size_t from) {
+  const size_t n = bytes.size();
+  for (size_t i = from; i < n; ++i) {
+    const char c = bytes[i];
+    if (c == '\n') return {i, i + 1};
+    if (c == '\r') return {i, i + 1 < n && bytes[i + 1] == '\n' ? i + 2 : i + 1};
+  }
+  return {n, n};
+}
+
 std::vector<std::string> SplitLines(std::string_view bytes) {
   std::vector<std::string> lines;
   for (size_t start = 0; start < bytes.size();) {

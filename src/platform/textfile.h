@@ -12,10 +12,6 @@
 #include <string_view>
 #include <vector>
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-
 namespace platform {
 
 // Reads the whole file (found through Resolve). nullopt when it cannot be
@@ -47,26 +43,7 @@ struct LineSpan {
   size_t textEnd;
   size_t next;
 };
-inline LineSpan FindLineEnd(std::string_view bytes, size_t from) {
-  const char* const p = bytes.data();
-  const size_t n = bytes.size();
-  size_t i = from;
-  auto endAt = [&](size_t at) -> LineSpan {
-    return {at, p[at] == '\r' && at + 1 < n && p[at + 1] == '\n' ? at + 2 : at + 1};
-  };
-#if defined(__SSE2__)
-  // Sixteen bytes at a time for the first CR or LF.
-  const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-  for (; i + 16 <= n; i += 16) {
-    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + i));
-    const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(v, lf), _mm_cmpeq_epi8(v, cr)));
-    if (hits != 0) return endAt(i + static_cast<size_t>(__builtin_ctz(static_cast<unsigned>(hits))));
-  }
-#endif
-  for (; i < n; ++i)
-    if (p[i] == '\n' || p[i] == '\r') return endAt(i);
-  return {n, n};
-}
+LineSpan FindLineEnd(std::string_view bytes, size_t from);
 
 // Splits bytes into lines by the rules above.
 std::vector<std::string> SplitLines(std::string_view bytes);

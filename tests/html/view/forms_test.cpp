@@ -54,6 +54,17 @@ struct Page {
   }
 };
 
+// Shows the viewer as the active window with its page painted, so that its
+// window controls are placed and can take the keyboard.
+bool ShowActive(THTMLViewer& viewer) {
+  viewer.show();
+  QApplication::setActiveWindow(&viewer);
+  if (!QTest::qWaitForWindowActive(&viewer)) return false;
+  viewer.viewport()->repaint();
+  QApplication::processEvents();
+  return true;
+}
+
 // What each kind submits as the page was read.
 TEST(FormSubmission, EachKindGivesItsPairs) {
   struct Case {
@@ -217,11 +228,7 @@ TEST(FormWidgets, ArrowKeysOnTheWindowsMoveAmongRadios) {
   ASSERT_EQ(viewer.LoadHtmlString("<form><input type=radio name=a value=1><input name=t value=xy>"
                                   "<input type=radio name=A value=2><input type=radio name=b value=3></form>"),
             "");
-  viewer.show();
-  QApplication::setActiveWindow(&viewer);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-  viewer.viewport()->repaint();
-  QApplication::processEvents();
+  ASSERT_TRUE(ShowActive(viewer));
   std::vector<QWidget*> w;
   for (TFormControlObj* c : viewer.Document().FormControlList) w.push_back(c->Widget);
   ASSERT_EQ(w.size(), 4u);
@@ -453,11 +460,7 @@ TEST(FormWidgets, ViewerEventsFire) {
                                   "<input type=checkbox name=c onclick=K><input type=file name=f value=old.txt>"
                                   "<input type=submit name=go value=Go></form>"),
             "");
-  viewer.show();
-  QApplication::setActiveWindow(&viewer);
-  ASSERT_TRUE(QTest::qWaitForWindowActive(&viewer));
-  viewer.viewport()->repaint();
-  QApplication::processEvents();
+  ASSERT_TRUE(ShowActive(viewer));
   TSectionList& doc = viewer.Document();
   ASSERT_EQ(doc.FormControlList.size(), 5u);
   QWidget* edit = doc.FormControlList[0]->Widget;
