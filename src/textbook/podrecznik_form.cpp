@@ -40,8 +40,6 @@ TTransparentButton* MakeButton(QWidget* parent, const char* name, int x, int y) 
   return b;
 }
 
-void LoadBackground(TImage* image, const std::string& file) { image->LoadFromFile(file); }
-
 }  // namespace
 
 void PushTextbookHistory(const std::string& name) {
@@ -138,7 +136,7 @@ void TPodrecznik_Form::ShowEntry(const std::string& path) {
 void TPodrecznik_Form::ChooseLook() {
   helpLook_ = FrameViewer1->GetCurrentFileName().find("Po_") == std::string::npos;
   const TLook& look = helpLook_ ? kHelpLook : kTextbookLook;
-  LoadBackground(img_tlo, DataDir + look.background);
+  img_tlo->LoadFromFile(DataDir + look.background);
   btn_back->SetBitmapNormal(look.back);
   btn_print->SetBitmapNormal(look.print);
   btn_slownik->SetBitmapNormal(look.dictionary);

@@ -64,6 +64,9 @@ bool g_listDamageAtLine = false;  // g_listDamage names a line of the file
 
 bool g_listUtf8 = false;  // the list began with a UTF-8 byte-order mark
 
+// The start of a message about line `n` of the list: "Plik „usr.t”, wiersz n: ".
+std::string AtListLine(size_t n) { return platform::Utf8Bytes(u8"Plik „usr.t”, wiersz ") + std::to_string(n) + ": "; }
+
 constexpr std::string_view kUtf8Mark = "\xEF\xBB\xBF";
 
 bool IsListed(long long id) {
@@ -178,14 +181,13 @@ void LoadUserList() {
     for (int i = 1; i <= UserTable.Count && same == 0; ++i)
       if (UserTable.Items[static_cast<size_t>(i)].Id == id) same = i;
     if (same != 0) {
-      damaged(platform::Utf8Bytes(u8"Plik „usr.t”, wiersz ") + std::to_string(n) + platform::Utf8Bytes(u8": numer ") +
-              IntToStr(id) + platform::Utf8Bytes(u8" ma już użytkownik z wiersza ") +
+      damaged(AtListLine(n) + platform::Utf8Bytes(u8"numer ") + IntToStr(id) +
+              platform::Utf8Bytes(u8" ma już użytkownik z wiersza ") +
               std::to_string(lineOf[static_cast<size_t>(same)]) + ".");
       continue;
     }
     if (UserTable.Count >= UserCapacity) {
-      damaged(platform::Utf8Bytes(u8"Plik „usr.t”, wiersz ") + std::to_string(n) +
-              platform::Utf8Bytes(u8": lista ma więcej niż ") + IntToStr(UserCapacity) +
+      damaged(AtListLine(n) + platform::Utf8Bytes(u8"lista ma więcej niż ") + IntToStr(UserCapacity) +
               platform::Utf8Bytes(u8" użytkowników; dalszych wierszy program nie czyta."));
       break;
     }

@@ -3,6 +3,7 @@
 #include "frame/accent_keys.h"
 #include "frame/application.h"
 #include "frame/controls/image_controls.h"
+#include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
@@ -16,7 +17,6 @@
 #include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
 #include "platform/dialogs.h"
-#include "frame/controls/myimagelist.h"
 
 #include <QKeyEvent>
 #include <QLabel>

@@ -2,6 +2,7 @@
 
 #include "frame/accent_keys.h"
 #include "frame/controls/image_controls.h"
+#include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
@@ -14,7 +15,6 @@
 #include "lessons/grammar/grammar_widgets.h"
 #include "lessons/lesson_buttons.h"
 #include "platform/codepage.h"
-#include "frame/controls/myimagelist.h"
 
 #include <QApplication>
 #include <QKeyEvent>
