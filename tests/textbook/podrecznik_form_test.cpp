@@ -389,6 +389,44 @@ TEST_F(TextbookWindow, CentralEuropeanPagesShowTheirPolishLetters) {
   EXPECT_TRUE(catcher.messages.empty());
 }
 
+// Text cannot be selected here: over it the learner sees the window's hand,
+// never an I-beam; over a link the link's hand, over blank page the arrow.
+TEST_F(TextbookWindow, TheTextShowsTheHandNotAnIBeam) {
+  ts::TempDir dir;
+  dir.Write("Po_kursor.htm", ts::Cp1250("<html><body><p>Czasownik <b>to be</b> w zdaniach twierdzących. "
+                                        "<a href=\"Po_dalej.htm\">Dalej</a></p></body></html>"));
+  form.OpenPage(dir.path() + "Po_kursor.htm", true);
+  form.Present();
+  THTMLViewer& viewer = *form.FrameViewer1;
+  QWidget* panel = viewer.PaintPanel();
+  panel->grab();  // the hit tests answer for the page as painted
+  TSectionList& doc = viewer.Document();
+  auto pointAt = [&](const char* word) {
+    int x = 0, y = 0;
+    const int p = doc.FindString(QString::fromUtf8(word), true, false, 0);
+    EXPECT_TRUE(p >= 0 && doc.CharPosToXY(p + 2, x, y)) << word;
+    return QPoint(x + 1, y + 6 - viewer.VScrollPos());
+  };
+  const struct Case {
+    const char* where;
+    QPoint at;
+    Qt::CursorShape shape;
+    std::string hover;
+  } cases[] = {
+      {"plain text", pointAt("Czasownik"), Qt::PointingHandCursor, ""},
+      {"bold text", pointAt("to be"), Qt::PointingHandCursor, ""},
+      {"a link", pointAt("Dalej"), Qt::PointingHandCursor, "Po_dalej.htm"},
+      {"blank page", QPoint(500, 300), Qt::ArrowCursor, ""},
+      {"text again", pointAt("zdaniach"), Qt::PointingHandCursor, ""},
+  };
+  for (const Case& c : cases) {
+    QTest::mouseMove(panel, c.at);
+    EXPECT_EQ(panel->cursor().shape(), c.shape) << c.where;
+    EXPECT_EQ(viewer.HoverUrl(), c.hover) << c.where;
+  }
+  EXPECT_TRUE(catcher.messages.empty());
+}
+
 TEST_F(TextbookWindow, AfterTheHelpPageEveryShortcutKeyStopsAtTheWindow) {
   EXPECT_FALSE(form.FormShortCut(Qt::Key_F1));
   form.OpenHelp();

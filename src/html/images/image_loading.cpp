@@ -507,13 +507,14 @@ const QImage& ErrorBitmap() { return Unit().error; }
 const QImage& ErrorBitmapMask() { return Unit().errorMask; }
 QIODevice* WaitStream() { return &Unit().waitStream; }
 
-QCursor ScreenCursor(int number) {
-  switch (number) {
-    case 1: return QCursor(Qt::PointingHandCursor);
-    case 2: return QCursor(Qt::IBeamCursor);
-    case 3: return ArrowCursor(true, true);
-    case 4: return ArrowCursor(true, false);
-    case 5: return ArrowCursor(false, true);
-    default: return QCursor(Qt::ArrowCursor);
+QCursor ScreenCursor(TPanelCursor cursor) {
+  switch (cursor) {
+    case TPanelCursor::Link: return QCursor(Qt::PointingHandCursor);
+    case TPanelCursor::Text: return QCursor(Qt::IBeamCursor);
+    case TPanelCursor::Pan: return ArrowCursor(true, true);
+    case TPanelCursor::PanUp: return ArrowCursor(true, false);
+    case TPanelCursor::PanDown: return ArrowCursor(false, true);
+    case TPanelCursor::Arrow: break;
   }
+  return QCursor(Qt::ArrowCursor);
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "html/images/cursors.h"
 #include "html/style/fonts_values.h"
 
 class QIODevice;
@@ -105,6 +106,6 @@ const QImage& ErrorBitmap();
 const QImage& ErrorBitmapMask();
 // The object an image-request handler returns to say "not yet".
 QIODevice* WaitStream();
-// The unit's cursors: 1 the hand over links, 2 the I-beam, 3 up and down,
-// 4 up only, 5 down only. Other numbers give the arrow.
-QCursor ScreenCursor(int number);
+// The unit's cursors: the hand over links, the I-beam for text, up and
+// down, up only, down only; the arrow for Arrow.
+QCursor ScreenCursor(TPanelCursor cursor);

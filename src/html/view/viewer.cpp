@@ -126,6 +126,10 @@ THTMLViewer::THTMLViewer(QWidget* parent, TViewerTimerFactory timers)
   horizontalScrollBar()->setSingleStep(viewscroll::HSmallChange);
   verticalScrollBar()->setFocusPolicy(Qt::NoFocus);
   horizontalScrollBar()->setFocusPolicy(Qt::NoFocus);
+  // The bars keep the arrow whatever cursor the viewer is given for its
+  // page.
+  verticalScrollBar()->setCursor(Qt::ArrowCursor);
+  horizontalScrollBar()->setCursor(Qt::ArrowCursor);
   setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   viewport()->setMouseTracking(true);

@@ -8,6 +8,7 @@
 // there shows its message in a message box (platform::ShowMessage, which
 // tests replace).
 #pragma once
+#include "html/images/cursors.h"
 #include "html/view/doc_position.h"
 #include "html/view/viewer_properties.h"
 #include "html/view/viewer_scrolling.h"
@@ -166,10 +167,13 @@ class THTMLViewer : public QAbstractScrollArea {
   bool PanMode() const { return panMode_; }
   bool AutoScrolling() const { return autoScroll_; }
   const std::string& HoverUrl() const { return hoverUrl_; }
-  // The paint panel's cursor: the arrow, or one of ScreenCursor's, by its
-  // number.
-  enum class TPanelCursor : int { Arrow = 0, Link = 1, Text = 2, Pan = 3, PanUp = 4, PanDown = 5 };
-  TPanelCursor PanelCursor() const { return panelCursor_; }
+  // The paint panel's cursor: one of the image unit's (ScreenCursor), or
+  // none when it shows the viewer's own cursor (the widget's cursor, the
+  // arrow when it was given none). Over a link the hand; over text the
+  // viewer's own, whose I-beam shows as the unit's text cursor (Text);
+  // elsewhere the arrow.
+  using TPanelCursor = ::TPanelCursor;
+  std::optional<TPanelCursor> PanelCursor() const { return panelCursor_; }
   int CaretPos() const { return caretPos_; }
   TViewerTimer& HoverTimer() const { return *hoverTimer_; }
   TViewerTimer& AutoScrollTimer() const { return *autoTimer_; }
@@ -320,6 +324,8 @@ class THTMLViewer : public QAbstractScrollArea {
   int PanelHeight() const;
   int PanelWidth() const;
   void SetPanelCursor(TPanelCursor cursor);
+  // The viewer's own cursor on the panel (over text, and out of pan mode).
+  void ShowOwnCursor();
   void HoverTimerTick();
   void AutoScrollTick();
   void AnimationTick();
@@ -371,7 +377,7 @@ class THTMLViewer : public QAbstractScrollArea {
   bool linkJustFollowed_ = false, focusingByClick_ = false;
   int panOriginY_ = 0;
   int caretPos_ = 0, selStart_ = -1;
-  TPanelCursor panelCursor_ = TPanelCursor::Arrow;
+  std::optional<TPanelCursor> panelCursor_ = TPanelCursor::Arrow;
   QPoint lastMouse_;
   TFontObj* focusedLink_ = nullptr;
   bool mouseInPanel_ = false;

@@ -472,15 +472,26 @@ QString THTMLViewer::GetWordAtCursor(int x, int y, int& start, int& end) {
 
 void THTMLViewer::SetPanelCursor(TPanelCursor cursor) {
   panelCursor_ = cursor;
-  if (cursor == TPanelCursor::Arrow) viewport()->setCursor(Qt::ArrowCursor);
-  else viewport()->setCursor(ScreenCursor(static_cast<int>(cursor)));
+  viewport()->setCursor(ScreenCursor(cursor));
+}
+
+void THTMLViewer::ShowOwnCursor() {
+  // A viewer given no cursor of its own has the arrow, whatever its parents
+  // show.
+  const QCursor own = testAttribute(Qt::WA_SetCursor) ? cursor() : QCursor(Qt::ArrowCursor);
+  if (own.shape() == Qt::IBeamCursor) {
+    SetPanelCursor(TPanelCursor::Text);
+    return;
+  }
+  panelCursor_.reset();
+  viewport()->setCursor(own);
 }
 
 void THTMLViewer::LeavePanMode() {
   panMode_ = false;
   autoScroll_ = false;
   autoTimer_->Stop();
-  SetPanelCursor(TPanelCursor::Arrow);
+  ShowOwnCursor();
 }
 
 void THTMLViewer::StartAutoScroll() {
@@ -530,19 +541,23 @@ void THTMLViewer::HTMLMouseMove(Qt::MouseButtons buttons, Qt::KeyboardModifiers 
   }
   // X as on the panel (the paint placed the lines there), Y in the document.
   const int hitX = x, docY = y + VScrollPos();
-  TPanelCursor cursor = TPanelCursor::Arrow;
   const THit hit = LinkAt(hitX, docY, true);
-  if (hit.Link || hit.Control) cursor = TPanelCursor::Link;
+  const bool overLink = hit.Link || hit.Control;
+  bool overText = false;
   int ix = 0, iy = 0;
   TFloatingObj* image = OnImageClick || OnImageOver ? ImageAt(hitX, docY, ix, iy) : nullptr;
   if (image) {
     if (OnImageOver) OnImageOver(image, mods, QPoint(x, y));
-  } else if (cursor != TPanelCursor::Link) {
+  } else if (!overLink) {
     bool onText = false;
-    if (CharIndexAt(hitX, docY, onText) >= 0 && onText) cursor = TPanelCursor::Text;
+    overText = CharIndexAt(hitX, docY, onText) >= 0 && onText;
   }
-  SetPanelCursor(cursor);
-  if (cursor == TPanelCursor::Link || Document().HoverImage != nullptr) {
+  // Text shows the viewer's own cursor: the textbook's hand, where nothing
+  // can be selected; the text cursor where the viewer's own is the I-beam.
+  if (overLink) SetPanelCursor(TPanelCursor::Link);
+  else if (overText) ShowOwnCursor();
+  else SetPanelCursor(TPanelCursor::Arrow);
+  if (overLink || Document().HoverImage != nullptr) {
     if (!hoverTimer_->Active()) hoverTimer_->Start(HoverInterval);
   } else {
     hoverTimer_->Stop();

@@ -318,8 +318,8 @@ TEST(ImageUnit, PngFilesByNameGoThroughOurDecoder) {
   EXPECT_EQ(ErrorBitmapMask().size(), ErrorBitmap().size());
   EXPECT_FALSE(WaitBitmap().isNull());
   EXPECT_NE(WaitStream(), nullptr);
-  EXPECT_EQ(ScreenCursor(2).shape(), Qt::IBeamCursor);
-  EXPECT_EQ(ScreenCursor(4).shape(), Qt::BitmapCursor);
+  EXPECT_EQ(ScreenCursor(TPanelCursor::Text).shape(), Qt::IBeamCursor);
+  EXPECT_EQ(ScreenCursor(TPanelCursor::PanUp).shape(), Qt::BitmapCursor);
   // A sheet of the placeholders and the arrow cursors, to look at.
   QImage sheet(160, 40, QImage::Format_RGB32);
   sheet.fill(qRgb(120, 170, 220));
@@ -327,7 +327,8 @@ TEST(ImageUnit, PngFilesByNameGoThroughOurDecoder) {
     QPainter p(&sheet);
     p.drawImage(4, 8, WaitBitmap());
     DrawImageWithMask(p, ErrorBitmap(), ErrorBitmapMask(), 34, 8, 22, 22);
-    for (int n = 3; n <= 5; ++n) p.drawPixmap(60 + (n - 3) * 34, 4, ScreenCursor(n).pixmap());
+    const TPanelCursor arrows[] = {TPanelCursor::Pan, TPanelCursor::PanUp, TPanelCursor::PanDown};
+    for (int n = 0; n < 3; ++n) p.drawPixmap(60 + n * 34, 4, ScreenCursor(arrows[n]).pixmap());
   }
   sheet.save(QString::fromStdString(testing_support::OutputDir() + "image_unit.png"));
   EXPECT_EQ(sheet.pixel(34, 8), qRgb(120, 170, 220));  // the error picture's corner is clear

@@ -378,7 +378,7 @@ TEST_F(ViewerTest, SelectionByDragShiftClickAndDoubleClick) {
   const auto at = [](int ch) { return QPoint(ch * 8 + 3, 10); };
   SendMouse(Panel(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, at(2));
   SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::LeftButton, at(8));
-  EXPECT_EQ(viewer->PanelCursor(), Cursor::Text);  // over text
+  EXPECT_EQ(viewer->PanelCursor(), std::nullopt);  // over text: the viewer's own (given none: the arrow)
   SendMouse(Panel(), QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, at(8));
   EXPECT_EQ(doc.SelB, 2);
   EXPECT_EQ(doc.SelE, 8);
@@ -458,6 +458,60 @@ TEST_F(ViewerTest, PanModeScrollsOnItsTimerAndEndsWithTheNextClick) {
   QTest::keyClick(viewer.get(), Qt::Key_Down);
   EXPECT_FALSE(viewer->PanMode());
   EXPECT_EQ(viewer->VScrollPos(), 56);
+}
+
+// The panel's cursor: the hand over a link, the arrow over blank page, and
+// over text the viewer's own cursor (after pan mode too), its I-beam shown
+// as the text cursor. The textbook gives its viewer the hand, where text
+// cannot be selected: the learner sees no I-beam there.
+TEST_F(ViewerTest, TextShowsTheViewersOwnCursorALinkTheHandBlankPageTheArrow) {
+  ASSERT_EQ(viewer->LoadHtmlString("<p>Zwykly tekst i <a href=\"b.htm\">odnosnik</a></p>"), "");
+  Panel()->grab();  // the hit tests answer for the page as painted
+  TSectionList& doc = viewer->Document();
+  auto pointAt = [&](const char* word) {
+    int x = 0, y = 0;
+    const int p = doc.FindString(QString::fromUtf8(word), true, false, 0);
+    EXPECT_TRUE(p >= 0 && doc.CharPosToXY(p + 2, x, y)) << word;
+    return QPoint(x + 1, y + 6 - viewer->VScrollPos());
+  };
+  const QPoint text = pointAt("tekst"), link = pointAt("odnosnik"), blank(200, 150);
+  const struct Case {
+    const char* name;
+    std::optional<Qt::CursorShape> own;  // the viewer's cursor, none: not given
+    std::optional<Cursor> overText;
+    Qt::CursorShape textShape;
+  } cases[] = {
+      {"no cursor given", std::nullopt, std::nullopt, Qt::ArrowCursor},
+      {"the I-beam", Qt::IBeamCursor, Cursor::Text, Qt::IBeamCursor},
+      {"the hand (the textbook)", Qt::PointingHandCursor, std::nullopt, Qt::PointingHandCursor},
+      {"the cross", Qt::CrossCursor, std::nullopt, Qt::CrossCursor},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.own) viewer->setCursor(*c.own);
+    else viewer->unsetCursor();
+    const auto hover = [&](QPoint at) { SendMouse(Panel(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton, at); };
+    hover(link);
+    EXPECT_EQ(viewer->HoverUrl(), "b.htm");
+    EXPECT_EQ(viewer->PanelCursor(), Cursor::Link);
+    EXPECT_EQ(Panel()->cursor().shape(), Qt::PointingHandCursor);
+    hover(text);
+    EXPECT_EQ(viewer->HoverUrl(), "");
+    EXPECT_EQ(viewer->PanelCursor(), c.overText);
+    EXPECT_EQ(Panel()->cursor().shape(), c.textShape);
+    hover(blank);
+    EXPECT_EQ(viewer->PanelCursor(), Cursor::Arrow);
+    EXPECT_EQ(Panel()->cursor().shape(), Qt::ArrowCursor);
+    // Pan mode ends with the viewer's own cursor.
+    QTest::mouseClick(Panel(), Qt::MiddleButton, {}, blank);
+    ASSERT_TRUE(viewer->PanMode());
+    QTest::mouseClick(Panel(), Qt::LeftButton, {}, blank);
+    EXPECT_FALSE(viewer->PanMode());
+    EXPECT_EQ(viewer->PanelCursor(), c.overText);
+    EXPECT_EQ(Panel()->cursor().shape(), c.textShape);
+    // The bars keep the arrow.
+    EXPECT_EQ(viewer->verticalScrollBar()->cursor().shape(), Qt::ArrowCursor);
+  }
 }
 
 TEST_F(ViewerTest, PropertiesKeepTheirRanges) {
