@@ -74,7 +74,7 @@ std::vector<QPoint> BlueWords(const QImage& img) {
 // painted, shows the hand, lights the link, follows it when clicked and
 // puts the caret into that word. The link before the control was found
 // before too; the words after it were taken one control's width too far to
-// the right.
+// the right, and its margins count as much as its window.
 TEST(ViewerControls, LinkWordsAfterAControlAnswerWhereTheyArePainted) {
   const struct Case {
     const char* control;
@@ -83,6 +83,10 @@ TEST(ViewerControls, LinkWordsAfterAControlAnswerWhereTheyArePainted) {
       {"<input type=text size=12>"},
       {"<input type=checkbox name=c value=1>"},
       {"<select name=s><option>pierwsza opcja<option>druga</select>"},
+      // Margins beside the window: the words after it move by them too.
+      {"<input type=text size=12 style=\"margin-left:40px;margin-right:60px\">"},
+      {"<input type=reset value=\"Od nowa\" style=\"margin-left:70px\">"},
+      {"<select name=s style=\"margin-right:90px\"><option>pierwsza opcja<option>druga</select>"},
   };
   const struct Word {
     const char* text;  // UTF-8
