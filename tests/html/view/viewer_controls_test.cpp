@@ -142,6 +142,62 @@ TEST(ViewerControls, LinkWordsAfterAControlAnswerWhereTheyArePainted) {
   }
 }
 
+// A control inside a link: its window and the margins beside it are the
+// control's place, not the link's text. The mouse there shows no hand,
+// lights no link and follows none; the link's words on either side still
+// do.
+TEST(ViewerControls, AControlInsideALinkIsNotTheLinksText) {
+  THTMLViewer viewer;
+  viewer.SetHtOptions(htOverLinksActive);
+  viewer.resize(700, 200);
+  viewer.show();
+  MessageCatcher boxes;
+  ASSERT_EQ(viewer.LoadHtmlString("<body style=\"margin:10px\"><form><p><a href=\"o.htm\">Przed <input type=text "
+                                  "size=8 style=\"margin-left:30px;margin-right:40px\"> po</a> koniec.</p></form>"),
+            "");
+  std::vector<std::string> clicked;
+  viewer.OnHotSpotClick = [&](const std::string& src, bool& handled) {
+    clicked.push_back(src);
+    handled = true;
+  };
+  Painted(viewer);
+  TSectionList& doc = viewer.Document();
+  ASSERT_EQ(doc.FormControlList.size(), 1u);
+  const QRect box = doc.FormControlList[0]->Bounds;
+  const std::vector<QPoint> words = BlueWords(Painted(viewer));
+  ASSERT_EQ(words.size(), 2u);  // "Przed" and "po"
+  ASSERT_LT(words[0].x(), box.left() - 30);
+  ASSERT_GT(words[1].x(), box.right() + 40);
+  const int y = box.center().y();
+  const struct Point {
+    const char* where;
+    QPoint at;
+    bool link;
+  } points[] = {
+      {"the word before", words[0], true},
+      {"the left margin", {box.left() - 15, y}, false},
+      {"the window", box.center(), false},
+      {"the window's right edge", {box.right() - 1, y}, false},
+      {"the right margin", {box.right() + 20, y}, false},
+      {"the word after", words[1], true},
+  };
+  QWidget* panel = viewer.PaintPanel();
+  for (const Point& p : points) {
+    SCOPED_TRACE(p.where);
+    SendMouse(panel, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, p.at);
+    EXPECT_EQ(viewer.HoverUrl(), p.link ? "o.htm" : "");
+    EXPECT_EQ(viewer.PanelCursor() == THTMLViewer::TPanelCursor::Link, p.link);
+    int lit = 0;
+    for (TFontObj* run : doc.LinkList) lit += run->Hover;
+    EXPECT_EQ(lit > 0, p.link);
+    clicked.clear();
+    SendMouse(panel, QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton, p.at);
+    SendMouse(panel, QEvent::MouseButtonRelease, Qt::LeftButton, Qt::NoButton, p.at);
+    EXPECT_EQ(clicked.size(), p.link ? 1u : 0u);
+  }
+  EXPECT_TRUE(boxes.messages.empty());
+}
+
 namespace {
 
 // How many pixels of a rectangle of the panel's picture are the page's
