@@ -239,6 +239,10 @@ TEST(ViewerSwap, ControlsOfAPageThatGoesWaitTogether) {
     for (const QPointer<QWidget>& w : widgets) {
       ASSERT_TRUE(w);
       EXPECT_FALSE(w->isVisible());
+      // No deletion of its own waits for it: running the deletions posted
+      // for this widget alone leaves it there.
+      QCoreApplication::sendPostedEvents(w.data(), QEvent::DeferredDelete);
+      EXPECT_TRUE(w) << "a widget had a deletion of its own";
     }
     if (viewerGoesFirst) viewer.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
