@@ -15,10 +15,10 @@
 
 class TTextMeasurer;
 
-// The keys the form's key handlers take: Enter and the arrows (their
-// codes as the window controls report them). Other keys stay the viewer's
-// and never reach the form.
-enum class TFormKey : int { Enter = 13, Left = 37, Up = 38, Right = 39, Down = 40 };
+// The keys the form's key handlers take: Enter and the arrows. The window
+// controls' event filter turns Qt's keys into these; any other key goes on
+// to the window control itself and never reaches the form.
+enum class TFormKey { Enter, Left, Up, Right, Down };
 
 // The most rows (a list box's SIZE, a text area's ROWS) and characters (a
 // text box's SIZE, a text area's COLS) a control is made for: a page that
