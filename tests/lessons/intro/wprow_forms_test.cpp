@@ -160,22 +160,49 @@ TEST_F(IntroScreens, LessonTextDrawsTagsAndPlaysHotSpots) {
 }
 
 // A lesson text's lines end at CR, at LF and at CR LF alike: a file with
-// old line ends shows each line on its own.
+// old line ends shows each line on its own, and a text of more lines than
+// the screen keeps shows its first 200, whatever its line ends.
 TEST_F(IntroScreens, LessonTextLinesEndAtCrAtLfAndAtCrLf) {
   std::string file;
   for (int i = 1; i <= IntroTable.Count; ++i)
     if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1") file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
   ASSERT_FALSE(file.empty());
-  testing_support::TempDir dir;
-  dir.Write("Teksty/" + file, "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n");
-  testing_support::Kept<std::string> keptProgramDir(ProgramDir);
-  ProgramDir = dir.path();
-  platform::ClearPathCache();
-  TWprow_Tekst_Form form;
-  form.FormCreate();
-  form.show();
-  form.LoadIntroText("wt_1");
-  EXPECT_EQ(form.TextLines(), (std::vector<std::string>{"Good morning.", "Dzie\xF1 dobry.", "", "The end"}));
+  // `count` numbered lines "L1".."L<count>", each closed by `end`.
+  auto numbered = [](int count, const std::string& end) {
+    std::pair<std::string, std::vector<std::string>> out;
+    for (int i = 1; i <= count; ++i) {
+      out.first += "L" + std::to_string(i) + end;
+      if (i <= kMaxIntroTextLines) out.second.push_back("L" + std::to_string(i));
+    }
+    return out;
+  };
+  const auto crs = numbered(260, "\r"), crlfs = numbered(201, "\r\n"), exact = numbered(200, "\r");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"mixed line ends", "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n",
+       {"Good morning.", "Dzie\xF1 dobry.", "", "The end"}},
+      {"260 lines ended by a lone CR", crs.first, crs.second},
+      {"201 lines ended by CR LF", crlfs.first, crlfs.second},
+      {"200 lines ended by a lone CR", exact.first, exact.second},
+  };
+  ASSERT_EQ(crs.second.size(), 200u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    dir.Write("Teksty/" + file, c.bytes);
+    testing_support::Kept<std::string> keptProgramDir(ProgramDir);
+    ProgramDir = dir.path();
+    platform::ClearPathCache();
+    TWprow_Tekst_Form form;
+    form.FormCreate();
+    form.show();
+    form.LoadIntroText("wt_1");
+    EXPECT_EQ(form.TextLines(), c.lines);
+  }
 }
 
 // The lesson texts of the three demo courses: every tag stands apart from
