@@ -118,7 +118,8 @@ TEST_F(IntroScreens, LessonDialoguePlaysLinesAndShowsTranslations) {
   form.PbPress(form.LineRect(3).center());
   EXPECT_EQ(main.Last(), DataDir + "Dialogi\\wd_1_3.wav");
   EXPECT_EQ(PlaybackMode, "dialog");
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(DialogueLines.Line[static_cast<size_t>(n)].Colour, n == 3 ? clBlue : clBlack) << n;
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(DialogueLines.Line[static_cast<size_t>(n)].Colour, n == 3 ? clBlue : clBlack) << n;
   form.PbMove(form.LineRect(2).center());
   EXPECT_TRUE(form.lbl_tlumacz->isVisible());
   EXPECT_EQ(form.lbl_tlumacz->text(), QString::fromUtf8("Cześć, Kate! Jestem Mark. Miło cię poznać."));
@@ -165,7 +166,8 @@ TEST_F(IntroScreens, LessonTextDrawsTagsAndPlaysHotSpots) {
 TEST_F(IntroScreens, LessonTextLinesEndAtCrAtLfAndAtCrLf) {
   std::string file;
   for (int i = 1; i <= IntroTable.Count; ++i)
-    if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1") file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
+    if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1")
+      file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
   ASSERT_FALSE(file.empty());
   // `count` numbered lines "L1".."L<count>", each closed by `end`.
   auto numbered = [](int count, const std::string& end) {
@@ -183,7 +185,8 @@ TEST_F(IntroScreens, LessonTextLinesEndAtCrAtLfAndAtCrLf) {
     std::vector<std::string> lines;
   };
   const Case cases[] = {
-      {"mixed line ends", "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n",
+      {"mixed line ends",
+       "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n",
        {"Good morning.", "Dzie\xF1 dobry.", "", "The end"}},
       {"260 lines ended by a lone CR", crs.first, crs.second},
       {"201 lines ended by CR LF", crlfs.first, crlfs.second},
