@@ -5,10 +5,14 @@
 #include "app/forms.h"
 #include "app/program.h"
 #include "app/startup.h"
+#include "frame/data/catalogue.h"
+#include "frame/data/course_items.h"
+#include "frame/globals.h"
 #include "frame/forms/new_user_dialog.h"
 #include "frame/forms/sign_in_dialog.h"
 #include "support/testsupport.h"
 #include "frame/forms/information_box.h"
+#include "platform/paths.h"
 
 #include <QApplication>
 
@@ -129,7 +133,9 @@ class SignInDriver : public QObject {
 // The program started on a copy of the demo course's program folder with
 // a learner signed in (messages caught, the working folder given back).
 // Start-up runs once per process: the forms are created once and live
-// until this goes.
+// until this goes. Each test of such a program begins with
+// StartTestAfresh, so that it finds the learner as sign-in left them,
+// whichever tests ran before it.
 struct ProgramOnCopy {
   explicit ProgramOnCopy(const QString& learner) {
     char cwd[4096];
@@ -142,6 +148,25 @@ struct ProgramOnCopy {
       advice = driver.boxes;
     }
     QApplication::processEvents();
+    signedInUserDir = UserDir;
+    if (!UserDir.empty()) {
+      QFile f(QString::fromStdString(platform::Resolve(UserDir + "cw_info.txt")));
+      if (f.open(QIODevice::ReadOnly)) signedInCatalogue = f.readAll();
+    }
+    signedInGrammarControl = GrammarControl;
+  }
+  // Puts back what the tests before may have changed: the learner's
+  // records (in "cw_info.txt" and as read from it) and the grammar control
+  // file read last, which the grammar screens build from. A test that needs
+  // a control file reads it, as opening its exercise does.
+  void StartTestAfresh() {
+    GrammarControl = signedInGrammarControl;
+    if (signedInUserDir.empty() || signedInCatalogue.isEmpty()) return;
+    UserDir = signedInUserDir;
+    QFile f(QString::fromStdString(platform::Resolve(UserDir + "cw_info.txt")));
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate)) f.write(signedInCatalogue);
+    f.close();
+    LoadCatalogue();
   }
   ~ProgramOnCopy() {
     DestroyForms();
@@ -156,6 +181,9 @@ struct ProgramOnCopy {
   testing_support::TempDir folder;
   int result = -1;              // what RunStartUp returned
   std::vector<QString> advice;  // the message boxes of the sign-in
+  std::string signedInUserDir;
+  QByteArray signedInCatalogue;  // "cw_info.txt" as sign-in left it
+  TGrammarControl signedInGrammarControl;
 };
 
 }  // namespace app_test

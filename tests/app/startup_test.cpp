@@ -78,6 +78,7 @@ class StartUp : public ::testing::Test {
     advice = program->advice;
   }
   static void TearDownTestSuite() { delete program; }
+  void SetUp() override { program->StartTestAfresh(); }
   static inline app_test::ProgramOnCopy* program = nullptr;
   static inline testing_support::MessageCatcher* catcher = nullptr;
   static inline int result = -1;
@@ -685,6 +686,7 @@ TEST_F(StartUp, TheGapTextBackgroundFallsBackSilentlyAndAPictureThatFailsIsNamed
   CloseScreens();
   ResetNavigationTabs(1);
   const std::string id = IntroLessonTable.Lessons[1].StepIds[8];
+  ReadGrammarControl(ExeDir + id);  // as opening the step reads it
   const QString own = QString::fromStdString(folder->path() + "On_CD/Gfx/Wprow_tlo/WprowWpis_cwicz.bmp");
   const QString blank = QString::fromStdString(folder->path() + "On_CD/Gfx/Wprow_tlo/czyste.bmp");
   const std::string lessonPicture = "Lang_lum/0/gfx/lekcja_1.bmp";

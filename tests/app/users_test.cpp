@@ -225,6 +225,17 @@ TEST_F(Users, TheListsOwnChecksSayWhatIsWrongInPolish) {
        u8"Plik „usr.t”, wiersz 51: lista ma więcej niż 50 użytkowników; dalszych wierszy program nie czyta.", atLine},
       {"unreadable file", "", u8"Nie można odczytać pliku „usr.t” z listą użytkowników.", refused + u8"\n"},
       {"id not a number", "1=Ala\r\nX=Ola\r\n", u8"usr.t, line 2: 'X' is not a valid integer value", atLine},
+      // Of two damaged lines the first is named, whichever its fault.
+      {"two damaged lines, a bad number first", "1=Ala\r\nX=Ola\r\n1=Ewa\r\n",
+       u8"usr.t, line 2: 'X' is not a valid integer value", atLine},
+      {"two damaged lines, a repeated id first", "1=Ala\r\n1=Ewa\r\nX=Ola\r\n",
+       u8"Plik „usr.t”, wiersz 2: numer 1 ma już użytkownik z wiersza 1.", atLine},
+      // Lines are counted in the file's lines: blank lines and lines without
+      // a separator before an entry count too.
+      {"blank lines before the entries", "\r\n\r\n1=Ala\r\nbez numeru\r\n\r\n1=Ola\r\n",
+       u8"Plik „usr.t”, wiersz 6: numer 1 ma już użytkownik z wiersza 3.", atLine},
+      {"a bad number after blank lines", "\n\r\n1=Ala\r\rX=Ola\r\n",
+       u8"usr.t, line 5: 'X' is not a valid integer value", atLine},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -37,6 +37,7 @@ class IntroCourse : public ::testing::Test {
     delete player;
   }
   void SetUp() override {
+    program->StartTestAfresh();
     catcher->messages.clear();
     player->log.clear();
     scores = 0;

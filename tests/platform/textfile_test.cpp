@@ -31,9 +31,9 @@ TEST(TextFile, LinesEndAtCrAtLfAndAtCrLf) {
       {"\n", {""}},
       {"\r\n", {""}},
       {std::string("\xb9\xea\r\x8d\n", 5), {"\xb9\xea", "\x8d"}},  // code-page bytes stay
-      // The finder looks at 16 bytes at a time: a CR LF split between two
-      // such blocks is still one break, and a CR that is the last byte of
-      // a block or of the file still ends its line.
+      // Breaks after longer runs of text, at any position: a CR LF is still
+      // one break, a CR that is the file's last byte still ends its line,
+      // and a CR before a CR LF leaves an empty line between them.
       {std::string(15, 'x') + "\r\ny", {std::string(15, 'x'), "y"}},
       {std::string(15, 'x') + "\r", {std::string(15, 'x')}},
       {std::string(15, 'x') + "\ry", {std::string(15, 'x'), "y"}},

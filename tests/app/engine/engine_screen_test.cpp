@@ -126,6 +126,7 @@ class EngineScreen : public ::testing::Test {
     SetRandomSource(previousRandom);
   }
   void SetUp() override {
+    program->StartTestAfresh();
     SetPlayers(&mainPlayer, &player);
     ShowInfoBoxHook = [this](const std::string& text) { boxes.push_back(text); };
     // Every score window is closed as soon as it is up.

@@ -118,7 +118,8 @@ TEST_F(IntroScreens, LessonDialoguePlaysLinesAndShowsTranslations) {
   form.PbPress(form.LineRect(3).center());
   EXPECT_EQ(main.Last(), DataDir + "Dialogi\\wd_1_3.wav");
   EXPECT_EQ(PlaybackMode, "dialog");
-  for (int n = 1; n <= 5; ++n) EXPECT_EQ(DialogueLines.Line[static_cast<size_t>(n)].Colour, n == 3 ? clBlue : clBlack) << n;
+  for (int n = 1; n <= 5; ++n)
+    EXPECT_EQ(DialogueLines.Line[static_cast<size_t>(n)].Colour, n == 3 ? clBlue : clBlack) << n;
   form.PbMove(form.LineRect(2).center());
   EXPECT_TRUE(form.lbl_tlumacz->isVisible());
   EXPECT_EQ(form.lbl_tlumacz->text(), QString::fromUtf8("Cześć, Kate! Jestem Mark. Miło cię poznać."));
@@ -160,22 +161,51 @@ TEST_F(IntroScreens, LessonTextDrawsTagsAndPlaysHotSpots) {
 }
 
 // A lesson text's lines end at CR, at LF and at CR LF alike: a file with
-// old line ends shows each line on its own.
+// old line ends shows each line on its own, and a text of more lines than
+// the screen keeps shows its first 200, whatever its line ends.
 TEST_F(IntroScreens, LessonTextLinesEndAtCrAtLfAndAtCrLf) {
   std::string file;
   for (int i = 1; i <= IntroTable.Count; ++i)
-    if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1") file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
+    if (IntroTable.Items[static_cast<size_t>(i)].Id == "wt_1")
+      file = std::string(IntroTable.Items[static_cast<size_t>(i)].Content);
   ASSERT_FALSE(file.empty());
-  testing_support::TempDir dir;
-  dir.Write("Teksty/" + file, "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n");
-  testing_support::Kept<std::string> keptProgramDir(ProgramDir);
-  ProgramDir = dir.path();
-  platform::ClearPathCache();
-  TWprow_Tekst_Form form;
-  form.FormCreate();
-  form.show();
-  form.LoadIntroText("wt_1");
-  EXPECT_EQ(form.TextLines(), (std::vector<std::string>{"Good morning.", "Dzie\xF1 dobry.", "", "The end"}));
+  // `count` numbered lines "L1".."L<count>", each closed by `end`.
+  auto numbered = [](int count, const std::string& end) {
+    std::pair<std::string, std::vector<std::string>> out;
+    for (int i = 1; i <= count; ++i) {
+      out.first += "L" + std::to_string(i) + end;
+      if (i <= kMaxIntroTextLines) out.second.push_back("L" + std::to_string(i));
+    }
+    return out;
+  };
+  const auto crs = numbered(260, "\r"), crlfs = numbered(201, "\r\n"), exact = numbered(200, "\r");
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"mixed line ends",
+       "Good morning.\rDzie\xF1 dobry.\r\n\rThe end\n",
+       {"Good morning.", "Dzie\xF1 dobry.", "", "The end"}},
+      {"260 lines ended by a lone CR", crs.first, crs.second},
+      {"201 lines ended by CR LF", crlfs.first, crlfs.second},
+      {"200 lines ended by a lone CR", exact.first, exact.second},
+  };
+  ASSERT_EQ(crs.second.size(), 200u);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::TempDir dir;
+    dir.Write("Teksty/" + file, c.bytes);
+    testing_support::Kept<std::string> keptProgramDir(ProgramDir);
+    ProgramDir = dir.path();
+    platform::ClearPathCache();
+    TWprow_Tekst_Form form;
+    form.FormCreate();
+    form.show();
+    form.LoadIntroText("wt_1");
+    EXPECT_EQ(form.TextLines(), c.lines);
+  }
 }
 
 // The lesson texts of the three demo courses: every tag stands apart from
