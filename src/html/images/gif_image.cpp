@@ -622,7 +622,15 @@ const QImage& TGIFImage::GetBitmap() {
       for (int yy = 0; yy < height_; ++yy) {
         const QRgb* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(yy));
         uchar* bits = mask_.scanLine(yy);
-        for (int xx = 0; xx < width_; ++xx)
+        // The canvas holds alpha 0 or 255 only, so the top bit tells; eight
+        // pixels make a byte of the mask.
+        int xx = 0;
+        for (; xx + 8 <= width_; xx += 8) {
+          const QRgb* p = line + xx;
+          bits[xx >> 3] = uchar((~p[0] >> 31) << 7 | (~p[1] >> 31) << 6 | (~p[2] >> 31) << 5 | (~p[3] >> 31) << 4 |
+                                (~p[4] >> 31) << 3 | (~p[5] >> 31) << 2 | (~p[6] >> 31) << 1 | (~p[7] >> 31));
+        }
+        for (; xx < width_; ++xx)
           if (qAlpha(line[xx]) == 0) bits[xx >> 3] |= uchar(0x80 >> (xx & 7));
       }
       bitmap_ = canvas_.convertToFormat(QImage::Format_RGB32);
