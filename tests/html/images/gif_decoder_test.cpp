@@ -518,6 +518,23 @@ TEST(GifDecoder, AFrameCutShortDrawsThePixelsItHoldsAndLeavesTheRest) {
   }
 }
 
+TEST(GifDecoder, AFrameCutShortIsNoWholeScreenToStartAgainFrom) {
+  // Frame 2 covers the 2x2 screen but holds one pixel: going back to it
+  // from frame 3 must still show frame 1 where it holds nothing.
+  const std::string file = std::string("GIF89a\x02\0\x02\0\x81\0\0", 13) +
+                           std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xff\xff\xff", 12) +
+                           Image(0, 0, 2, 2, 0, Literals({1, 1, 1, 1}, true)) +
+                           Image(0, 0, 2, 2, 0, Literals({2}, true)) + Image(1, 1, 1, 1, 0, Literals({0}, true)) + ";";
+  auto img = BuildGifImage(file.data(), file.size());
+  img->SetCurrentFrame(3);
+  Drawn(*img);
+  img->SetCurrentFrame(2);
+  const QImage shown = Drawn(*img);
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(0x70, 0x80, 0x90));
+  for (QPoint p : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+    EXPECT_EQ(shown.pixel(p), qRgb(0x40, 0x50, 0x60)) << p.x() << "," << p.y();
+}
+
 // A 15618x57 screen and six frames as wide as the screen and a third as
 // high, each of which claims 296,742 pixels and holds five (some ending
 // with the end code, some where the data ends, one interlaced; masked,
