@@ -176,9 +176,7 @@ void TGif::ReadExtension(Input& in) {
       if (in.Byte() != 0) Raise(gifInvalidTerminator);
       break;
     }
-    case 0xFE:
-      in.SubBlocks(keep);
-      break;
+    case 0xFE: in.SubBlocks(keep); break;
     case 0x01: {
       e.blockSize = in.Byte();
       if (e.blockSize != 12) Raise(gifInvalidBlockSize);
@@ -245,14 +243,40 @@ void TGif::ReadImage(Input& in) {
   const uint64_t pixels = uint64_t(image.width) * image.height;
   if (pixels > limits_.framePixels || totalPixels_ + pixels > limits_.totalPixels) Raise(gifTooLarge);
   totalPixels_ += pixels;
-  image.pixels.assign(size_t(pixels), 0);
   image.extensions = std::move(pending_);
   pending_.clear();
   Decode(image, lzw);
   images_.push_back(std::move(image));
 }
 
+namespace {
+
+// The most pixels `bytes` of LZW data can stand for: every code is at
+// least minimum + 1 bits wide, and the k-th code after a clear code stands
+// for at most k pixels, never more than the table's 4096.
+uint64_t MostPixelsOf(size_t bytes, int minSize) {
+  const uint64_t codes = uint64_t(bytes) * 8 / uint64_t(minSize + 1), full = kMaxCodes;
+  if (codes <= full) return codes * (codes + 1) / 2;
+  return full * (full + 1) / 2 + (codes - full) * full;
+}
+
+// The row of an interlaced picture of `height` rows that holds its `row`-th
+// row in the file's order.
+int InterlacedRow(int row, int height) {
+  static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
+  for (int pass = 0; pass < 4; ++pass) {
+    const int rows = height > kStart[pass] ? (height - kStart[pass] + kStep[pass] - 1) / kStep[pass] : 0;
+    if (row < rows) return kStart[pass] + row * kStep[pass];
+    row -= rows;
+  }
+  return height;
+}
+
+}  // namespace
+
 // LZW as GIF uses it: variable-width codes, least significant bit first.
+// Only as many pixels are kept as the data gives, so that a frame that
+// claims a large rectangle and holds a few bytes costs what it holds.
 void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
   const int minSize = image.lzwMinCodeSize;
   const int clear = 1 << minSize, end = clear + 1;
@@ -269,13 +293,10 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
 
   // Pixels are produced in file order; an interlaced picture is put into
   // row order afterwards.
-  const size_t total = image.pixels.size();
-  std::vector<uint8_t> interlacedOrder;
-  uint8_t* out = image.pixels.data();
-  if (image.interlaced) {
-    interlacedOrder.assign(total, 0);
-    out = interlacedOrder.data();
-  }
+  const size_t total = size_t(image.width) * image.height;
+  const size_t room = size_t(std::min<uint64_t>(total, MostPixelsOf(lzw.size(), minSize)));
+  std::vector<uint8_t> fileOrder(room);
+  uint8_t* out = fileOrder.data();
   size_t produced = 0;
   bool overflow = false;  // pixels beyond width x height
 
@@ -313,9 +334,9 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
     afterClear = false;
     if (old < 0) {
       if (code >= clear) code = 0;  // not yet in the table
-      if (produced < total) {
+      if (produced < room) {
         out[produced] = uint8_t(code);
-      } else {
+      } else if (produced >= total) {
         if (image.interlaced) Raise(gifInvalidPass);
         overflow = true;
       }
@@ -334,14 +355,14 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
       if (image.interlaced) Raise(gifInvalidPass);  // a pixel past the fourth pass
       overflow = true;
     }
-    if (produced < total) {
+    if (produced < room) {
       size_t k = produced + length[c];
-      if (kwkwk && k < total) out[k] = head;
+      if (kwkwk && k < room) out[k] = head;
       int cc = c;
-      if (k > total) {
+      if (k > room) {
         // Skip the bytes that fall beyond the picture.
-        for (size_t drop = k - total; drop > 0; --drop) cc = prefix[cc];
-        k = total;
+        for (size_t drop = k - room; drop > 0; --drop) cc = prefix[cc];
+        k = room;
       }
       while (k > produced) {
         out[--k] = suffix[cc];
@@ -361,13 +382,15 @@ void TGif::Decode(TGifImageDescriptor& image, const std::vector<uint8_t>& lzw) {
   }
 
   (void)overflow;  // pixels beyond width x height are dropped
-  if (image.interlaced && total > 0) {
+  // A picture cut short keeps the pixels its data held, in the file's order.
+  fileOrder.resize(std::min(produced, room));
+  if (image.interlaced && total > 0 && fileOrder.size() == total) {
     const size_t w = image.width, h = image.height;
-    size_t row = 0;
-    static const int kStart[4] = {0, 4, 2, 1}, kStep[4] = {8, 8, 4, 2};
-    for (int pass = 0; pass < 4; ++pass)
-      for (size_t y = size_t(kStart[pass]); y < h; y += size_t(kStep[pass]), ++row)
-        std::memcpy(image.pixels.data() + y * w, interlacedOrder.data() + row * w, w);
+    image.pixels.resize(total);
+    for (size_t row = 0; row < h; ++row)
+      std::memcpy(image.pixels.data() + size_t(InterlacedRow(int(row), int(h))) * w, fileOrder.data() + row * w, w);
+  } else {
+    image.pixels = std::move(fileOrder);
   }
 }
 
@@ -379,10 +402,15 @@ struct TGIFImage::Store {
     int left = 0, top = 0, width = 0, height = 0;
     int key = -1;  // the transparent index, or -1
     uint8_t disposal = 0;
-    // Opaque and covering the whole screen: drawing it needs nothing before.
+    // Opaque, whole and covering the whole screen: drawing it needs nothing
+    // before.
     bool covers = false;
+    // Cut short and interlaced: the rows kept follow the interlace passes.
+    bool passes = false;
     int table = 0;  // into tables
-    std::vector<uint8_t> pixels;  // width x height indexes
+    // Width x height indexes in row order; a frame cut short holds only the
+    // pixels its data gave, and the rest of its rectangle is left as it is.
+    std::vector<uint8_t> pixels;
   };
   int width = 0, height = 0;
   bool transparent = false;
@@ -396,6 +424,25 @@ struct TGIFImage::Store {
   QImage::Format Format() const { return transparent ? QImage::Format_ARGB32 : QImage::Format_RGB32; }
   // The screen before the first frame: all black (with a mask, all masked).
   void Blank(QImage& canvas) const { canvas.fill(transparent ? 0x00000000u : 0xFF000000u); }
+  // Calls use(screen line, first x, end x, the frame's pixels for first x)
+  // for every run of frame i's pixels that lies on the screen, so that the
+  // work follows the pixels the frame holds.
+  template <class F>
+  void ForEachRun(QImage& canvas, const Frame& f, F use) const {
+    if (f.width <= 0 || f.left >= width) return;
+    const size_t w = size_t(f.width), kept = f.pixels.size();
+    const int x1 = std::min(width, f.left + f.width);
+    for (size_t row = 0; row * w < kept; ++row) {
+      const int y = f.top + (f.passes ? InterlacedRow(int(row), f.height) : int(row));
+      if (y >= height) {
+        if (f.passes) continue;
+        break;
+      }
+      const uint8_t* src = f.pixels.data() + row * w;
+      const int end = std::min(x1, f.left + int(std::min(w, kept - row * w)));
+      use(reinterpret_cast<QRgb*>(canvas.scanLine(y)), f.left, end, src);
+    }
+  }
   // Draws frame i, clipped to the screen: opaque pixels take their colour;
   // transparent ones are black and masked in the first frame and leave the
   // screen as it is in later ones.
@@ -405,11 +452,7 @@ struct TGIFImage::Store {
     // Only colours the table holds; an index past its size is black.
     uint32_t colors[256];
     for (int c = 0; c < 256; ++c) colors[c] = 0xFF000000u | (c < table.count ? table.colors[size_t(c)] : 0);
-    const int x0 = f.left, y0 = f.top;
-    const int x1 = std::min(width, f.left + f.width), y1 = std::min(height, f.top + f.height);
-    for (int y = y0; y < y1; ++y) {
-      QRgb* dst = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-      const uint8_t* src = f.pixels.data() + size_t(y - y0) * size_t(f.width);
+    ForEachRun(canvas, f, [&](QRgb* dst, int x0, int x1, const uint8_t* src) {
       if (f.key < 0) {
         for (int x = x0; x < x1; ++x) dst[x] = colors[src[x - x0]];
       } else {
@@ -419,18 +462,17 @@ struct TGIFImage::Store {
           else if (i == 0) dst[x] = 0x00000000u;
         }
       }
-    }
+    });
   }
   // Takes the screen from frame i to the start of frame i + 1: disposal 2
-  // and 3 mask frame i's rectangle when the picture has a mask.
+  // and 3 mask frame i's rectangle (what of it the frame holds) when the
+  // picture has a mask.
   void Dispose(QImage& canvas, size_t i) const {
     const Frame& f = frames[i];
     if (!transparent || (f.disposal != 2 && f.disposal != 3)) return;
-    const int x1 = std::min(width, f.left + f.width), y1 = std::min(height, f.top + f.height);
-    for (int y = f.top; y < y1; ++y) {
-      QRgb* line = reinterpret_cast<QRgb*>(canvas.scanLine(y));
-      for (int x = f.left; x < x1; ++x) line[x] &= 0x00FFFFFFu;
-    }
+    ForEachRun(canvas, f, [](QRgb* line, int x0, int x1, const uint8_t*) {
+      for (int x = x0; x < x1; ++x) line[x] &= 0x00FFFFFFu;
+    });
   }
 };
 
@@ -455,6 +497,9 @@ std::unique_ptr<TGIFImage> TGIFImage::CreateCopy(const TGIFImage& source) {
   copy->transparent_ = source.transparent_;
   copy->visible_ = source.visible_;
   copy->store_ = source.store_;  // shared, not copied
+  // So is the screen composed so far, until one of them moves on.
+  copy->canvas_ = source.canvas_;
+  copy->canvasIndex_ = source.canvasIndex_;
   copy->stripShared_ = true;
   copy->currentDisposal_ = source.currentDisposal_;
   copy->frames_ = source.frames_;
@@ -473,15 +518,19 @@ const QImage& TGIFImage::Strip() const {
     const uint64_t pixels = uint64_t(st.width) * uint64_t(st.height) * uint64_t(st.frames.size());
     if (pixels == 0 || pixels > st.stripLimit) return none;
     QImage strip(st.width * int(st.frames.size()), st.height, st.Format());
-    QImage canvas(st.width, st.height, st.Format());
-    if (strip.isNull() || canvas.isNull()) return none;
-    st.Blank(canvas);
+    if (strip.isNull()) return none;
+    // Each slot is composed in place: a copy of the one before, disposed of
+    // and drawn over.
     const size_t rowBytes = size_t(st.width) * sizeof(QRgb);
     for (size_t i = 0; i < st.frames.size(); ++i) {
-      if (i > 0) st.Dispose(canvas, i - 1);
-      st.DrawFrame(canvas, i);
-      for (int y = 0; y < st.height; ++y)
-        std::memcpy(strip.scanLine(y) + i * rowBytes, canvas.constScanLine(y), rowBytes);
+      QImage slot(strip.bits() + i * rowBytes, st.width, st.height, strip.bytesPerLine(), st.Format());
+      if (i == 0) {
+        st.Blank(slot);
+      } else {
+        for (int y = 0; y < st.height; ++y) std::memcpy(slot.scanLine(y), slot.scanLine(y) - rowBytes, rowBytes);
+        st.Dispose(slot, i - 1);
+      }
+      st.DrawFrame(slot, i);
     }
     st.strip = std::move(strip);
   }
@@ -497,9 +546,12 @@ bool TGIFImage::ComposeTo(int index) {
     canvasIndex_ = -1;
   }
   if (canvasIndex_ < 0 || canvasIndex_ > index) {
-    // Start again from the last frame that needs nothing before it.
+    // Start again from the last frame that needs nothing before it (on a
+    // canvas of its own when the one so far is shared).
     int start = index;
     while (start > 0 && !st.frames[size_t(start)].covers) --start;
+    if (!canvas_.isDetached()) canvas_ = QImage(width_, height_, st.Format());
+    if (canvas_.isNull()) return false;
     if (start == 0) st.Blank(canvas_);
     st.DrawFrame(canvas_, size_t(start));
     canvasIndex_ = start;
@@ -570,12 +622,20 @@ const QImage& TGIFImage::GetBitmap() {
       for (int yy = 0; yy < height_; ++yy) {
         const QRgb* line = reinterpret_cast<const QRgb*>(canvas_.constScanLine(yy));
         uchar* bits = mask_.scanLine(yy);
-        for (int xx = 0; xx < width_; ++xx)
+        // The canvas holds alpha 0 or 255 only, so the top bit tells; eight
+        // pixels make a byte of the mask.
+        int xx = 0;
+        for (; xx + 8 <= width_; xx += 8) {
+          const QRgb* p = line + xx;
+          bits[xx >> 3] = uchar((~p[0] >> 31) << 7 | (~p[1] >> 31) << 6 | (~p[2] >> 31) << 5 | (~p[3] >> 31) << 4 |
+                                (~p[4] >> 31) << 3 | (~p[5] >> 31) << 2 | (~p[6] >> 31) << 1 | (~p[7] >> 31));
+        }
+        for (; xx < width_; ++xx)
           if (qAlpha(line[xx]) == 0) bits[xx >> 3] |= uchar(0x80 >> (xx & 7));
       }
       bitmap_ = canvas_.convertToFormat(QImage::Format_RGB32);
     } else {
-      bitmap_ = canvas_.copy();
+      bitmap_ = canvas_;  // shared until the canvas moves on
     }
   }
   return bitmap_;
@@ -588,8 +648,7 @@ QImage TGIFImage::GetMask() {
 
 // ------------------------------------------------------------ building
 
-std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* nonAnimated,
-                                         const TGifLimits& limits) {
+std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* nonAnimated, const TGifLimits& limits) {
   TGif gif(limits);
   gif.ReadGifData(data, size);
   const auto& images = gif.Images();
@@ -624,7 +683,9 @@ std::unique_ptr<TGIFImage> BuildGifImage(const void* data, size_t size, bool* no
     fr.height = im.height;
     fr.key = gc && gc->transparentFlag ? gc->transparentIndex : -1;
     fr.disposal = gc ? gc->disposal : 0;
-    fr.covers = fr.key < 0 && im.left == 0 && im.top == 0 && im.width >= sw && im.height >= sh;
+    const bool whole = im.pixels.size() == size_t(im.width) * im.height;
+    fr.covers = fr.key < 0 && whole && im.left == 0 && im.top == 0 && im.width >= sw && im.height >= sh;
+    fr.passes = im.interlaced && !whole;
     fr.table = im.colorTableIndex;
     fr.pixels = std::move(im.pixels);
     store->frames.push_back(std::move(fr));

@@ -57,8 +57,8 @@ extern std::string GifLastErrorText;
 
 // Limits on what one picture may make the decoder allocate.
 struct TGifLimits {
-  uint64_t framePixels = 1ull << 26;   // pixels of one frame
-  uint64_t totalPixels = 1ull << 28;   // pixels of all frames together
+  uint64_t framePixels = 1ull << 26;  // pixels of one frame
+  uint64_t totalPixels = 1ull << 28;  // pixels of all frames together
   // Screen width x height, and screen width x height x frames of a strip
   // asked for.
   uint64_t stripPixels = 1ull << 27;
@@ -105,7 +105,10 @@ struct TGifImageDescriptor {
   int colorTableIndex = -1;
   int lzwMinCodeSize = 0;
   std::vector<TGifExtension> extensions;  // those that came before it
-  std::vector<uint8_t> pixels;            // width x height indexes
+  // Width x height indexes in row order. When the data ends early, only
+  // the pixels it gave, in the file's order (for an interlaced picture,
+  // the rows of its passes one after another).
+  std::vector<uint8_t> pixels;
   // The graphic control extension, or nullptr.
   const TGifExtension* GraphicControl() const;
 };
@@ -124,7 +127,9 @@ class TGif {
   const std::vector<TGifImageDescriptor>& Images() const { return images_; }
   const std::vector<TGifColorTable>& ColorTables() const { return tables_; }
   // The table an image uses (its own, else the global one).
-  const TGifColorTable& TableOf(const TGifImageDescriptor& image) const { return tables_[size_t(image.colorTableIndex)]; }
+  const TGifColorTable& TableOf(const TGifImageDescriptor& image) const {
+    return tables_[size_t(image.colorTableIndex)];
+  }
   // The NETSCAPE loop count; -1 when the file has none.
   int LoopCount() const { return loopCount_; }
 
@@ -216,7 +221,7 @@ class TGIFImage {
   bool transparent_ = false;
   bool visible_ = true;
   std::shared_ptr<const Store> store_;
-  QImage canvas_;        // the screen as frame canvasIndex_ shows it
+  QImage canvas_;  // the screen as frame canvasIndex_ shows it
   int canvasIndex_ = -1;
   QImage bitmap_, mask_;
   bool animating_ = false;

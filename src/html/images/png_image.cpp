@@ -40,7 +40,9 @@ bool LegalDepth(int colorType, int depth) {
   switch (colorType) {
     case 0: return depth == 1 || depth == 2 || depth == 4 || depth == 8 || depth == 16;
     case 3: return depth == 1 || depth == 2 || depth == 4 || depth == 8;
-    case 2: case 4: case 6: return depth == 8 || depth == 16;
+    case 2:
+    case 4:
+    case 6: return depth == 8 || depth == 16;
   }
   return false;
 }
@@ -182,8 +184,7 @@ void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
   }
 #endif
   switch (type) {
-    case 0:
-      break;
+    case 0: break;
     case 1:
       for (size_t i = bpp; i < n; ++i) row[i] = uint8_t(row[i] + row[i - bpp]);
       break;
@@ -202,8 +203,7 @@ void Unfilter(int type, uint8_t* row, const uint8_t* prev, size_t n, int bpp) {
       for (; i < n; ++i) row[i] = uint8_t(row[i] + Paeth(row[i - bpp], prev[i], prev[i - bpp]));
       break;
     }
-    default:
-      RaisePNGError(PNGUnknownFilter);
+    default: RaisePNGError(PNGUnknownFilter);
   }
 }
 
@@ -262,19 +262,24 @@ const Registration kRegistry[] = {
 std::string PNGErrorText(int id) {
   switch (id) {
     case PNGInvalidHeader: return "Invalid Portable Graphics Network image, it has an invalid file header.";
-    case PNGNoIHDR: return "This PNG image is invalid, the IHDR chunk is either not present or it isn't the first chunk.";
+    case PNGNoIHDR:
+      return "This PNG image is invalid, the IHDR chunk is either not present or it isn't the first chunk.";
     case PNGNoData: return "The current image being loaded has no data and could not be loaded.";
-    case PNGUnknownCritical: return "The currently being loaded image contains critical(s) chunk(s) not reconized by the decoder.";
+    case PNGUnknownCritical:
+      return "The currently being loaded image contains critical(s) chunk(s) not reconized by the decoder.";
     case PNGCorrupted: return "Can't read the PNG image, it has corrupted data. ";
     case PNGInvalidPalette: return "The current image being loaded has an invalid palette!";
     case PNGNoPalette: return "The current image requeries a palette but it is not avaliable.";
     case PNGUnknownColorType: return "Could not read the image because it has an unknown color type.";
     case PNGUnknownFilter: return "The image could not be loaded because it uses an unknown set of filter types.";
     case PNGUnknownInterlace: return "The image has an unknown interlace method.";
-    case PNGNotRGB: return "Can not get transparency information because the current image color type is not RGB (value 3)";
+    case PNGNotRGB:
+      return "Can not get transparency information because the current image color type is not RGB (value 3)";
     case PNGChunkIndex: return "The chunk index especified is out of the range.";
     case PNGChunkClassIndex: return "The chunk class index especified is  out of range.";
-    case PNGChunkNotInList: return "The especified chunk is not inside the chunk list containing the method being used. The funcion could not be completed.";
+    case PNGChunkNotInList:
+      return "The especified chunk is not inside the chunk list containing the method being used. The funcion could "
+             "not be completed.";
     case PNGInvalidBitDepth: return "The image has a bit depth that its color type does not allow.";
     case PNGInvalidSize: return "The image has an invalid width or height.";
     case PNGTooLarge: return "The image is too large to be loaded.";
@@ -364,6 +369,10 @@ size_t TZDecompressionStream::Read(void* buffer, size_t count) {
   }
   position_ += done;
   return done;
+}
+
+uint64_t TZDecompressionStream::InputUsed() const {
+  return uint64_t(reinterpret_cast<const uint8_t*>(z_->z.next_in) - data_);
 }
 
 void TZDecompressionStream::Write(const void*, size_t) { throw EZDecompressionError("Invalid ZStream operation!"); }
@@ -589,8 +598,8 @@ QRgb TChunkTRNS::TransparentColor() const {
   uint8_t r = data_[low], g = data_[2 + low], b = data_[4 + low];
   const TPNGImage* img = Image();
   const TChunkGAMA* chunk = img ? nullptr : GammaWithTables(*owner_);
-  const uint8_t* gamma = img ? (img->gammaUsed_ ? img->gammaTable_.data() : nullptr)
-                             : (chunk ? chunk->GammaTable().data() : nullptr);
+  const uint8_t* gamma =
+      img ? (img->gammaUsed_ ? img->gammaTable_.data() : nullptr) : (chunk ? chunk->GammaTable().data() : nullptr);
   if (gamma) {
     r = gamma[r];
     g = gamma[g];
@@ -676,7 +685,8 @@ struct RowPlacer {
           seen = 1;
           break;
         case 2:
-          for (uint32_t k = 0; k < count; ++k) dst[size_t(k) * dx] = uchar(((src[k >> 2] >> (6 - 2 * (k & 3))) & 3) * 5);
+          for (uint32_t k = 0; k < count; ++k)
+            dst[size_t(k) * dx] = uchar(((src[k >> 2] >> (6 - 2 * (k & 3))) & 3) * 5);
           seen = 15;
           break;
         case 4:
@@ -707,7 +717,8 @@ struct RowPlacer {
     QRgb* dst = reinterpret_cast<QRgb*>(line) + x0;
     if (gamma) {
       for (uint32_t k = 0; k < count; ++k, src += step)
-        dst[size_t(k) * dx] = 0xFF000000u | (uint32_t(gamma[src[0]]) << 16) | (uint32_t(gamma[src[off]]) << 8) | gamma[src[2 * off]];
+        dst[size_t(k) * dx] =
+            0xFF000000u | (uint32_t(gamma[src[0]]) << 16) | (uint32_t(gamma[src[off]]) << 8) | gamma[src[2 * off]];
     } else if (dx == 1 && (step == 3 || step == 4)) {
       // R, G, B (and one more byte) read as one 32-bit word: byte-swapped,
       // red comes out on top. For 3-byte pixels the last read goes one byte
@@ -737,8 +748,7 @@ void TChunkIDAT::Decode() {
     RaisePNGError(PNGUnknownColorType);
   if (!LegalDepth(colorType, depth)) RaisePNGError(PNGInvalidBitDepth);
   if (interlace > 1) RaisePNGError(PNGUnknownInterlace);
-  if (width == 0 || height == 0 || width > kPNGMaxDimension || height > kPNGMaxDimension)
-    RaisePNGError(PNGInvalidSize);
+  if (width == 0 || height == 0 || width > kPNGMaxDimension || height > kPNGMaxDimension) RaisePNGError(PNGInvalidSize);
   if (uint64_t(width) * height > kPNGMaxPixels) RaisePNGError(PNGTooLarge);
 
   // The raw bytes the image needs; deflate cannot make them from much less.
@@ -820,7 +830,14 @@ void TChunkIDAT::Decode() {
       size_t got = 0;
       if (!ended) {
         got = z.Read(batch.data(), size_t(k) * rowStride);
-        if (got < size_t(k) * rowStride) ended = true;  // the data ends early: no error
+        if (got < size_t(k) * rowStride) {
+          // The data ends early: no error, unless the deflate stream ended
+          // far short of the picture (whatever bytes follow it): the rows
+          // it does not reach would cost what the picture claims, not what
+          // the data holds.
+          ended = true;
+          if (needed > z.InputUsed() * kMaxDeflateRatio + 1024) RaisePNGError(PNGTooLittleData);
+        }
       }
       for (uint32_t r = 0; r < k; ++r, ++j) {
         uint8_t* cur = batch.data() + size_t(r) * rowStride;

@@ -55,8 +55,8 @@ std::string PNGErrorText(int id);
 
 // Limits on what the decoder allocates. A picture beyond them fails with a
 // message instead of exhausting memory.
-constexpr uint32_t kPNGMaxDimension = 0x7FFFFFFF;   // the format's own limit
-constexpr uint64_t kPNGMaxPixels = 1ull << 27;        // 128 M pixels
+constexpr uint32_t kPNGMaxDimension = 0x7FFFFFFF;  // the format's own limit
+constexpr uint64_t kPNGMaxPixels = 1ull << 27;     // 128 M pixels
 
 // One chunk of a PNG file: the type as read and its data.
 class TChunk {
@@ -177,8 +177,8 @@ class TChunkClasses {
  public:
   using Factory = std::unique_ptr<TChunk> (*)(TChunkList*, const TChunkType&);
   static int Count();
-  static const TChunkType& TypeAt(int index);   // fails for a bad index
-  static Factory ClassAt(int index);             // fails for a bad index
+  static const TChunkType& TypeAt(int index);  // fails for a bad index
+  static Factory ClassAt(int index);           // fails for a bad index
   // The class registered for a type, or nullptr.
   static Factory Find(const TChunkType& type);
   // A chunk of the registered class, or a plain TChunk.
@@ -242,7 +242,10 @@ class TPNGImage {
 
   bool Transparent() const { return transparent_; }
   QRgb TransparentColor() const { return transparentColor_; }
-  void SetTransparentColor(QRgb color) { transparent_ = true; transparentColor_ = color | 0xFF000000u; }
+  void SetTransparentColor(QRgb color) {
+    transparent_ = true;
+    transparentColor_ = color | 0xFF000000u;
+  }
   void ClearTransparent() { transparent_ = false; }
 
   // The filters tried when saving (bit 0 None, 1 Sub, 2 Up, 3 Average,
@@ -294,6 +297,8 @@ class TZDecompressionStream {
   void Seek(uint64_t position);
   uint64_t Position() const { return position_; }
   bool Ended() const { return ended_; }
+  // The bytes of the source handed to zlib so far.
+  uint64_t InputUsed() const;
 
  private:
   void Restart();

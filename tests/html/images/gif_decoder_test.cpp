@@ -60,7 +60,8 @@ std::string WriteGif(const GifSpec& s) {
   if (s.netscape >= 0) {
     EGifPutExtensionLeader(g, APPLICATION_EXT_FUNC_CODE);
     EGifPutExtensionBlock(g, 11, "NETSCAPE2.0");
-    unsigned char loop[3] = {1, static_cast<unsigned char>(s.netscape & 0xFF), static_cast<unsigned char>(s.netscape >> 8)};
+    unsigned char loop[3] = {1, static_cast<unsigned char>(s.netscape & 0xFF),
+                             static_cast<unsigned char>(s.netscape >> 8)};
     EGifPutExtensionBlock(g, 3, loop);
     EGifPutExtensionTrailer(g);
   }
@@ -201,19 +202,41 @@ std::string Header(const char* sig = "GIF89a") {
 std::string Image2x2(const std::string& lzw, char minSize = 2, char packed = 0) {
   return std::string("\x2c\0\0\0\0\x02\0\x02\0", 9) + packed + minSize + char(lzw.size()) + lzw + std::string(1, '\0');
 }
-// Clear, 0, 1, 1, 0, end with a code size of 3 bits.
-const std::string kLzw = [] {
-  uint32_t codes[] = {4, 0, 1, 1, 0, 5};
-  uint64_t bits = 0;
+// LZW codes of 3 bits (minimum code size 2), least significant bit first.
+std::string Codes3(const std::vector<uint32_t>& codes) {
+  std::string s;
+  uint32_t bits = 0;
   int n = 0;
   for (uint32_t c : codes) {
-    bits |= uint64_t(c) << n;
-    n += 3;
+    bits |= c << n;
+    for (n += 3; n >= 8; n -= 8, bits >>= 8) s += char(bits & 0xFF);
   }
-  std::string s;
-  for (; n > 0; n -= 8, bits >>= 8) s += char(bits & 0xFF);
+  if (n > 0) s += char(bits & 0xFF);
   return s;
-}();
+}
+// Clear, 0, 1, 1, 0, end with a code size of 3 bits.
+const std::string kLzw = Codes3({4, 0, 1, 1, 0, 5});
+// Pixels of indexes 0-3 as codes of 3 bits: a clear code before every two
+// keeps the table from growing; then the end code when asked for.
+std::string Literals(const std::vector<uint32_t>& pixels, bool end) {
+  std::vector<uint32_t> codes;
+  for (size_t i = 0; i < pixels.size(); ++i) {
+    if (i % 2 == 0) codes.push_back(4);
+    codes.push_back(pixels[i]);
+  }
+  if (end) codes.push_back(5);
+  return Codes3(codes);
+}
+// An image descriptor with minimum code size 2 and its data in one
+// sub-block, after a graphic control extension when `control` is 0 or more
+// (disposal << 2 | transparent flag; the transparent index is 3).
+std::string Image(int left, int top, int width, int height, char packed, const std::string& lzw, int control = -1) {
+  auto word = [](int v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+  std::string out;
+  if (control >= 0) out += std::string("\x21\xf9\x04", 3) + char(control) + std::string("\0\0\x03\0", 4);
+  return out + "\x2c" + word(left) + word(top) + word(width) + word(height) + packed + "\x02" + char(lzw.size()) + lzw +
+         std::string(1, '\0');
+}
 
 struct TestClock {
   uint32_t now = 1000;
@@ -348,7 +371,8 @@ TEST(GifDecoder, LargeFrameWithFullCodeTableMatchesGiflib) {
 
 TEST(GifDecoder, LowerCaseSignatureAndBothVersionsAreAccepted) {
   for (const char* sig : {"GIF89a", "gif89a", "GIF87a", "gif87A"}) {
-    auto img = BuildGifImage((Header(sig) + Image2x2(kLzw) + ";").data(), Header(sig).size() + Image2x2(kLzw).size() + 1);
+    auto img =
+        BuildGifImage((Header(sig) + Image2x2(kLzw) + ";").data(), Header(sig).size() + Image2x2(kLzw).size() + 1);
     EXPECT_EQ(img->Strip().pixel(0, 0), qRgb(0, 0, 0)) << sig;
     EXPECT_EQ(img->Strip().pixel(1, 0), qRgb(255, 255, 255)) << sig;
     EXPECT_EQ(img->Strip().pixel(0, 1), qRgb(255, 255, 255)) << sig;
@@ -356,7 +380,9 @@ TEST(GifDecoder, LowerCaseSignatureAndBothVersionsAreAccepted) {
 }
 
 TEST(GifDecoder, ErrorsHaveTheirTexts) {
-  auto gce = [](char size, char term) { return std::string("\x21\xf9", 2) + size + std::string("\x01\0\0\0", 4) + term; };
+  auto gce = [](char size, char term) {
+    return std::string("\x21\xf9", 2) + size + std::string("\x01\0\0\0", 4) + term;
+  };
   std::string noTable = std::string("GIF89a\x02\x00\x02\x00\x00\x00\x00", 13) + Image2x2(kLzw) + ";";
   struct Case {
     const char* what;
@@ -384,7 +410,8 @@ TEST(GifDecoder, ErrorsHaveTheirTexts) {
       {"cut in the screen", std::string("GIF89a\x02\x00", 8), "TGif: Unexpected end of file"},
       {"sub-block shorter than announced", Header() + std::string("\x2c\0\0\0\0\x02\0\x02\0\0\x02\x09\x01", 13),
        "TGif: Unexpected end of file"},
-      {"global table cut", std::string("GIF89a\x02\x00\x02\x00\x87\x00\x00", 13) + "abc", "TGif: Unexpected end of file"},
+      {"global table cut", std::string("GIF89a\x02\x00\x02\x00\x87\x00\x00", 13) + "abc",
+       "TGif: Unexpected end of file"},
   };
   for (const auto& c : cases) EXPECT_EQ(Error(c.bytes), c.message) << c.what;
   Error(Header() + "\x21\xfa\x00");
@@ -397,8 +424,8 @@ TEST(GifDecoder, EmptyImagesDecodeToNothing) {
   // two clear codes and nothing else.
   for (const char* size : {"\x00\x00\x02\x00", "\x02\x00\x00\x00", "\x00\x00\x00\x00"})
     for (char packed : {char(0), char(0x40)}) {
-      std::string file = Header() + std::string("\x2c\0\0\0\0", 5) + std::string(size, 4) + packed +
-                         std::string("\x02\x01\x24\0;", 5);
+      std::string file =
+          Header() + std::string("\x2c\0\0\0\0", 5) + std::string(size, 4) + packed + std::string("\x02\x01\x24\0;", 5);
       std::unique_ptr<TGIFImage> img;
       ASSERT_NO_THROW(img = BuildGifImage(file.data(), file.size())) << int(packed);
       EXPECT_EQ(img->NumFrames(), 1);
@@ -440,6 +467,140 @@ TEST(GifDecoder, SizesBeyondTheLimitsAreRefused) {
   EXPECT_EQ(img->GetBitmap().size(), QSize(2, 2));
   small.stripPixels = 3;
   EXPECT_THROW(BuildGifImage(two.data(), two.size(), nullptr, small), EInvalidGraphicOperation);
+}
+
+TEST(GifDecoder, AFrameCutShortDrawsThePixelsItHoldsAndLeavesTheRest) {
+  // A 4x8 screen of colour 0, then a 2x8 frame at (1,0) whose data ends
+  // after five pixels (masked as it goes, disposal 2), then a 1x1 frame.
+  // The five pixels fill its first rows in the file's order: one after
+  // another, or row 0, 4 and 2 when interlaced.
+  struct Case {
+    bool interlaced;
+    std::vector<QPoint> places;
+  } cases[] = {
+      {false, {{1, 0}, {2, 0}, {1, 1}, {2, 1}, {1, 2}}},
+      {true, {{1, 0}, {2, 0}, {1, 4}, {2, 4}, {1, 2}}},
+  };
+  const std::vector<uint32_t> held = {1, 1, 2, 2, 1};
+  const QRgb colours[] = {qRgb(0x10, 0x20, 0x30), qRgb(0x40, 0x50, 0x60), qRgb(0x70, 0x80, 0x90)};
+  for (const auto& c : cases) {
+    const std::string file = std::string("GIF89a\x04\0\x08\0\x81\0\0", 13) +
+                             std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xff\xff\xff", 12) +
+                             Image(0, 0, 4, 8, 0, Literals(std::vector<uint32_t>(32, 0), true)) +
+                             Image(1, 0, 2, 8, c.interlaced ? 0x40 : 0, Literals(held, true), 2 << 2 | 1) +
+                             Image(0, 0, 1, 1, 0, Literals({0}, true)) + ";";
+    TGif gif;
+    gif.ReadGifData(file.data(), file.size());
+    EXPECT_EQ(gif.Images()[1].pixels, std::vector<uint8_t>(held.begin(), held.end())) << c.interlaced;
+
+    auto img = BuildGifImage(file.data(), file.size());
+    const QImage& strip = img->Strip();
+    ASSERT_EQ(strip.size(), QSize(12, 8));
+    auto heldAt = [&](int x, int y) {
+      for (size_t k = 0; k < c.places.size(); ++k)
+        if (c.places[k] == QPoint(x, y)) return int(k);
+      return -1;
+    };
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 4; ++x) {
+        const int k = heldAt(x, y);
+        // Frame 2 shows its five pixels over colour 0.
+        EXPECT_EQ(strip.pixel(4 + x, y), k < 0 ? colours[0] : colours[held[size_t(k)]])
+            << c.interlaced << " frame 2 at " << x << "," << y;
+        // Frame 3: only the five are disposed of (masked).
+        EXPECT_EQ(qAlpha(strip.pixel(8 + x, y)), k < 0 ? 255 : 0) << c.interlaced << " frame 3 at " << x << "," << y;
+      }
+    // Drawing composes the same.
+    img->SetCurrentFrame(2);
+    const QImage shown = Drawn(*img);
+    for (int y = 0; y < 8; ++y)
+      for (int x = 0; x < 4; ++x) EXPECT_EQ(shown.pixel(x, y), strip.pixel(4 + x, y)) << x << "," << y;
+  }
+}
+
+TEST(GifDecoder, AFrameCutShortIsNoWholeScreenToStartAgainFrom) {
+  // Frame 2 covers the 2x2 screen but holds one pixel: going back to it
+  // from frame 3 must still show frame 1 where it holds nothing.
+  const std::string file = std::string("GIF89a\x02\0\x02\0\x81\0\0", 13) +
+                           std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xff\xff\xff", 12) +
+                           Image(0, 0, 2, 2, 0, Literals({1, 1, 1, 1}, true)) +
+                           Image(0, 0, 2, 2, 0, Literals({2}, true)) + Image(1, 1, 1, 1, 0, Literals({0}, true)) + ";";
+  auto img = BuildGifImage(file.data(), file.size());
+  img->SetCurrentFrame(3);
+  Drawn(*img);
+  img->SetCurrentFrame(2);
+  const QImage shown = Drawn(*img);
+  EXPECT_EQ(shown.pixel(0, 0), qRgb(0x70, 0x80, 0x90));
+  for (QPoint p : {QPoint(1, 0), QPoint(0, 1), QPoint(1, 1)})
+    EXPECT_EQ(shown.pixel(p), qRgb(0x40, 0x50, 0x60)) << p.x() << "," << p.y();
+}
+
+// A 15618x57 screen and six frames as wide as the screen and a third as
+// high, each of which claims 296,742 pixels and holds five (some ending
+// with the end code, some where the data ends, one interlaced; masked,
+// every second one disposed of). The fuzz corpus keeps it: building and
+// showing it must cost what its data holds, not what its frames claim.
+std::string WideScreenOfFramesCutShort() {
+  std::string file = std::string("GIF89a\x02\x3d\x39\0\x81\0\0", 13) +
+                     std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xff\xff\xff", 12);
+  for (uint32_t k = 0; k < 6; ++k)
+    file += Image(0, int(k % 3) * 19, 15618, 19, k == 4 ? 0x40 : 0, Literals({k % 3, 1, 2, 3, 0}, k % 2 == 0),
+                  (k % 2 == 1 ? 2 << 2 : 0) | 1);
+  return file + ";";
+}
+
+TEST(GifDecoder, AWideScreenOfFramesCutShortKeepsOnlyWhatItsDataHolds) {
+  const std::string file = WideScreenOfFramesCutShort();
+  QFile fixture(QString::fromStdString(testing_support::SourceDir() +
+                                       "fuzz/corpus/gif_decoder/slow-wide-screen-frames-cut-short.gif"));
+  ASSERT_TRUE(fixture.open(QIODevice::ReadOnly));
+  EXPECT_EQ(fixture.readAll().toStdString(), file) << "the fixture is this file";
+
+  TGif gif;
+  gif.ReadGifData(file.data(), file.size());
+  ASSERT_EQ(gif.Images().size(), 6u);
+  for (const auto& im : gif.Images()) {
+    EXPECT_EQ(im.width * im.height, 15618 * 19);
+    EXPECT_EQ(im.pixels.size(), 5u) << "frame " << im.index;
+    EXPECT_LT(im.pixels.capacity(), 100u) << "the memory it takes follows its data too";
+  }
+
+  // The program's limits and the fuzzer's.
+  TGifLimits fuzzing;
+  fuzzing.framePixels = 1u << 20;
+  fuzzing.totalPixels = 1u << 21;
+  fuzzing.stripPixels = 1u << 20;
+  for (const TGifLimits& limits : {TGifLimits{}, fuzzing}) {
+    auto img = BuildGifImage(file.data(), file.size(), nullptr, limits);
+    ASSERT_EQ(img->NumFrames(), 6);
+    EXPECT_EQ(QSize(img->Width(), img->Height()), QSize(15618, 57));
+    EXPECT_EQ(img->Frames()[5].top, 38);
+    EXPECT_EQ(img->Frames()[5].height, 19);
+    img->SetCurrentFrame(6);
+    const QImage bitmap = img->GetBitmap(), mask = img->GetMask();
+    ASSERT_EQ(bitmap.size(), QSize(15618, 57));
+    ASSERT_EQ(mask.size(), bitmap.size());
+    const QRgb masked = qRgb(255, 255, 255),
+               colour[] = {qRgb(0x10, 0x20, 0x30), qRgb(0x40, 0x50, 0x60), qRgb(0x70, 0x80, 0x90)};
+    // Row 0 as frame 4 left it, disposed of; rows 19 and 38 as frames 5
+    // and 6 drew them over frames 2 (disposed of) and 3. Index 3 is masked.
+    struct Want {
+      int x, y;
+      QRgb colour;  // `masked`: masked in the mask
+    } wants[] = {
+        {0, 0, masked},     {4, 0, masked},     {0, 19, colour[1]}, {1, 19, colour[1]}, {2, 19, colour[2]},
+        {3, 19, masked},    {4, 19, colour[0]}, {0, 38, colour[2]}, {2, 38, colour[2]}, {3, 38, masked},
+        {4, 38, colour[0]}, {5, 19, masked},    {5, 38, masked},    {0, 1, masked},     {15617, 56, masked},
+    };
+    for (const auto& w : wants) {
+      if (w.colour == masked) {
+        EXPECT_EQ(mask.pixel(w.x, w.y), masked) << w.x << "," << w.y;
+      } else {
+        EXPECT_EQ(mask.pixel(w.x, w.y), qRgb(0, 0, 0)) << w.x << "," << w.y;
+        EXPECT_EQ(bitmap.pixel(w.x, w.y), w.colour) << w.x << "," << w.y;
+      }
+    }
+  }
 }
 
 TEST(GifAnimation, LongScreenRecordingDecodesAndShowsItsFirstAndLastFrames) {
@@ -696,6 +857,26 @@ TEST(GifAnimation, CurrentFrameWrapsAndCopiesShareTheStrip) {
   }
   for (int y = 0; y < 2; ++y)
     for (int x = 0; x < 3; ++x) EXPECT_EQ(canvas.pixel(x, y), img->Strip().pixel(3 + x, y));
+}
+
+TEST(GifAnimation, ABitmapAndACopyKeepTheirFramesWhileTheScreenMovesOn) {
+  // The bitmap and a copy start from the screen composed so far; moving
+  // on to other frames must leave what they show as it was.
+  auto img = Animation(3, 0, {5});
+  const QImage& strip = img->Strip();
+  auto slot = [&](int frame) { return strip.copy((frame - 1) * 3, 0, 3, 2); };
+  const QImage first = img->GetBitmap();
+  auto copy = TGIFImage::CreateCopy(*img);
+  img->SetCurrentFrame(3);
+  EXPECT_EQ(Drawn(*img), slot(3));
+  EXPECT_EQ(first, slot(1));
+  EXPECT_EQ(img->GetBitmap(), slot(1)) << "the bitmap is made once and kept";
+  EXPECT_EQ(copy->GetBitmap(), slot(1));
+  copy->SetCurrentFrame(2);
+  EXPECT_EQ(Drawn(*copy), slot(2));
+  EXPECT_EQ(Drawn(*img), slot(3));
+  EXPECT_EQ(copy->GetBitmap(), slot(1));
+  EXPECT_EQ(first, slot(1));
 }
 
 TEST(GifAnimation, TransparentPixelsShowTheBackgroundAndFormTheMask) {

@@ -21,9 +21,7 @@ namespace {
 using testing_support::ProgramDir;
 using testing_support::TempDir;
 
-std::string BE32(uint32_t v) {
-  return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
-}
+std::string BE32(uint32_t v) { return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; }
 
 std::string Chunk(const std::string& type, const std::string& data) {
   std::string typed = type + data;
@@ -82,9 +80,8 @@ TEST(GetImageKind, ByFirstBytes) {
     std::string bytes;
     TImageType want;
   } cases[] = {
-      {"GIF89a", Gif89},        {"GIF87a", Gif},    {"GIF8", Gif},      {"BM\x36\x00", Bmp},
-      {kSignature, Png},        {"\x89PNX", NoImage}, {"\xFF\xD8\xFF", Jpg}, {"\xFF\xD9", NoImage},
-      {"", NoImage},            {"GIF", NoImage},
+      {"GIF89a", Gif89},    {"GIF87a", Gif},       {"GIF8", Gif},         {"BM\x36\x00", Bmp}, {kSignature, Png},
+      {"\x89PNX", NoImage}, {"\xFF\xD8\xFF", Jpg}, {"\xFF\xD9", NoImage}, {"", NoImage},       {"GIF", NoImage},
   };
   for (const auto& c : cases) EXPECT_EQ(GetImageKind(c.bytes.data(), c.bytes.size()), c.want) << c.bytes;
 }
@@ -92,7 +89,8 @@ TEST(GetImageKind, ByFirstBytes) {
 TEST(GetPngTransparentColor, WalksTheChunks) {
   const std::string trueColour = kSignature + Ihdr(1, 1, 8, 2) + Chunk("tRNS", std::string(6, '\0')) +
                                  Idat({std::string(3, '\0')}) + Chunk("IEND", "");
-  std::string shortIhdr = kSignature + Chunk("IHDR", std::string(9, '\0') + "\x03") + Chunk("tRNS", std::string(1, '\0'));
+  std::string shortIhdr =
+      kSignature + Chunk("IHDR", std::string(9, '\0') + "\x03") + Chunk("tRNS", std::string(1, '\0'));
   std::string longChunk = PalettePng(std::string("\xFF\x00", 2));
   longChunk.replace(8 + 25 + 0, 4, BE32(0x7FFFFFF0));  // PLTE claims more than there is
   const struct {
@@ -206,6 +204,8 @@ TEST(LoadImageStream, BrokenPicturesGiveNothing) {
       {"a GIF (not loaded here)", std::string("GIF89a") + std::string(40, '\0')},
       {"unknown", std::string(40, 'x')},
       {"BMP header claiming 27 M pixels in 55 bytes", FuzzFound("timeout-bmp-27m-pixels-in-55-bytes.bmp")},
+      {"PNG of 4 M pixels whose stream ends after 23 bytes, padded after it",
+       FuzzFound("timeout-png-4m-pixels-from-a-23-byte-stream.png")},
   };
   for (const auto& c : cases) {
     TTransparency transp = LLCorner;
@@ -284,7 +284,7 @@ TEST(WidenTileBitmap, ThinStripsGetWider) {
     QSize want;
   } cases[] = {
       {1, 300, 50, 300, QSize(50, 300)}, {1, 300, 500, 300, QSize(100, 300)}, {300, 1, 50, 40, QSize(300, 40)},
-      {1, 1, 300, 7, QSize(100, 7)},     {20, 30, 5, 5, QSize(20, 30)},      {1, 300, 0, 300, QSize(0, 0)},
+      {1, 1, 300, 7, QSize(100, 7)},     {20, 30, 5, 5, QSize(20, 30)},       {1, 300, 0, 300, QSize(0, 0)},
       {300, 1, 50, -3, QSize(0, 0)},
   };
   for (const auto& c : cases) {
@@ -299,7 +299,8 @@ TEST(WidenTileBitmap, ThinStripsGetWider) {
 // After the unit starts, pictures loaded by name decode PNG files with our
 // decoder: its pictures carry no alpha, where Qt's reader keeps it.
 TEST(ImageUnit, PngFilesByNameGoThroughOurDecoder) {
-  const std::string rgba = kSignature + Ihdr(1, 1, 8, 6) + Idat({std::string("\x10\x20\x30\x40", 4)}) + Chunk("IEND", "");
+  const std::string rgba =
+      kSignature + Ihdr(1, 1, 8, 6) + Idat({std::string("\x10\x20\x30\x40", 4)}) + Chunk("IEND", "");
   TempDir dir;
   dir.Write("a.png", rgba);
   InitImageUnit();
@@ -343,8 +344,8 @@ TEST(ReadImageFile, DemoCoursePictures) {
     TTransparency ask, want;
     QSize size;
   } cases[] = {
-      {"znak.bmp", LLCorner, LLCorner, QSize(64, 48)}, {"znak.png", NotTransp, TrPng, QSize(64, 48)},
-      {"mapa.png", NotTransp, NotTransp, QSize(120, 80)}, {"miasto.jpg", LLCorner, NotTransp, QSize(160, 100)},
+      {"znak.bmp", LLCorner, LLCorner, QSize(64, 48)},      {"znak.png", NotTransp, TrPng, QSize(64, 48)},
+      {"mapa.png", NotTransp, NotTransp, QSize(120, 80)},   {"miasto.jpg", LLCorner, NotTransp, QSize(160, 100)},
       {"szary.jpg", NotTransp, NotTransp, QSize(160, 100)}, {"pasek.png", NotTransp, NotTransp, QSize(1, 300)},
   };
   for (const auto& c : cases) {
@@ -401,7 +402,8 @@ TEST(ReadImageFile, DemoCoursePictures) {
     EXPECT_EQ(gif->NumFrames(), c.frames) << c.name;
     EXPECT_EQ(still, c.frames < 2) << c.name;
     // The first frame as Qt's reader sees it.
-    const QImage peer = QImage(QString::fromStdString(ProgramDir() + "Podrecz/img/" + c.name)).convertToFormat(QImage::Format_ARGB32);
+    const QImage peer =
+        QImage(QString::fromStdString(ProgramDir() + "Podrecz/img/" + c.name)).convertToFormat(QImage::Format_ARGB32);
     const QImage ours = gif->GetBitmap().convertToFormat(QImage::Format_ARGB32);
     ASSERT_EQ(ours.size(), peer.size()) << c.name;
     int differ = 0;

@@ -26,8 +26,8 @@ struct PngSpec {
   int depth;
   int interlace = 0;
   uint32_t width = 13, height = 11;
-  int gamma = -1;        // gAMA value, -1: none
-  bool trns = false;     // a tRNS chunk
+  int gamma = -1;     // gAMA value, -1: none
+  bool trns = false;  // a tRNS chunk
   bool splitIdat = false;
   uint32_t seed = 1;
 };
@@ -75,9 +75,8 @@ std::string WritePng(const PngSpec& s) {
   }
   png_set_write_fn(p, &w, &Writer::Write, &Writer::Flush);
   if (s.splitIdat) png_set_compression_buffer_size(p, 37);
-  png_set_IHDR(p, info, s.width, s.height, s.depth, s.colorType,
-               s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(p, info, s.width, s.height, s.depth, s.colorType, s.interlace ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   int paletteSize = s.depth == 8 ? 200 : (1 << s.depth);
   std::vector<png_color> pal(size_t(std::max(paletteSize, 1)));
   std::mt19937 prng(s.seed + 7);
@@ -296,8 +295,8 @@ TEST(PngDecoder, EveryTypeDepthAndInterlaceMatchesLibpng) {
 TEST(PngDecoder, EveryFilterOnEveryPixelSizeMatchesLibpng) {
   // Random filtered bytes with the filter types 0 to 4 in turn, so every
   // filter meets every pixel size (1 to 8 bytes, and packed pixels).
-  const std::pair<int, int> types[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8}, {0, 16}, {2, 8}, {2, 16},
-                                       {3, 1}, {3, 8}, {4, 8}, {4, 16}, {6, 8}, {6, 16}};
+  const std::pair<int, int> types[] = {{0, 1}, {0, 2}, {0, 4}, {0, 8},  {0, 16}, {2, 8}, {2, 16},
+                                       {3, 1}, {3, 8}, {4, 8}, {4, 16}, {6, 8},  {6, 16}};
   std::mt19937 rng(11);
   for (auto [ct, depth] : types)
     for (uint32_t width : {1u, 2u, 7u, 33u}) {
@@ -330,8 +329,8 @@ TEST(PngDecoder, IdatSplitIntoManyChunksDecodesAsOneStream) {
 TEST(PngDecoder, TwoBitPaletteShowsItsFourColoursInAFourBitBitmap) {
   std::string plte = Chunk("PLTE", std::string("\xff\0\0\0\xff\0\0\0\xff\x10\x20\x30", 12));
   // One row of four pixels: 0, 1, 2, 3.
-  std::string file = kSig + Ihdr(4, 1, 2, 3) + plte + Chunk("IDAT", Deflate(std::string("\0\x1b", 2))) +
-                     Chunk("IEND", "");
+  std::string file =
+      kSig + Ihdr(4, 1, 2, 3) + plte + Chunk("IDAT", Deflate(std::string("\0\x1b", 2))) + Chunk("IEND", "");
   TPNGImage png;
   QImage img = Load(file, png);
   EXPECT_EQ(png.PixelBits(), 4);
@@ -391,10 +390,11 @@ TEST(PngDecoder, TrnsKeyNamesTheColourTheBitmapShows) {
   // Sixteen-bit samples: the pixel keeps their high bytes, through the
   // gamma table, and so does the key.
   TPNGImage wide;
-  const QImage wideImg = Load(kSig + Ihdr(1, 1, 16, 2) + Chunk("gAMA", std::string("\0\0\x61\xA8", 4)) +
-           Chunk("tRNS", std::string("\x11\x44\x22\x55\x33\x66", 6)) +
-           Chunk("IDAT", Deflate(std::string("\0\x11\x44\x22\x55\x33\x66", 7))) + Chunk("IEND", ""),
-       wide);
+  const QImage wideImg =
+      Load(kSig + Ihdr(1, 1, 16, 2) + Chunk("gAMA", std::string("\0\0\x61\xA8", 4)) +
+               Chunk("tRNS", std::string("\x11\x44\x22\x55\x33\x66", 6)) +
+               Chunk("IDAT", Deflate(std::string("\0\x11\x44\x22\x55\x33\x66", 7))) + Chunk("IEND", ""),
+           wide);
   EXPECT_TRUE(wide.Transparent());
   EXPECT_EQ(wide.TransparentColor(), wideImg.pixel(0, 0));
   EXPECT_NE(wide.TransparentColor(), qRgb(0x11, 0x22, 0x33));  // gamma applied
@@ -437,9 +437,8 @@ TEST(PngDecoder, GammaTables) {
   // A gAMA after the image data comes too late to change it.
   TPNGImage late;
   std::string raw("\0\x10\x20\0\x30\x40", 6);
-  QImage img = Load(kSig + Ihdr(2, 2, 8, 0) + Chunk("IDAT", Deflate(raw)) + Chunk("gAMA", BE32(100000)) +
-                        Chunk("IEND", ""),
-                    late);
+  QImage img = Load(
+      kSig + Ihdr(2, 2, 8, 0) + Chunk("IDAT", Deflate(raw)) + Chunk("gAMA", BE32(100000)) + Chunk("IEND", ""), late);
   EXPECT_EQ(img.pixel(1, 0), qRgb(0x20, 0x20, 0x20));
 }
 
@@ -547,6 +546,14 @@ TEST(PngDecoder, ErrorsHaveTheHandlersTexts) {
       {"above the pixel limit", kSig + Ihdr(20000, 20000, 8, 0) + goodIdat + iend, PNGTooLarge},
       {"data far too short", kSig + Ihdr(8000, 8000, 8, 2) + goodIdat + iend, PNGTooLittleData},
       {"interlaced data far too short", kSig + Ihdr(8000, 8000, 8, 2, 1) + goodIdat + iend, PNGTooLittleData},
+      // Enough bytes for the picture, but its stream ends after one row.
+      {"stream far too short, bytes after it",
+       kSig + Ihdr(2000, 2000, 8, 0) + Chunk("IDAT", Deflate(std::string(2001, '\0')) + std::string(4000, '\0')) + iend,
+       PNGTooLittleData},
+      {"interlaced stream far too short, bytes after it",
+       kSig + Ihdr(2000, 2000, 8, 0, 1) + Chunk("IDAT", Deflate(std::string(2001, '\0')) + std::string(4000, '\0')) +
+           iend,
+       PNGTooLittleData},
   };
   for (const auto& c : cases) EXPECT_EQ(LoadError(c.bytes), Message(c.id)) << c.what;
   EXPECT_EQ(Message(PNGUnknownCritical),
@@ -642,9 +649,9 @@ TEST(PngDecoder, ChunkListAndRegistryIndexErrors) {
 // ------------------------------------------------------------ saving
 
 TEST(PngDecoder, SavedPicturesReadBackTheSameInLibpngAndOurs) {
-  const PngSpec specs[] = {{2, 8, 0, 33, 17, -1, false, false, 11}, {3, 8, 1, 20, 20, -1, false, false, 12},
-                           {3, 1, 0, 19, 5, -1, false, false, 13},  {3, 4, 0, 9, 9, -1, false, false, 14},
-                           {0, 2, 0, 7, 7, -1, false, false, 15},   {2, 16, 0, 8, 8, 100000, true, false, 16},
+  const PngSpec specs[] = {{2, 8, 0, 33, 17, -1, false, false, 11},   {3, 8, 1, 20, 20, -1, false, false, 12},
+                           {3, 1, 0, 19, 5, -1, false, false, 13},    {3, 4, 0, 9, 9, -1, false, false, 14},
+                           {0, 2, 0, 7, 7, -1, false, false, 15},     {2, 16, 0, 8, 8, 100000, true, false, 16},
                            {6, 8, 1, 15, 15, 45455, false, false, 17}};
   for (const auto& s : specs) {
     TPNGImage png;
