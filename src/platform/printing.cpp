@@ -229,7 +229,8 @@ int RemoveStalePrintJobs(const std::string& folder) {
   int removed = 0;
   while (const dirent* e = ::readdir(d)) {
     if (!IsJobName(e->d_name)) continue;
-    const int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not waited on should a pipe bear a job's name.
+    const int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     // A running job holds its file; one that nobody holds is left over.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;

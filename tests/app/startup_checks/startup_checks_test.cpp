@@ -152,6 +152,10 @@ TEST_F(StartUpChecks, AMissingOrCutPictureIsNamedOnceAndTheStartGoesOn) {
     const std::string bytes = dir_->Read(rel);
     dir_->Write(rel, bytes.substr(0, bytes.size() / 2));
   };
+  auto pipe = [&](const std::string& rel) {
+    Remove(rel);
+    dir_->MakePipe(rel);
+  };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -163,12 +167,19 @@ TEST_F(StartUpChecks, AMissingOrCutPictureIsNamedOnceAndTheStartGoesOn) {
       {"Main.bmp cut", [&] { cut("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Obrazek jest uszkodzony albo niepełny: "},
       {"icon strip cut", [&] { cut("Ikony/Anuluj.bmp"); }, "/Ikony/Anuluj.bmp",
        "Obrazek jest uszkodzony albo niepełny: "},
+      // A named pipe is not waited on: it is a file that cannot be opened.
+      {"icon strip a pipe", [&] { pipe("Ikony/Anuluj.bmp"); }, "/Ikony/Anuluj.bmp", "Nie można otworzyć obrazka: "},
+      {"Main.bmp a pipe", [&] { pipe("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Nie można otworzyć obrazka: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     c.damage();
-    const StartRun run = Start();
+    StartRun run;
+    {
+      testing_support::HangGuard guard(std::string("the start-up with ") + c.what, 120);
+      run = Start();
+    }
     ASSERT_EQ(run.rc, 0);
     EXPECT_TRUE(run.signInShown);
     EXPECT_FALSE(run.terminated);
