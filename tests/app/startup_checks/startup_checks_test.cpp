@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -137,8 +138,9 @@ TEST_F(StartUpChecks, AStartUpDataErrorShowsOneMessageAndEnds) {
     EXPECT_EQ(run.forms, 1u);  // the main window alone
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_TRUE(run.messages[0].contains(QString::fromUtf8(c.named))) << run.messages[0].toStdString();
-    // No run of characters wider than a box may be.
-    for (const QString& word : run.messages[0].split(QLatin1Char(' ')))
+    // No run of characters wider than a box may be: a file's name stays
+    // whole, but the box breaks it after its slashes.
+    for (const QString& word : run.messages[0].split(QRegularExpression(QStringLiteral("[ /]"))))
       EXPECT_LE(word.size(), platform::kMessageRunLimit + 1) << word.toStdString();
     EXPECT_FALSE(platform::FileExists(dir_->path() + "usr.t"));  // no learner was made
   }
