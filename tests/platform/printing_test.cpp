@@ -172,12 +172,11 @@ TEST(PrintJobs, OnlyAWholePdfIsWrittenWhole) {
     ASSERT_NE(f, nullptr);
     std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
     std::fclose(f);
-    std::string error;
-    EXPECT_EQ(job.WrittenWhole(&error), c.whole);
+    EXPECT_EQ(job.WrittenWhole(), c.whole);
     if (c.whole) continue;
     // Nothing refuses a write here: the reason says the file is cut, and
     // the file is left as it was.
-    EXPECT_EQ(error, job.Path() + ": plik urywa się przed końcem");
+    EXPECT_EQ(job.WhyNotWhole(), job.Path() + ": plik urywa się przed końcem");
     struct stat st {};
     ASSERT_EQ(::stat(job.Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_size, static_cast<off_t>(c.bytes.size()));
