@@ -3,6 +3,8 @@
 #include <QApplication>
 #include <QMessageBox>
 
+#include <algorithm>
+
 namespace platform {
 namespace {
 MessageHandler& Handler() {
@@ -65,25 +67,76 @@ QString MessageText(std::string_view bytes) {
   return out;
 }
 
+namespace {
+
+// Whether the backslash at `at` starts "\xNN", a raw byte as MessageText
+// writes it, rather than a folder separator.
+bool IsByteEscape(QStringView run, qsizetype at) {
+  auto hex = [&](qsizetype i) {
+    return i < run.size() && ((run[i] >= u'0' && run[i] <= u'9') || (run[i] >= u'A' && run[i] <= u'F'));
+  };
+  return at + 1 < run.size() && run[at + 1] == u'x' && hex(at + 2) && hex(at + 3);
+}
+
+// The first `n` characters of a run, and its last `n`, never half of a
+// character that takes two.
+QStringView Head(QStringView run, qsizetype n) {
+  if (n < run.size() && run[n].isLowSurrogate()) --n;
+  return run.first(n);
+}
+QStringView Tail(QStringView run, qsizetype n) {
+  qsizetype from = run.size() - n;
+  if (from > 0 && run[from].isLowSurrogate()) ++from;
+  return run.sliced(from);
+}
+
+// The characters kept of the start of a file's name cut in the middle; the
+// rest of the limit keeps its end, the file's own name.
+constexpr qsizetype kNameHead = 30;
+
+void AppendRun(QString& out, QStringView run) {
+  if (run.size() <= kMessageRunLimit) {
+    out += run;
+    return;
+  }
+  bool slash = false, backslash = false;
+  qsizetype piece = 0, longestPiece = 0;
+  for (qsizetype i = 0; i < run.size(); ++i) {
+    if (run[i] == u'/') {
+      slash = true;
+      piece = 0;
+      continue;
+    }
+    if (run[i] == u'\\' && !IsByteEscape(run, i)) backslash = true;
+    longestPiece = std::max(longestPiece, ++piece);
+  }
+  // The box breaks a line after a slash, so a path of slashes whose
+  // folders are not over-long keeps every character.
+  if (slash && longestPiece <= kMessageRunLimit) {
+    out += run;
+    return;
+  }
+  if (slash || backslash) {
+    out += Head(run, kNameHead);
+    out += QChar(0x2026);
+    out += Tail(run, kMessageRunLimit - kNameHead);
+    return;
+  }
+  out += Head(run, kMessageRunLimit);
+  out += QChar(0x2026);
+}
+
+}  // namespace
+
 QString CutLongRuns(const QString& text) {
   QString out;
   out.reserve(text.size());
-  int run = 0;
-  bool cut = false;
-  for (const QChar c : text) {
-    if (c.isSpace()) {
-      run = 0;
-      cut = false;
-      out += c;
-      continue;
-    }
-    if (cut) continue;
-    if (++run > kMessageRunLimit) {
-      out += QChar(0x2026);
-      cut = true;
-      continue;
-    }
-    out += c;
+  qsizetype start = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !text[i].isSpace()) continue;
+    AppendRun(out, QStringView(text).sliced(start, i - start));
+    if (i < text.size()) out += text[i];
+    start = i + 1;
   }
   return out;
 }

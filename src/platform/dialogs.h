@@ -32,12 +32,17 @@ MessageHandler SetMessageHandler(MessageHandler handler);
 // bytes of a damaged file show as readable characters.
 QString MessageText(std::string_view bytes);
 
-// The longest run of characters without a blank that a message box shows;
-// a longer one is cut and ends with "…", so that no box grows wider than
-// the screen.
+// The longest run of characters without a blank that a message box shows
+// whole, so that no box grows wider than the screen. A longer run is cut
+// and ends with "…", but a file's name keeps what names the file: a path
+// in slashes stays whole (the box breaks its lines after the slashes) as
+// long as no folder's name is itself over-long; any other path (in
+// backslashes, which the box does not break at) keeps its start and its
+// end, the file's own name, with "…" between them. A run with no
+// separator (a damaged line's text) keeps its start.
 constexpr int kMessageRunLimit = 90;
-// A message's text with every over-long run cut (ShowMessage and AskYesNo
-// do this to every text they show).
+// A message's text with every over-long run cut as above (ShowMessage and
+// AskYesNo do this to every text they show).
 QString CutLongRuns(const QString& text);
 
 void ShowMessage(const QString& text, MessageKind kind = MessageKind::Information,

@@ -15,8 +15,6 @@
 #include <list>
 #include <unordered_map>
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 extern "C" {
@@ -301,17 +299,14 @@ QImage LoadPicture(std::string_view path, std::string* error) {
 }
 
 QSize PlainBmpSize(std::string_view path) {
-  const std::string real = Resolve(path);
-  if (real.empty()) return QSize();
-  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  uint64_t size = 0;
+  const int fd = OpenPlainFile(path, &size);
   if (fd < 0) return QSize();
-  struct stat st {};
   unsigned char head[kPlainBmpHeader];
-  const bool read = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                    ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
+  const bool read = ::read(fd, head, sizeof head) == static_cast<ssize_t>(sizeof head);
   ::close(fd);
   PlainBmpLayout l;
-  if (!read || !ReadPlainBmpLayout(head, sizeof head, static_cast<uint64_t>(st.st_size), l)) return QSize();
+  if (!read || !ReadPlainBmpLayout(head, sizeof head, size, l)) return QSize();
   return QSize(l.width, static_cast<int>(l.rows));
 }
 

@@ -179,33 +179,34 @@ bool XrefStart(std::string_view head) {
 
 }  // namespace
 
-bool TPrintJobFile::WrittenWhole(std::string* error) const {
-  auto failed = [&](int err) {
-    if (error) *error = SystemError(path_, err);
-    return false;
-  };
-  if (fd_ < 0) return failed(EBADF);
+bool TPrintJobFile::WrittenWhole() const {
   struct stat st {};
-  if (::fstat(fd_, &st) != 0) return failed(errno);
+  if (fd_ < 0 || ::fstat(fd_, &st) != 0) return false;
   const off_t size = st.st_size;
   std::string tail(static_cast<size_t>(std::min<off_t>(size, 1024)), '\0');
   const off_t tailAt = size - static_cast<off_t>(tail.size());
   long long xref = -1;
-  if (::pread(fd_, tail.data(), tail.size(), tailAt) == static_cast<ssize_t>(tail.size()) && PdfEnd(tail, &xref) &&
-      xref < size) {
-    char head[32];
-    const ssize_t got = ::pread(fd_, head, sizeof head, static_cast<off_t>(xref));
-    if (got > 0 && XrefStart(std::string_view(head, static_cast<size_t>(got)))) return true;
-  }
+  if (::pread(fd_, tail.data(), tail.size(), tailAt) != static_cast<ssize_t>(tail.size()) || !PdfEnd(tail, &xref) ||
+      xref >= size)
+    return false;
+  char head[32];
+  const ssize_t got = ::pread(fd_, head, sizeof head, static_cast<off_t>(xref));
+  return got > 0 && XrefStart(std::string_view(head, static_cast<size_t>(got)));
+}
+
+std::string TPrintJobFile::WhyNotWhole() {
+  if (fd_ < 0) return SystemError(path_, EBADF);
+  struct stat st {};
+  if (::fstat(fd_, &st) != 0) return SystemError(path_, errno);
   // The drawing stops writing at the first write refused and does not say
   // why; the file system says it when asked for one byte more where the
   // file ends (taken off again should it go in after all).
+  const off_t size = st.st_size;
   const char probe = '\n';
   const ssize_t put = ::pwrite(fd_, &probe, 1, size);
-  if (put < 0) return failed(errno);
+  if (put < 0) return SystemError(path_, errno);
   if (put > 0) (void)!::ftruncate(fd_, size);
-  if (error) *error = path_ + Utf8Bytes(u8": plik urywa się przed końcem");
-  return false;
+  return path_ + Utf8Bytes(u8": plik urywa się przed końcem");
 }
 
 TPrintJobFile::~TPrintJobFile() {
@@ -229,7 +230,8 @@ int RemoveStalePrintJobs(const std::string& folder) {
   int removed = 0;
   while (const dirent* e = ::readdir(d)) {
     if (!IsJobName(e->d_name)) continue;
-    const int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+    // Not waited on should a pipe bear a job's name.
+    const int fd = ::openat(::dirfd(d), e->d_name, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) continue;
     // A running job holds its file; one that nobody holds is left over.
     if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && ::unlinkat(::dirfd(d), e->d_name, 0) == 0) ++removed;

@@ -48,12 +48,17 @@ class TPrintJobFile {
 
   const std::string& Path() const { return path_; }
 
-  // Whether the PDF drawn into the file is there whole: the file system
-  // took all of it, and it ends as a PDF ends, with its cross-reference
-  // table where its last lines say. False, with `error` saying why (the
-  // file system's reason: a full disk, a size limit), when it was cut
-  // short: such a file must go neither to a printer nor to the learner.
-  bool WrittenWhole(std::string* error = nullptr) const;
+  // Whether the PDF drawn into the file is there whole: it ends as a PDF
+  // ends, with its cross-reference table where its last lines say. Only
+  // reads the file. A file cut short (a full disk) must go neither to a
+  // printer nor to the learner.
+  bool WrittenWhole() const;
+  // Why the file is not whole, for a file WrittenWhole refuses: the file
+  // system's own reason (a full disk, a size limit), or that the file ends
+  // short. The drawing does not say why a write failed, so this asks the
+  // file system by writing one byte where the file ends (taken off again
+  // should it go in): the file may change, not its content.
+  std::string WhyNotWhole();
 
  private:
   int fd_ = -1;

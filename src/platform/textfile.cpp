@@ -27,35 +27,50 @@ bool HasDotComponent(std::string_view p) {
   return false;
 }
 
-// Opens the file for reading. A path that exists exactly as written (the
-// usual case) is opened directly; any other goes through Resolve, which
-// finds it in any letter case. Both name the same file: Resolve keeps every
-// component that exists as written.
-int OpenForReading(std::string_view path) {
-  const std::string direct = ToSlashes(path);
-  if (!direct.empty() && !HasDotComponent(direct)) {
-    const int fd = ::open(direct.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd >= 0) return fd;
+// Opens `real` for reading when it is a plain file. The open does not wait
+// (a named pipe with no writer would hold it forever, a device its line),
+// and the type is then taken from the opened file itself, so nothing can
+// be put in its place between the look and the open.
+int OpenPlain(const std::string& real, uint64_t* size) {
+  const int fd = ::open(real.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+  if (fd < 0) return -1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    ::close(fd);
+    errno = EINVAL;
+    return -1;
   }
-  const std::string real = Resolve(path);
-  if (real.empty()) return -1;
-  return ::open(real.c_str(), O_RDONLY | O_CLOEXEC);
+  // Reads of a plain file never wait anyway; the flag goes all the same.
+  if (const int flags = ::fcntl(fd, F_GETFL); flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  if (size) *size = static_cast<uint64_t>(st.st_size);
+  return fd;
 }
 
 }  // namespace
 
-std::optional<std::string> ReadFileBytes(std::string_view path) {
-  int fd = OpenForReading(path);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
+// A path that exists exactly as written (the usual case) is opened
+// directly; any other goes through Resolve, which finds it in any letter
+// case. Both name the same file: Resolve keeps every component that exists
+// as written.
+int OpenPlainFile(std::string_view path, uint64_t* size) {
+  const std::string direct = ToSlashes(path);
+  if (!direct.empty() && !HasDotComponent(direct)) {
+    const int fd = OpenPlain(direct, size);
+    if (fd >= 0) return fd;
   }
+  const std::string real = Resolve(path);
+  if (real.empty()) return -1;
+  return OpenPlain(real, size);
+}
+
+std::optional<std::string> ReadFileBytes(std::string_view path) {
+  uint64_t size = 0;
+  const int fd = OpenPlainFile(path, &size);
+  if (fd < 0) return std::nullopt;
   // One byte more than the file's size, so that the read which finds the
   // end needs no larger buffer (the file may also grow while it is read).
   std::string data;
-  data.resize(static_cast<size_t>(st.st_size) + 1);
+  data.resize(static_cast<size_t>(size) + 1);
   size_t got = 0;
   while (true) {
     if (got == data.size()) data.resize(data.size() * 2);
@@ -75,13 +90,9 @@ std::optional<std::string> ReadFileBytes(std::string_view path) {
 
 bool ReadFileBuffer(std::string_view path, FileBuffer& out) {
   out.size = 0;
-  const int fd = OpenForReading(path);
+  uint64_t size = 0;
+  const int fd = OpenPlainFile(path, &size);
   if (fd < 0) return false;
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return false;
-  }
   // Room for one byte more than the file's size, so that the read which
   // finds the end needs no larger buffer (the file may also grow while it
   // is read). The bytes are not cleared first: the reads fill them.
@@ -91,7 +102,7 @@ bool ReadFileBuffer(std::string_view path, FileBuffer& out) {
     out.data = std::move(larger);
     out.capacity = room + FileBuffer::kPadding;
   };
-  const size_t want = static_cast<size_t>(st.st_size) + 1;
+  const size_t want = static_cast<size_t>(size) + 1;
   if (out.capacity < want + FileBuffer::kPadding) grow(want);
   while (true) {
     const size_t room = out.capacity - FileBuffer::kPadding;

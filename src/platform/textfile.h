@@ -6,6 +6,7 @@
 // in its code page.
 #pragma once
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,8 +15,16 @@
 
 namespace platform {
 
+// Opens the plain file at `path` (found through Resolve) for reading: its
+// descriptor, which the caller closes, and its size in `size` (when given).
+// -1 when nothing is there, when it cannot be read, or when it is not a
+// plain file: a named pipe, a device or a folder is refused at once, never
+// waited on. A link to a plain file is followed. Every reader of course and
+// learner files opens them through here.
+int OpenPlainFile(std::string_view path, uint64_t* size = nullptr);
+
 // Reads the whole file (found through Resolve). nullopt when it cannot be
-// opened.
+// opened or is not a plain file.
 std::optional<std::string> ReadFileBytes(std::string_view path);
 
 // A file's bytes in a buffer of their own, followed by zero bytes that a

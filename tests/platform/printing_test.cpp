@@ -126,6 +126,19 @@ TEST(PrintJobs, AJobsFileGoesWithItAndOnlyFilesNobodyHoldsAreStale) {
   EXPECT_EQ(FilesIn(folder), left);
 }
 
+// A named pipe under a job's name is not waited on when the jobs folder is
+// cleared: it goes as any file nobody holds.
+TEST(PrintJobs, APipeUnderAJobsNameIsNotWaitedOn) {
+  testing_support::TempDir dir;
+  const std::string folder = dir.path() + "jobs";
+  ASSERT_EQ(platform::OwnPrivateFolder(folder), folder);
+  dir.MakePipe("jobs/job-abcdef.pdf");
+  dir.Write("jobs/job-ghijkl.pdf", "left by a killed print");
+  testing_support::HangGuard guard("clearing a jobs folder with a pipe");
+  EXPECT_EQ(platform::RemoveStalePrintJobs(folder), 2);
+  EXPECT_TRUE(FilesIn(folder).empty());
+}
+
 // A job's PDF goes on only when it is there whole: its end present, and
 // its cross-reference section where the end says (bytes lost anywhere
 // before it move the section).
@@ -159,12 +172,11 @@ TEST(PrintJobs, OnlyAWholePdfIsWrittenWhole) {
     ASSERT_NE(f, nullptr);
     std::fwrite(c.bytes.data(), 1, c.bytes.size(), f);
     std::fclose(f);
-    std::string error;
-    EXPECT_EQ(job.WrittenWhole(&error), c.whole);
+    EXPECT_EQ(job.WrittenWhole(), c.whole);
     if (c.whole) continue;
     // Nothing refuses a write here: the reason says the file is cut, and
     // the file is left as it was.
-    EXPECT_EQ(error, job.Path() + ": plik urywa się przed końcem");
+    EXPECT_EQ(job.WhyNotWhole(), job.Path() + ": plik urywa się przed końcem");
     struct stat st {};
     ASSERT_EQ(::stat(job.Path().c_str(), &st), 0);
     EXPECT_EQ(st.st_size, static_cast<off_t>(c.bytes.size()));

@@ -7,9 +7,15 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace testing_support {
 
@@ -35,6 +41,32 @@ std::string TempDir::Read(const std::string& rel) const {
   QFile f(QString::fromStdString(path_ + rel));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll().toStdString();
+}
+
+void TempDir::MakePipe(const std::string& rel) const {
+  const QString full = QString::fromStdString(path_ + rel);
+  QDir().mkpath(QFileInfo(full).absolutePath());
+  if (::mkfifo((path_ + rel).c_str(), 0600) != 0) throw std::runtime_error("cannot make the pipe " + rel);
+}
+
+namespace {
+char g_hangMessage[512];
+
+void OnHang(int) {
+  (void)!::write(STDERR_FILENO, g_hangMessage, std::strlen(g_hangMessage));
+  ::_exit(3);
+}
+}  // namespace
+
+HangGuard::HangGuard(const std::string& what, unsigned seconds) {
+  std::snprintf(g_hangMessage, sizeof g_hangMessage, "\nHANGS: %s did not return within %u s\n", what.c_str(), seconds);
+  std::signal(SIGALRM, OnHang);
+  ::alarm(seconds);
+}
+
+HangGuard::~HangGuard() {
+  ::alarm(0);
+  std::signal(SIGALRM, SIG_DFL);
 }
 
 std::vector<std::string> FilesIn(const std::string& folder) {

@@ -21,9 +21,23 @@ class TempDir {
   // Writes a file (creating folders on the way); `rel` uses "/".
   void Write(const std::string& rel, const std::string& bytes) const;
   std::string Read(const std::string& rel) const;
+  // Makes a named pipe (creating folders on the way) that no one writes to:
+  // a reader that opens it without care waits forever.
+  void MakePipe(const std::string& rel) const;
 
  private:
   std::string path_;
+};
+
+// Ends the test program with a message naming `what` when it has not gone
+// `seconds` after it was made: a call that would wait forever (on a named
+// pipe, say) fails the run instead of holding it. One at a time.
+class HangGuard {
+ public:
+  explicit HangGuard(const std::string& what, unsigned seconds = 20);
+  ~HangGuard();
+  HangGuard(const HangGuard&) = delete;
+  HangGuard& operator=(const HangGuard&) = delete;
 };
 
 // The names of the entries of a folder (files and folders), sorted.

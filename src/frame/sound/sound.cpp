@@ -32,7 +32,7 @@ void Wire() {
 }
 
 void Missing(const std::string& path) {
-  platform::ShowMessage(platform::Ui(platform::UiBytes("Nie ma pliku: ") + path));
+  platform::ShowMessage(platform::Ui(platform::UiBytes("Nie ma pliku: ") + platform::ToSlashes(path)));
 }
 
 void CloseBoth() {
@@ -134,7 +134,7 @@ void PlayFileOnMain(const std::string& path, bool wait) {
 
 void PlaySample(const std::string& path) {
   if (!platform::FileExists(path)) {
-    platform::ShowMessage(platform::Ui(path));
+    platform::ShowMessage(platform::Ui(platform::ToSlashes(path)));
     return;
   }
   CloseBoth();

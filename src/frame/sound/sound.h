@@ -31,10 +31,12 @@ void PlayFile(const std::string& path, bool wait);
 // When the file exists: closes both players and plays path on the main one.
 void PlayFileOnMain(const std::string& path, bool wait);
 // When the file exists: closes both players and plays path on the main
-// player; otherwise a message box with the path.
+// player; otherwise a message box with the path (in the system's
+// separators, as every message names a file).
 void PlaySample(const std::string& path);
 // Plays DataDir + "bsslow3\" + WordAudioFolder(name) + name + ".wav" on the
-// main player; a missing file gives the message "Nie ma pliku: " + path.
+// main player; a missing file gives the message "Nie ma pliku: " + path
+// (in the system's separators).
 // The wait flag only ever reaches the closing of the player.
 void PlayWordAudio(const std::string& name, bool wait);
 // "D_" + the first 2 characters of name + "\dd_" + the first 3 + "\".
@@ -49,7 +51,8 @@ std::string RecordingPathOf(std::string_view field, int ownFlag);
 std::string RecordingPath(int index);
 // Plays a dialogue line: "save_..." names lie in ProgramDir as named, others
 // are DataDir + "Dialogi\" + name + ".wav". A missing file gives the message
-// "Nie ma pliku: " + path and ends the sequence there.
+// "Nie ma pliku: " + path (in the system's separators) and ends the
+// sequence there.
 void PlayDialogueLine(const std::string& name);
 
 // Waits the given milliseconds while the event loop runs (handlers may run

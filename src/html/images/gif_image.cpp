@@ -1,7 +1,6 @@
 #include "html/images/gif_image.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QIODevice>
 #include <QPainter>
 
@@ -9,7 +8,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "platform/paths.h"
+#include "platform/textfile.h"
 
 int GifLastError = gifNoError;
 std::string GifLastErrorText;
@@ -712,8 +711,7 @@ std::unique_ptr<TGIFImage> BuildGifImage(QIODevice& stream, bool* nonAnimated) {
 }
 
 std::unique_ptr<TGIFImage> LoadGifImage(const std::string& fileName, bool* nonAnimated) {
-  std::string path = platform::Resolve(fileName);
-  QFile file(QString::fromStdString(path));
-  if (path.empty() || !file.open(QIODevice::ReadOnly)) throw EInOutError("Cannot open file \"" + fileName + "\"");
-  return BuildGifImage(file, nonAnimated);
+  const std::optional<std::string> bytes = platform::ReadFileBytes(fileName);
+  if (!bytes) throw EInOutError("Cannot open file \"" + fileName + "\"");
+  return BuildGifImage(bytes->data(), bytes->size(), nonAnimated);
 }

@@ -170,9 +170,11 @@ void TvwPrinter::EndDoc() {
   // Only a whole PDF goes on: one the file system cut short (a full disk)
   // would reach the printer or the learner as a file nothing opens.
   if (!drawn) throw EPrinter("The print job could not be finished", {platform::TPrintFailure::JobFailed, {}, {}});
-  if (!job->WrittenWhole(&error))
+  if (!job->WrittenWhole()) {
+    error = job->WhyNotWhole();
     throw EPrinter("The print job was not written whole: " + error,
                    {platform::TPrintFailure::JobNotWritten, {}, error});
+  }
   if (!queue_.isEmpty()) {
     if (!SelectedPrinter().Service.Submit(queue_, job->Path(), Title.left(TitleLength), &error))
       throw EPrinter("The print service refused the job for " + queue_.toStdString() + ": " + error,

@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
+#include <QRegularExpression>
 #include <QScreen>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -137,8 +138,9 @@ TEST_F(StartUpChecks, AStartUpDataErrorShowsOneMessageAndEnds) {
     EXPECT_EQ(run.forms, 1u);  // the main window alone
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_TRUE(run.messages[0].contains(QString::fromUtf8(c.named))) << run.messages[0].toStdString();
-    // No run of characters wider than a box may be.
-    for (const QString& word : run.messages[0].split(QLatin1Char(' ')))
+    // No run of characters wider than a box may be: a file's name stays
+    // whole, but the box breaks it after its slashes.
+    for (const QString& word : run.messages[0].split(QRegularExpression(QStringLiteral("[ /]"))))
       EXPECT_LE(word.size(), platform::kMessageRunLimit + 1) << word.toStdString();
     EXPECT_FALSE(platform::FileExists(dir_->path() + "usr.t"));  // no learner was made
   }
@@ -152,6 +154,10 @@ TEST_F(StartUpChecks, AMissingOrCutPictureIsNamedOnceAndTheStartGoesOn) {
     const std::string bytes = dir_->Read(rel);
     dir_->Write(rel, bytes.substr(0, bytes.size() / 2));
   };
+  auto pipe = [&](const std::string& rel) {
+    Remove(rel);
+    dir_->MakePipe(rel);
+  };
   struct Case {
     const char* what;
     std::function<void()> damage;
@@ -163,12 +169,19 @@ TEST_F(StartUpChecks, AMissingOrCutPictureIsNamedOnceAndTheStartGoesOn) {
       {"Main.bmp cut", [&] { cut("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Obrazek jest uszkodzony albo niepełny: "},
       {"icon strip cut", [&] { cut("Ikony/Anuluj.bmp"); }, "/Ikony/Anuluj.bmp",
        "Obrazek jest uszkodzony albo niepełny: "},
+      // A named pipe is not waited on: it is a file that cannot be opened.
+      {"icon strip a pipe", [&] { pipe("Ikony/Anuluj.bmp"); }, "/Ikony/Anuluj.bmp", "Nie można otworzyć obrazka: "},
+      {"Main.bmp a pipe", [&] { pipe("On_CD/Gfx/Main.bmp"); }, "/Gfx/Main.bmp", "Nie można otworzyć obrazka: "},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     Fresh();
     c.damage();
-    const StartRun run = Start();
+    StartRun run;
+    {
+      testing_support::HangGuard guard(std::string("the start-up with ") + c.what, 120);
+      run = Start();
+    }
     ASSERT_EQ(run.rc, 0);
     EXPECT_TRUE(run.signInShown);
     EXPECT_FALSE(run.terminated);

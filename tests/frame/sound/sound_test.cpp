@@ -280,10 +280,11 @@ TEST_F(SoundTest, PathsOfWordsItemsAndDialogueLines) {
 
   PlayDialogueLine("brak");
   PlayWordAudio("99999", false);
+  // The missing file is named whole, in the system's separators.
   ASSERT_EQ(messages.messages.size(), 2u);
-  EXPECT_EQ(messages.messages[0].text, platform::Ui("Nie ma pliku: " + DataDir + "Dialogi\\brak.wav"));
+  EXPECT_EQ(messages.messages[0].text, platform::Ui("Nie ma pliku: " + dir.path() + "On_CD/Dialogi/brak.wav"));
   EXPECT_EQ(messages.messages[1].text,
-            platform::Ui("Nie ma pliku: " + DataDir + "bsslow3\\D_99\\dd_999\\99999.wav"));
+            platform::Ui("Nie ma pliku: " + dir.path() + "On_CD/bsslow3/D_99/dd_999/99999.wav"));
   EXPECT_EQ(main.played.size(), 1u);
 }
 
@@ -306,7 +307,7 @@ TEST_F(SoundTest, InterfaceSoundsCloseBothPlayersAndAMissingOneIsSkipped) {
 
   PlaySample(DataDir + "none.wav");
   ASSERT_EQ(messages.messages.size(), 1u);
-  EXPECT_EQ(messages.messages[0].text, platform::Ui(DataDir + "none.wav"));
+  EXPECT_EQ(messages.messages[0].text, platform::Ui(dir.path() + "On_CD/none.wav"));
 }
 
 TEST_F(SoundTest, TheSecondPlayersEndClosesTheAnimatedCharacterAfterAPause) {

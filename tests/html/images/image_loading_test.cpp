@@ -11,6 +11,7 @@
 #include <QBuffer>
 #include <QPainter>
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <string>
@@ -411,6 +412,43 @@ TEST(ReadImageFile, DemoCoursePictures) {
       for (int x = 0; x < peer.width(); ++x)
         differ += qAlpha(peer.pixel(x, y)) == 255 && (ours.pixel(x, y) & 0xFFFFFF) != (peer.pixel(x, y) & 0xFFFFFF);
     EXPECT_EQ(differ, 0) << c.name;
+  }
+}
+
+// A page's picture that is a named pipe or a folder is refused at once (a
+// GIF as a file that cannot be read), never waited on; a link to a picture
+// reads as the picture.
+TEST(ReadImageFile, APipeOrAFolderUnderAPicturesNameIsRefusedAtOnce) {
+  TempDir dir;
+  dir.Write("img/kot.gif", *platform::ReadFileBytes(ProgramDir() + "Podrecz/img/kot.gif"));
+  dir.Write("img/znak.bmp", *platform::ReadFileBytes(ProgramDir() + "Podrecz/img/znak.bmp"));
+  dir.MakePipe("img/rura.gif");
+  dir.MakePipe("img/rura.bmp");
+  dir.Write("img/folder.gif/x", "x");
+  ASSERT_EQ(::symlink((dir.path() + "img/kot.gif").c_str(), (dir.path() + "img/link.gif").c_str()), 0);
+  ASSERT_EQ(::symlink((dir.path() + "img/znak.bmp").c_str(), (dir.path() + "img/link.bmp").c_str()), 0);
+  const struct {
+    const char* name;
+    bool reads;
+  } cases[] = {{"img\\rura.gif", false}, {"IMG\\Rura.GIF", false}, {"img\\rura.bmp", false},
+               {"img\\folder.gif", false}, {"img\\link.gif", true}, {"img\\link.bmp", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testing_support::HangGuard guard(std::string("reading the picture ") + c.name);
+    bool read = false;
+    const std::string name = dir.path() + c.name;
+    if (name.ends_with(".gif") || name.ends_with(".GIF")) {
+      try {
+        read = LoadGifImage(name) != nullptr;
+      } catch (const EInOutError& e) {
+        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + name + "\"");  // as a file that is not there
+      }
+    } else {
+      TTransparency transp = NotTransp;
+      QImage mask;
+      read = !ReadImageFile(name, transp, mask).isNull();
+    }
+    EXPECT_EQ(read, c.reads);
   }
 }
 

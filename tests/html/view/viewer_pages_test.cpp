@@ -195,6 +195,26 @@ TEST_F(PagesTest, AMissingPictureShowsABoxForItsAltText) {
   }
 }
 
+// A page, a picture or a style sheet that is a named pipe (or a folder)
+// is refused at once, never waited on: the page shows the pictures' boxes
+// and its text, and a page that is a pipe is not found.
+TEST_F(PagesTest, PipesAndFoldersUnderTheNamesOfPagesPicturesAndSheetsAreRefusedAtOnce) {
+  for (const char* rel : {"rura.gif", "rura.bmp", "rura.css", "rura.htm"}) dir.MakePipe(rel);
+  dir.Write("folder.png/x", "x");
+  testing_support::HangGuard guard("a page with pipes for its pictures and sheet");
+  ASSERT_EQ(Load("p.htm",
+                 "<head><link rel=stylesheet href=\"rura.css\"></head><body>Tekst "
+                 "<img src=\"rura.gif\" width=30 height=20><img src=\"RURA.BMP\" width=30 height=20>"
+                 "<img src=\"folder.png\" width=30 height=20>"),
+            "");
+  EXPECT_TRUE(PageText(viewer).startsWith(QStringLiteral("Tekst")));
+  int boxes = 0;
+  for (TFloatingObj* o : Objects(viewer))
+    if (auto* im = dynamic_cast<TImageObj*>(o)) boxes += im->ErrorImage;
+  EXPECT_EQ(boxes, 3);
+  EXPECT_EQ(viewer.LoadHtmlFile(dir.path() + "rura.htm"), "Can't locate file: " + dir.path() + "rura.htm");
+}
+
 TEST_F(PagesTest, PicturesAndSheetsAreFoundFromBaseAndServerRoot) {
   dir.Write("other/pic.png", PngBytes(30, 12));
   dir.Write("other/s.css", "body { background-color: #FF0000 }");
