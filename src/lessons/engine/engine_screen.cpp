@@ -14,9 +14,11 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pictures.h"
 #include "frame/sound/sound.h"
 #include "frame/sound/sound_playback.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/question_layout.h"
 #include "lessons/engine/screen_parts.h"
@@ -267,7 +269,8 @@ void TForm4::FormCreate() {
 }
 
 bool TForm4::IsSentenceSet() const {
-  return SentenceSetFlag == 1 || ExerciseTypeCode == 205 || ExerciseTypeCode == 206;
+  return SentenceSetFlag == 1 || ExerciseTypeCode == TypeCode::SentenceSet ||
+         ExerciseTypeCode == TypeCode::SentenceTranslation;
 }
 
 void TForm4::PlaceButtons() {
@@ -288,12 +291,13 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
-// The screen's own pictures (tabs, strips) are read once and kept; one
-// that cannot be loaded is named once and stays an empty picture.
+// The screen's own pictures (tabs, strips) are read once and kept. One
+// that cannot be loaded is named once in an opening of the screen and stays
+// an empty picture until the screen opens again.
 const QImage& TForm4::Picture(const std::string& path) {
-  auto it = pictures_.find(path);
-  if (it == pictures_.end()) it = pictures_.emplace(path, LoadPictureFile(path)).first;
-  return it->second;
+  QImage& picture = pictures_[path];
+  if (picture.isNull()) picture = LoadScreenPicture(path, this);
+  return picture;
 }
 
 void TForm4::LoadExerciseTabPictures(int set, int active) {
@@ -331,10 +335,11 @@ void TForm4::ResetEngine() {
   if (WordSetPicture.empty() || !platform::FileExists(picture)) picture = DataDir + "cw_tla\\czysty_4.bmp";
   Label1->setText(platform::Ui(picture));
   // The decoded picture of the set is kept while the same set comes back;
-  // closing the screen lets go of the one shown.
+  // closing the screen lets go of the one shown. One that cannot be loaded
+  // is named at the opening of the screen, not at every tab.
   if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
     backgroundPath_ = picture;
-    backgroundPicture_ = LoadPictureFile(picture);
+    backgroundPicture_ = LoadScreenPicture(picture, this);
   }
   Image1->SetPicture(backgroundPicture_);
   session_.Reset();
@@ -545,7 +550,7 @@ void TForm4::zakClick(int tab) {
   if (sentences && tab == 2) {
     if (StartSentenceLesson) StartSentenceLesson(platform::FromUnicode(Label1->text(), 1250));
     close();
-    ExerciseTypeCode = 207;
+    ExerciseTypeCode = TypeCode::SentenceOrdering;
     return;
   }
   if (sentences && tab > 3) return;
@@ -565,13 +570,16 @@ void TForm4::zakClick(int tab) {
     L_Stat1->hide();
     return;
   }
+  // A word set's tabs 2 to 5 ask kinds 1, 2, 5 and 6.
   static const int kinds[] = {0, 0, 1, 2, 5, 6};
+  static const int codes[] = {
+      0, 0, TypeCode::WordRecognition, TypeCode::WordTranslation, TypeCode::WordDictation, TypeCode::WordTyping};
   if (sentences) {
     CurrentKind = 14;
-    ExerciseTypeCode = 206;
+    ExerciseTypeCode = TypeCode::SentenceTranslation;
   } else {
     CurrentKind = kinds[tab];
-    ExerciseTypeCode = 199 + tab;
+    ExerciseTypeCode = codes[tab];
   }
   LoadExerciseTabPictures(sentences ? 2 : 1, tab);
   ResetEngine();

@@ -6,6 +6,7 @@
 #include "frame/forms/tform.h"
 #include "lessons/sentences/sentence_order.h"
 
+#include <QImage>
 #include <array>
 #include <functional>
 #include <string>
@@ -102,6 +103,8 @@ class TZdaniaForm : public TForm {
   std::vector<QRect> rects_, basketRects_;
   int dragged_ = 0;
   bool dragFromBasket_ = false;
+  // The record button's pictures, up and held down.
+  QImage recordPicture_, recordPressedPicture_;
 };
 
 extern TZdaniaForm* ZdaniaForm;
