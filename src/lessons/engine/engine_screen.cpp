@@ -291,9 +291,9 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
-// The screen's own pictures (tabs, strips) are read once and kept. One
-// that cannot be loaded is named once in an opening of the screen and stays
-// an empty picture until the screen opens again.
+// The screen's own pictures (tabs, strips) are read once in an opening of
+// the screen and kept through its tabs. One that cannot be loaded is named
+// once and stays an empty picture until the screen opens again.
 const QImage& TForm4::Picture(const std::string& path) {
   QImage& picture = pictures_[path];
   if (picture.isNull()) picture = LoadScreenPicture(path, this);
@@ -305,8 +305,12 @@ void TForm4::LoadExerciseTabPictures(int set, int active) {
   const int count = set == 2 ? 3 : 5;
   const std::string stem = ProgramDir + LangDir + (set == 2 ? "Gfx\\zda_" : "Gfx\\slow_");
   for (int i = 1; i <= count; ++i) {
+    // Both pictures of a tab are read at once, so that one that fails is
+    // named as the screen opens and not at a later tab.
+    const QImage& normal = Picture(stem + IntToStr(i) + ".bmp");
+    const QImage& chosen = Picture(stem + IntToStr(i) + "a.bmp");
     TImage* t = zak[static_cast<size_t>(i)];
-    t->SetPicture(Picture(stem + IntToStr(i) + (i == active ? "a.bmp" : ".bmp")));
+    t->SetPicture(i == active ? chosen : normal);
     t->move(set == 2 ? kTabLeftSentences[i] : kTabLeftWords[i], kTabTop);
     t->show();
   }
@@ -334,9 +338,9 @@ void TForm4::ResetEngine() {
   std::string picture = DataDir + "cw_tla\\" + WordSetPicture;
   if (WordSetPicture.empty() || !platform::FileExists(picture)) picture = DataDir + "cw_tla\\czysty_4.bmp";
   Label1->setText(platform::Ui(picture));
-  // The decoded picture of the set is kept while the same set comes back;
-  // closing the screen lets go of the one shown. One that cannot be loaded
-  // is named at the opening of the screen, not at every tab.
+  // The set's picture is read at the opening and kept through the tabs (one
+  // that cannot be loaded is named then, not at every tab); closing the
+  // screen lets go of it.
   if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
     backgroundPath_ = picture;
     backgroundPicture_ = LoadScreenPicture(picture, this);
@@ -616,6 +620,9 @@ void TForm4::FormClose() {
   L_Poprawna->clear();
   if (UserSettings.EngineCloseFlag) ScreenKindTag.clear();
   Image1->ClearPicture();
+  backgroundPath_.clear();
+  backgroundPicture_ = QImage();
+  pictures_.clear();
   queue_.clear();
   waiting_ = false;
 }
