@@ -78,10 +78,11 @@ void TAnimkaForm::LoadAnimation(const std::string& folder) {
     platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + platform::ToSlashes(path)),
                           platform::MessageKind::Error);
   };
-  if (platform::FileExists(full))
+  if (platform::FileExists(full)) {
     Image1->LoadFromFile(full);
-  else
+  } else {
     missing(full);
+  }
   // A frame that is missing or cannot be loaded is named too, by this
   // message alone; the character then shows without it.
   for (int i = 1; i <= 3; ++i) {
