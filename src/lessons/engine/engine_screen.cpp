@@ -74,7 +74,7 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   Image1->setGeometry(0, 0, 1024, 768);
   Image1->Stretch = true;
   // The background picture covers the whole window: nothing under it is
-  // filled first.
+  // filled first (ResetEngine, while there is one).
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   img_logo = new TImage(this);
@@ -346,6 +346,11 @@ void TForm4::ResetEngine() {
     backgroundPicture_ = LoadScreenPicture(picture, this);
   }
   Image1->SetPicture(backgroundPicture_);
+  // Without its picture the window fills its own background, so that no
+  // page shown before stays behind the panels.
+  const bool covered = !backgroundPicture_.isNull();
+  setAttribute(Qt::WA_OpaquePaintEvent, covered);
+  setAttribute(Qt::WA_NoSystemBackground, covered);
   session_.Reset();
   queue_.clear();
   waiting_ = false;

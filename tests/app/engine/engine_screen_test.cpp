@@ -657,7 +657,12 @@ TEST_F(EngineScreen, APictureThatFailsIsNamedOnceAtEachOpeningAndNotAtTheTabs) {
       }
       EXPECT_TRUE(Form4->Session().Asking());
       EXPECT_TRUE(Form4->L_Odp[1]->isVisible());
-      Save(Form4, "engine_picture_cut.png");
+      // Without a background the window's own colour lies under the page.
+      const QImage shot = Form4->grab().toImage();
+      shot.save(QString::fromStdString(OutputDir() + "engine_picture_cut_" + std::to_string(&c - cases) + ".png"));
+      EXPECT_EQ(shot.pixelColor(900, 600), Form4->Image1->Picture().isNull()
+                                               ? Form4->palette().color(QPalette::Window)
+                                               : Form4->Image1->Picture().pixelColor(900, 600));
       Form4->close();
       open();
       Form4->zakClick(2);
