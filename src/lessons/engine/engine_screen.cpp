@@ -557,7 +557,7 @@ void TForm4::zakClick(int tab) {
   session_.ReportOnLeave(ExerciseTypeCode);
   const bool sentences = IsSentenceSet();
   if (sentences && tab == 2) {
-    if (StartSentenceLesson) StartSentenceLesson(platform::FromUnicode(Label1->text(), 1250));
+    if (StartSentenceLesson) StartSentenceLesson(backgroundPicture_);
     close();
     ExerciseTypeCode = TypeCode::SentenceOrdering;
     return;

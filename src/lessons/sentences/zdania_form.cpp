@@ -178,7 +178,7 @@ void TZdaniaForm::SetButtons(TLessonColour colour) {
   btn_slownik2->move(btn_help->x() - btn_slownik2->width() - 8, 720);
 }
 
-void TZdaniaForm::StartSentenceLesson(const std::string& background) {
+void TZdaniaForm::StartSentenceLesson(const QImage& background) {
   intro_ = false;
   lbl_tlumaczenie->hide();
   btn_next->hide();
@@ -186,9 +186,10 @@ void TZdaniaForm::StartSentenceLesson(const std::string& background) {
   SetButtons(TLessonColour::Orange);
   naviPanelLum41->hide();
   lbl_Stat->show();
-  std::string bg = ProgramDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp";
-  if (!background.empty() && platform::FileExists(background)) bg = background;
-  Image1->LoadFromFile(bg);
+  if (background.isNull())
+    Image1->LoadFromFile(ProgramDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp");
+  else
+    Image1->SetPicture(background);
 
   std::vector<TOrderSentence> sentences;
   for (int i = 1; i <= SelectedItems.Count && i <= SelectedItemCapacity; ++i) {

@@ -27,8 +27,9 @@ class TZdaniaForm : public TForm {
   void FormCreate() override;
 
   // From the engine's sentence set (type code 207): the set's sentences,
-  // on the engine's background picture.
-  void StartSentenceLesson(const std::string& background = {});
+  // on the engine's background picture, or on the topic's picture when that
+  // is null.
+  void StartSentenceLesson(const QImage& background = QImage());
   // From an introductory step (type code 13) with its item id.
   void StartSentenceIntro(const std::string& id);
 

@@ -716,4 +716,39 @@ TEST_F(EngineScreen, TheOrderingScreensRecordButtonNamesAPictureThatFailsAtTheOp
   SentenceSetFlag = 0;
 }
 
+// Tab 2 of a sentence set hands the engine's background over to the ordering
+// screen as it is: the picture of the set, or, when that failed (named once
+// as the engine opened), the topic's picture, with no second box.
+TEST_F(EngineScreen, TheOrderingScreenTakesTheEnginesBackgroundWithoutReadingItAgain) {
+  const std::string set = "cw_zestawy\\cw_podroz_zdania.bc3";  // on "czysty_4.bmp"
+  const std::string background = DataDir + "cw_tla\\czysty_4.bmp";
+  auto open = [&] {
+    SentenceSetFlag = 1;
+    OpenExercise(set);
+    ASSERT_TRUE(Form4->isVisible());
+  };
+  open();
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_EQ(ZdaniaForm->Image1->Picture(), platform::LoadPicture(background));
+  ZdaniaForm->close();
+  {
+    CutFile cut(*folder, "On_CD/cw_tla/czysty_4.bmp");
+    const QString box = PictureBox(background);
+    const int before = CountOf(catcher->messages, box);
+    const size_t messages = catcher->messages.size();
+    open();
+    EXPECT_EQ(catcher->messages.size(), messages + 1);
+    EXPECT_EQ(CountOf(catcher->messages, box), before + 1);
+    Form4->zakClick(2);
+    ASSERT_TRUE(ZdaniaForm->isVisible());
+    EXPECT_EQ(catcher->messages.size(), messages + 1);
+    EXPECT_EQ(ZdaniaForm->Image1->Picture(),
+              platform::LoadPicture(ProgramDir + LangDir + "Gfx\\dzial_cw_" + std::to_string(CurrentTopic) + ".bmp"));
+    EXPECT_FALSE(ZdaniaForm->Image1->Picture().isNull());
+    ZdaniaForm->close();
+  }
+  SentenceSetFlag = 0;
+}
+
 }  // namespace
