@@ -6,6 +6,7 @@
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 #include "frame/data/users.h"
 #include "frame/data/word_sets.h"
 #include "lessons/alphabet/alfabet_form.h"

@@ -82,7 +82,7 @@ void ConnectKindsChooser() {
 void ConnectSentenceOrdering() {
   if (Form4) {
     Form4->EditComment = [](const std::string& comment) { return EditItemComment(comment); };
-    Form4->StartSentenceLesson = [](const std::string& background) {
+    Form4->StartSentenceLesson = [](const QImage& background) {
       if (!ZdaniaForm) return;
       ZdaniaForm->StartSentenceLesson(background);
       ZdaniaForm->show();

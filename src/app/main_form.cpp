@@ -17,6 +17,7 @@
 #include "frame/controls/image_controls.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/myimagelist.h"
+#include "frame/pictures.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/forms/button_strips.h"
 #include "platform/dialogs.h"
@@ -175,7 +176,7 @@ void TMain_Form::FormCreate() {
 void TMain_Form::FormShow() {
   // The menu's entries are painted in its background: without the picture
   // the learner is told which file failed, and the menu works blind.
-  const QImage bg = LoadPictureFile(DataDir + "Gfx\\Main.bmp");
+  const QImage bg = LoadCoursePicture(DataDir + "Gfx\\Main.bmp");
   img_tlo->setPixmap(QPixmap::fromImage(bg));
   LinkLabel1->clear();
   panel_lbl_close_dzial->hide();

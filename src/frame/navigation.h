@@ -7,36 +7,9 @@
 #include <functional>
 #include <string>
 
-// The exercise being shown and its screen type code (TypeCode below).
+// The exercise being shown and its screen type code (frame/type_codes.h).
 extern std::string CurrentExerciseId;
 extern int ExerciseTypeCode;
-
-// The screen type codes: stored with every result and read by the score
-// rule, so their values are those of the learners' files.
-namespace TypeCode {
-// A lesson step opened through its exercise id (a gap-fill text); the
-// grammar control file then gives the code of the screen it opens.
-constexpr int IntroGapText = 6;
-constexpr int IntroGapTextToo = 7;
-constexpr int IntroSentences = 13;    // sentence ordering in a lesson
-constexpr int IntroChoice = 15;       // multiple choice in a lesson
-constexpr int IntroDefinitions = 18;  // definitions in a lesson
-constexpr int IntroDialogue = 20;     // the lesson dialogue
-constexpr int IntroText = 48;         // the lesson text
-constexpr int IntroKeyboard = 60;     // the keyboard exercise in a lesson...
-constexpr int Presentation = 60;      // ...and the presentation from a menu
-constexpr int Dialogue = 70;
-constexpr int Alphabet = 99;  // the alphabet screen of the course language
-constexpr int WordSet = 200;
-constexpr int SentenceSet = 205;
-constexpr int Crossword = 208;
-constexpr int TextbookPage = 209;
-constexpr int TableTyping = 210;
-constexpr int GapTyping = 211;  // gap-fill text, typed
-constexpr int GapChoice = 212;  // gap-fill text, chosen from lists
-constexpr int Comprehension = 213;
-constexpr int DefinitionsTest = 220;
-}  // namespace TypeCode
 
 // The topic chosen in the topic chooser or on the results screen, 1..15.
 extern int CurrentTopic;

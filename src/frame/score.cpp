@@ -2,6 +2,7 @@
 
 #include "frame/globals.h"
 #include "frame/random_source.h"
+#include "frame/type_codes.h"
 
 #include <cfenv>
 #include <cmath>
@@ -22,10 +23,14 @@ std::function<int(int)>& MarkDraw() {
 }  // namespace
 
 int ScorePercent(int typeCode, int correct, int wrong, int total) {
+  using namespace TypeCode;
   long long d;
-  if (InList(typeCode, {60, 213, 220}))
+  // Presentation is also the lesson's keyboard exercise (one code).
+  if (InList(typeCode, {Presentation, Comprehension, DefinitionsTest}))
     d = total;
-  else if (InList(typeCode, {13, 61, 62, 63, 70, 71, 73, 74}) || (typeCode >= 201 && typeCode <= 207))
+  else if (InList(typeCode, {IntroSentences, PresentationListening, PresentationDragging, PresentationTyping, Dialogue,
+                             DialogueRecording, DialogueFindingLines, DialogueFillingGaps}) ||
+           (typeCode >= WordRecognition && typeCode <= SentenceOrdering))
     d = static_cast<long long>(total) + wrong;
   else
     d = static_cast<long long>(correct) + wrong;

@@ -6,8 +6,9 @@
 #include <string>
 
 // The percent of a finished exercise. The divisor is chosen by the type
-// code: the total for 60, 213 and 220; total + wrong for 13, 61..63, 70, 71,
-// 73, 74 and 201..207; correct + wrong for every other code. The quotient
+// code (frame/type_codes.h): the total for 60, 213 and 220; total + wrong
+// for 13, 61..63, 70, 71, 73, 74 and 201..207; correct + wrong for every
+// other code. The quotient
 // times 100 is rounded to the nearest integer, ties to the even one; a
 // divisor below 1 gives 0. The result is not clamped to 100.
 int ScorePercent(int typeCode, int correct, int wrong, int total);

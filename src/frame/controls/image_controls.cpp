@@ -1,6 +1,8 @@
 #include "frame/controls/image_controls.h"
 
 #include "frame/controls/myimagelist.h"
+#include "frame/pictures.h"
+#include "platform/picture.h"
 
 #include <QDesktopServices>
 #include <QEnterEvent>
@@ -31,13 +33,13 @@ void TImage::SetPicture(const QImage& picture) {
 }
 
 bool TImage::LoadFromFile(const std::string& fileName) {
-  const QImage img = LoadPictureFile(fileName);
+  const QImage img = LoadScreenPicture(fileName, this);
   SetPicture(img);
   return !img.isNull();
 }
 
 bool TImage::TryLoadFromFile(const std::string& fileName) {
-  const QImage img = LoadPictureFileQuietly(fileName);
+  const QImage img = platform::LoadPicture(fileName);
   SetPicture(img);
   return !img.isNull();
 }

@@ -21,9 +21,11 @@ class TImage : public QWidget {
   const QImage& Picture() const { return picture_; }
   void SetPicture(const QImage& picture);
   // Loads a course picture file (through platform::Resolve). A file that is
-  // missing or damaged leaves the picture empty, is named in an error box
-  // (LoadPictureFile) and returns false; TryLoadFromFile shows no box, for a
-  // caller with a message of its own.
+  // missing or damaged leaves the picture empty and returns false; it is
+  // named in an error box the first time in an opening of the control's
+  // window (LoadScreenPicture), not again when the window loads it anew at
+  // a click or a tab. TryLoadFromFile shows no box, for a caller with a
+  // message of its own.
   bool LoadFromFile(const std::string& fileName);
   bool TryLoadFromFile(const std::string& fileName);
   void ClearPicture() { SetPicture(QImage()); }

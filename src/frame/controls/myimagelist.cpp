@@ -1,7 +1,7 @@
 #include "frame/controls/myimagelist.h"
 
+#include "frame/pictures.h"
 #include "platform/codepage.h"
-#include "platform/dialogs.h"
 #include "platform/exception.h"
 #include "platform/picture.h"
 
@@ -12,21 +12,6 @@
 
 #include <map>
 #include <utility>
-
-QImage LoadPictureFileQuietly(const std::string& fileName, std::string* error) {
-  return platform::LoadPicture(fileName, error);
-}
-
-void ShowPictureError(const std::string& error) {
-  platform::ShowMessage(platform::MessageText(error), platform::MessageKind::Error);
-}
-
-QImage LoadPictureFile(const std::string& fileName) {
-  std::string error;
-  QImage image = platform::LoadPicture(fileName, &error);
-  if (image.isNull()) ShowPictureError(error);
-  return image;
-}
 
 namespace {
 
@@ -77,7 +62,7 @@ int TMyImageList::AddFromFile(const std::string& fileName, int frames, int left,
   if (const QSize plain = platform::PlainBmpSize(fileName); plain.isValid())
     return AddStrip(QImage(), fileName, plain, frames, left, top);
   std::string error;
-  const QImage img = LoadPictureFileQuietly(fileName, &error);
+  const QImage img = platform::LoadPicture(fileName, &error);
   if (img.isNull()) throw EInOutError(error);
   return AddFromImage(img, frames, left, top);
 }
@@ -124,7 +109,7 @@ void TMyImageList::DrawFrame(QPainter& canvas, const QRect& clip, int index, int
   if (s->Bitmap.isNull()) {
     if (s->Failed) return;
     std::string error;
-    s->Bitmap = LoadPictureFileQuietly(s->File, &error);
+    s->Bitmap = platform::LoadPicture(s->File, &error);
     if (s->Bitmap.height() != s->Height) {
       // The file is gone or changed since: nothing to draw. What the loader
       // said shows once, after this painting.

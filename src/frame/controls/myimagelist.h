@@ -77,14 +77,5 @@ class TMyImageList {
   std::vector<std::unique_ptr<TMyBitmap>> strips_;
 };
 
-// Loads a picture file (BMP, JPEG, PNG...) through platform::Resolve. A
-// picture that cannot be loaded gives a null image, and the loader's message
-// (the file and what is wrong with it) shows in an error box.
-QImage LoadPictureFile(const std::string& fileName);
-// The same without the box: the message goes to `error` (when given), for a
-// caller that reports it in its own way.
-QImage LoadPictureFileQuietly(const std::string& fileName, std::string* error = nullptr);
-// Shows a picture loader's message in an error box.
-void ShowPictureError(const std::string& error);
 // The picture with every pixel of `transparent` left out.
 QPixmap MaskedPixmap(const QImage& image, QRgb transparent);

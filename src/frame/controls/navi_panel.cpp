@@ -1,6 +1,8 @@
 #include "frame/controls/navi_panel.h"
 
 #include "frame/controls/myimagelist.h"
+#include "frame/pictures.h"
+#include "platform/picture.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -165,7 +167,7 @@ bool LoadNaviPictures(TnaviPanelLum4& panel, const std::string& folder) {
   std::vector<std::string> failed;
   auto load = [&](const char* name) {
     std::string error;
-    QImage img = LoadPictureFileQuietly(folder + name, &error);
+    QImage img = platform::LoadPicture(folder + name, &error);
     if (img.isNull()) failed.push_back(error);
     return img;
   };

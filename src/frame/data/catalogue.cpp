@@ -3,6 +3,7 @@
 #include "frame/data/course_items.h"
 #include "frame/globals.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 #include "frame/data/record_bytes.h"
 #include "platform/atomicfile.h"
 #include "platform/codepage.h"
@@ -95,8 +96,12 @@ void TellLoadFailure(std::u8string_view why) {
 
 // The type codes of a control line's group letter, in record order.
 std::span<const int> TypeCodesOf(char letter) {
-  static const int d[] = {70, 71, 73, 74}, p[] = {60, 61, 62, 63}, s[] = {200, 201, 202, 203, 204},
-                   z[] = {205, 206, 207}, k[] = {208}, h[] = {209}, r[] = {213}, t[] = {220};
+  using namespace TypeCode;
+  static const int d[] = {Dialogue, DialogueRecording, DialogueFindingLines, DialogueFillingGaps},
+                   p[] = {Presentation, PresentationListening, PresentationDragging, PresentationTyping},
+                   s[] = {WordSet, WordRecognition, WordTranslation, WordDictation, WordTyping},
+                   z[] = {SentenceSet, SentenceTranslation, SentenceOrdering}, k[] = {Crossword}, h[] = {TextbookPage},
+                   r[] = {Comprehension}, t[] = {DefinitionsTest};
   switch (letter) {
     case 'D': return d;
     case 'P': return p;
@@ -133,9 +138,9 @@ int GrammarTypeCode(std::string_view id) {
   if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
   const std::string_view first = r.Next();
   const std::string_view sub = first.size() > 5 ? first.substr(5, 2) : std::string_view();
-  if (sub == "30") return 210;
-  if (sub == "31") return 211;
-  if (sub == "35") return 212;
+  if (sub == "30") return TypeCode::TableTyping;
+  if (sub == "31") return TypeCode::GapTyping;
+  if (sub == "35") return TypeCode::GapChoice;
   return 0;
 }
 
@@ -292,8 +297,8 @@ void BuildCatalogue() {
     const TIntroLesson& lesson = IntroLessonTable.Lessons[static_cast<size_t>(l)];
     for (int s = 1; s <= lesson.StepCount && s <= IntroStepCapacity; ++s) {
       int code = lesson.StepTypes[static_cast<size_t>(s)];
-      if (code == 6) code = 211;
-      if (code == 7) code = 212;
+      if (code == TypeCode::IntroGapText) code = TypeCode::GapTyping;
+      if (code == TypeCode::IntroGapTextToo) code = TypeCode::GapChoice;
       Append(std::string_view(lesson.StepIds[static_cast<size_t>(s)]), std::string_view(), code, prefix);
     }
   }

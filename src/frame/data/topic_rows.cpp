@@ -3,6 +3,7 @@
 #include "frame/data/catalogue.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
+#include "frame/type_codes.h"
 #include "platform/codepage.h"
 #include "platform/exception.h"
 #include "platform/textfile.h"
@@ -118,7 +119,9 @@ int TopicRowPercent(const std::vector<TResultPair>& pairs) {
   int sum = 0, n = 0;
   for (const TResultPair& p : pairs) {
     sum += p.Percent;
-    if (!IsOneOf(p.TypeCode, {70, 71, 60, 200, 205})) ++n;
+    if (!IsOneOf(p.TypeCode, {TypeCode::Dialogue, TypeCode::DialogueRecording, TypeCode::Presentation,
+                              TypeCode::WordSet, TypeCode::SentenceSet}))
+      ++n;
   }
   return n > 0 ? sum / n : sum;
 }
@@ -127,17 +130,22 @@ std::string TopicRowDetail(const std::vector<TResultPair>& pairs) {
   if (pairs.size() < 2) return {};
   std::string out;
   for (const TResultPair& p : pairs) {
-    if (IsOneOf(p.TypeCode, {70, 71, 60, 200, 205, 220})) continue;
+    if (IsOneOf(p.TypeCode, {TypeCode::Dialogue, TypeCode::DialogueRecording, TypeCode::Presentation, TypeCode::WordSet,
+                             TypeCode::SentenceSet, TypeCode::DefinitionsTest}))
+      continue;
     const char8_t* name = u8"";
     switch (p.TypeCode) {
-      case 61: case 201: name = u8"Rozpoznawanie, "; break;
-      case 62: case 74: name = u8"Dopasowywanie, "; break;
-      case 63: case 204: name = u8"Wpisywanie, "; break;
-      case 73: name = u8"Rozumienie, "; break;
-      case 202: name = u8"Tłumaczenie, "; break;
-      case 203: name = u8"Dyktando, "; break;
-      case 206: name = u8"Tłumaczenia, "; break;
-      case 207: name = u8"Ustawianie, "; break;
+      case TypeCode::PresentationListening:
+      case TypeCode::WordRecognition: name = u8"Rozpoznawanie, "; break;
+      case TypeCode::PresentationDragging:
+      case TypeCode::DialogueFillingGaps: name = u8"Dopasowywanie, "; break;
+      case TypeCode::PresentationTyping:
+      case TypeCode::WordTyping: name = u8"Wpisywanie, "; break;
+      case TypeCode::DialogueFindingLines: name = u8"Rozumienie, "; break;
+      case TypeCode::WordTranslation: name = u8"Tłumaczenie, "; break;
+      case TypeCode::WordDictation: name = u8"Dyktando, "; break;
+      case TypeCode::SentenceTranslation: name = u8"Tłumaczenia, "; break;
+      case TypeCode::SentenceOrdering: name = u8"Ustawianie, "; break;
       default: break;
     }
     out += Line(name, p.Percent);
@@ -148,7 +156,8 @@ std::string TopicRowDetail(const std::vector<TResultPair>& pairs) {
 int LessonPercent(const std::vector<TResultPair>& steps) {
   int sum = 0, n = 0;
   for (const TResultPair& s : steps)
-    if (IsOneOf(s.TypeCode, {13, 15, 18, 60, 211, 212})) {
+    if (IsOneOf(s.TypeCode, {TypeCode::IntroSentences, TypeCode::IntroChoice, TypeCode::IntroDefinitions,
+                             TypeCode::IntroKeyboard, TypeCode::GapTyping, TypeCode::GapChoice})) {
       sum += s.Percent;
       ++n;
     }
@@ -158,15 +167,15 @@ int LessonPercent(const std::vector<TResultPair>& steps) {
 std::string LessonDetail(const std::vector<TResultPair>& steps) {
   std::string out;
   for (const TResultPair& s : steps) {
-    if (IsOneOf(s.TypeCode, {20, 48, 99})) continue;
+    if (IsOneOf(s.TypeCode, {TypeCode::IntroDialogue, TypeCode::IntroText, TypeCode::Alphabet})) continue;
     const char8_t* name = u8"";
     switch (s.TypeCode) {
-      case 211: name = u8"Wpisywanie, "; break;
-      case 13: name = u8"Układanie zdań, "; break;
-      case 15: name = u8"Wybór odpowiedzi, "; break;
-      case 18: name = u8"Dopasowywanie, "; break;
-      case 60: name = u8"Klawiatura, "; break;
-      case 212: name = u8"Wybór, "; break;
+      case TypeCode::GapTyping: name = u8"Wpisywanie, "; break;
+      case TypeCode::IntroSentences: name = u8"Układanie zdań, "; break;
+      case TypeCode::IntroChoice: name = u8"Wybór odpowiedzi, "; break;
+      case TypeCode::IntroDefinitions: name = u8"Dopasowywanie, "; break;
+      case TypeCode::IntroKeyboard: name = u8"Klawiatura, "; break;
+      case TypeCode::GapChoice: name = u8"Wybór, "; break;
       default: break;
     }
     out += Line(name, s.Percent);

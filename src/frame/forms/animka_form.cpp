@@ -73,16 +73,22 @@ void TAnimkaForm::LoadAnimation(const std::string& folder) {
   img_dn->ClearPicture();
   const std::string base = ExeDir + "Anim\\" + folder + "\\";
   const std::string full = base + "full.bmp";
-  if (platform::FileExists(full)) Image1->LoadFromFile(full);
-  else
-    platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + full), platform::MessageKind::Error);
-  // A missing frame is named too; the character then shows without it.
+  // A picture that is missing is named with the system's separators.
+  auto missing = [](const std::string& path) {
+    platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + platform::ToSlashes(path)),
+                          platform::MessageKind::Error);
+  };
+  if (platform::FileExists(full)) {
+    Image1->LoadFromFile(full);
+  } else {
+    missing(full);
+  }
+  // A frame that is missing or cannot be loaded is named too, by this
+  // message alone; the character then shows without it.
   for (int i = 1; i <= 3; ++i) {
     for (auto [frames, name] : {std::pair{&up, "up_"}, std::pair{&dn, "dn_"}}) {
       const std::string path = base + name + std::to_string(i) + ".bmp";
-      if (!(*frames)[i]->TryLoadFromFile(path))
-        platform::ShowMessage(platform::Ui(platform::UiBytes("Brak pliku animacji:") + path),
-                              platform::MessageKind::Error);
+      if (!(*frames)[i]->TryLoadFromFile(path)) missing(path);
     }
   }
   Loaded = 1;

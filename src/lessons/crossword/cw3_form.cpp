@@ -3,7 +3,6 @@
 #include "frame/accent_keys.h"
 #include "frame/application.h"
 #include "frame/controls/image_controls.h"
-#include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
@@ -12,6 +11,7 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pictures.h"
 #include "frame/random_source.h"
 #include "frame/sound/sound.h"
 #include "lessons/lesson_buttons.h"
@@ -191,7 +191,7 @@ void TCw3Form::LoadCrossword(const std::string& name) {
     platform::ShowMessage(QStringLiteral("Nie odnaleziono krzyzowki o podanej nazwie!"));
   Randomize();
   QImage rowPicture;
-  rowPicture = LoadPictureFile(DataDir + "Gfx\\Kr_kzyz.bmp");
+  rowPicture = LoadScreenPicture(DataDir + "Gfx\\Kr_kzyz.bmp", this);
   const int codePage = InterfaceCodePage();
   for (int k = 1; k <= CrosswordRows; ++k) {
     const TCrosswordRow& r = game_.Row(k);

@@ -13,6 +13,7 @@
 #include "frame/sound/sound_playback.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
+#include "frame/type_codes.h"
 #include "lessons/dialogues/dialogue_data.h"
 #include "lessons/lesson_buttons.h"
 #include "lessons/voice/recorder.h"
@@ -360,7 +361,8 @@ void TDialogi_Form::SetDialogueMode(int m) {
   StopDialogueAudio();
   LeaveDialogueMode(mode_);
   mode_ = m;
-  static const int codes[] = {0, 70, 71, 0, 73, 74};
+  using namespace TypeCode;
+  static const int codes[] = {0, Dialogue, DialogueRecording, 0, DialogueFindingLines, DialogueFillingGaps};
   if (m != 3) ExerciseTypeCode = codes[m];
   StartDialogueMode(m);
 }

@@ -14,9 +14,11 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pictures.h"
 #include "frame/sound/sound.h"
 #include "frame/sound/sound_playback.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 #include "lessons/engine/exercise_table.h"
 #include "lessons/engine/question_layout.h"
 #include "lessons/engine/screen_parts.h"
@@ -72,7 +74,7 @@ TForm4::TForm4(QWidget* parent) : TForm(parent) {
   Image1->setGeometry(0, 0, 1024, 768);
   Image1->Stretch = true;
   // The background picture covers the whole window: nothing under it is
-  // filled first.
+  // filled first (ResetEngine, while there is one).
   setAttribute(Qt::WA_OpaquePaintEvent);
   setAttribute(Qt::WA_NoSystemBackground);
   img_logo = new TImage(this);
@@ -267,7 +269,8 @@ void TForm4::FormCreate() {
 }
 
 bool TForm4::IsSentenceSet() const {
-  return SentenceSetFlag == 1 || ExerciseTypeCode == 205 || ExerciseTypeCode == 206;
+  return SentenceSetFlag == 1 || ExerciseTypeCode == TypeCode::SentenceSet ||
+         ExerciseTypeCode == TypeCode::SentenceTranslation;
 }
 
 void TForm4::PlaceButtons() {
@@ -288,12 +291,13 @@ void TForm4::PlaceButtons() {
   K_Koniec->move(10, 76);
 }
 
-// The screen's own pictures (tabs, strips) are read once and kept; one
-// that cannot be loaded is named once and stays an empty picture.
+// The screen's own pictures (tabs, strips) are read once in an opening of
+// the screen and kept through its tabs. One that cannot be loaded is named
+// once and stays an empty picture until the screen opens again.
 const QImage& TForm4::Picture(const std::string& path) {
-  auto it = pictures_.find(path);
-  if (it == pictures_.end()) it = pictures_.emplace(path, LoadPictureFile(path)).first;
-  return it->second;
+  QImage& picture = pictures_[path];
+  if (picture.isNull()) picture = LoadScreenPicture(path, this);
+  return picture;
 }
 
 void TForm4::LoadExerciseTabPictures(int set, int active) {
@@ -301,8 +305,12 @@ void TForm4::LoadExerciseTabPictures(int set, int active) {
   const int count = set == 2 ? 3 : 5;
   const std::string stem = ProgramDir + LangDir + (set == 2 ? "Gfx\\zda_" : "Gfx\\slow_");
   for (int i = 1; i <= count; ++i) {
+    // Both pictures of a tab are read at once, so that one that fails is
+    // named as the screen opens and not at a later tab.
+    const QImage& normal = Picture(stem + IntToStr(i) + ".bmp");
+    const QImage& chosen = Picture(stem + IntToStr(i) + "a.bmp");
     TImage* t = zak[static_cast<size_t>(i)];
-    t->SetPicture(Picture(stem + IntToStr(i) + (i == active ? "a.bmp" : ".bmp")));
+    t->SetPicture(i == active ? chosen : normal);
     t->move(set == 2 ? kTabLeftSentences[i] : kTabLeftWords[i], kTabTop);
     t->show();
   }
@@ -330,13 +338,19 @@ void TForm4::ResetEngine() {
   std::string picture = DataDir + "cw_tla\\" + WordSetPicture;
   if (WordSetPicture.empty() || !platform::FileExists(picture)) picture = DataDir + "cw_tla\\czysty_4.bmp";
   Label1->setText(platform::Ui(picture));
-  // The decoded picture of the set is kept while the same set comes back;
-  // closing the screen lets go of the one shown.
+  // The set's picture is read at the opening and kept through the tabs (one
+  // that cannot be loaded is named then, not at every tab); closing the
+  // screen lets go of it.
   if (picture != backgroundPath_ || backgroundPicture_.isNull()) {
     backgroundPath_ = picture;
-    backgroundPicture_ = LoadPictureFile(picture);
+    backgroundPicture_ = LoadScreenPicture(picture, this);
   }
   Image1->SetPicture(backgroundPicture_);
+  // Without its picture the window fills its own background, so that no
+  // page shown before stays behind the panels.
+  const bool covered = !backgroundPicture_.isNull();
+  setAttribute(Qt::WA_OpaquePaintEvent, covered);
+  setAttribute(Qt::WA_NoSystemBackground, covered);
   session_.Reset();
   queue_.clear();
   waiting_ = false;
@@ -543,9 +557,9 @@ void TForm4::zakClick(int tab) {
   session_.ReportOnLeave(ExerciseTypeCode);
   const bool sentences = IsSentenceSet();
   if (sentences && tab == 2) {
-    if (StartSentenceLesson) StartSentenceLesson(platform::FromUnicode(Label1->text(), 1250));
+    if (StartSentenceLesson) StartSentenceLesson(backgroundPicture_);
     close();
-    ExerciseTypeCode = 207;
+    ExerciseTypeCode = TypeCode::SentenceOrdering;
     return;
   }
   if (sentences && tab > 3) return;
@@ -565,13 +579,16 @@ void TForm4::zakClick(int tab) {
     L_Stat1->hide();
     return;
   }
+  // A word set's tabs 2 to 5 ask kinds 1, 2, 5 and 6.
   static const int kinds[] = {0, 0, 1, 2, 5, 6};
+  static const int codes[] = {
+      0, 0, TypeCode::WordRecognition, TypeCode::WordTranslation, TypeCode::WordDictation, TypeCode::WordTyping};
   if (sentences) {
     CurrentKind = 14;
-    ExerciseTypeCode = 206;
+    ExerciseTypeCode = TypeCode::SentenceTranslation;
   } else {
     CurrentKind = kinds[tab];
-    ExerciseTypeCode = 199 + tab;
+    ExerciseTypeCode = codes[tab];
   }
   LoadExerciseTabPictures(sentences ? 2 : 1, tab);
   ResetEngine();
@@ -608,6 +625,9 @@ void TForm4::FormClose() {
   L_Poprawna->clear();
   if (UserSettings.EngineCloseFlag) ScreenKindTag.clear();
   Image1->ClearPicture();
+  backgroundPath_.clear();
+  backgroundPicture_ = QImage();
+  pictures_.clear();
   queue_.clear();
   waiting_ = false;
 }

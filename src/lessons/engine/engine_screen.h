@@ -30,8 +30,10 @@ class TForm4 : public TForm {
   void FormCreate() override;
 
   // Set by the program body: starts the sentence-ordering screen on the
-  // current set with this screen's background picture.
-  std::function<void(const std::string& background)> StartSentenceLesson;
+  // current set with this screen's background picture (null when it has
+  // none), handed over decoded so that it is not read, nor named when it
+  // failed, again.
+  std::function<void(const QImage& background)> StartSentenceLesson;
   // Set by the program body: opens the comment editor on `comment` (UTF-8,
   // as typed) and returns the edited text (unchanged when cancelled).
   std::function<std::string(const std::string& comment)> EditComment;

@@ -10,6 +10,7 @@
 #include "frame/score.h"
 #include "frame/sound/sound.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 #include "lessons/engine/answer_check.h"
 #include "lessons/engine/exercise_table.h"
 #include "platform/codepage.h"
@@ -167,8 +168,8 @@ std::array<std::string, 5> DrawChoices(int right, const std::string& rightText, 
 
 std::string EngineStatText(int correct, int wrong, int total) {
   // The engine's percent: right answers over the set's size plus the wrong
-  // ones (the rule of the type codes 201..207).
-  const int p = ScorePercent(201, correct, wrong, total);
+  // ones (the rule of the engine's type codes).
+  const int p = ScorePercent(TypeCode::WordRecognition, correct, wrong, total);
   return GetText(45) + " " + IntToStr(correct) + "\r" + GetText(46) + " " + IntToStr(wrong) + "\r" + GetText(47) + " " +
          IntToStr(p) + " %";
 }

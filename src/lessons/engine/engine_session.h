@@ -4,6 +4,8 @@
 // reported. Plain C++ over the exercise table; the engine screen only shows
 // what it holds and passes the learner's actions in.
 #pragma once
+#include "frame/type_codes.h"
+
 #include <array>
 #include <functional>
 #include <string>
@@ -119,7 +121,7 @@ class TEngineSession {
   // The score so far when the learner leaves a kind (by a tab or the menu):
   // reported when an answer was given, the score not yet reported and the
   // type code is one of `from`..`to`. Returns whether it was reported.
-  bool ReportOnLeave(int typeCode, int from = 201, int to = 206);
+  bool ReportOnLeave(int typeCode, int from = TypeCode::WordRecognition, int to = TypeCode::SentenceTranslation);
 
   const TEngineQuestion& Question() const { return q_; }
   int Pointer() const { return pointer_; }

@@ -2,7 +2,6 @@
 
 #include "frame/accent_keys.h"
 #include "frame/controls/image_controls.h"
-#include "frame/controls/myimagelist.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
 #include "frame/data/text_catalogue.h"
@@ -11,6 +10,7 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pictures.h"
 #include "frame/sound/sound.h"
 #include "lessons/grammar/grammar_widgets.h"
 #include "lessons/lesson_buttons.h"
@@ -293,7 +293,7 @@ void TCW_WpisTabForm::FormShow() {
   SetLessonButtonHints({btn_help, btn_slownik, menu_image});
   for (auto* b : {btn_OK, btn_slownik, btn_help, menu_image}) b->SetBitmapNormal(b->BitmapNormal());
   const std::string background = GrammarBackgroundPath(sheet_.Picture);
-  grid_->Background = LoadPictureFile(background);
+  grid_->Background = LoadScreenPicture(background, this);
   Label1->setText(platform::Ui(background));
   const std::string strip = AccentStripPath(InstallLanguage);
   img_pasek->setVisible(!strip.empty());

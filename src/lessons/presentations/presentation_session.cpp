@@ -2,6 +2,7 @@
 
 #include "frame/random_source.h"
 #include "frame/strings.h"
+#include "frame/type_codes.h"
 
 #include <algorithm>
 #include <tuple>
@@ -15,10 +16,10 @@ std::pair<int, int> PresentationMarks(int errors) {
 
 int PresentationTypeCode(int mode) {
   switch (mode) {
-    case 1: return 60;
-    case 2: return 62;
-    case 3: return 63;
-    case 4: return 61;
+    case 1: return TypeCode::Presentation;
+    case 2: return TypeCode::PresentationDragging;
+    case 3: return TypeCode::PresentationTyping;
+    case 4: return TypeCode::PresentationListening;
     default: return 0;
   }
 }

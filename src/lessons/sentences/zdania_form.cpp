@@ -1,7 +1,6 @@
 #include "lessons/sentences/zdania_form.h"
 
 #include "frame/controls/image_controls.h"
-#include "frame/controls/myimagelist.h"
 #include "frame/controls/navi_panel.h"
 #include "frame/controls/transparent_button.h"
 #include "frame/data/course_items.h"
@@ -13,9 +12,11 @@
 #include "frame/forms/score_report.h"
 #include "frame/globals.h"
 #include "frame/navigation.h"
+#include "frame/pictures.h"
 #include "frame/sound/sound.h"
 #include "frame/strings.h"
 #include "frame/text_services.h"
+#include "frame/type_codes.h"
 #include "lessons/engine/engine_session.h"
 #include "lessons/engine/screen_parts.h"
 #include "lessons/lesson_buttons.h"
@@ -162,10 +163,7 @@ TZdaniaForm::TZdaniaForm(QWidget* parent) : TForm(parent) {
   connect(Timer1, &QTimer::timeout, this, [this] { Timer1Timer(); });
 }
 
-void TZdaniaForm::FormCreate() {
-  K_Nagraj->LoadFromFile(ProgramDir + LangDir + "gfx\\k_nagraj.bmp");
-  LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\");
-}
+void TZdaniaForm::FormCreate() { LoadNaviPictures(*naviPanelLum41, DataDir + "Gfx\\navi\\"); }
 
 void TZdaniaForm::SetButtons(TLessonColour colour) {
   SetLessonButtonColour({btn_help, btn_slownik2, btn_exit}, colour);
@@ -180,7 +178,7 @@ void TZdaniaForm::SetButtons(TLessonColour colour) {
   btn_slownik2->move(btn_help->x() - btn_slownik2->width() - 8, 720);
 }
 
-void TZdaniaForm::StartSentenceLesson(const std::string& background) {
+void TZdaniaForm::StartSentenceLesson(const QImage& background) {
   intro_ = false;
   lbl_tlumaczenie->hide();
   btn_next->hide();
@@ -188,9 +186,10 @@ void TZdaniaForm::StartSentenceLesson(const std::string& background) {
   SetButtons(TLessonColour::Orange);
   naviPanelLum41->hide();
   lbl_Stat->show();
-  std::string bg = ProgramDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp";
-  if (!background.empty() && platform::FileExists(background)) bg = background;
-  Image1->LoadFromFile(bg);
+  if (background.isNull())
+    Image1->LoadFromFile(ProgramDir + LangDir + "Gfx\\dzial_cw_" + IntToStr(CurrentTopic) + ".bmp");
+  else
+    Image1->SetPicture(background);
 
   std::vector<TOrderSentence> sentences;
   for (int i = 1; i <= SelectedItems.Count && i <= SelectedItemCapacity; ++i) {
@@ -313,7 +312,8 @@ void TZdaniaForm::btn_sprawdzClick() {
 
 void TZdaniaForm::ReportSoFar() {
   const int code = ExerciseTypeCode;
-  if (ordering_.Started() && !ordering_.Finished() && ((code >= 201 && code <= 207) || code == 13))
+  const bool fromSet = code >= TypeCode::WordRecognition && code <= TypeCode::SentenceOrdering;
+  if (ordering_.Started() && !ordering_.Finished() && (fromSet || code == TypeCode::IntroSentences))
     ShowScore(CurrentExerciseId, code, ordering_.Right(), ordering_.Wrong(), ordering_.Count());
 }
 
@@ -331,7 +331,7 @@ void TZdaniaForm::btn_helpClick() {
 void TZdaniaForm::TabClick(int tab) {
   if (intro_ || tab == 2) return;
   ReportSoFar();
-  ExerciseTypeCode = tab == 1 ? 205 : 206;
+  ExerciseTypeCode = tab == 1 ? TypeCode::SentenceSet : TypeCode::SentenceTranslation;
   if (ShowEngineTab) ShowEngineTab(tab);
   close();
 }
@@ -339,7 +339,7 @@ void TZdaniaForm::TabClick(int tab) {
 // ---- Recording -------------------------------------------------------------
 
 void TZdaniaForm::K_NagrajDown() {
-  K_Nagraj->LoadFromFile(ProgramDir + LangDir + "gfx\\k_nagrajb.bmp");
+  K_Nagraj->SetPicture(recordPressedPicture_);
   Form5Player().Close();
   Timer1->setInterval(kRecordMs);
   Timer1->start();
@@ -358,7 +358,7 @@ void TZdaniaForm::Timer1Timer() {
 // is played, a shorter one is refused with text 54.
 void TZdaniaForm::StopTake() {
   Timer1->stop();
-  K_Nagraj->LoadFromFile(ProgramDir + LangDir + "gfx\\k_nagraj.bmp");
+  K_Nagraj->SetPicture(recordPicture_);
   StopRecording();
   TMediaPlayer& player = Form5Player();
   player.FileName = WorkDir + "tmp1.wav";
@@ -525,7 +525,16 @@ void TZdaniaForm::keyPressEvent(QKeyEvent* e) {
   TForm::keyPressEvent(e);
 }
 
-void TZdaniaForm::FormShow() { CentreOnScreen(); }
+void TZdaniaForm::FormShow() {
+  // The record button's two pictures are read as the screen opens; a press
+  // and a release only swap them, so a picture that fails is named here and
+  // never in the middle of a take.
+  const std::string lang = ProgramDir + LangDir;
+  recordPicture_ = LoadScreenPicture(lang + "gfx\\k_nagraj.bmp", this);
+  recordPressedPicture_ = LoadScreenPicture(lang + "gfx\\k_nagrajb.bmp", this);
+  K_Nagraj->SetPicture(recordPicture_);
+  CentreOnScreen();
+}
 
 void TZdaniaForm::FormClose() {
   if (IsRecording()) StopTake();

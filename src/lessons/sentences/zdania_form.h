@@ -6,6 +6,7 @@
 #include "frame/forms/tform.h"
 #include "lessons/sentences/sentence_order.h"
 
+#include <QImage>
 #include <array>
 #include <functional>
 #include <string>
@@ -26,8 +27,9 @@ class TZdaniaForm : public TForm {
   void FormCreate() override;
 
   // From the engine's sentence set (type code 207): the set's sentences,
-  // on the engine's background picture.
-  void StartSentenceLesson(const std::string& background = {});
+  // on the engine's background picture, or on the topic's picture when that
+  // is null.
+  void StartSentenceLesson(const QImage& background = QImage());
   // From an introductory step (type code 13) with its item id.
   void StartSentenceIntro(const std::string& id);
 
@@ -102,6 +104,8 @@ class TZdaniaForm : public TForm {
   std::vector<QRect> rects_, basketRects_;
   int dragged_ = 0;
   bool dragFromBasket_ = false;
+  // The record button's pictures, up and held down.
+  QImage recordPicture_, recordPressedPicture_;
 };
 
 extern TZdaniaForm* ZdaniaForm;

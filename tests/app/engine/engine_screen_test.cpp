@@ -26,7 +26,9 @@
 #include "lessons/sentences/zdania_form.h"
 #include "lessons/voice/voice_fakes.h"
 #include "platform/codepage.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/picture.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -35,6 +37,7 @@
 #include <QMouseEvent>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
 #include <unistd.h>
@@ -103,6 +106,37 @@ std::string Base(const std::string& path) {
 void MoveMouse(QWidget* w, QPoint at) {
   QMouseEvent e(QEvent::MouseMove, at, w->mapToGlobal(at), Qt::NoButton, Qt::NoButton, Qt::NoModifier);
   QApplication::sendEvent(w, &e);
+}
+
+// A file of a program folder cut to its first half for the life of the
+// object, then put back whole.
+class CutFile {
+ public:
+  CutFile(const testing_support::TempDir& folder, std::string file)
+      : folder_(folder), file_(std::move(file)), whole_(folder.Read(file_)) {
+    folder_.Write(file_, whole_.substr(0, whole_.size() / 2));
+  }
+  ~CutFile() { folder_.Write(file_, whole_); }
+  CutFile(const CutFile&) = delete;
+  CutFile& operator=(const CutFile&) = delete;
+
+ private:
+  const testing_support::TempDir& folder_;
+  std::string file_, whole_;
+};
+
+// The box that names a course picture (its path as the screen gives it)
+// which the loader refuses.
+QString PictureBox(const std::string& path) {
+  std::string error;
+  EXPECT_TRUE(platform::LoadPicture(path, &error).isNull()) << path;
+  return platform::CutLongRuns(platform::MessageText(error));
+}
+
+int CountOf(const std::vector<platform::Message>& messages, const QString& text) {
+  return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const platform::Message& m) {
+    return m.text == text && m.kind == platform::MessageKind::Error;
+  }));
 }
 
 // The records of a "cw_info.txt".
@@ -580,6 +614,141 @@ TEST_F(EngineScreen, ATakeOnTheOrderingScreenIsStoppedOnReleaseAtFifteenSecondsA
   Form4->StartItemRecording();
   EXPECT_TRUE(IsRecording());
   Form4->Timer1Timer();
+  SentenceSetFlag = 0;
+}
+
+// A picture of the word screen that cannot be loaded (the set's background,
+// a tab's picture, plain or chosen, the translation strip) is named once as
+// the screen opens, never again at its tabs; the screen asks all the same.
+// The next opening names it once more, and once the file is whole again it
+// shows without a box.
+TEST_F(EngineScreen, APictureThatFailsIsNamedOnceAtEachOpeningAndNotAtTheTabs) {
+  const std::string lang = platform::ToSlashes(LangDir);
+  struct Case {
+    const char* name;
+    std::string file;  // in the program folder
+    std::string path;  // as the screen names it
+  };
+  const Case cases[] = {
+      {"the set's background", "On_CD/cw_tla/czysty_4.bmp", DataDir + "cw_tla\\czysty_4.bmp"},
+      {"a tab", lang + "gfx/slow_3.bmp", ProgramDir + LangDir + "Gfx\\slow_3.bmp"},
+      {"a tab chosen", lang + "gfx/slow_4a.bmp", ProgramDir + LangDir + "Gfx\\slow_4a.bmp"},
+      {"the translation strip", lang + "gfx/slowka_tlum.bmp", ProgramDir + LangDir + "Gfx\\slowka_tlum.bmp"},
+  };
+  // A set without a picture of its own: its background is "czysty_4.bmp".
+  const std::string set = "cw_zestawy\\cw_czas_slowka.bc3";
+  auto open = [&] {
+    SentenceSetFlag = 0;
+    IntroLessonMode = 0;
+    OpenExercise(set);
+    ASSERT_TRUE(Form4->isVisible());
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    QString box;
+    {
+      CutFile cut(*folder, c.file);
+      box = PictureBox(c.path);
+      const int before = CountOf(catcher->messages, box);
+      open();
+      EXPECT_EQ(CountOf(catcher->messages, box), before + 1);
+      for (int tab : {2, 3, 4, 5, 1, 4, 3}) {
+        Form4->zakClick(tab);
+        EXPECT_EQ(CountOf(catcher->messages, box), before + 1) << "tab " << tab;
+      }
+      EXPECT_TRUE(Form4->Session().Asking());
+      EXPECT_TRUE(Form4->L_Odp[1]->isVisible());
+      // Without a background the window's own colour lies under the page.
+      const QImage shot = Form4->grab().toImage();
+      shot.save(QString::fromStdString(OutputDir() + "engine_picture_cut_" + std::to_string(&c - cases) + ".png"));
+      EXPECT_EQ(shot.pixelColor(900, 600), Form4->Image1->Picture().isNull()
+                                               ? Form4->palette().color(QPalette::Window)
+                                               : Form4->Image1->Picture().pixelColor(900, 600));
+      Form4->close();
+      open();
+      Form4->zakClick(2);
+      EXPECT_EQ(CountOf(catcher->messages, box), before + 2);
+      Form4->close();
+    }
+    const size_t messages = catcher->messages.size();
+    open();
+    for (int tab : {2, 3, 4, 5, 1}) Form4->zakClick(tab);
+    EXPECT_EQ(catcher->messages.size(), messages);
+    EXPECT_FALSE(Form4->Image1->Picture().isNull());
+    for (int i = 1; i <= 5; ++i) EXPECT_FALSE(Form4->zak[static_cast<size_t>(i)]->Picture().isNull()) << i;
+    Form4->close();
+  }
+}
+
+// A record button's picture that cannot be loaded is named as the ordering
+// screen opens, never at a press or a release: the takes go on.
+TEST_F(EngineScreen, TheOrderingScreensRecordButtonNamesAPictureThatFailsAtTheOpeningOnly) {
+  testing_support::FakeVoiceDevice device;
+  const std::string lang = platform::ToSlashes(LangDir);
+  auto open = [] {
+    SentenceSetFlag = 1;
+    OpenExercise("cw_zestawy\\cw_dom_zdania.bc3");
+    Form4->zakClick(2);
+    ASSERT_TRUE(ZdaniaForm->isVisible());
+  };
+  for (const char* name : {"k_nagraj.bmp", "k_nagrajb.bmp"}) {
+    SCOPED_TRACE(name);
+    CutFile cut(*folder, lang + "gfx/" + name);
+    const QString box = PictureBox(ProgramDir + LangDir + "gfx\\" + name);
+    const int before = CountOf(catcher->messages, box);
+    open();
+    EXPECT_EQ(CountOf(catcher->messages, box), before + 1);
+    for (int take = 0; take < 3; ++take) {
+      player.log.clear();
+      ZdaniaForm->K_NagrajDown();
+      EXPECT_TRUE(IsRecording());
+      ZdaniaForm->K_NagrajUp();
+      EXPECT_FALSE(IsRecording());
+      ASSERT_FALSE(player.log.empty());
+      EXPECT_EQ(Base(player.log.back()), "tmp1.wav");
+    }
+    EXPECT_EQ(CountOf(catcher->messages, box), before + 1);
+    EXPECT_TRUE(boxes.empty());
+    ZdaniaForm->close();
+    open();
+    EXPECT_EQ(CountOf(catcher->messages, box), before + 2);
+    ZdaniaForm->close();
+  }
+  SentenceSetFlag = 0;
+}
+
+// Tab 2 of a sentence set hands the engine's background over to the ordering
+// screen as it is: the picture of the set, or, when that failed (named once
+// as the engine opened), the topic's picture, with no second box.
+TEST_F(EngineScreen, TheOrderingScreenTakesTheEnginesBackgroundWithoutReadingItAgain) {
+  const std::string set = "cw_zestawy\\cw_podroz_zdania.bc3";  // on "czysty_4.bmp"
+  const std::string background = DataDir + "cw_tla\\czysty_4.bmp";
+  auto open = [&] {
+    SentenceSetFlag = 1;
+    OpenExercise(set);
+    ASSERT_TRUE(Form4->isVisible());
+  };
+  open();
+  Form4->zakClick(2);
+  ASSERT_TRUE(ZdaniaForm->isVisible());
+  EXPECT_EQ(ZdaniaForm->Image1->Picture(), platform::LoadPicture(background));
+  ZdaniaForm->close();
+  {
+    CutFile cut(*folder, "On_CD/cw_tla/czysty_4.bmp");
+    const QString box = PictureBox(background);
+    const int before = CountOf(catcher->messages, box);
+    const size_t messages = catcher->messages.size();
+    open();
+    EXPECT_EQ(catcher->messages.size(), messages + 1);
+    EXPECT_EQ(CountOf(catcher->messages, box), before + 1);
+    Form4->zakClick(2);
+    ASSERT_TRUE(ZdaniaForm->isVisible());
+    EXPECT_EQ(catcher->messages.size(), messages + 1);
+    EXPECT_EQ(ZdaniaForm->Image1->Picture(),
+              platform::LoadPicture(ProgramDir + LangDir + "Gfx\\dzial_cw_" + std::to_string(CurrentTopic) + ".bmp"));
+    EXPECT_FALSE(ZdaniaForm->Image1->Picture().isNull());
+    ZdaniaForm->close();
+  }
   SentenceSetFlag = 0;
 }
 

@@ -337,6 +337,57 @@ TEST(FCSImage1, RepeatsWhileHeldFirstAfterInitPauseThenEveryRepeatPause) {
   SetRepeatTimerMaker(std::move(old));
 }
 
+// A screen loads some pictures again at a click or a tab. A picture that
+// fails is named the first time its window loads it in an opening (a load
+// before the window shows counts for the opening it precedes); loading it
+// again names it no more, another window names it for itself, and after the
+// window was hidden (closed) the next opening names it again, or shows it
+// once the file is whole again.
+TEST(TImage, APictureThatFailsIsNamedOnceInEachOpeningOfItsWindow) {
+  TempDir dir;
+  const QImage picture = Strip(8, 8, 1);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir.path() + "whole.bmp"), "BMP"));
+  const std::string whole = dir.Read("whole.bmp");
+  dir.Write("cut.bmp", whole.substr(0, whole.size() / 2));
+  const std::string cut = dir.path() + "cut.bmp", missing = dir.path() + "none.bmp";
+  QWidget screen, other;
+  auto* a = new TImage(&screen);
+  auto* b = new TImage(&screen);
+  auto* c = new TImage(&other);
+  MessageCatcher catcher;
+  auto boxes = [&] { return static_cast<int>(catcher.messages.size()); };
+
+  EXPECT_FALSE(a->LoadFromFile(cut));  // before the first opening
+  EXPECT_EQ(boxes(), 1);
+  screen.show();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_FALSE(a->LoadFromFile(cut));
+    EXPECT_FALSE(b->LoadFromFile(cut));
+  }
+  EXPECT_EQ(boxes(), 1);
+  EXPECT_EQ(catcher.messages[0].kind, platform::MessageKind::Error);
+  EXPECT_TRUE(a->LoadFromFile(dir.path() + "whole.bmp"));
+  EXPECT_FALSE(a->LoadFromFile(missing));  // another file
+  EXPECT_FALSE(a->LoadFromFile(missing));
+  EXPECT_EQ(boxes(), 2);
+  EXPECT_FALSE(c->LoadFromFile(cut));  // another window
+  EXPECT_EQ(boxes(), 3);
+
+  screen.hide();
+  screen.show();
+  EXPECT_FALSE(a->LoadFromFile(cut));
+  EXPECT_FALSE(b->LoadFromFile(cut));
+  EXPECT_EQ(boxes(), 4);
+  EXPECT_EQ(catcher.messages[3].text, catcher.messages[0].text);
+
+  screen.hide();
+  dir.Write("cut.bmp", whole);
+  screen.show();
+  EXPECT_TRUE(a->LoadFromFile(cut));
+  EXPECT_EQ(a->Picture().size(), QSize(8, 8));
+  EXPECT_EQ(boxes(), 4);
+}
+
 // Moves of the pointer with no button down, as the window system sends them,
 // reach every control that has a mouse-move handler.
 TEST(MouseMove, ControlsHearThePointerPassingWithoutAButton) {

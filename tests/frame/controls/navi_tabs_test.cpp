@@ -8,6 +8,8 @@
 #include <QPainter>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using namespace testing_support;
 
 namespace {
@@ -188,21 +190,27 @@ TEST(NaviPanel, APressOnAStepReportsTheChoiceAndTheScreenshotShowsTheStrip) {
 // The strip grows to hold its tallest tab or arrow with the margins the
 // drawing keeps: arrows and tabs are drawn 4 pixels below Zaklad_y, and 2
 // more stay free below them. Pictures that fit keep the strip's own height.
+// Each arrow alone can make the strip taller.
 TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
   struct Case {
     const char* name;
-    int tab, scrollArrow, stepArrow;  // picture heights
+    int tab, scrollBack, scrollOn, stepBack, stepOn;  // picture heights
     int zakladY;
     int height;  // of the strip once the pictures are loaded
   };
   const Case cases[] = {
-      {"tall step arrows", 14, 16, 24, 10, 10 + 4 + 24 + 2},
-      {"tall scroll arrows", 14, 28, 16, 10, 10 + 4 + 28 + 2},
-      {"tall tabs", 22, 16, 16, 10, 10 + 4 + 22 + 2},
-      {"the demo's sizes", 14, 16, 16, 10, 10 + 4 + 16 + 2},
-      {"strip lower down", 14, 16, 20, 20, 20 + 4 + 20 + 2},
-      {"small pictures keep the strip's height", 10, 10, 10, 10, 30},
+      {"tall step arrows", 14, 16, 16, 24, 24, 10, 10 + 4 + 24 + 2},
+      {"tall scroll arrows", 14, 28, 28, 16, 16, 10, 10 + 4 + 28 + 2},
+      {"tall tabs", 22, 16, 16, 16, 16, 10, 10 + 4 + 22 + 2},
+      {"the demo's sizes", 14, 16, 16, 16, 16, 10, 10 + 4 + 16 + 2},
+      {"strip lower down", 14, 16, 16, 20, 20, 20, 20 + 4 + 20 + 2},
+      {"small pictures keep the strip's height", 10, 10, 10, 10, 10, 10, 30},
+      {"only the next-step arrow tall", 14, 16, 16, 16, 26, 10, 10 + 4 + 26 + 2},
+      {"only the previous-step arrow tall", 14, 16, 16, 26, 16, 10, 10 + 4 + 26 + 2},
+      {"only the scroll-on arrow tall", 14, 16, 28, 16, 16, 10, 10 + 4 + 28 + 2},
+      {"only the scroll-back arrow tall", 14, 28, 16, 16, 16, 10, 10 + 4 + 28 + 2},
   };
+  const QColor scrollBack = Qt::cyan, scrollOn = Qt::darkCyan, stepBack(0xE8, 0x83, 0x3A), stepOn(0xB0, 0x40, 0x10);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     TempDir dir;
@@ -215,10 +223,10 @@ TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
     picture("zakladka_normal.bmp", c.tab, Qt::blue);
     picture("zakladka_click.bmp", c.tab, Qt::darkBlue);
     picture("zakladka_disabled.bmp", c.tab, Qt::gray);
-    picture("zakladka_poprzed.bmp", c.scrollArrow, Qt::cyan);
-    picture("zakladka_nast.bmp", c.scrollArrow, Qt::cyan);
-    picture("zakladka_poprzed_cwicz.bmp", c.stepArrow, QColor(0xE8, 0x83, 0x3A));
-    picture("zakladka_nast_cwicz.bmp", c.stepArrow, QColor(0xE8, 0x83, 0x3A));
+    picture("zakladka_poprzed.bmp", c.scrollBack, scrollBack);
+    picture("zakladka_nast.bmp", c.scrollOn, scrollOn);
+    picture("zakladka_poprzed_cwicz.bmp", c.stepBack, stepBack);
+    picture("zakladka_nast_cwicz.bmp", c.stepOn, stepOn);
     QWidget back;
     back.resize(420, 80);
     TnaviPanelLum4 panel(&back);
@@ -239,8 +247,10 @@ TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
       for (int x = 0; y < shot.height() && x < shot.width(); ++x) n += shot.pixelColor(x, y) == colour;
       return n;
     };
-    EXPECT_EQ(inRow(c.zakladY + 4 + c.stepArrow - 1, QColor(0xE8, 0x83, 0x3A)), 2 * 15);
-    EXPECT_EQ(inRow(c.zakladY + 4 + c.scrollArrow - 1, Qt::cyan), 2 * 15);
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.stepBack - 1, stepBack), 15);
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.stepOn - 1, stepOn), 15);
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.scrollBack - 1, scrollBack), 15);
+    EXPECT_EQ(inRow(c.zakladY + 4 + c.scrollOn - 1, scrollOn), 15);
     // The two other tabs shown; the number on a low tab may cover part of
     // its bottom row.
     EXPECT_GE(inRow(c.zakladY + 4 + c.tab - 1, Qt::blue), 2 * 8);
@@ -248,36 +258,65 @@ TEST(NaviPanel, TheStripGrowsToHoldItsTallestPictureWithItsMargins) {
 }
 
 // The strip's pictures that cannot be loaded are named together in one error
-// box, with the system's separators, and the strip goes on with the rest.
+// box, a line each, with the system's separators, and the strip goes on with
+// the rest; one alone is named in the same box.
 TEST(NaviPanel, PicturesThatFailAreNamedTogetherInOneBox) {
   const char* const names[] = {"zakladka_normal.bmp",   "zakladka_click.bmp",         "zakladka_disabled.bmp",
                                "zakladka_poprzed.bmp",  "zakladka_nast.bmp",          "zakladka_poprzed_cwicz.bmp",
                                "zakladka_nast_cwicz.bmp"};
-  TempDir dir;
-  for (const char* n : names) {
-    QFile demo(QString::fromStdString(ProgramDir() + "On_CD/Gfx/navi/" + n));
-    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << n;
-    const QByteArray bytes = demo.readAll();
-    dir.Write(std::string("navi/") + n, bytes.toStdString());
-  }
-  TnaviPanelLum4 panel;
-  {
+  struct Case {
+    const char* name;
+    std::vector<const char*> cut, missing;
+  };
+  const Case cases[] = {
+      {"one cut to half, one missing", {"zakladka_click.bmp"}, {"zakladka_nast.bmp"}},
+      {"one cut to half", {"zakladka_click.bmp"}, {}},
+      {"one missing", {}, {"zakladka_nast_cwicz.bmp"}},
+      {"three cut", {"zakladka_normal.bmp", "zakladka_disabled.bmp", "zakladka_poprzed_cwicz.bmp"}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    for (const char* n : names) {
+      QFile demo(QString::fromStdString(ProgramDir() + "On_CD/Gfx/navi/" + n));
+      ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << n;
+      const QByteArray bytes = demo.readAll();
+      dir.Write(std::string("navi/") + n, bytes.toStdString());
+    }
+    TnaviPanelLum4 panel;
+    {
+      MessageCatcher catcher;
+      EXPECT_TRUE(LoadNaviPictures(panel, dir.path() + "navi\\"));
+      EXPECT_TRUE(catcher.messages.empty());
+    }
+    std::vector<std::string> failed;
+    for (const char* n : c.cut) {
+      const std::string whole = dir.Read(std::string("navi/") + n);
+      dir.Write(std::string("navi/") + n, whole.substr(0, whole.size() / 2));
+      failed.push_back(n);
+    }
+    for (const char* n : c.missing) {
+      ASSERT_TRUE(QFile::remove(QString::fromStdString(dir.path() + "navi/" + n)));
+      failed.push_back(n);
+    }
     MessageCatcher catcher;
-    EXPECT_TRUE(LoadNaviPictures(panel, dir.path() + "navi\\"));
-    EXPECT_TRUE(catcher.messages.empty());
+    EXPECT_FALSE(LoadNaviPictures(panel, dir.path() + "navi\\"));
+    ASSERT_EQ(catcher.messages.size(), 1u);
+    const QString text = catcher.messages[0].text;
+    EXPECT_EQ(catcher.messages[0].kind, platform::MessageKind::Error);
+    for (const std::string& n : failed)
+      EXPECT_TRUE(text.contains(QString::fromStdString("navi/" + n))) << text.toStdString();
+    EXPECT_FALSE(text.contains(QLatin1Char('\\'))) << text.toStdString();
+    EXPECT_EQ(text.count(QLatin1Char('\n')), static_cast<int>(failed.size()) - 1) << text.toStdString();  // a line each
+    EXPECT_FALSE(text.startsWith(QLatin1Char('\n'))) << text.toStdString();
+    // The rest stays; one that failed has no size.
+    const TNaviPictureSizes& sizes = panel.Sizes();
+    const std::pair<const char*, QSize> measured[] = {{"zakladka_normal.bmp", sizes.Normal},
+                                                      {"zakladka_poprzed.bmp", sizes.Poprzed},
+                                                      {"zakladka_nast.bmp", sizes.Nast},
+                                                      {"zakladka_poprzed_cwicz.bmp", sizes.PoprzedCwicz},
+                                                      {"zakladka_nast_cwicz.bmp", sizes.NastCwicz}};
+    for (const auto& [n, size] : measured)
+      EXPECT_EQ(size.isEmpty(), std::find(failed.begin(), failed.end(), n) != failed.end()) << n;
   }
-  // One picture cut to half, one missing.
-  const std::string cut = dir.Read("navi/zakladka_click.bmp");
-  dir.Write("navi/zakladka_click.bmp", cut.substr(0, cut.size() / 2));
-  ASSERT_TRUE(QFile::remove(QString::fromStdString(dir.path() + "navi/zakladka_nast.bmp")));
-  MessageCatcher catcher;
-  EXPECT_FALSE(LoadNaviPictures(panel, dir.path() + "navi\\"));
-  ASSERT_EQ(catcher.messages.size(), 1u);
-  const QString text = catcher.messages[0].text;
-  EXPECT_EQ(catcher.messages[0].kind, platform::MessageKind::Error);
-  EXPECT_TRUE(text.contains(QStringLiteral("navi/zakladka_click.bmp"))) << text.toStdString();
-  EXPECT_TRUE(text.contains(QStringLiteral("navi/zakladka_nast.bmp"))) << text.toStdString();
-  EXPECT_FALSE(text.contains(QLatin1Char('\\'))) << text.toStdString();
-  EXPECT_EQ(text.count(QLatin1Char('\n')), 1) << text.toStdString();  // one line each
-  EXPECT_FALSE(panel.Sizes().Normal.isEmpty());                      // the rest stays
 }

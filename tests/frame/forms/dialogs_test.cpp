@@ -4,6 +4,7 @@
 #include "frame/data/course_items.h"
 #include "frame/forms/button_strips.h"
 #include "frame/globals.h"
+#include "frame/pictures.h"
 #include "frame/forms/opcje_form.h"
 #include "frame/forms/question_form.h"
 #include "frame/sound/sound.h"
@@ -165,7 +166,8 @@ TEST_F(DialogsTest, Form5LoadsTheFortyOneStripsAndKeepsIndexesWhenOneIsMissing) 
     EXPECT_EQ(list.Count(), 41);
     for (int i = 0; i < 41; ++i) EXPECT_NE(list.Strip(i), nullptr) << TForm5::ButtonStrips()[i].file;
     const auto& umiem = TForm5::ButtonStrips()[4];
-    EXPECT_EQ(list.FrameWidth(4), LoadPictureFile(ProgramDir + (umiem.inLanguageFolder ? LangDir : "") + umiem.file).width())
+    EXPECT_EQ(list.FrameWidth(4),
+              LoadCoursePicture(ProgramDir + (umiem.inLanguageFolder ? LangDir : "") + umiem.file).width())
         << "umiem.bmp has one frame";
     EXPECT_TRUE(messages.messages.empty());
   }

@@ -10,11 +10,13 @@
 #include "frame/forms/stat_form.h"
 #include "frame/controls/image_controls.h"
 #include "frame/controls/transparent_button.h"
+#include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "support/testsupport.h"
 
 #include <QLabel>
 #include <QCoreApplication>
+#include <QFile>
 #include <QKeyEvent>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -259,6 +261,51 @@ TEST_F(ResultMarkTest, AMissingCharacterPictureIsNamedWithItsPath) {
   EXPECT_TRUE(catcher.messages[0].text.endsWith(QStringLiteral("full.bmp")));
   EXPECT_EQ(f.Loaded, 1);
   f.Loaded = 0;
+}
+
+// The character's pictures that fail are named by the animation's own
+// message, with the system's separators, one box each and never the picture
+// loader's box: a folder that is not there names its seven pictures in
+// order; a frame cut or missing in a whole folder names that frame alone.
+TEST_F(ResultMarkTest, TheCharactersPicturesThatFailAreNamedByTheirOwnMessageOnly) {
+  QImage picture(20, 10, QImage::Format_RGB32);
+  picture.fill(Qt::red);
+  ASSERT_TRUE(picture.save(QString::fromStdString(dir.path() + "whole.bmp"), "BMP"));
+  const std::string whole = dir.Read("whole.bmp");
+  struct Case {
+    const char* name;
+    const char* folder;
+    std::vector<const char*> cut, missing;
+    std::vector<const char*> named;  // in the order of the boxes
+  };
+  const Case cases[] = {
+      {"no such character", "nikt", {}, {}, {"full", "up_1", "dn_1", "up_2", "dn_2", "up_3", "dn_3"}},
+      {"a frame cut", "lady", {"up_2"}, {}, {"up_2"}},
+      {"two frames cut", "lady", {"up_1", "dn_3"}, {}, {"up_1", "dn_3"}},
+      {"a frame missing", "lady", {}, {"dn_2"}, {"dn_2"}},
+      {"a whole character", "lady", {}, {}, {}},
+  };
+  TAnimkaForm& f = TheAnimkaForm();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (const char* name : {"full", "up_1", "up_2", "up_3", "dn_1", "dn_2", "dn_3"})
+      dir.Write(std::string("Anim/lady/") + name + ".bmp", whole);
+    for (const char* name : c.cut) dir.Write(std::string("Anim/lady/") + name + ".bmp", whole.substr(0, 40));
+    for (const char* name : c.missing)
+      ASSERT_TRUE(QFile::remove(QString::fromStdString(dir.path() + "Anim/lady/" + name + ".bmp")));
+    platform::ClearPathCache();
+    catcher.messages.clear();
+    f.LoadAnimation(c.folder);
+    ASSERT_EQ(catcher.messages.size(), c.named.size());
+    for (size_t i = 0; i < c.named.size(); ++i) {
+      const std::string path = ExeDir + "Anim\\" + c.folder + "\\" + c.named[i] + ".bmp";
+      EXPECT_EQ(catcher.messages[i].text, platform::CutLongRuns(QStringLiteral("Brak pliku animacji:") +
+                                                                QString::fromStdString(platform::ToSlashes(path))));
+      EXPECT_EQ(catcher.messages[i].kind, platform::MessageKind::Error);
+    }
+    EXPECT_EQ(f.Loaded, 1);
+    f.Loaded = 0;
+  }
 }
 
 }  // namespace

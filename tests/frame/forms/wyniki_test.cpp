@@ -11,6 +11,8 @@
 #include "frame/forms/topic_lists.h"
 #include "platform/codepage.h"
 #include "frame/demo_course.h"
+#include "platform/dialogs.h"
+#include "platform/picture.h"
 #include "support/testsupport.h"
 
 #include <QApplication>
@@ -21,7 +23,10 @@
 #include <QMouseEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QFile>
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 namespace ts = testing_support;
 
@@ -366,6 +371,47 @@ TEST_F(WynikiTest, AMissingTopicFileIsReportedOnceAndShowsAnEmptyList) {
   ProgramDir = empty.path();
   form->ShowResultsTab(2);
   EXPECT_EQ(messages.messages.size(), 2u);
+}
+
+// A tab's picture that cannot be loaded is named once in an opening of the
+// results screen: not again when the learner comes back to its tab, nor when
+// the screen is activated again as the box closes (which shows the tab
+// anew). The next opening names it once more.
+TEST_F(WynikiTest, ATabPictureThatFailsIsNamedOnceInAnOpening) {
+  ts::TempDir data;
+  for (const char* name : {"wyniki.bmp", "wyniki_1.jpg", "wyniki_2.jpg", "wyniki_3.jpg"}) {
+    QFile demo(QString::fromStdString(ts::ProgramDir() + "On_CD/Gfx/" + name));
+    ASSERT_TRUE(demo.open(QIODevice::ReadOnly)) << name;
+    data.Write(std::string("Gfx/") + name, demo.readAll().toStdString());
+  }
+  data.Write("Gfx/wyniki_2.jpg", data.Read("Gfx/wyniki_2.jpg").substr(0, 20));
+  DataDir = data.path();
+  const std::string picture = DataDir + "Gfx\\wyniki_2.jpg";
+  std::string error;
+  ASSERT_TRUE(platform::LoadPicture(picture, &error).isNull());
+  const QString box = platform::CutLongRuns(platform::MessageText(error));
+  auto named = [&] {
+    return std::count_if(messages.messages.begin(), messages.messages.end(),
+                         [&](const platform::Message& m) { return m.text == box; });
+  };
+  form->show();
+  for (int tab : {2, 1, 2, 3, 2, 2}) form->ShowResultsTab(tab);
+  form->activateWindow();
+  QApplication::processEvents();
+  ASSERT_TRUE(form->isActiveWindow());
+  QEvent activated(QEvent::ActivationChange);
+  QApplication::sendEvent(form, &activated);
+  EXPECT_EQ(named(), 1);
+  EXPECT_EQ(messages.messages.size(), 1u);
+  EXPECT_TRUE(form->img_bg->Picture().isNull());
+  form->close();
+  form->show();
+  form->ShowResultsTab(1);
+  EXPECT_FALSE(form->img_bg->Picture().isNull());
+  form->ShowResultsTab(2);
+  form->ShowResultsTab(2);
+  EXPECT_EQ(named(), 2);
+  form->close();
 }
 
 }  // namespace
