@@ -18,6 +18,7 @@
 #include "frame/globals.h"
 #include "frame/navigation.h"
 #include "frame/sound/sound.h"
+#include "frame/type_codes.h"
 #include "html/reader/html_reader.h"
 #include "html/reader/tree_recorder.h"
 #include "html/view/viewer.h"

@@ -430,8 +430,8 @@ TEST(ReadImageFile, APipeOrAFolderUnderAPicturesNameIsRefusedAtOnce) {
   const struct {
     const char* name;
     bool reads;
-  } cases[] = {{"img\\rura.gif", false}, {"IMG\\Rura.GIF", false}, {"img\\rura.bmp", false},
-               {"img\\folder.gif", false}, {"img\\link.gif", true}, {"img\\link.bmp", true}};
+  } cases[] = {{"img\\rura.gif", false},   {"IMG\\Rura.GIF", false}, {"img\\rura.bmp", false},
+               {"img\\folder.gif", false}, {"img\\link.gif", true},  {"img\\link.bmp", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     testing_support::HangGuard guard(std::string("reading the picture ") + c.name);
