@@ -31,6 +31,7 @@
 #include "platform/picture.h"
 #include "support/testsupport.h"
 
+#include <cstdio>
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
@@ -123,6 +124,21 @@ class CutFile {
  private:
   const testing_support::TempDir& folder_;
   std::string file_, whole_;
+};
+
+// A file of a program folder taken away for the life of the object (a word
+// set whose own picture is missing shows "czysty_4.bmp").
+class FileAway {
+ public:
+  FileAway(const testing_support::TempDir& folder, const std::string& file) : path_(folder.path() + file) {
+    EXPECT_EQ(std::rename(path_.c_str(), (path_ + ".away").c_str()), 0) << path_;
+  }
+  ~FileAway() { std::rename((path_ + ".away").c_str(), path_.c_str()); }
+  FileAway(const FileAway&) = delete;
+  FileAway& operator=(const FileAway&) = delete;
+
+ private:
+  std::string path_;
 };
 
 // The box that names a course picture (its path as the screen gives it)
@@ -635,8 +651,10 @@ TEST_F(EngineScreen, APictureThatFailsIsNamedOnceAtEachOpeningAndNotAtTheTabs) {
       {"a tab chosen", lang + "gfx/slow_4a.bmp", ProgramDir + LangDir + "Gfx\\slow_4a.bmp"},
       {"the translation strip", lang + "gfx/slowka_tlum.bmp", ProgramDir + LangDir + "Gfx\\slowka_tlum.bmp"},
   };
-  // A set without a picture of its own: its background is "czysty_4.bmp".
+  // The set's own picture is taken away for the test: its background is
+  // then "czysty_4.bmp".
   const std::string set = "cw_zestawy\\cw_czas_slowka.bc3";
+  FileAway away(*folder, "On_CD/cw_tla/czas.jpg");
   auto open = [&] {
     SentenceSetFlag = 0;
     IntroLessonMode = 0;
@@ -721,7 +739,9 @@ TEST_F(EngineScreen, TheOrderingScreensRecordButtonNamesAPictureThatFailsAtTheOp
 // screen as it is: the picture of the set, or, when that failed (named once
 // as the engine opened), the topic's picture, with no second box.
 TEST_F(EngineScreen, TheOrderingScreenTakesTheEnginesBackgroundWithoutReadingItAgain) {
-  const std::string set = "cw_zestawy\\cw_podroz_zdania.bc3";  // on "czysty_4.bmp"
+  // The set's own picture is taken away: it shows "czysty_4.bmp".
+  const std::string set = "cw_zestawy\\cw_podroz_zdania.bc3";
+  FileAway away(*folder, "On_CD/cw_tla/podroz.jpg");
   const std::string background = DataDir + "cw_tla\\czysty_4.bmp";
   auto open = [&] {
     SentenceSetFlag = 1;
