@@ -171,9 +171,15 @@ TEST_F(HelpBox, TheResultsHelpOpensTheMessageBoxAndTheTopicStaysWhenItCloses) {
 }
 
 TEST_F(HelpBox, TheHelpPageOpenedFromABoxOverTheNewUserDialogTakesThePointer) {
-  UserTable = TUserTable{};
-  UserTable.Count = 1;
-  UserTable.Items[1] = {1, "Ala"};
+  // The list of learners is read from a file of the test's own, whatever an
+  // earlier test left read (a damaged list refuses every new name).
+  const std::string exeDir = ExeDir;
+  ExeDir = user.path();
+  user.Write("usr.t", "1=Ala\r\n");
+  LoadUserList();
+  ExeDir = exeDir;
+  ASSERT_EQ(UserTable.Count, 1);
+  ASSERT_TRUE(UserListDamage().empty());
   MoveCounter onExit, onDialog;
   QString boxText;
   int movesBefore = -1;
