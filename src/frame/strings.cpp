@@ -1,6 +1,7 @@
 #include "frame/strings.h"
 
 #include "platform/exception.h"
+#include "platform/paths.h"
 
 #include <cerrno>
 #include <charconv>
@@ -140,7 +141,7 @@ double StrToFloat(std::string_view text) {
 }
 
 std::string LineErrorText(std::string_view fileName, std::size_t line, std::string_view what) {
-  std::string s(fileName);
+  std::string s = platform::ToSlashes(fileName);
   s += ", line ";
   s += std::to_string(line);
   s += ": ";

@@ -3,6 +3,9 @@
 #pragma once
 #include <stdexcept>
 #include <string>
+#include <string_view>
+
+#include "platform/paths.h"
 
 class Exception : public std::runtime_error {
  public:
@@ -20,6 +23,12 @@ class EInOutError : public Exception {
  public:
   using Exception::Exception;
 };
+
+// The error for a file that cannot be opened, its name given with the
+// system's separators (course names come with backslashes).
+inline EInOutError CannotOpenFile(std::string_view path) {
+  return EInOutError("Cannot open file \"" + platform::ToSlashes(path) + "\"");
+}
 
 // Malformed input to a parser or decoder.
 class EParseError : public Exception {

@@ -135,7 +135,7 @@ int GrammarTypeCode(std::string_view id) {
   std::string path;
   path.reserve(ExeDir.size() + id.size());
   path.append(ExeDir).append(id);
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path)) throw CannotOpenFile(path);
   const std::string_view first = r.Next();
   const std::string_view sub = first.size() > 5 ? first.substr(5, 2) : std::string_view();
   if (sub == "30") return TypeCode::TableTyping;
@@ -260,7 +260,7 @@ void BuildCatalogue() {
     const auto us = name.find('_');
     prefix = us == std::string::npos ? std::string_view() : std::string_view(name).substr(0, us);
     path.assign(folder).append(name);
-    if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+    if (!r.Open(path)) throw CannotOpenFile(path);
     r.Next();  // the header
     while (!r.AtEnd()) {
       const std::string_view line = r.Next();
@@ -284,7 +284,7 @@ void BuildCatalogue() {
           // in letters a reader can take in (the name is course text).
           const std::string name = platform::ToUnicode(id, 1250).toStdString();
           throw EInOutError(LineErrorText(path, r.LineNumber(),
-                                          "Cannot open file \"" + ExeDir + name + "\"" +
+                                          "Cannot open file \"" + platform::ToSlashes(ExeDir + name) + "\"" +
                                               (TrimView(id).empty() ? " (the \"G\" line names no file)" : "")));
         }
         if (code) Append(id, data, code, prefix);

@@ -86,7 +86,7 @@ void AtLine(const Reader& r, Fn&& parse) {
 
 TCourseTextLines OpenRequired(const std::string& path, TTextStore* store = nullptr) {
   TCourseTextLines r;
-  if (!r.Open(path, store)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path, store)) throw CannotOpenFile(path);
   return r;
 }
 

@@ -11,7 +11,7 @@ TSubstitutionTable SubstitutionTable;
 void ReadSubstitutions() {
   const std::string file = ProgramDir + "podmiany.txt";
   TCourseTextLines r;
-  if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
+  if (!r.Open(file)) throw CannotOpenFile(file);
 
   // Emptied in place: the entries keep their storage for the next reading.
   SubstitutionTable.Count = 0;

@@ -11,7 +11,7 @@ TTextCatalogue TextCatalogue;
 void LoadTextCatalogue() {
   const std::string file = ProgramDir + LangDir + "teksty.txt";
   TCourseTextLines r;
-  if (!r.Open(file)) throw EInOutError("Cannot open file \"" + file + "\"");
+  if (!r.Open(file)) throw CannotOpenFile(file);
 
   // Emptied in place: the entries keep their storage for the next reading.
   TextCatalogue.Count = 0;

@@ -33,7 +33,7 @@ std::string TopicControlFile(int topic) {
 std::vector<TTopicRow> ReadControlRows(const std::string& path, int capacity,
                                        TTopicRow (*parse)(const std::string& line)) {
   platform::LineReader r;
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path)) throw CannotOpenFile(path);
   std::vector<TTopicRow> rows;
   r.Next();  // the header
   while (!r.AtEnd() && static_cast<int>(rows.size()) < capacity) {

@@ -29,7 +29,7 @@ void LoadSbAll() {
   // buffers), so the old entries never point at freed memory.
   g_text.Clear();
   TCourseTextLines r;
-  if (!r.Open(file, &g_text)) throw EInOutError("Cannot open file \"" + file + "\"");
+  if (!r.Open(file, &g_text)) throw CannotOpenFile(file);
 
   TSbAllTable& t = SbAllTable;
   const int previous = t.Count;

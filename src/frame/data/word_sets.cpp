@@ -51,7 +51,7 @@ void TellLastOpenedFailure(std::u8string_view why) {
 void ReadExerciseFile(const std::string& path) {
   CurrentKind = 0;
   platform::LineReader r;
-  if (!r.Open(path)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path)) throw CannotOpenFile(path);
   SelectedItems.Count = 0;
   std::string line;
   for (int i = 0; i < 3; ++i) r.NextKeep(line);

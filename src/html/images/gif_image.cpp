@@ -712,6 +712,6 @@ std::unique_ptr<TGIFImage> BuildGifImage(QIODevice& stream, bool* nonAnimated) {
 
 std::unique_ptr<TGIFImage> LoadGifImage(const std::string& fileName, bool* nonAnimated) {
   const std::optional<std::string> bytes = platform::ReadFileBytes(fileName);
-  if (!bytes) throw EInOutError("Cannot open file \"" + fileName + "\"");
+  if (!bytes) throw CannotOpenFile(fileName);
   return BuildGifImage(bytes->data(), bytes->size(), nonAnimated);
 }

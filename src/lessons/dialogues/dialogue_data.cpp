@@ -71,7 +71,7 @@ void LoadDialogues() {
   const std::string path = ProgramDir + "dialogi.txt";
   g_text.Clear();
   TCourseTextLines r;
-  if (!r.Open(path, &g_text)) throw EInOutError("Cannot open file \"" + path + "\"");
+  if (!r.Open(path, &g_text)) throw CannotOpenFile(path);
   static TDialogue spare;  // takes dialogues past the table's capacity, which are read and dropped
   while (!r.AtEnd()) {
     const std::string_view header = r.Next();

@@ -16,7 +16,7 @@ std::vector<std::string> ListWordSetFiles(const std::string& folder) {
 
 std::string WordSetSummary(const std::string& path) {
   const auto lines = platform::ReadLines(path);
-  if (!lines) throw EInOutError(platform::Utf8Bytes(u8"Nie można otworzyć pliku ") + path);
+  if (!lines) throw EInOutError(platform::Utf8Bytes(u8"Nie można otworzyć pliku ") + platform::ToSlashes(path));
   std::vector<int> ids;
   for (size_t i = 10; i < lines->size() && i < 310; ++i) {
     const int v = StrToIntOrZero((*lines)[i]);

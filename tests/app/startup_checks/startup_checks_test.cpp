@@ -122,7 +122,8 @@ TEST_F(StartUpChecks, AStartUpDataErrorShowsOneMessageAndEnds) {
       {"crossword count no number", [&] { dir_->Write("krzyzowki.txt", "***\r\nK_x\r\nabc\r\nTytul\r\n"); },
        "krzyzowki.txt, line 3"},
       {"missing rozumienie.txt", [&] { Remove("rozumienie.txt"); }, "rozumienie.txt"},
-      {"missing teksty.txt", [&] { Remove("Lang_lum/0/teksty.txt"); }, "teksty.txt"},
+      // The file is named with the system's separators.
+      {"missing teksty.txt", [&] { Remove("Lang_lum/0/teksty.txt"); }, "/Lang_lum/0/teksty.txt\""},
       {"catalogue line of raw bytes",
        [&] { Append("Lang_lum/0/teksty.txt", std::string("\x01\xff") + std::string(3000, '\xb3') + "=x=y\r\n"); },
        "'\\x01\\xFF"},

@@ -365,14 +365,15 @@ TEST_F(CatalogueTest, BuildFailureLeavesNothingToSave) {
   dir.Write("Sterujace/3_x.txt", "Header\r\nG=cw_grz\\missing.txt=Gone\r\n");
   EXPECT_THROW(BuildCatalogue(), EInOutError);
   // The failure names the control file, its line and the file it names, in
-  // readable letters (the name is course text in code page 1250).
+  // readable letters (the name is course text in code page 1250) and with
+  // the system's separators.
   struct Case {
     std::string line;
     const char* shown;
   };
   const Case cases[] = {
       {"G=cw_grz\\missing.txt=Gone", "line 3: Cannot open file \"" },
-      {"G=cw_grz\\" + testing_support::Cp1250("żółw") + ".txt=Gone", "cw_grz\\żółw.txt\""},
+      {"G=cw_grz\\" + testing_support::Cp1250("żółw") + ".txt=Gone", "cw_grz/żółw.txt\""},
       {"G==Gone", "(the \"G\" line names no file)"},
   };
   for (const Case& c : cases) {
@@ -385,6 +386,7 @@ TEST_F(CatalogueTest, BuildFailureLeavesNothingToSave) {
       const QString text = platform::MessageText(e.what());
       EXPECT_TRUE(text.contains(QStringLiteral("3_x.txt, line 3: Cannot open file"))) << text.toStdString();
       EXPECT_TRUE(text.contains(QString::fromUtf8(c.shown))) << text.toStdString();
+      EXPECT_FALSE(text.contains(u'\\')) << text.toStdString();
     }
   }
   EXPECT_FALSE(CatalogueIsWhole());

@@ -441,7 +441,8 @@ TEST(ReadImageFile, APipeOrAFolderUnderAPicturesNameIsRefusedAtOnce) {
       try {
         read = LoadGifImage(name) != nullptr;
       } catch (const EInOutError& e) {
-        EXPECT_EQ(std::string(e.what()), "Cannot open file \"" + name + "\"");  // as a file that is not there
+        EXPECT_EQ(std::string(e.what()),
+                  "Cannot open file \"" + platform::ToSlashes(name) + "\"");  // as a file that is not there
       }
     } else {
       TTransparency transp = NotTransp;
